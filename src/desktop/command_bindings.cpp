@@ -1,0 +1,9 @@
+#include "desktop/command_bindings.hpp"
+
+namespace vantor::desktop {
+
+void bind_all_commands(Dispatcher& d) {
+  bind_builtin_commands(d);
+}
+
+}  // namespace vantor::desktop
