@@ -13,6 +13,7 @@
 #include "drafts/drafts_lock.hpp"
 #include "meeting_detect/state.hpp"
 #include "recording/states.hpp"
+#include "settings/settings_writer.hpp"
 #include "zoom_import/zoom_roots.hpp"
 
 namespace vantor::desktop {
@@ -55,6 +56,7 @@ void assemble(shell::App& app, const Dispatcher& dispatcher) {
   s.emplace<meeting_detect::MeetingDetectState>();
   s.emplace<zoom_import::ZoomRoots>();
   s.emplace<meeting_detect::RecordingEndAskState>();
+  s.emplace<settings::SettingsWriter>();
 
   shell::Handlers h;
   h.invoke = [&dispatcher](shell::App& a, shell::InvokeRequest r, shell::Responder resp) {

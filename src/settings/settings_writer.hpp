@@ -1,0 +1,36 @@
+// Writes small settings files off the calling thread. Each request gets a number from one
+// counter; the newest request for a path wins and writes happen one at a time.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace vantor::settings {
+
+struct WriteRequest {
+  std::filesystem::path path;
+  std::string contents;
+  uint64_t seq = 0;
+};
+
+// A registered shared state: the request counter and the per-path registry.
+class SettingsWriter {
+ public:
+  // Numbers the request and writes it on a new detached thread; returns at once.
+  void spawn_detached(std::filesystem::path path, std::string contents);
+  // The body of one request's thread: false when a newer request already wrote the path or the
+  // write failed.
+  bool write_settings_file(const WriteRequest& request);
+  uint64_t next_seq();
+
+ private:
+  std::mutex counter_mu_;
+  uint64_t counter_ = 0;
+  std::mutex registry_mu_;
+  std::map<std::filesystem::path, uint64_t> written_;
+};
+
+}  // namespace vantor::settings

@@ -1,0 +1,55 @@
+#include "settings/settings_writer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace vantor::settings;
+
+namespace {
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    char tmpl[] = "/tmp/vantor-settings-XXXXXX";
+    path = mkdtemp(tmpl);
+  }
+  ~TempDir() { fs::remove_all(path); }
+};
+std::string read_file(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+}  // namespace
+
+TEST(SettingsWriter, NewestRequestWinsWhenThreadsRunOutOfOrder) {
+  TempDir dir;
+  SettingsWriter w;
+  auto theme = dir.path / "nested" / "theme.json";  // folder created by the first write
+  auto other = dir.path / "meeting-detection.json";
+  WriteRequest r7{theme, "{\"dark\":false}", 7};
+  WriteRequest r8{theme, "{\"dark\":true}", 8};
+  WriteRequest r6{other, "{\"enabled\":true}", 6};
+  EXPECT_TRUE(w.write_settings_file(r8));
+  EXPECT_FALSE(w.write_settings_file(r7));
+  EXPECT_TRUE(w.write_settings_file(r6));  // another file is never dropped
+  EXPECT_EQ(read_file(theme), "{\"dark\":true}");
+  EXPECT_EQ(read_file(other), "{\"enabled\":true}");
+  EXPECT_FALSE(fs::exists(theme.string() + ".tmp"));
+}
+
+TEST(SettingsWriter, DetachedWritesLeaveTheLastRequest) {
+  TempDir dir;
+  SettingsWriter w;
+  auto path = dir.path / "theme.json";
+  for (int i = 0; i < 50; ++i) w.spawn_detached(path, std::to_string(i));
+  // The detached threads finish on their own; wait for the last value to land.
+  for (int i = 0; i < 500 && read_file(path) != "49"; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(read_file(path), "49");
+  EXPECT_EQ(w.next_seq(), 51u);
+}
