@@ -12,7 +12,8 @@
 
 namespace vantor::shell {
 
-using Json = nlohmann::json;
+// Objects keep their keys in insertion order: payloads are read by people and compared as bytes.
+using Json = nlohmann::ordered_json;
 using Bytes = std::vector<uint8_t>;
 
 // The origin our pages are served from, and the scheme IPC requests use.
