@@ -4,6 +4,8 @@
 #include "config/app_config.hpp"
 #include "desktop/backend.hpp"
 #include "desktop/run.hpp"
+#include "platform/exit_signals.hpp"
+#include "recording/exit_deferral.hpp"
 
 namespace vantor::desktop {
 
@@ -11,6 +13,7 @@ void app_main(int argc, char** argv) {
   // 1. The launch instant, before anything else.
   auto clock = real_clock();
   auto launch = clock->now();
+  platform::block_exit_signals();
   std::vector<std::string> args(argv, argv + argc);
 
   auto paths = AppPaths::from_environment();
@@ -36,8 +39,9 @@ void app_main(int argc, char** argv) {
     std::fprintf(stderr, "failed to build Vantor app: %s\n", built.code().c_str());
     std::exit(101);
   }
+  platform::watch_exit_signals([&app = *app](int) { app.request_exit(0); });
   // 9. The event loop keeps the main thread.
-  int code = app->run([](shell::App&, shell::RunEvent&) {});
+  int code = app->run(recording::on_run_event);
   app->exit_process(code);
 }
 

@@ -12,6 +12,8 @@
 #include "desktop/plugins.hpp"
 #include "drafts/drafts_lock.hpp"
 #include "meeting_detect/state.hpp"
+#include "recording/capture_link.hpp"
+#include "recording/exit_deferral.hpp"
 #include "recording/states.hpp"
 #include "settings/settings_writer.hpp"
 #include "zoom_import/zoom_roots.hpp"
@@ -37,14 +39,7 @@ void on_second_instance(shell::App& app, const std::vector<std::string>& args,
   }
 }
 
-void assemble(shell::App& app, const Dispatcher& dispatcher) {
-  // Plugins, in this order: a second launch ends inside the first one's set-up.
-  app.add_plugin(std::make_unique<SingleInstancePlugin>(on_second_instance));
-  app.add_plugin(std::make_unique<LogPlugin>());
-  app.add_plugin(std::make_unique<DeepLinkPlugin>());
-  for (size_t i = 3; i < plugin_order().size(); ++i)
-    app.add_plugin(std::make_unique<NamedPlugin>(plugin_order()[i]));
-
+void register_states(shell::App& app) {
   // The eight shared states, in order, with their initial values.
   auto& s = app.states();
   s.emplace<recording::RecordingState>();
@@ -57,6 +52,18 @@ void assemble(shell::App& app, const Dispatcher& dispatcher) {
   s.emplace<zoom_import::ZoomRoots>();
   s.emplace<meeting_detect::RecordingEndAskState>();
   s.emplace<settings::SettingsWriter>();
+  recording::register_capture_link(app);
+}
+
+void assemble(shell::App& app, const Dispatcher& dispatcher) {
+  // Plugins, in this order: a second launch ends inside the first one's set-up.
+  app.add_plugin(std::make_unique<SingleInstancePlugin>(on_second_instance));
+  app.add_plugin(std::make_unique<LogPlugin>());
+  app.add_plugin(std::make_unique<DeepLinkPlugin>());
+  for (size_t i = 3; i < plugin_order().size(); ++i)
+    app.add_plugin(std::make_unique<NamedPlugin>(plugin_order()[i]));
+
+  register_states(app);
 
   shell::Handlers h;
   h.invoke = [&dispatcher](shell::App& a, shell::InvokeRequest r, shell::Responder resp) {

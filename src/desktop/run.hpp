@@ -21,6 +21,9 @@ const std::vector<std::string>& plugin_order();
 void on_second_instance(shell::App& app, const std::vector<std::string>& args,
                         const std::string& cwd);
 
+// The eight shared states in order with their initial values, and the program's own states.
+void register_states(shell::App& app);
+
 // Registers the plugins, the eight shared states and the handlers on `app` (steps 4 to 6 of
 // start-up). The dispatcher must outlive the app.
 void assemble(shell::App& app, const Dispatcher& dispatcher);

@@ -1,0 +1,16 @@
+// Text helpers for protocol lines: lossy UTF-8 decoding and Unicode white space.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vantor::text {
+
+// Invalid UTF-8 sequences become U+FFFD.
+std::string utf8_lossy(std::string_view bytes);
+// Removes leading and trailing Unicode White_Space (input must be valid UTF-8).
+std::string_view trim(std::string_view s);
+// The first run of non-white-space characters, after skipping white space; empty when none.
+std::string_view first_word(std::string_view s);
+
+}  // namespace vantor::text

@@ -1,0 +1,160 @@
+// A headless program with the recording states, the dispatcher, a scripted fake helper and
+// hooks that record what recording control asked of the rest of the program.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "core/log.hpp"
+#include "desktop/run.hpp"
+#include "recording/capture_link.hpp"
+#include "shell/headless/headless_app.hpp"
+
+namespace vantor::testing {
+
+namespace fs = std::filesystem;
+
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    char tmpl[] = "/tmp/vantor-rec-XXXXXX";
+    path = mkdtemp(tmpl);
+  }
+  ~TempDir() { fs::remove_all(path); }
+};
+
+inline std::string read_file(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Calls the hooks received, as words ("begin_draft <path>", "tray true", ...).
+struct HookLog {
+  std::mutex mu;
+  std::vector<std::string> calls;
+  void add(std::string s) {
+    std::lock_guard lock(mu);
+    calls.push_back(std::move(s));
+  }
+  std::vector<std::string> snapshot() {
+    std::lock_guard lock(mu);
+    return calls;
+  }
+  bool has(const std::string& s) {
+    auto c = snapshot();
+    return std::find(c.begin(), c.end(), s) != c.end();
+  }
+};
+
+struct Program {
+  TempDir dir;
+  std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+  std::unique_ptr<shell::HeadlessApp> app;
+  desktop::Dispatcher dispatcher;
+  HookLog hooks;
+  std::shared_ptr<log::MemorySink> logs = std::make_shared<log::MemorySink>();
+  std::map<std::string, bool> flags;
+  std::optional<std::string> finalize_answer;
+
+  explicit Program(const std::string& script = "") {
+    log::install(logs);
+    app = std::make_unique<shell::HeadlessApp>(
+        std::vector<std::string>{"vantor"}, AppPaths::at(dir.path / "data"), clock);
+    desktop::register_states(*app);
+    desktop::bind_all_commands(dispatcher);
+    shell::Handlers h;
+    h.invoke = [this](shell::App& a, shell::InvokeRequest r, shell::Responder resp) {
+      return dispatcher.invoke(a, std::move(r), std::move(resp));
+    };
+    app->set_handlers(h);
+    shell::AppConfig cfg;
+    cfg.sidecar = FAKE_CAPTURE;
+    (void)app->build(cfg);
+    app->create_window(shell::window_options("main")).value();
+    set_script(script);
+    setenv("FAKE_LOG", (dir.path / "helper.log").c_str(), 1);
+    wire_hooks();
+  }
+  ~Program() {
+    app->pool().wait_idle();
+    log::uninstall();
+  }
+
+  void set_script(const std::string& script) {
+    std::ofstream(dir.path / "script.txt") << script;
+    setenv("FAKE_SCRIPT", (dir.path / "script.txt").c_str(), 1);
+  }
+  std::string helper_log() { return read_file(dir.path / "helper.log"); }
+
+  void wire_hooks() {
+    auto& h = recording::capture_link(*app).hooks;
+    h.perf_flag = [this](std::string_view f) {
+      auto it = flags.find(std::string(f));
+      return it != flags.end() && it->second;
+    };
+    h.begin_draft = [this](shell::App&, const std::string& p, const recording::OptClient& c) {
+      hooks.add("begin_draft " + p + (c ? " client=" + c->id : ""));
+    };
+    h.advance_draft = [this](shell::App&, const std::string& f, const std::string& p,
+                             const recording::OptClient&, recording::DraftStatus s) {
+      hooks.add("advance_draft " + f + " " + p + " " +
+                (s == recording::DraftStatus::Processing ? "processing" : "ready"));
+    };
+    h.spawn_postpass = [this](shell::App&, const std::string& p, const recording::OptClient&) {
+      hooks.add("spawn_postpass " + p);
+    };
+    h.set_tray_capture_active = [this](shell::App&, bool on) {
+      hooks.add(std::string("tray ") + (on ? "true" : "false"));
+    };
+    h.raise_widget_on_main = [this](shell::App&) { hooks.add("raise_widget"); };
+    h.show_widget_for_recording = [this](shell::App& a) {
+      hooks.add(std::string("show_widget main=") + (a.is_main_thread() ? "yes" : "no"));
+    };
+    h.after_stop_recording_started = [this](shell::App&) { hooks.add("after_stop_started"); };
+    h.after_stop_stopped = [this](shell::App&, const recording::StoppedEvent& e) {
+      hooks.add(std::string("after_stop_stopped upload=") + (e.upload ? "1" : "0") +
+                " ask=" + (e.ask_client ? "1" : "0") + " reflect=" + (e.reflect ? "1" : "0") +
+                " family=" + e.family.value_or("-"));
+    };
+    h.after_stop_ended = [this](shell::App&) { hooks.add("after_stop_ended"); };
+    h.note_capture_level = [this](shell::App&, uint8_t ch, float v) {
+      std::ostringstream s;
+      s << "level " << int(ch) << " " << v;
+      hooks.add(s.str());
+    };
+    h.finalize_family = [this](shell::App&, const std::string& f, const fs::path& out) {
+      hooks.add("finalize " + f + " " + out.string());
+      return finalize_answer;
+    };
+  }
+
+  shell::InvokeAnswer call(const std::string& name, shell::Json args = shell::Json::object()) {
+    return app->invoke_wait("main", name, std::move(args));
+  }
+
+  // Waits until the recording slot is idle again (the listener saw the helper end).
+  void wait_idle() {
+    for (int i = 0; i < 1000 && recording::is_recording(*app); ++i) {
+      app->pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    app->pool().wait_idle();
+    app->pump();
+  }
+
+  std::vector<std::string> capture_events() {
+    std::vector<std::string> out;
+    for (const auto& d : app->delivered("main"))
+      if (d.event == "vantor-capture-event") out.push_back(d.payload.get<std::string>());
+    return out;
+  }
+};
+
+}  // namespace vantor::testing
