@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -27,10 +28,15 @@ class SettingsWriter {
   uint64_t next_seq();
 
  private:
-  std::mutex counter_mu_;
-  uint64_t counter_ = 0;
-  std::mutex registry_mu_;
-  std::map<std::filesystem::path, uint64_t> written_;
+  // Shared with the writer threads, which may outlive the writer itself.
+  struct Registry {
+    std::mutex counter_mu;
+    uint64_t counter = 0;
+    std::mutex mu;
+    std::map<std::filesystem::path, uint64_t> written;
+    bool write(const WriteRequest& request);
+  };
+  std::shared_ptr<Registry> r_ = std::make_shared<Registry>();
 };
 
 }  // namespace vantor::settings
