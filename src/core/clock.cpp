@@ -46,14 +46,34 @@ std::chrono::system_clock::time_point FakeClock::system_now() const {
 }
 
 void FakeClock::sleep_for(std::chrono::milliseconds d) const {
-  std::lock_guard lock(mu_);
-  offset_ += d;
+  std::unique_lock lock(mu_);
   slept_ += d;
+  if (!blocking_) {
+    ++sleep_count_;
+    offset_ += d;
+    return;
+  }
+  auto wake = offset_ + d;
+  ++sleep_count_;
+  cv_.notify_all();
+  cv_.wait(lock, [&] { return offset_ >= wake || !blocking_; });
 }
 
 void FakeClock::advance(std::chrono::milliseconds d) {
   std::lock_guard lock(mu_);
   offset_ += d;
+  cv_.notify_all();
+}
+
+void FakeClock::set_blocking_sleep(bool on) {
+  std::lock_guard lock(mu_);
+  blocking_ = on;
+  cv_.notify_all();
+}
+
+void FakeClock::wait_for_sleep_count(size_t n) const {
+  std::unique_lock lock(mu_);
+  cv_.wait(lock, [&] { return sleep_count_ >= n; });
 }
 
 void FakeClock::set_unix_ms(int64_t ms) {

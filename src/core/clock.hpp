@@ -46,11 +46,20 @@ class FakeClock final : public Clock {
 
   void advance(std::chrono::milliseconds d);
   void set_unix_ms(int64_t ms);
+  // Blocking mode: sleep_for waits until advance() has moved the clock past the wake-up time,
+  // so a test steps a background loop one sleep at a time.
+  void set_blocking_sleep(bool on);
+  // Blocks until sleep_for has been entered n times in all (blocking mode steps a loop:
+  // wait for sleep k, advance, wait for sleep k+1, ...).
+  void wait_for_sleep_count(size_t n) const;
   // Total of every sleep_for so far.
   std::chrono::milliseconds slept() const;
 
  private:
   mutable std::mutex mu_;
+  mutable std::condition_variable cv_;
+  bool blocking_ = false;
+  mutable size_t sleep_count_ = 0;
   mutable std::chrono::nanoseconds offset_{0};
   mutable std::chrono::milliseconds slept_{0};
   int64_t unix_base_ms_;

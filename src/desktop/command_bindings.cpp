@@ -5,6 +5,7 @@ namespace vantor::desktop {
 void bind_all_commands(Dispatcher& d) {
   bind_builtin_commands(d);
   bind_recording_commands(d);
+  bind_after_stop_commands(d);
 }
 
 }  // namespace vantor::desktop

@@ -12,7 +12,10 @@
 #include "desktop/plugins.hpp"
 #include "drafts/drafts_lock.hpp"
 #include "meeting_detect/state.hpp"
+#include "after_stop/flow.hpp"
+#include "desktop/wiring.hpp"
 #include "recording/capture_link.hpp"
+#include "widget/generation.hpp"
 #include "recording/exit_deferral.hpp"
 #include "recording/states.hpp"
 #include "settings/settings_writer.hpp"
@@ -53,6 +56,9 @@ void register_states(shell::App& app) {
   s.emplace<meeting_detect::RecordingEndAskState>();
   s.emplace<settings::SettingsWriter>();
   recording::register_capture_link(app);
+  s.emplace<widget::WidgetGeneration>();
+  after_stop::register_after_stop(app);
+  wire_modules(app);
 }
 
 void assemble(shell::App& app, const Dispatcher& dispatcher) {
