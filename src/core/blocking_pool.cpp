@@ -25,8 +25,8 @@ void worker(std::shared_ptr<BlockingPool::Shared> s) {
   std::unique_lock lock(s->mu);
   for (;;) {
     ++s->idle;
-    bool got = s->work_cv.wait_for(lock, s->idle_keep,
-                                   [&] { return s->stopping || !s->queue.empty(); });
+    bool got =
+        s->work_cv.wait_for(lock, s->idle_keep, [&] { return s->stopping || !s->queue.empty(); });
     --s->idle;
     if (!got || (s->stopping && s->queue.empty())) break;
     auto job = std::move(s->queue.front());

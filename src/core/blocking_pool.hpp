@@ -26,7 +26,7 @@ class BlockingPool : public std::enable_shared_from_this<BlockingPool> {
   void wait_idle();
   size_t threads() const;
 
- struct Shared;
+  struct Shared;
 
  private:
   std::shared_ptr<Shared> s_;

@@ -4,7 +4,9 @@
 
 namespace vantor {
 
-Clock::Steady RealClock::now() const { return std::chrono::steady_clock::now(); }
+Clock::Steady RealClock::now() const {
+  return std::chrono::steady_clock::now();
+}
 
 int64_t RealClock::unix_ms() const {
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -17,7 +19,9 @@ std::chrono::system_clock::time_point RealClock::system_now() const {
   return std::chrono::system_clock::now();
 }
 
-void RealClock::sleep_for(std::chrono::milliseconds d) const { std::this_thread::sleep_for(d); }
+void RealClock::sleep_for(std::chrono::milliseconds d) const {
+  std::this_thread::sleep_for(d);
+}
 
 std::shared_ptr<const Clock> real_clock() {
   static const auto clock = std::make_shared<const RealClock>();

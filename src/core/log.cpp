@@ -32,10 +32,16 @@ const char* level_name(Level level) {
   return "INFO";
 }
 
-void install(std::shared_ptr<Sink> sink) { facade().store(std::move(sink)); }
-void uninstall() { facade().store(nullptr); }
+void install(std::shared_ptr<Sink> sink) {
+  facade().store(std::move(sink));
+}
+void uninstall() {
+  facade().store(nullptr);
+}
 
-bool enabled(Level level) { return level <= Level::Info && facade().load() != nullptr; }
+bool enabled(Level level) {
+  return level <= Level::Info && facade().load() != nullptr;
+}
 
 void write(Level level, std::string_view target, std::string_view message) {
   if (level > Level::Info) return;

@@ -34,9 +34,15 @@ void uninstall();
 // Whether records of this level are formatted at all (the limit is Info).
 bool enabled(Level level);
 void write(Level level, std::string_view target, std::string_view message);
-inline void error(std::string_view target, std::string_view m) { write(Level::Error, target, m); }
-inline void warn(std::string_view target, std::string_view m) { write(Level::Warn, target, m); }
-inline void info(std::string_view target, std::string_view m) { write(Level::Info, target, m); }
+inline void error(std::string_view target, std::string_view m) {
+  write(Level::Error, target, m);
+}
+inline void warn(std::string_view target, std::string_view m) {
+  write(Level::Warn, target, m);
+}
+inline void info(std::string_view target, std::string_view m) {
+  write(Level::Info, target, m);
+}
 
 inline constexpr std::string_view kCapture = "vantor::capture";
 inline constexpr std::string_view kDrafts = "vantor::capture::drafts";

@@ -13,7 +13,9 @@ struct Error {
   bool operator==(const Error&) const = default;
 };
 
-inline Error error(std::string code) { return Error{std::move(code)}; }
+inline Error error(std::string code) {
+  return Error{std::move(code)};
+}
 
 template <class T>
 class [[nodiscard]] Result {
@@ -62,6 +64,8 @@ class [[nodiscard]] Result<void> {
 
 using Status = Result<void>;
 
-inline Status ok_status() { return Status{}; }
+inline Status ok_status() {
+  return Status{};
+}
 
 }  // namespace vantor

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "flac/encode_flac.hpp"
 #include "flac/flac_duration.hpp"
 #include "postpass/durations.hpp"
 #include "wav/stage_path.hpp"
@@ -38,9 +37,10 @@ std::string utf8_prefix(const std::string& text, size_t max_chars) {
   return text.substr(0, i);
 }
 
-std::string run_flac_stage(const std::string& wav_path, PostpassReporter& reporter) {
+std::string run_flac_stage(const std::string& wav_path, PostpassReporter& reporter,
+                           const FlacEncoder& encode) {
   const std::string flac_path = flac_output_path(wav_path);
-  if (Status s = flac::encode_flac(wav_path, flac_path); !s) {
+  if (Status s = encode(wav_path, flac_path); !s) {
     ::unlink(flac_path.c_str());
     reporter.line("ERROR flac_failed flac_encode_failed " + utf8_prefix(s.code(), 120));
     return wav_path;
