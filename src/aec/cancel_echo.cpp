@@ -53,6 +53,20 @@ Status run(const std::string& input, const std::string& out, trim::EnergyTrack* 
   if (!writer) return error("aec_create_failed");
   if (fmt.rate < 100) return error("aec_bad_sample_rate");
   const size_t n_full = fmt.rate / 100;
+  // A header with an absurd rate must not make us allocate frame buffers of that size: the
+  // canceller would refuse its first render frame anyway, so that is the outcome, without them.
+  if (fmt.rate > kMaxCancellerRate) {
+    int16_t s;
+    wav::ReadStatus st = (*reader)->read_i16(s);
+    if (st == wav::ReadStatus::error) return error("aec_read_failed");
+    if (st == wav::ReadStatus::ok) {
+      st = (*reader)->read_i16(s);
+      if (st == wav::ReadStatus::error) return error("aec_read_failed");
+      if (st == wav::ReadStatus::ok) return error("aec_render_failed");
+    }
+    if (!(*writer)->finalize()) return error("aec_finalize_failed");
+    return ok_status();
+  }
 
   auto canceller = make_canceller(fmt.rate);
   if (!canceller) return error("aec_create_failed");

@@ -93,6 +93,19 @@ TEST(CancelEcho, PartialLastFrameAndProgressSteps) {
   }
 }
 
+TEST(CancelEcho, AnAbsurdRateIsRefusedLikeAnyRateTheCancellerCannotRun) {
+  fixtures::TempDir dir;
+  const std::string in = dir.file("in.wav");
+  fixtures::write_wav(in, {2, 4'000'000'000u, 16, false, {}}, {1, 2, 3, 4});
+  auto s = cancel_echo(in, nullptr, nullptr);
+  ASSERT_FALSE(s.ok());
+  EXPECT_EQ(s.code(), "aec_render_failed");
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"in.wav"}));
+  // Without samples no frame reaches the canceller, and the stage succeeds.
+  fixtures::write_wav(in, {2, 4'000'000'000u, 16, false, {}}, {});
+  EXPECT_TRUE(cancel_echo(in, nullptr, nullptr).ok());
+}
+
 TEST(CancelEcho, FillsTheEnergyTrackWithTheWrittenFrames) {
   fixtures::TempDir dir;
   const std::string in = dir.file("in.wav");
