@@ -123,7 +123,11 @@ int run_child(const std::string& input, bool fused, double audio_s) {
   marks.push_back({"end", total, peak_mb_self()});
 
   auto stage_row = [&](const char* name, double secs) {
-    std::printf("  %-22s %9.2f s  %8.1fx realtime\n", name, secs, secs > 0 ? audio_s / secs : 0.0);
+    if (secs < 0.05) {
+      std::printf("  %-22s %9.2f s\n", name, secs);
+    } else {
+      std::printf("  %-22s %9.2f s  %8.1fx realtime\n", name, secs, audio_s / secs);
+    }
   };
   double scan_s = 0;
   for (size_t i = 0; i + 1 < marks.size(); ++i) {
