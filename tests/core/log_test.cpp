@@ -35,10 +35,10 @@ TEST(CaptureLogFilter, PrefixTable) {
     const char* target;
     bool passes;
   } cases[] = {
-      {"vantor::capture", true},          {"vantor::capture::drafts", true},
-      {"vantor::capture::upload", true},  {"vantor::capturex", true},
-      {"vantor::captur", false},          {"Vantor::capture", false},
-      {"vantor::recording", false},       {"", false},
+      {"vantor::capture", true},         {"vantor::capture::drafts", true},
+      {"vantor::capture::upload", true}, {"vantor::capturex", true},
+      {"vantor::captur", false},         {"Vantor::capture", false},
+      {"vantor::recording", false},      {"", false},
       {"hyper::client", false},
   };
   for (const auto& c : cases) EXPECT_EQ(capture_log_filter(c.target), c.passes) << c.target;
@@ -87,8 +87,11 @@ TEST(CaptureLogFile, WritesOnlyCaptureTargetsAtInfoAndUp) {
 
 namespace {
 // Line length of a record with an empty-string message body of n bytes.
-constexpr size_t kPrefix = std::string_view("[2026-01-01][00:00:00][vantor::capture][INFO] ").size();
-std::string message_for_line(size_t line_len) { return std::string(line_len - kPrefix - 1, 'm'); }
+constexpr size_t kPrefix =
+    std::string_view("[2026-01-01][00:00:00][vantor::capture][INFO] ").size();
+std::string message_for_line(size_t line_len) {
+  return std::string(line_len - kPrefix - 1, 'm');
+}
 }  // namespace
 
 TEST(CaptureLogFile, RotationAtTheLimit) {
@@ -99,7 +102,7 @@ TEST(CaptureLogFile, RotationAtTheLimit) {
   } cases[] = {
       {511'940, 60, false},  // exactly 512,000 bytes
       {511'940, 61, true},
-      {0, 600'000, false},   // an empty file takes any line whole
+      {0, 600'000, false},  // an empty file takes any line whole
   };
   for (const auto& c : cases) {
     TempDir dir;

@@ -1,0 +1,135 @@
+#include "aec/cancel_echo.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "wav/stage_path.hpp"
+#include "wav/wav_reader.hpp"
+#include "wav/wav_writer.hpp"
+
+namespace vantor::aec {
+namespace {
+
+struct FrameContext {
+  EchoCanceller& canceller;
+  std::vector<float>& render_out;
+  std::vector<float>& capture_out;
+  wav::WavWriter& writer;
+  trim::EnergyTrack* track;
+};
+
+Status process_frame(FrameContext& ctx, std::vector<float>& capture_in,
+                     std::vector<float>& render_in, const std::vector<int16_t>& raw_sys, size_t n) {
+  // The canceller always sees whole 10 ms frames; the padding is never written.
+  std::fill(capture_in.begin() + static_cast<std::ptrdiff_t>(n), capture_in.end(), 0.0f);
+  std::fill(render_in.begin() + static_cast<std::ptrdiff_t>(n), render_in.end(), 0.0f);
+  if (Status s = ctx.canceller.process_render(render_in.data(), ctx.render_out.data()); !s) {
+    return error("aec_render_failed");
+  }
+  if (Status s = ctx.canceller.process_capture(capture_in.data(), ctx.capture_out.data()); !s) {
+    return error("aec_capture_failed");
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const int16_t left = canceller_sample_to_i16(ctx.capture_out[i]);
+    if (!ctx.writer.write_i16(left) || !ctx.writer.write_i16(raw_sys[i])) {
+      return error("aec_write_failed");
+    }
+    if (ctx.track) ctx.track->push_frame(left, raw_sys[i]);
+  }
+  return ok_status();
+}
+
+Status run(const std::string& input, const std::string& out, trim::EnergyTrack* track,
+           const ProgressSink& progress, const CancellerFactory& make_canceller) {
+  auto reader = wav::WavReader::open(input);
+  if (!reader) return error("aec_open_failed");
+  const wav::WavFormat fmt = (*reader)->format();
+  if (fmt.channels != 2) return error("aec_not_stereo");
+  if (!fmt.is_pcm16()) return error("aec_not_pcm16");
+  auto writer = wav::WavWriter::create(out, {2, fmt.rate, 16, false});
+  if (!writer) return error("aec_create_failed");
+  if (fmt.rate < 100) return error("aec_bad_sample_rate");
+  const size_t n_full = fmt.rate / 100;
+  // A header with an absurd rate must not make us allocate frame buffers of that size: the
+  // canceller would refuse its first render frame anyway, so that is the outcome, without them.
+  if (fmt.rate > kMaxCancellerRate) {
+    int16_t s;
+    wav::ReadStatus st = (*reader)->read_i16(s);
+    if (st == wav::ReadStatus::error) return error("aec_read_failed");
+    if (st == wav::ReadStatus::ok) {
+      st = (*reader)->read_i16(s);
+      if (st == wav::ReadStatus::error) return error("aec_read_failed");
+      if (st == wav::ReadStatus::ok) return error("aec_render_failed");
+    }
+    if (!(*writer)->finalize()) return error("aec_finalize_failed");
+    return ok_status();
+  }
+
+  auto canceller = make_canceller(fmt.rate);
+  if (!canceller) return error("aec_create_failed");
+  (*canceller)->set_stream_delay_ms(0);
+  std::vector<float> capture_in(n_full, 0.0f), render_in(n_full, 0.0f);
+  std::vector<float> render_out(n_full, 0.0f), capture_out(n_full, 0.0f);
+  std::vector<int16_t> raw_sys(n_full, 0);
+  FrameContext ctx{**canceller, render_out, capture_out, **writer, track};
+
+  const uint64_t total_frames = std::max<uint64_t>((*reader)->declared_samples() / 2, 1);
+  uint64_t done = 0;
+  uint32_t last_pct = 0;
+  size_t i = 0;
+  for (;;) {
+    int16_t l, r;
+    wav::ReadStatus st = (*reader)->read_i16(l);
+    if (st == wav::ReadStatus::end) break;
+    if (st == wav::ReadStatus::error) return error("aec_read_failed");
+    st = (*reader)->read_i16(r);
+    if (st == wav::ReadStatus::error) return error("aec_read_failed");
+    if (st == wav::ReadStatus::end) break;  // a lone left sample is not processed
+    capture_in[i] = static_cast<float>(l) / 32768.0f;
+    render_in[i] = static_cast<float>(r) / 32768.0f;
+    raw_sys[i] = r;
+    if (++i == n_full) {
+      if (Status s = process_frame(ctx, capture_in, render_in, raw_sys, n_full); !s) return s;
+      i = 0;
+      done += n_full;
+      const auto pct = static_cast<uint32_t>(std::min<uint64_t>(done * 100 / total_frames, 100));
+      if (pct > last_pct) {
+        last_pct = pct;
+        if (progress) progress(pct);
+      }
+    }
+  }
+  if (i > 0) {
+    if (Status s = process_frame(ctx, capture_in, render_in, raw_sys, i); !s) return s;
+  }
+  if (!(*writer)->finalize()) return error("aec_finalize_failed");
+  return ok_status();
+}
+
+}  // namespace
+
+std::string aec_output_path(const std::string& input) {
+  return wav::stage_output_path(input, "-aec3.wav");
+}
+
+int16_t canceller_sample_to_i16(float y) {
+  if (std::isnan(y)) return 0;
+  float c = y < -1.0f ? -1.0f : (y > 1.0f ? 1.0f : y);
+  float scaled = std::round(c * 32768.0f);
+  if (scaled > 32767.0f) scaled = 32767.0f;
+  if (scaled < -32768.0f) scaled = -32768.0f;
+  return static_cast<int16_t>(scaled);
+}
+
+Status cancel_echo(const std::string& input, trim::EnergyTrack* track, const ProgressSink& progress,
+                   const CancellerFactory& make_canceller) {
+  const std::string out = aec_output_path(input);
+  Status s = run(input, out, track, progress, make_canceller);
+  if (!s) ::unlink(out.c_str());
+  return s;
+}
+
+}  // namespace vantor::aec

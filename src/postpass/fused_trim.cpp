@@ -1,0 +1,49 @@
+#include "postpass/fused_trim.hpp"
+
+#include <unistd.h>
+
+#include "resample/decimator.hpp"
+#include "resample/resample_to_16k.hpp"
+#include "wav/wav_reader.hpp"
+
+namespace vantor::postpass {
+namespace {
+
+Status run(const std::string& input, const std::string& out, const trim::TrimPlan& plan) {
+  auto reader = wav::WavReader::open(input);
+  if (!reader) return error("fused_open_failed");
+  const wav::WavFormat fmt = (*reader)->format();
+  if (fmt.channels != 2 || !fmt.is_pcm16() || fmt.rate != 48000) {
+    return error("fused_unsupported_input");
+  }
+  auto writer = resample::create_16k_writer(out);
+  if (!writer) return writer.error();
+  resample::Decimator3 dec;
+  for (uint64_t frame = 0;; ++frame) {
+    int16_t l, r;
+    wav::ReadStatus st = (*reader)->read_i16(l);
+    if (st == wav::ReadStatus::end) break;
+    if (st == wav::ReadStatus::error) return error("fused_read_failed");
+    st = (*reader)->read_i16(r);
+    if (st == wav::ReadStatus::error) return error("fused_read_failed");
+    if (st == wav::ReadStatus::end) break;
+    if (!plan.keeps_frame(frame)) continue;
+    if (Status s = dec.push(**writer, l, r); !s) return s;
+  }
+  if (!(*writer)->finalize()) return error("resample_finalize_failed");
+  return ok_status();
+}
+
+}  // namespace
+
+Result<std::string> fused_trim_resample(const std::string& trim_input, const std::string& vad_name,
+                                        const trim::TrimPlan& plan) {
+  const std::string out = resample::resampled_output_path(vad_name);
+  if (Status s = run(trim_input, out, plan); !s) {
+    ::unlink(out.c_str());
+    return s.error();
+  }
+  return out;
+}
+
+}  // namespace vantor::postpass

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "audio_fixtures.hpp"
+#include "postpass/level_scan.hpp"
+
+namespace {
+
+using vantor::postpass::channel_stats;
+using vantor::postpass::ChannelLevels;
+using vantor::postpass::measure_echo_leakage;
+using vantor::postpass::scan_flags;
+using vantor::postpass::scan_levels;
+
+constexpr float kSilent = -200.0f;
+
+// Runs of (windows, level dB): each 480-frame window is a square wave of that RMS level, or
+// digital silence for kSilent.
+using Runs = std::vector<std::pair<size_t, float>>;
+
+std::vector<int16_t> channel_from(const Runs& runs) {
+  std::vector<int16_t> out;
+  for (const auto& [windows, db] : runs) {
+    const int16_t s =
+        db <= kSilent ? 0 : static_cast<int16_t>(std::lround(32768.0 * std::pow(10.0, db / 20.0)));
+    for (size_t i = 0; i < windows * 480; ++i) out.push_back(i % 2 ? s : static_cast<int16_t>(-s));
+  }
+  return out;
+}
+
+std::vector<std::string> flags_of(const Runs& mic, const Runs& sys) {
+  fixtures::TempDir dir;
+  const std::string path = dir.file("r.wav");
+  fixtures::write_stereo16(path, 48000, channel_from(mic), channel_from(sys));
+  auto scan = scan_levels(path, false);
+  EXPECT_TRUE(scan.ok());
+  if (!scan.ok()) return {"scan failed"};
+  return scan_flags(scan->mic, scan->system);
+}
+
+using Flags = std::vector<std::string>;
+const Runs kSpeakingSystem = {{2000, -30.0f}};
+const Runs kSpeakingMic = {{1000, -70.0f}, {1000, -30.0f}};
+
+TEST(QualityFlags, EachFlagOnAndOffAtItsThreshold) {
+  struct Case {
+    const char* name;
+    Runs mic, sys;
+    Flags flags;
+  } cases[] = {
+      {"clean", kSpeakingMic, kSpeakingSystem, {}},
+      {"system at -56 dB", kSpeakingMic, {{2000, -56.0f}}, {"system_audio_missing"}},
+      {"system at -54 dB", kSpeakingMic, {{2000, -54.0f}}, {}},
+      {"low level: 6% active, 5 dB over the floor",
+       {{1880, -52.0f}, {120, -47.0f}},
+       kSpeakingSystem,
+       {"low_mic_level"}},
+      {"7 dB over the floor", {{1880, -52.0f}, {120, -45.0f}}, kSpeakingSystem, {}},
+      {"5% active", {{1900, -52.0f}, {100, -47.0f}}, kSpeakingSystem, {}},
+      {"999 windows of speech",
+       {{1001, -70.0f}, {999, -40.0f}},
+       {{2000, kSilent}},
+       {"system_audio_missing", "no_speech"}},
+      {"1000 windows of speech",
+       {{1000, -70.0f}, {1000, -40.0f}},
+       {{2000, kSilent}},
+       {"system_audio_missing"}},
+      {"floor -90",
+       {{2000, -90.0f}},
+       {{2000, kSilent}},
+       {"system_audio_missing", "no_speech", "mic_floor_very_low"}},
+      {"floor -79", {{2000, -79.0f}}, {{2000, kSilent}}, {"system_audio_missing", "no_speech"}},
+      {"digital silence", {{2000, kSilent}}, {{2000, kSilent}}, {"system_audio_missing"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(flags_of(c.mic, c.sys), c.flags) << c.name;
+}
+
+TEST(QualityFlags, ClippingAboveHalfAPercent) {
+  for (size_t clipped : {240u, 241u}) {
+    fixtures::TempDir dir;
+    auto mic = channel_from({{100, -30.0f}});  // 48,000 samples
+    const int16_t values[] = {32767, -32768, -32767};
+    for (size_t i = 0; i < clipped; ++i) mic[i * 150] = values[i % 3];
+    fixtures::write_stereo16(dir.file("r.wav"), 48000, mic, channel_from({{100, -30.0f}}));
+    auto scan = scan_levels(dir.file("r.wav"), false);
+    ASSERT_TRUE(scan.ok());
+    EXPECT_EQ(scan->mic.clip_pct, static_cast<float>(clipped) * 100.0f / 48000.0f);
+    const Flags f = scan_flags(scan->mic, scan->system);
+    EXPECT_EQ(std::count(f.begin(), f.end(), "mic_clipping"), clipped == 241 ? 1 : 0) << clipped;
+  }
+}
+
+TEST(LevelScan, StatisticsOfDigitalSilenceAndPartialWindows) {
+  fixtures::TempDir dir;
+  // 2.5 windows: the half window counts in the sums but yields no level.
+  std::vector<int16_t> mic(1200, 0), sys(1200, 0);
+  for (size_t i = 960; i < 1200; ++i) mic[i] = 32766;
+  fixtures::write_stereo16(dir.file("r.wav"), 48000, mic, sys);
+  auto scan = scan_levels(dir.file("r.wav"), true);
+  ASSERT_TRUE(scan.ok());
+  EXPECT_EQ(scan->mic.active_pct, 0.0f);
+  EXPECT_EQ(scan->mic.floor_db, -120.0f);
+  EXPECT_EQ(scan->mic.clip_pct, 0.0f);  // 32766 is not clipped
+  EXPECT_NEAR(scan->mic.rms_db, 20.0 * std::log10(32766.0 / 32768.0 * std::sqrt(0.2)), 1e-4);
+  const auto& s = scan->system;
+  EXPECT_EQ(s.rms_db, -120.0f);
+  EXPECT_EQ(s.peak_db, -120.0f);
+  EXPECT_EQ(s.active_median_db, -120.0f);
+  EXPECT_EQ(s.snr_db, 0.0f);
+  EXPECT_EQ(s.secs_above_60, 0.0f);
+  ASSERT_TRUE(scan->energies.has_value());
+  EXPECT_EQ(scan->energies->energies().size(), 2u);  // the last window stays open
+}
+
+TEST(LevelScan, MedianOfTwoActiveWindowsIsTheUpperOne) {
+  ChannelLevels levels(480);
+  levels.window_levels = {-40.0f, -20.0f, -90.0f};
+  EXPECT_EQ(channel_stats(levels).active_median_db, -20.0f);
+  EXPECT_EQ(channel_stats(levels).floor_db, -90.0f);  // round(2 * 0.1) = 0
+}
+
+TEST(LevelScan, FailsForAnythingButStereo16) {
+  fixtures::TempDir dir;
+  fixtures::write_wav(dir.file("mono.wav"), {1, 48000, 16, false, {}}, {1, 2});
+  fixtures::write_wav(dir.file("b24.wav"), {2, 48000, 24, false, {}}, {1, 2});
+  fixtures::write_wav(dir.file("short.wav"), {2, 48000, 16, false, 4000}, {1, 2});
+  for (const char* name : {"mono.wav", "b24.wav", "short.wav", "missing.wav"}) {
+    EXPECT_FALSE(scan_levels(dir.file(name), false).ok()) << name;
+  }
+}
+
+TEST(EchoLeakage, CorrelationWithinTwentyFiveMilliseconds) {
+  fixtures::TempDir dir;
+  const size_t n = 16000 * 10;
+  const auto sys = fixtures::speech_like(n, 16000, 0.5f, 9);
+  struct Case {
+    const char* name;
+    std::vector<float> mic;
+    bool leak;
+  } cases[] = {
+      {"identical", sys, true},
+      {"echo 15 ms late", fixtures::delayed(sys, 240, 0.2f), true},
+      {"echo 40 ms late", fixtures::delayed(sys, 640, 0.2f), false},
+      {"unrelated speech", fixtures::speech_like(n, 16000, 0.5f, 10), false},
+      {"digital silence", std::vector<float>(n, 0.0f), false},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir.file("leak.wav");
+    fixtures::write_stereo16(path, 16000, fixtures::to_i16(c.mic), fixtures::to_i16(sys));
+    EXPECT_EQ(measure_echo_leakage(path), c.leak) << c.name;
+  }
+  fixtures::write_stereo16(dir.file("tiny.wav"), 16000, {5, 0, 0}, {5, 0, 0});
+  EXPECT_TRUE(measure_echo_leakage(dir.file("tiny.wav")));  // frame 0 alone still counts
+  fixtures::write_wav(dir.file("mono.wav"), {1, 16000, 16, false, {}}, {1, 2, 3});
+  EXPECT_FALSE(measure_echo_leakage(dir.file("mono.wav")));
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+// Feeds arbitrary bytes to the WAV reader as a file and reads every sample it declares.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "wav/wav_reader.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const int fd = ::memfd_create("wav", 0);
+  if (fd < 0) return 0;
+  if (::write(fd, data, size) != static_cast<ssize_t>(size)) {
+    ::close(fd);
+    return 0;
+  }
+  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  if (auto reader = vantor::wav::WavReader::open(path, 64)) {
+    int16_t s;
+    uint64_t n = 0;
+    while ((*reader)->read_i16(s) == vantor::wav::ReadStatus::ok) ++n;
+    if (n > (*reader)->declared_samples()) __builtin_trap();
+  }
+  ::close(fd);
+  return 0;
+}
