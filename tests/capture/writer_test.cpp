@@ -55,7 +55,7 @@ TEST(TrackWriter, PlacesBlocksAndKeepsTheHeaderCurrent) {
                           block(5'500'000, 480, -0.5f, 1)});
   EXPECT_TRUE(summary.has_position);
   EXPECT_EQ(summary.next_position, 5'600'000);
-  // 24,000 zeros, two blocks back to back, 1,920 zeros across the paused span, the last block.
+  // 24,000 zeros, two blocks back to back, 1,440 zeros across the paused span, the last block.
   EXPECT_EQ(summary.frames, 24'000u + 960u + 1'440u + 480u);
   EXPECT_TRUE(rig.shared.audio_written.load());
   auto b = read_bytes(rig.track);

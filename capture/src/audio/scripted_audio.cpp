@@ -39,6 +39,7 @@ struct TrackScript {
   std::optional<uint32_t> open_error;
   long open_errors = -1;
   std::string open_mode;
+  double open_delay = 0.0;
   std::vector<Event> events;
 
   bool in_window(const std::string& what, double t) const {
@@ -248,6 +249,9 @@ class ScriptedSystem final : public AudioSystem {
       for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
     }
     if (t_.open_mode == "throw") throw std::runtime_error("scripted open failure");
+    if (t_.open_delay > 0 && attempts_ == 0) {
+      w_.clock.sleep_ticks(static_cast<int64_t>(t_.open_delay * kTicksPerSecond));
+    }
     const long attempt = attempts_++;
     if (t_.open_error && (t_.open_errors < 0 || attempt < t_.open_errors)) {
       return DeviceError{*t_.open_error, false};
@@ -329,6 +333,8 @@ void apply(TrackScript& t, const std::string& key, const std::string& v, Event& 
     t.open_errors = static_cast<long>(parse_u32(v));
   } else if (key == "open") {
     t.open_mode = v;
+  } else if (key == "open_delay") {
+    t.open_delay = std::stod(v);
   } else if (key == "event") {
     ev.what = v;
   } else if (key == "at") {

@@ -6,6 +6,7 @@
 //   <mic|system> format=f32|s16|s32|s24|f64 channels=N rate=HZ [mask=0x..] [extensible=1]
 //                [block_align=N] source=sine:HZ:AMP|silence|wav:PATH packet=FRAMES skew=PPM
 //   <mic|system> enumerator_error=0xCODE | open_error=0xCODE [open_errors=N] | open=hang|throw
+//                | open_delay=SECONDS (the first open only)
 //   <mic|system> event=lost|default_changed|silent|null_data|discontinuity|timestamp_error|
 //                      mute|stall at=SECONDS [for=SECONDS]
 // Event times count from the moment the factory is made (the start of the recording).
