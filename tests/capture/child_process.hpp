@@ -73,20 +73,23 @@ class ChildProcess {
   }
   void signal(int sig) { ::kill(pid_, sig); }
 
-  // Waits until standard output holds a line for which `match` is true.
-  bool wait_line(const std::function<bool(const std::string&)>& match) {
+  // Waits until standard output holds a line, from line number `from` on, for which `match`
+  // is true.
+  bool wait_line(const std::function<bool(const std::string&)>& match, size_t from = 0) {
     std::unique_lock lock(mu_);
-    return cv_.wait_for(lock, kSafetyLimit, [&] {
-      for (const auto& l : lines_locked()) {
-        if (match(l)) return true;
-      }
-      return out_done_;
-    }) && [&] {
-      for (const auto& l : lines_locked()) {
-        if (match(l)) return true;
+    auto found = [&] {
+      auto lines = lines_locked();
+      for (size_t i = from; i < lines.size(); ++i) {
+        if (match(lines[i])) return true;
       }
       return false;
-    }();
+    };
+    cv_.wait_for(lock, kSafetyLimit, [&] { return found() || out_done_; });
+    return found();
+  }
+  size_t line_count() {
+    std::lock_guard lock(mu_);
+    return lines_locked().size();
   }
   bool wait_line_equal(const std::string& line) {
     return wait_line([&](const std::string& l) { return l == line; });
