@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
     const double cpu0 = cpu_seconds();
     const auto t0 = std::chrono::steady_clock::now();
     auto frames = merge_tracks(out, MergeInput{mic, run.correction}, MergeInput{sys, std::nullopt});
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const double cpu = cpu_seconds() - cpu0;
     if (!frames.ok()) {
       std::printf("%s failed: %s\n", run.name, std::string(frames.error().kind).c_str());

@@ -50,8 +50,9 @@ int main(int argc, char** argv) {
   wait4(pid, &status, 0, &usage);
   const double cpu = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
                      (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-  std::printf("60 s scripted recording (time scale %.1f): exit %d, cpu %.3f s, %.2f%% of one core\n",
-              scale, WIFEXITED(status) ? WEXITSTATUS(status) : -1, cpu, cpu / 60.0 * 100.0);
+  std::printf(
+      "60 s scripted recording (time scale %.1f): exit %d, cpu %.3f s, %.2f%% of one core\n", scale,
+      WIFEXITED(status) ? WEXITSTATUS(status) : -1, cpu, cpu / 60.0 * 100.0);
   std::printf("(the figure includes the merge at the stop; target: under 2%%)\n");
   fs::remove_all(dir);
   return 0;

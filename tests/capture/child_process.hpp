@@ -96,9 +96,9 @@ class ChildProcess {
   }
   bool wait_stderr(const std::string& part) {
     std::unique_lock lock(mu_);
-    return cv_.wait_for(lock, kSafetyLimit,
-                        [&] { return err_.find(part) != std::string::npos || err_done_; }) &&
-           err_.find(part) != std::string::npos;
+    return cv_.wait_for(lock, kSafetyLimit, [&] {
+      return err_.find(part) != std::string::npos || err_done_;
+    }) && err_.find(part) != std::string::npos;
   }
 
   int wait_exit() {

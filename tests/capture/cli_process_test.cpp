@@ -25,7 +25,9 @@ Outcome run_helper(const std::vector<std::string>& args, const std::string& cwd)
   return {code, p.out(), p.err()};
 }
 
-bool dir_is_empty(const fs::path& p) { return fs::is_empty(p); }
+bool dir_is_empty(const fs::path& p) {
+  return fs::is_empty(p);
+}
 
 }  // namespace
 
@@ -137,4 +139,27 @@ TEST(Recovery, AnUnreadableTrackFailsAndKeepsTheTracks) {
   EXPECT_EQ(r.out, "ERROR finalize_failed merge failed (IsADirectory)\n");
   EXPECT_TRUE(fs::exists(dir / "recording-3.sys.caf"));
   EXPECT_FALSE(fs::exists(out));
+}
+
+TEST(CommandLine, TheShippedProgramIgnoresTestScripts) {
+  // Only the test build reads audio scripts: the real program goes to the audio server, here
+  // one that does not exist.
+  TempDir dir;
+  write_bytes(dir / "script.txt", {'m', 'i', 'c', '\n'});
+  ChildProcess p(kHelper, {"--out", dir / "recording-1.wav"},
+                 {{"VANTOR_CAPTURE_SCRIPT", dir / "script.txt"},
+                  {"VANTOR_CAPTURE_TIME_SCALE", "50"},
+                  {"PULSE_SERVER", "unix:" + (dir / "no-server")},
+                  {"PULSE_CLIENTCONFIG", "/dev/null"}});
+  p.close_stdin();
+  EXPECT_EQ(p.wait_exit(), 2);
+  const std::string out = p.out();
+  EXPECT_EQ(out.rfind("STATUS starting\nERROR engine_start mic start failed (0x", 0), 0u) << out;
+  EXPECT_EQ(std::vector<std::string>{"script.txt"}, [&] {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path())) {
+      names.push_back(e.path().filename().string());
+    }
+    return names;
+  }());
 }

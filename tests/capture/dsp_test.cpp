@@ -106,10 +106,9 @@ TEST(SampleConversion, RoundsAndClamps) {
     float in;
     int16_t want;
   };
-  const Case cases[] = {{1.0f, 32767},    {-1.0f, -32768},   {0.5f, 16384},
-                        {-0.00001f, 0},   {2.0f, 32767},     {-3.0f, -32768},
-                        {NAN, 0},         {0.5f / 32768, 1}, {-0.5f / 32768, -1},
-                        {0.4f / 32768, 0}};
+  const Case cases[] = {{1.0f, 32767},       {-1.0f, -32768},  {0.5f, 16384}, {-0.00001f, 0},
+                        {2.0f, 32767},       {-3.0f, -32768},  {NAN, 0},      {0.5f / 32768, 1},
+                        {-0.5f / 32768, -1}, {0.4f / 32768, 0}};
   for (const auto& c : cases) EXPECT_EQ(to_i16(c.in), c.want) << c.in;
 }
 
@@ -153,12 +152,20 @@ TEST(Placement, TableOfCases) {
       {"steady gap above 20 ms", steady, 1'200'001, 480, 0, false, 960, 0, 1'300'001, false},
       {"steady overlap written whole", steady, 950'000, 480, 0, false, 0, 0, 1'050'000, false},
       {"steady without timestamp", steady, std::nullopt, 480, 0, false, 0, 0, 1'100'000, false},
-      {"new epoch placed exactly, gap", steady, 1'500'000, 480, 1, false, 24'000 / 10, 0,
-       1'600'000, false},
+      {"new epoch placed exactly, gap", steady, 1'500'000, 480, 1, false, 24'000 / 10, 0, 1'600'000,
+       false},
       {"new epoch placed exactly, cut", steady, 900'000, 480, 1, false, 0, 480, 1'000'000, true},
       {"discontinuity cuts repeat", steady, 990'000, 480, 0, true, 0, 48, 1'090'000, false},
-      {"after overlap placed exactly", {true, 1'000'000, 0, true}, 1'000'000, 480, 0, false, 0,
-       0, 1'100'000, false},
+      {"after overlap placed exactly",
+       {true, 1'000'000, 0, true},
+       1'000'000,
+       480,
+       0,
+       false,
+       0,
+       0,
+       1'100'000,
+       false},
   };
   for (const auto& c : cases) {
     PlacementState s = c.before;
@@ -187,8 +194,12 @@ TEST(Drift, TheNumbersOfTheRule) {
       {"+3.5 ppm left", ten_min, {true, ten_min, 28'800'100}, 3.4722, false, true},
       {"-2500 ppm left", ten_min, {true, ten_min, 28'728'000}, -2500.0, false, true},
       {"90 s never corrected", 900'000'000, {true, 900'000'000, 4'320'500}, 115.74, false, true},
-      {"3 s early end is tail, not drift", ten_min,
-       {true, ten_min - 30'000'000, 28'800'000 - 144'000}, 0.0, false, true},
+      {"3 s early end is tail, not drift",
+       ten_min,
+       {true, ten_min - 30'000'000, 28'800'000 - 144'000},
+       0.0,
+       false,
+       true},
       {"no block at all counts the whole span", ten_min, {false, 0, 0}, 0.0, false, true},
       {"nothing recorded", 0, {false, 0, 0}, 0.0, false, false},
   };

@@ -125,7 +125,7 @@ TEST(MicWatch, PauseMovesTheCheck) {
 
 TEST(MicWatch, ReopenRearmsAfterFiveSeconds) {
   MicWatch w(0);
-  EXPECT_EQ(w.step(5.0, false, 0, 960), MicWatch::Event::None);  // signal: disarmed
+  EXPECT_EQ(w.step(5.0, false, 0, 960), MicWatch::Event::None);   // signal: disarmed
   EXPECT_EQ(w.step(10.0, false, 1, 960), MicWatch::Event::None);  // lost: armed for 15.0
   EXPECT_EQ(w.step(14.9, false, 1, 960), MicWatch::Event::None);
   EXPECT_EQ(w.step(15.0, false, 1, 960), MicWatch::Event::Silent);

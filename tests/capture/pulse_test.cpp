@@ -70,18 +70,18 @@ TEST(PulseAudioCapture, MicLeftSystemRightAndADefaultSinkSwitch) {
   ASSERT_TRUE(helper.wait_line([](auto& l) { return level_above(l, "LEVEL", 0.2); }));
   ASSERT_TRUE(helper.wait_line([](auto& l) { return level_above(l, "SYSLEVEL", 0.2); }));
 
-  ASSERT_EQ(run_tool({"/usr/bin/pactl", "load-module", "module-null-sink",
-                      "sink_name=speakers2", "rate=48000", "channels=2"}),
+  ASSERT_EQ(run_tool({"/usr/bin/pactl", "load-module", "module-null-sink", "sink_name=speakers2",
+                      "rate=48000", "channels=2"}),
             0);
   ASSERT_EQ(run_tool({"/usr/bin/pactl", "set-default-sink", "speakers2"}), 0);
-  ASSERT_TRUE(helper.wait_stderr("[vantor-capture] system device lost or default changed; "
-                                 "reopening\n"));
+  ASSERT_TRUE(
+      helper.wait_stderr("[vantor-capture] system device lost or default changed; "
+                         "reopening\n"));
   speakers.signal(SIGTERM);
   const size_t seen = helper.line_count();
   ChildProcess speakers2("/usr/bin/paplay", {dir / "speakers2.wav"});
   // The recording goes on: the new default sink's audio reaches the meters.
-  ASSERT_TRUE(
-      helper.wait_line([&](auto& l) { return level_above(l, "SYSLEVEL", 0.2); }, seen));
+  ASSERT_TRUE(helper.wait_line([&](auto& l) { return level_above(l, "SYSLEVEL", 0.2); }, seen));
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
 
   helper.send("stop\n");

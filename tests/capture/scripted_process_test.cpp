@@ -31,7 +31,8 @@ class Recording {
   }
 
   bool started() {
-    return proc->wait_line([](const std::string& l) { return l.rfind("STATUS recording ", 0) == 0; });
+    return proc->wait_line(
+        [](const std::string& l) { return l.rfind("STATUS recording ", 0) == 0; });
   }
   int stop() {
     proc->send("stop\n");

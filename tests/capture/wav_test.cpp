@@ -195,7 +195,8 @@ TEST(Merge, MissingOrAbsentTracksGiveSilentChannels) {
   ASSERT_TRUE(only_mic.ok());
   EXPECT_EQ(samples_of(read_bytes(dir / "a.wav")), (std::vector<int16_t>{7, 0, 8, 0}));
 
-  auto only_sys = merge_tracks(dir / "b.wav", std::nullopt, MergeInput{dir / "m.caf", std::nullopt});
+  auto only_sys =
+      merge_tracks(dir / "b.wav", std::nullopt, MergeInput{dir / "m.caf", std::nullopt});
   ASSERT_TRUE(only_sys.ok());
   EXPECT_EQ(samples_of(read_bytes(dir / "b.wav")), (std::vector<int16_t>{0, 7, 0, 8}));
 
@@ -217,15 +218,15 @@ TEST(Merge, CorrectionShortensALongTrack) {
 TEST(Merge, ErrorsBeforeAndDuringTheOutput) {
   TempDir dir;
   std::filesystem::create_directory(dir / "d.caf");
-  auto bad_input = merge_tracks(dir / "out.wav", MergeInput{dir / "d.caf", std::nullopt},
-                                std::nullopt);
+  auto bad_input =
+      merge_tracks(dir / "out.wav", MergeInput{dir / "d.caf", std::nullopt}, std::nullopt);
   ASSERT_FALSE(bad_input.ok());
   EXPECT_EQ(bad_input.error().kind, "IsADirectory");
   EXPECT_FALSE(std::filesystem::exists(dir / "out.wav"));
 
   write_temp_track(dir / "m.caf", {1});
-  auto bad_out = merge_tracks(dir / "no/such/dir.wav", MergeInput{dir / "m.caf", std::nullopt},
-                              std::nullopt);
+  auto bad_out =
+      merge_tracks(dir / "no/such/dir.wav", MergeInput{dir / "m.caf", std::nullopt}, std::nullopt);
   ASSERT_FALSE(bad_out.ok());
   EXPECT_EQ(bad_out.error().kind, "NotFound");
 }

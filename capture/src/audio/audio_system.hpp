@@ -21,7 +21,9 @@ struct DeviceError {
 };
 
 inline constexpr uint32_t kAccessDenied = 0x80070005;
-inline DeviceError no_code_error() { return DeviceError{0, true}; }
+inline DeviceError no_code_error() {
+  return DeviceError{0, true};
+}
 
 template <class T>
 using DeviceResult = std::variant<T, DeviceError>;

@@ -132,8 +132,7 @@ class CaptureLoop {
     }
     if (last_level_ && now - *last_level_ < kLevelSpacingTicks) return;
     char line[64];
-    std::snprintf(line, sizeof line, "%s %.3f", level_word(kind_).data(),
-                  static_cast<double>(rms));
+    std::snprintf(line, sizeof line, "%s %.3f", level_word(kind_).data(), static_cast<double>(rms));
     shared_.console.emit_line(line);
     last_level_ = now;
   }

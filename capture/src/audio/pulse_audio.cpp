@@ -275,9 +275,7 @@ class PulseStream final : public InputStream {
   }
 
  private:
-  bool good() const {
-    return conn_.ready() && pa_stream_get_state(s_) == PA_STREAM_READY;
-  }
+  bool good() const { return conn_.ready() && pa_stream_get_state(s_) == PA_STREAM_READY; }
 
   Connection& conn_;
   pa_stream* s_;
@@ -305,12 +303,12 @@ class PulseEndpoint final : public Endpoint {
     if (!s) return pulse_error(pa_context_errno(conn_.context()));
     pa_buffer_attr attr{};
     const uint32_t frame = static_cast<uint32_t>(pa_frame_size(&spec_));
-    attr.maxlength = frame * spec_.rate;        // one second, like the shared-mode buffer
+    attr.maxlength = frame * spec_.rate;         // one second, like the shared-mode buffer
     attr.fragsize = frame * (spec_.rate / 100);  // 10 ms packets
     attr.tlength = attr.prebuf = attr.minreq = static_cast<uint32_t>(-1);
-    const auto flags = static_cast<pa_stream_flags_t>(
-        PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_INTERPOLATE_TIMING |
-        PA_STREAM_DONT_MOVE);
+    const auto flags =
+        static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE |
+                                       PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_DONT_MOVE);
     if (pa_stream_connect_record(s, source_.c_str(), &attr, flags) < 0) {
       auto err = pulse_error(pa_context_errno(conn_.context()));
       pa_stream_unref(s);

@@ -293,7 +293,9 @@ class ScriptedFactory final : public AudioSystemFactory {
   World world_;
 };
 
-uint32_t parse_u32(const std::string& v) { return static_cast<uint32_t>(std::stoul(v, nullptr, 0)); }
+uint32_t parse_u32(const std::string& v) {
+  return static_cast<uint32_t>(std::stoul(v, nullptr, 0));
+}
 
 void apply(TrackScript& t, const std::string& key, const std::string& v, Event& ev) {
   if (key == "format") {

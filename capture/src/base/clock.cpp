@@ -26,20 +26,27 @@ void Clock::sleep_ticks(int64_t ticks) const {
   if (ticks > 0) std::this_thread::sleep_for(real_span(ticks));
 }
 
-int64_t SystemClock::now_ticks() const { return monotonic_ticks(); }
-int64_t SystemClock::unix_millis_now() const { return wall_millis(); }
+int64_t SystemClock::now_ticks() const {
+  return monotonic_ticks();
+}
+int64_t SystemClock::unix_millis_now() const {
+  return wall_millis();
+}
 std::chrono::nanoseconds SystemClock::real_span(int64_t ticks) const {
   return std::chrono::nanoseconds(ticks > 0 ? ticks * 100 : 0);
 }
 
-ScaledClock::ScaledClock(double scale) : scale_(scale > 0 ? scale : 1.0), origin_(monotonic_ticks()) {}
+ScaledClock::ScaledClock(double scale)
+    : scale_(scale > 0 ? scale : 1.0), origin_(monotonic_ticks()) {}
 
 int64_t ScaledClock::now_ticks() const {
   auto real = monotonic_ticks() - origin_;
   return origin_ + static_cast<int64_t>(std::llround(static_cast<double>(real) * scale_));
 }
 
-int64_t ScaledClock::unix_millis_now() const { return wall_millis(); }
+int64_t ScaledClock::unix_millis_now() const {
+  return wall_millis();
+}
 
 std::chrono::nanoseconds ScaledClock::real_span(int64_t ticks) const {
   if (ticks <= 0) return std::chrono::nanoseconds(0);

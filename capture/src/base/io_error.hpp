@@ -14,9 +14,13 @@ struct IoError {
 
 // The kind name of an errno value.
 std::string_view io_error_kind(int errnum);
-inline IoError io_error(int errnum) { return IoError{errnum, io_error_kind(errnum)}; }
+inline IoError io_error(int errnum) {
+  return IoError{errnum, io_error_kind(errnum)};
+}
 // Failures that carry no errno.
-inline IoError io_error_named(std::string_view kind) { return IoError{0, kind}; }
+inline IoError io_error_named(std::string_view kind) {
+  return IoError{0, kind};
+}
 
 template <class T>
 class [[nodiscard]] IoResult {
@@ -33,6 +37,8 @@ class [[nodiscard]] IoResult {
 };
 
 using IoStatus = IoResult<std::monostate>;
-inline IoStatus io_ok() { return IoStatus(std::monostate{}); }
+inline IoStatus io_ok() {
+  return IoStatus(std::monostate{});
+}
 
 }  // namespace vantor::capture

@@ -8,7 +8,9 @@ namespace vantor::capture {
 
 enum class TrackKind : uint8_t { Mic = 0, System = 1 };
 
-inline std::string_view track_name(TrackKind k) { return k == TrackKind::Mic ? "mic" : "system"; }
+inline std::string_view track_name(TrackKind k) {
+  return k == TrackKind::Mic ? "mic" : "system";
+}
 inline std::string_view temp_extension(TrackKind k) {
   return k == TrackKind::Mic ? "mic.caf" : "sys.caf";
 }

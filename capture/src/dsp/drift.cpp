@@ -13,7 +13,9 @@ constexpr int64_t kTailTicks = 200'000;
 
 }  // namespace
 
-int64_t expected_samples(int64_t recorded_ticks) { return ticks_to_samples(recorded_ticks); }
+int64_t expected_samples(int64_t recorded_ticks) {
+  return ticks_to_samples(recorded_ticks);
+}
 
 DriftDecision decide_drift(int64_t recorded_ticks, const TrackLength& track) {
   const int64_t expected = expected_samples(recorded_ticks);

@@ -32,7 +32,9 @@ std::optional<SampleFormat> accept_format(const MixFormat& f);
 // One weight per channel; the mono value of a frame is the weighted sum of its samples.
 std::vector<float> downmix_weights(uint16_t channels, uint32_t channel_mask);
 
-inline uint32_t bytes_per_sample(SampleFormat f) { return f == SampleFormat::Int16 ? 2 : 4; }
+inline uint32_t bytes_per_sample(SampleFormat f) {
+  return f == SampleFormat::Int16 ? 2 : 4;
+}
 
 // Appends one mono value per whole frame of `data` (little-endian samples).
 void downmix(std::span<const uint8_t> data, uint32_t channels, SampleFormat format,

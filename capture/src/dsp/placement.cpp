@@ -6,8 +6,8 @@
 
 namespace vantor::capture {
 
-Placement place_block(PlacementState& s, std::optional<int64_t> timestamp, size_t n,
-                      uint64_t epoch, bool discontinuity) {
+Placement place_block(PlacementState& s, std::optional<int64_t> timestamp, size_t n, uint64_t epoch,
+                      bool discontinuity) {
   Placement p;
   const int64_t base = s.has_position ? s.expected : 0;
   const int64_t start = timestamp.value_or(base);

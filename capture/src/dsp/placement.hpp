@@ -22,7 +22,7 @@ struct Placement {
 
 inline constexpr int64_t kSteadyGapTicks = 200'000;  // 20 ms
 
-Placement place_block(PlacementState& s, std::optional<int64_t> timestamp, size_t n,
-                      uint64_t epoch, bool discontinuity);
+Placement place_block(PlacementState& s, std::optional<int64_t> timestamp, size_t n, uint64_t epoch,
+                      bool discontinuity);
 
 }  // namespace vantor::capture

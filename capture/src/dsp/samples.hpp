@@ -10,7 +10,9 @@ inline constexpr double kOutputRate = 48000.0;
 
 // clamp(round(x * 32768)), halves away from zero; NaN gives 0.
 int16_t to_i16(float x);
-inline float from_i16(int16_t s) { return static_cast<float>(s) * (1.0f / 32768.0f); }
+inline float from_i16(int16_t s) {
+  return static_cast<float>(s) * (1.0f / 32768.0f);
+}
 
 // Root mean square of a block, in f32.
 float block_rms(std::span<const float> x);

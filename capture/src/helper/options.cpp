@@ -38,9 +38,12 @@ std::variant<Options, ArgError> parse_args(const std::vector<std::string>& args)
 
 std::vector<TrackKind> selected_tracks(TrackSelection s) {
   switch (s) {
-    case TrackSelection::MicOnly: return {TrackKind::Mic};
-    case TrackSelection::SystemOnly: return {TrackKind::System};
-    case TrackSelection::Both: break;
+    case TrackSelection::MicOnly:
+      return {TrackKind::Mic};
+    case TrackSelection::SystemOnly:
+      return {TrackKind::System};
+    case TrackSelection::Both:
+      break;
   }
   return {TrackKind::Mic, TrackKind::System};
 }

@@ -127,8 +127,9 @@ class Recorder {
   }
 
   [[noreturn]] void control_loop(bool has_held, Control held) {
-    const bool watch_mic = std::any_of(tracks_.begin(), tracks_.end(),
-                                       [](const TrackThreads& t) { return t.kind == TrackKind::Mic; });
+    const bool watch_mic = std::any_of(tracks_.begin(), tracks_.end(), [](const TrackThreads& t) {
+      return t.kind == TrackKind::Mic;
+    });
     const int64_t watch_start = rt_.clock.now_ticks();
     MicWatch watch(shared_->mic_signal_frames.load());
     for (;;) {

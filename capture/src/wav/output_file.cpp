@@ -19,7 +19,9 @@ IoResult<OutputFile> OutputFile::create_wav(const std::string& path, uint16_t ch
   return f;
 }
 
-OutputFile::OutputFile(int fd) : fd_(fd) { buf_.reserve(kFileBufferBytes); }
+OutputFile::OutputFile(int fd) : fd_(fd) {
+  buf_.reserve(kFileBufferBytes);
+}
 
 OutputFile::OutputFile(OutputFile&& o) noexcept
     : fd_(std::exchange(o.fd_, -1)), committed_(o.committed_), buf_(std::move(o.buf_)) {}
@@ -34,7 +36,9 @@ OutputFile& OutputFile::operator=(OutputFile&& o) noexcept {
   return *this;
 }
 
-OutputFile::~OutputFile() { close(); }
+OutputFile::~OutputFile() {
+  close();
+}
 
 IoStatus OutputFile::write_at_end(const uint8_t* p, size_t n) {
   size_t done = 0;

@@ -90,8 +90,8 @@ class TrackWriter {
 
 }  // namespace
 
-WriterSummary run_track_writer(Receiver<CapturedBlock> blocks, OutputFile file,
-                               SharedState& shared, TrackKind kind) {
+WriterSummary run_track_writer(Receiver<CapturedBlock> blocks, OutputFile file, SharedState& shared,
+                               TrackKind kind) {
   TrackWriter w(std::move(file), shared, kind);
   w.started_at();
   CapturedBlock block;

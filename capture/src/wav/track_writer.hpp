@@ -20,7 +20,7 @@ struct WriterSummary {
 inline constexpr int64_t kHeaderRewriteTicks = 45 * kTicksPerSecond;
 inline constexpr uint32_t kDiskErrorLimit = 10;
 
-WriterSummary run_track_writer(Receiver<CapturedBlock> blocks, OutputFile file,
-                               SharedState& shared, TrackKind kind);
+WriterSummary run_track_writer(Receiver<CapturedBlock> blocks, OutputFile file, SharedState& shared,
+                               TrackKind kind);
 
 }  // namespace vantor::capture
