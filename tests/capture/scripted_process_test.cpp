@@ -1,13 +1,16 @@
 // Record mode run as a process on the scripted audio system, with time running faster.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "child_process.hpp"
 #include "stereo_wav.hpp"
+#include "wav/header.hpp"
 
+using namespace vantor::capture;
 using namespace vantor::capture::testing;
 namespace fs = std::filesystem;
 
@@ -284,4 +287,45 @@ TEST(RecordMode, AClosedStandardOutputDoesNotStopTheHelper) {
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
   EXPECT_EQ(r.stop(), 0);
   EXPECT_GT(rms_of(StereoWav::load(r.out).left), 0.3);
+}
+
+TEST(RecordMode, BrokenPacketsBecomeSilenceWithoutShiftingTime) {
+  TempDir files;
+  {
+    // One second of 600 Hz, then the file ends: the device goes on with silence.
+    std::vector<int16_t> tone(48'000);
+    for (size_t i = 0; i < tone.size(); ++i) {
+      tone[i] = static_cast<int16_t>(16000 * std::sin(2 * M_PI * 600 * i / 48000.0));
+    }
+    auto h = wav_header(1, tone.size() * 2);
+    std::vector<uint8_t> b(h.begin(), h.end());
+    b.resize(h.size() + tone.size() * 2);
+    std::memcpy(&b[h.size()], tone.data(), tone.size() * 2);
+    write_bytes(files / "mic.wav", b);
+  }
+  Recording r("mic format=s16 channels=1 source=wav:" + (files / "mic.wav") +
+                  " event=timestamp_error at=0.2 for=0.5\n"
+                  "system source=sine:1000:0.5 event=silent at=0.5 for=0.5\n"
+                  "system event=null_data at=1.5 for=0.5\n"
+                  "system event=discontinuity at=1.2\n",
+              {}, 5.0);
+  ASSERT_TRUE(r.started());
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));  // 3 s
+  EXPECT_EQ(r.stop(), 0);
+  auto w = StereoWav::load(r.out);
+  ASSERT_GT(w.left.size(), 2u * 48'000u);
+  // The microphone's tone ends one second after its device opened; packets without a
+  // timestamp neither add nor remove time.
+  size_t last_tone = 0;
+  for (size_t i = 0; i < w.left.size(); ++i) {
+    if (std::abs(w.left[i]) > 1000) last_tone = i;
+  }
+  EXPECT_NEAR(static_cast<double>(last_tone), 48'000.0, 2'400.0);
+  EXPECT_NEAR(tone_hz(std::vector<int16_t>(w.left.begin(), w.left.begin() + 40'000)), 600.0, 3.0);
+  // System: tone, silence from 0.5 s to 1 s, tone, silence from 1.5 s to 2 s, tone.
+  EXPECT_GT(rms_of(w.right, 4'800, 19'200), 0.3);
+  EXPECT_LT(rms_of(w.right, 28'800, 43'200), 0.001);
+  EXPECT_GT(rms_of(w.right, 55'200, 67'200), 0.3);
+  EXPECT_LT(rms_of(w.right, 76'800, 91'200), 0.001);
+  EXPECT_GT(rms_of(w.right, 100'800, 120'000), 0.3);
 }

@@ -46,9 +46,8 @@ void Console::exit_with_error(std::string_view code, std::string_view message) {
 }
 
 void Console::exit_process(int code) {
-  // Take both locks so no other thread is half-way through a line.
-  std::lock_guard out(out_mu_);
-  std::lock_guard err(err_mu_);
+  // Lines go out with one write each, so none is left in a buffer; a line shorter than the
+  // pipe buffer reaches the reader whole even if another thread is writing as we end.
   std::_Exit(code);
 }
 
