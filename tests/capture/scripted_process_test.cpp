@@ -90,6 +90,11 @@ TEST(RecordMode, RecordsMicLeftAndSystemRight) {
   const auto out = r.proc->out();
   EXPECT_GT(count_prefix(out, "LEVEL 0.35"), 0u);
   EXPECT_GT(count_prefix(out, "SYSLEVEL 0.17"), 0u);
+  // Ten meter lines a second per track at most, though packets come a hundred times a second.
+  const double seconds = static_cast<double>(w.left.size()) / 48'000;
+  EXPECT_LE(count_prefix(out, "LEVEL "), seconds * 10 + 2);
+  EXPECT_LE(count_prefix(out, "SYSLEVEL "), seconds * 10 + 2);
+  EXPECT_GE(count_prefix(out, "LEVEL "), seconds * 5);
   EXPECT_NE(r.proc->err().find("[vantor-capture] drift mic: "), std::string::npos);
 }
 
