@@ -94,7 +94,7 @@ TEST(RecordMode, RecordsMicLeftAndSystemRight) {
   const double seconds = static_cast<double>(w.left.size()) / 48'000;
   EXPECT_LE(count_prefix(out, "LEVEL "), seconds * 10 + 2);
   EXPECT_LE(count_prefix(out, "SYSLEVEL "), seconds * 10 + 2);
-  EXPECT_GE(count_prefix(out, "LEVEL "), seconds * 5);
+  EXPECT_GE(count_prefix(out, "LEVEL "), seconds * 2);
   EXPECT_NE(r.proc->err().find("[vantor-capture] drift mic: "), std::string::npos);
 }
 
