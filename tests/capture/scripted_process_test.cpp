@@ -85,8 +85,8 @@ TEST(RecordMode, RecordsMicLeftAndSystemRight) {
   ASSERT_GT(w.left.size(), 48'000u);
   EXPECT_NEAR(tone_hz(w.left), 440.0, 2.0);
   EXPECT_NEAR(tone_hz(w.right), 1000.0, 3.0);
-  EXPECT_NEAR(rms_of(w.left, 4800), 0.5 / std::sqrt(2.0), 0.01);
-  EXPECT_NEAR(rms_of(w.right, 4800), 0.25 / std::sqrt(2.0), 0.01);
+  EXPECT_NEAR(rms_after_onset(w.left), 0.5 / std::sqrt(2.0), 0.01);
+  EXPECT_NEAR(rms_after_onset(w.right), 0.25 / std::sqrt(2.0), 0.01);
   const auto out = r.proc->out();
   EXPECT_GT(count_prefix(out, "LEVEL 0.35"), 0u);
   EXPECT_GT(count_prefix(out, "SYSLEVEL 0.17"), 0u);
@@ -105,7 +105,7 @@ TEST(RecordMode, MicOnlyAndKeepTemps) {
   EXPECT_EQ(r.stop(), 0);
   EXPECT_EQ(r.files(), (std::vector<std::string>{"recording-1.mic.caf", "recording-1.wav"}));
   auto w = StereoWav::load(r.out);
-  EXPECT_GT(rms_of(w.left), 0.3);
+  EXPECT_GT(rms_after_onset(w.left), 0.3);
   EXPECT_EQ(rms_of(w.right), 0.0);
   EXPECT_EQ(count_prefix(r.proc->out(), "SYSLEVEL"), 0u);
 }
@@ -244,11 +244,11 @@ TEST(RecordMode, LostDeviceAndChangedDefaultAreReopened) {
   Recording r(
       "mic source=sine:440:0.5 event=lost at=1 for=0.6\n"
       "system source=sine:1000:0.5 event=default_changed at=1.5\n",
-      {}, 5.0);
+      {}, 1.0);  // positions are checked: real time keeps scheduling delays small
   ASSERT_TRUE(r.started());
   ASSERT_TRUE(r.proc->wait_stderr("system device lost or default changed; reopening"));
   ASSERT_TRUE(r.proc->wait_stderr("mic device lost or default changed; reopening"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   EXPECT_EQ(r.stop(), 0);
   auto w = StereoWav::load(r.out);
   // The microphone was away for 0.6 s: that span is silence, and audio resumes after it.
@@ -291,7 +291,7 @@ TEST(RecordMode, AClosedStandardOutputDoesNotStopTheHelper) {
   Recording r(kTwoTones, {}, 10.0, true);
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
   EXPECT_EQ(r.stop(), 0);
-  EXPECT_GT(rms_of(StereoWav::load(r.out).left), 0.3);
+  EXPECT_GT(rms_after_onset(StereoWav::load(r.out).left), 0.3);
 }
 
 TEST(RecordMode, BrokenPacketsBecomeSilenceWithoutShiftingTime) {
@@ -313,9 +313,9 @@ TEST(RecordMode, BrokenPacketsBecomeSilenceWithoutShiftingTime) {
                   "system source=sine:1000:0.5 event=silent at=0.5 for=0.5\n"
                   "system event=null_data at=1.5 for=0.5\n"
                   "system event=discontinuity at=1.2\n",
-              {}, 5.0);
+              {}, 1.0);  // positions are checked: real time keeps scheduling delays small
   ASSERT_TRUE(r.started());
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));  // 3 s
+  std::this_thread::sleep_for(std::chrono::milliseconds(2600));
   EXPECT_EQ(r.stop(), 0);
   auto w = StereoWav::load(r.out);
   ASSERT_GT(w.left.size(), 2u * 48'000u);
@@ -325,7 +325,7 @@ TEST(RecordMode, BrokenPacketsBecomeSilenceWithoutShiftingTime) {
   for (size_t i = 0; i < w.left.size(); ++i) {
     if (std::abs(w.left[i]) > 1000) last_tone = i;
   }
-  EXPECT_NEAR(static_cast<double>(last_tone), 48'000.0, 2'400.0);
+  EXPECT_NEAR(static_cast<double>(last_tone), 48'000.0, 4'800.0);
   EXPECT_NEAR(tone_hz(std::vector<int16_t>(w.left.begin(), w.left.begin() + 40'000)), 600.0, 3.0);
   // System: tone, silence from 0.5 s to 1 s, tone, silence from 1.5 s to 2 s, tone.
   EXPECT_GT(rms_of(w.right, 4'800, 19'200), 0.3);

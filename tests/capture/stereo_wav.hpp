@@ -40,6 +40,13 @@ inline double rms_of(const std::vector<int16_t>& x, size_t from = 0, size_t to =
   return std::sqrt(sum / static_cast<double>(to - from));
 }
 
+// RMS from the first sound on: how long a device took to open does not count.
+inline double rms_after_onset(const std::vector<int16_t>& x) {
+  size_t first = 0;
+  while (first < x.size() && x[first] == 0) ++first;
+  return rms_of(x, first);
+}
+
 // Frequency of the strongest tone, from rising zero crossings of the non-silent part.
 inline double tone_hz(const std::vector<int16_t>& x, double rate = 48000.0) {
   size_t first = 0, last = 0, crossings = 0;

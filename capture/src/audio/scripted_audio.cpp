@@ -102,9 +102,10 @@ std::vector<float> load_wav_channel0(const std::string& path) {
   throw std::runtime_error("WAV without data: " + path);
 }
 
+// Script time: seconds since the first track asked for its audio system.
 struct World {
   const Clock& clock;
-  int64_t origin;
+  int64_t origin = 0;
   double seconds(int64_t ticks) const {
     return static_cast<double>(ticks - origin) / kTicksPerSecond;
   }
@@ -280,9 +281,10 @@ class ScriptedSystem final : public AudioSystem {
 class ScriptedFactory final : public AudioSystemFactory {
  public:
   ScriptedFactory(TrackScript mic, TrackScript sys, const Clock& clock)
-      : mic_(std::move(mic)), sys_(std::move(sys)), world_{clock, clock.now_ticks()} {}
+      : mic_(std::move(mic)), sys_(std::move(sys)), world_{clock} {}
 
   DeviceResult<std::unique_ptr<AudioSystem>> create(TrackKind kind) override {
+    std::call_once(started_, [&] { world_.origin = world_.clock.now_ticks(); });
     const TrackScript& t = kind == TrackKind::Mic ? mic_ : sys_;
     if (t.enumerator_error) return DeviceError{*t.enumerator_error, false};
     return std::unique_ptr<AudioSystem>(std::make_unique<ScriptedSystem>(t, world_));
@@ -291,6 +293,7 @@ class ScriptedFactory final : public AudioSystemFactory {
  private:
   TrackScript mic_, sys_;
   World world_;
+  std::once_flag started_;
 };
 
 uint32_t parse_u32(const std::string& v) {

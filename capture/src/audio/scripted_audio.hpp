@@ -9,7 +9,8 @@
 //                | open_delay=SECONDS (the first open only)
 //   <mic|system> event=lost|default_changed|silent|null_data|discontinuity|timestamp_error|
 //                      mute|stall at=SECONDS [for=SECONDS]
-// Event times count from the moment the factory is made (the start of the recording).
+// Event times count from the moment the first track asks for its audio system, right after
+// the recording starts.
 #pragma once
 
 #include <memory>
