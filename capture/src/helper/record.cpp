@@ -36,11 +36,6 @@ void watch_stop_signals(Sender<Control> control) {
   }
 }
 
-struct StartedTrack {
-  TrackThreads threads;
-  Receiver<StartResult> start;
-};
-
 class Recorder {
  public:
   Recorder(const Options& o, Runtime& rt) : options_(o), rt_(rt) {}
