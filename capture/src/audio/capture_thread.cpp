@@ -1,0 +1,202 @@
+#include "audio/capture_thread.hpp"
+
+#include <cstdio>
+
+#include "dsp/resampler.hpp"
+#include "dsp/samples.hpp"
+
+namespace vantor::capture {
+
+StartError start_error_for(TrackKind kind, const DeviceError& err) {
+  const std::string name(track_name(kind));
+  if (!err.no_code && err.code == kAccessDenied) {
+    return {"mic_permission", "microphone access not granted"};
+  }
+  if (!err.no_code && err.code == 0) return {"engine_start", name + " mix format not supported"};
+  char code[16];
+  std::snprintf(code, sizeof code, "%08X", err.no_code ? 0u : err.code);
+  return {"engine_start", name + " start failed (0x" + code + ")"};
+}
+
+DeviceResult<CaptureStream> open_capture_stream(AudioSystem& audio, TrackKind kind) {
+  auto ep = audio.default_endpoint(kind);
+  if (auto* e = std::get_if<DeviceError>(&ep)) return *e;
+  auto& endpoint = *std::get<0>(ep);
+  const MixFormat mix = endpoint.mix_format();
+  auto format = accept_format(mix);
+  if (!format) return DeviceError{0, false};
+  CaptureStream cs;
+  cs.weights = downmix_weights(mix.channels, mix.channel_mask);
+  cs.channels = mix.channels;
+  cs.device_id = endpoint.id();
+  cs.block_align = mix.block_align;
+  cs.sample_rate = mix.sample_rate;
+  cs.format = *format;
+  auto started = endpoint.start();
+  if (auto* e = std::get_if<DeviceError>(&started)) return *e;
+  cs.stream = std::move(std::get<0>(started));
+  return cs;
+}
+
+namespace {
+
+class CaptureLoop {
+ public:
+  CaptureLoop(TrackKind kind, SharedState& shared, Sender<CapturedBlock> blocks)
+      : kind_(kind), shared_(shared), blocks_(std::move(blocks)) {}
+
+  void adopt(CaptureStream s) {
+    stream_ = std::move(s);
+    resampler_ = Resampler{static_cast<double>(stream_->sample_rate) / kOutputRate, 0.0, 0.0f};
+    just_opened_ = true;
+  }
+
+  void run(AudioSystem& audio) {
+    last_check_ = shared_.clock.now_ticks();
+    just_opened_ = true;
+    for (;;) {
+      if (shared_.stop_capture.load()) return;
+      if (!stream_) {
+        shared_.clock.sleep_ticks(kReopenDelayTicks);
+        auto opened = open_capture_stream(audio, kind_);
+        if (auto* s = std::get_if<CaptureStream>(&opened)) {
+          adopt(std::move(*s));
+          if (kind_ == TrackKind::Mic) shared_.mic_generation.fetch_add(1);
+        }
+        continue;
+      }
+      stream_->stream->wait(kPacketWaitTicks);
+      if (!drain(audio)) lose_device();
+    }
+  }
+
+ private:
+  // False when the device is lost.
+  bool drain(AudioSystem& audio) {
+    for (;;) {
+      auto size = stream_->stream->next_packet_size();
+      if (!size) return false;
+      if (*size == 0) return device_check(audio);
+      Packet pkt;
+      if (!stream_->stream->get_buffer(pkt)) return false;
+      scratch_.clear();
+      if (pkt.data == nullptr || (pkt.flags & kPacketSilent)) {
+        scratch_.assign(pkt.frames, 0.0f);
+      } else {
+        size_t usable = static_cast<size_t>(stream_->block_align) * pkt.frames;
+        downmix(std::span<const uint8_t>(pkt.data, usable), stream_->channels, stream_->format,
+                stream_->weights, scratch_);
+      }
+      if (!stream_->stream->release_buffer(pkt.frames)) return false;
+      std::vector<float> out;
+      out.reserve(2 * scratch_.size() + 2);
+      resample(resampler_, scratch_, out);
+      pending_discontinuity_ =
+          pending_discontinuity_ || just_opened_ || (pkt.flags & kPacketDiscontinuity);
+      if (out.empty()) {
+        just_opened_ = false;
+        continue;
+      }
+      CapturedBlock block;
+      const int64_t now = shared_.clock.now_ticks();
+      if (!stamp(pkt, now, block)) {
+        just_opened_ = false;
+        continue;
+      }
+      meter(out, now);
+      block.samples = std::move(out);
+      block.discontinuity = pending_discontinuity_;
+      (void)blocks_.send(std::move(block));
+      pending_discontinuity_ = false;
+      just_opened_ = false;
+    }
+  }
+
+  // False when the block is dropped (paused or stopped).
+  bool stamp(const Packet& pkt, int64_t now, CapturedBlock& block) {
+    std::lock_guard lock(shared_.mu);
+    const Timeline& t = shared_.timeline;
+    if (t.stopped || t.paused) return false;
+    if (!(pkt.flags & kPacketTimestampError)) {
+      const int64_t at = std::min(now, pkt.position_ticks);
+      block.timestamp = at - t.start - t.paused_total;
+    }
+    block.epoch = t.pause_count;
+    return true;
+  }
+
+  void meter(const std::vector<float>& samples, int64_t now) {
+    const float rms = block_rms(samples);
+    if (kind_ == TrackKind::Mic && rms > kSignalRms) {
+      shared_.mic_signal_frames.fetch_add(samples.size());
+    }
+    if (last_level_ && now - *last_level_ < kLevelSpacingTicks) return;
+    char line[64];
+    std::snprintf(line, sizeof line, "%s %.3f", level_word(kind_).data(), static_cast<double>(rms));
+    shared_.console.emit_line(line);
+    last_level_ = now;
+  }
+
+  // False when the default device is no longer ours.
+  bool device_check(AudioSystem& audio) {
+    const int64_t now = shared_.clock.now_ticks();
+    if (now - last_check_ < kDeviceCheckTicks) return true;
+    last_check_ = now;
+    auto id = audio.default_device_id(kind_);
+    return id && *id == stream_->device_id;
+  }
+
+  void lose_device() {
+    shared_.console.log_diag(std::string(track_name(kind_)) +
+                             " device lost or default changed; reopening");
+    stream_.reset();
+    if (kind_ == TrackKind::Mic) shared_.mic_generation.fetch_add(1);
+  }
+
+  TrackKind kind_;
+  SharedState& shared_;
+  Sender<CapturedBlock> blocks_;
+  std::optional<CaptureStream> stream_;
+  Resampler resampler_;
+  std::vector<float> scratch_;
+  std::optional<int64_t> last_level_;
+  bool pending_discontinuity_ = true;
+  bool just_opened_ = true;
+  int64_t last_check_ = 0;
+};
+
+void capture_body(TrackKind kind, SharedState& shared, Sender<CapturedBlock> blocks,
+                  Sender<StartResult> start, AudioSystemFactory& factory) {
+  auto made = factory.create(kind);
+  if (auto* e = std::get_if<DeviceError>(&made)) {
+    (void)start.send(start_error_for(kind, *e));
+    return;
+  }
+  AudioSystem& audio = *std::get<0>(made);
+  CaptureLoop loop(kind, shared, std::move(blocks));
+  auto opened = open_capture_stream(audio, kind);
+  if (auto* s = std::get_if<CaptureStream>(&opened)) {
+    loop.adopt(std::move(*s));
+  } else if (kind == TrackKind::Mic) {
+    (void)start.send(start_error_for(kind, std::get<DeviceError>(opened)));
+    return;
+  } else {
+    shared.console.log_diag("system audio unavailable at start; retrying");
+  }
+  (void)start.send(std::nullopt);
+  start.reset();
+  loop.run(audio);
+}
+
+}  // namespace
+
+void run_capture_thread(TrackKind kind, SharedState& shared, Sender<CapturedBlock> blocks,
+                        Sender<StartResult> start, AudioSystemFactory& factory) {
+  try {
+    capture_body(kind, shared, std::move(blocks), std::move(start), factory);
+  } catch (...) {
+    // The thread ends; a start not reported yet shows as "exited during start".
+  }
+}
+
+}  // namespace vantor::capture

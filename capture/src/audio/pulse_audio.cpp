@@ -1,0 +1,394 @@
+#include "audio/pulse_audio.hpp"
+
+#include <pulse/pulseaudio.h>
+
+#include <functional>
+#include <string>
+
+namespace vantor::capture {
+namespace {
+
+constexpr int64_t kServerWaitTicks = 5 * kTicksPerSecond;
+
+DeviceError pulse_error(int err) {
+  if (err == PA_ERR_ACCESS) return DeviceError{kAccessDenied, false};
+  if (err <= 0) return no_code_error();
+  return DeviceError{static_cast<uint32_t>(err), false};
+}
+
+// One connection to the server with its own main loop, driven by the capture thread.
+class Connection {
+ public:
+  explicit Connection(const Clock& clock) : clock_(clock) {}
+  ~Connection() { drop(); }
+
+  bool ready() const { return ctx_ && pa_context_get_state(ctx_) == PA_CONTEXT_READY; }
+  pa_context* context() const { return ctx_; }
+  const Clock& clock() const { return clock_; }
+
+  std::optional<DeviceError> connect() {
+    drop();
+    ml_ = pa_mainloop_new();
+    if (!ml_) return no_code_error();
+    ctx_ = pa_context_new(pa_mainloop_get_api(ml_), "vantor-capture");
+    if (!ctx_) return no_code_error();
+    if (pa_context_connect(ctx_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+      return pulse_error(pa_context_errno(ctx_));
+    }
+    const bool settled = run_until(kServerWaitTicks, [&] {
+      auto st = pa_context_get_state(ctx_);
+      return st == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(st);
+    });
+    if (ready()) return std::nullopt;
+    if (!settled) return pulse_error(PA_ERR_TIMEOUT);
+    return pulse_error(pa_context_errno(ctx_));
+  }
+
+  // Runs the loop until `done` holds or `ticks` have passed; false on time-out.
+  bool run_until(int64_t ticks, const std::function<bool()>& done) {
+    const int64_t deadline = clock_.now_ticks() + ticks;
+    while (!done()) {
+      const int64_t left = deadline - clock_.now_ticks();
+      if (left <= 0) return false;
+      iterate(left);
+    }
+    return true;
+  }
+
+  // One pass of the loop, waiting at most `ticks` for something to happen.
+  void iterate(int64_t ticks) {
+    auto us = std::chrono::duration_cast<std::chrono::microseconds>(clock_.real_span(ticks));
+    if (pa_mainloop_prepare(ml_, static_cast<int>(us.count())) < 0) return;
+    if (pa_mainloop_poll(ml_) < 0) return;
+    pa_mainloop_dispatch(ml_);
+  }
+
+  void pump() { pa_mainloop_iterate(ml_, 0, nullptr); }
+
+  // Waits for an operation; false when it did not finish.
+  bool finish(pa_operation* op, const bool& done) {
+    if (!op) return false;
+    bool ok = run_until(kServerWaitTicks, [&] {
+      return done || pa_operation_get_state(op) != PA_OPERATION_RUNNING || !ready();
+    });
+    pa_operation_unref(op);
+    return ok && done;
+  }
+
+ private:
+  void drop() {
+    if (ctx_) {
+      pa_context_disconnect(ctx_);
+      pa_context_unref(ctx_);
+      ctx_ = nullptr;
+    }
+    if (ml_) {
+      pa_mainloop_free(ml_);
+      ml_ = nullptr;
+    }
+  }
+
+  const Clock& clock_;
+  pa_mainloop* ml_ = nullptr;
+  pa_context* ctx_ = nullptr;
+};
+
+struct ServerDefaults {
+  std::string sink;
+  std::string source;
+  bool done = false;
+};
+
+struct SourceDetails {
+  pa_sample_spec spec{};
+  bool done = false;
+  bool found = false;
+};
+
+struct SinkDetails {
+  std::string monitor;
+  bool done = false;
+  bool found = false;
+};
+
+std::optional<ServerDefaults> server_defaults(Connection& c) {
+  ServerDefaults d;
+  auto* op = pa_context_get_server_info(
+      c.context(),
+      [](pa_context*, const pa_server_info* i, void* u) {
+        auto* d = static_cast<ServerDefaults*>(u);
+        if (i) {
+          d->sink = i->default_sink_name ? i->default_sink_name : "";
+          d->source = i->default_source_name ? i->default_source_name : "";
+        }
+        d->done = true;
+      },
+      &d);
+  if (!c.finish(op, d.done)) return std::nullopt;
+  return d;
+}
+
+std::optional<SourceDetails> source_details(Connection& c, const std::string& name) {
+  SourceDetails d;
+  auto* op = pa_context_get_source_info_by_name(
+      c.context(), name.c_str(),
+      [](pa_context*, const pa_source_info* i, int eol, void* u) {
+        auto* d = static_cast<SourceDetails*>(u);
+        if (eol) {
+          d->done = true;
+          return;
+        }
+        if (i) {
+          d->spec = i->sample_spec;
+          d->found = true;
+        }
+      },
+      &d);
+  if (!c.finish(op, d.done) || !d.found) return std::nullopt;
+  return d;
+}
+
+std::optional<SinkDetails> sink_details(Connection& c, const std::string& name) {
+  SinkDetails d;
+  auto* op = pa_context_get_sink_info_by_name(
+      c.context(), name.c_str(),
+      [](pa_context*, const pa_sink_info* i, int eol, void* u) {
+        auto* d = static_cast<SinkDetails*>(u);
+        if (eol) {
+          d->done = true;
+          return;
+        }
+        if (i) {
+          d->monitor = i->monitor_source_name ? i->monitor_source_name : "";
+          d->found = true;
+        }
+      },
+      &d);
+  if (!c.finish(op, d.done) || !d.found) return std::nullopt;
+  return d;
+}
+
+// The device's own channels and rate; its sample type when we read it as it is, else float
+// (the server converts).
+void describe(const pa_sample_spec& dev, pa_sample_spec& spec, pa_channel_map& map,
+              MixFormat& mix) {
+  spec.rate = dev.rate;
+  spec.channels = dev.channels;
+  uint16_t bits = 32;
+  bool is_float = false;
+  switch (dev.format) {
+    case PA_SAMPLE_S16LE:
+      spec.format = PA_SAMPLE_S16LE;
+      bits = 16;
+      break;
+    case PA_SAMPLE_S32LE:
+      spec.format = PA_SAMPLE_S32LE;
+      break;
+    default:
+      spec.format = PA_SAMPLE_FLOAT32LE;
+      is_float = true;
+      break;
+  }
+  if (dev.channels == 1) {
+    pa_channel_map_init_mono(&map);
+  } else if (dev.channels == 2) {
+    pa_channel_map_init_stereo(&map);
+  } else {
+    // The order of the wave-format channel mask, so the mask below names each channel.
+    pa_channel_map_init_extend(&map, dev.channels, PA_CHANNEL_MAP_WAVEEX);
+  }
+  mix.channels = dev.channels;
+  mix.sample_rate = dev.rate;
+  mix.bits_per_sample = bits;
+  mix.block_align = static_cast<uint16_t>(dev.channels * bits / 8);
+  if (dev.channels <= 2) {
+    mix.format_tag = is_float ? kFormatIeeeFloat : kFormatPcm;
+    mix.sub_format = SubFormat::None;
+    mix.channel_mask = 0;
+  } else {
+    mix.format_tag = kFormatExtensible;
+    mix.sub_format = is_float ? SubFormat::IeeeFloat : SubFormat::Pcm;
+    mix.channel_mask = dev.channels >= 32 ? 0xFFFFFFFFu : (1u << dev.channels) - 1;
+  }
+}
+
+class PulseStream final : public InputStream {
+ public:
+  PulseStream(Connection& c, pa_stream* s) : conn_(c), s_(s) {
+    pa_stream_set_overflow_callback(
+        s_, [](pa_stream*, void* u) { static_cast<PulseStream*>(u)->overflow_ = true; }, this);
+    frame_bytes_ = pa_frame_size(pa_stream_get_sample_spec(s_));
+  }
+  ~PulseStream() override {
+    pa_stream_set_overflow_callback(s_, nullptr, nullptr);
+    pa_stream_set_read_callback(s_, nullptr, nullptr);
+    pa_stream_set_state_callback(s_, nullptr, nullptr);
+    pa_stream_disconnect(s_);
+    pa_stream_unref(s_);
+  }
+
+  void wait(int64_t timeout_ticks) override {
+    conn_.run_until(timeout_ticks, [&] { return !good() || pa_stream_readable_size(s_) > 0; });
+  }
+
+  std::optional<uint32_t> next_packet_size() override {
+    conn_.pump();
+    if (!good()) return std::nullopt;
+    if (peeked_) return frames_;
+    const size_t readable = pa_stream_readable_size(s_);
+    if (readable == static_cast<size_t>(-1)) return std::nullopt;
+    if (readable == 0) return 0;
+    size_t bytes = 0;
+    if (pa_stream_peek(s_, &data_, &bytes) < 0) return std::nullopt;
+    if (bytes == 0) return 0;
+    if (bytes < frame_bytes_) {
+      if (pa_stream_drop(s_) < 0) return std::nullopt;
+      return 0;
+    }
+    peeked_ = true;
+    frames_ = static_cast<uint32_t>(bytes / frame_bytes_);
+    return frames_;
+  }
+
+  bool get_buffer(Packet& out) override {
+    if (!peeked_) return false;
+    const int64_t now = conn_.clock().now_ticks();
+    out.data = static_cast<const uint8_t*>(data_);
+    out.frames = frames_;
+    out.flags = 0;
+    if (overflow_) out.flags |= kPacketDiscontinuity;
+    overflow_ = false;
+    pa_usec_t latency = 0;
+    int negative = 0;
+    if (pa_stream_get_latency(s_, &latency, &negative) == 0) {
+      out.position_ticks = negative ? now : now - static_cast<int64_t>(latency) * 10;
+    } else {
+      out.flags |= kPacketTimestampError;
+    }
+    return true;
+  }
+
+  bool release_buffer(uint32_t) override {
+    if (!peeked_) return false;
+    peeked_ = false;
+    return pa_stream_drop(s_) == 0;
+  }
+
+ private:
+  bool good() const { return conn_.ready() && pa_stream_get_state(s_) == PA_STREAM_READY; }
+
+  Connection& conn_;
+  pa_stream* s_;
+  size_t frame_bytes_ = 1;
+  bool overflow_ = false;
+  bool peeked_ = false;
+  const void* data_ = nullptr;
+  uint32_t frames_ = 0;
+};
+
+class PulseEndpoint final : public Endpoint {
+ public:
+  PulseEndpoint(Connection& c, TrackKind kind, std::string id, std::string source,
+                const pa_sample_spec& dev)
+      : conn_(c), kind_(kind), id_(std::move(id)), source_(std::move(source)) {
+    describe(dev, spec_, map_, mix_);
+  }
+
+  std::string id() const override { return id_; }
+  MixFormat mix_format() const override { return mix_; }
+
+  DeviceResult<std::unique_ptr<InputStream>> start() override {
+    pa_stream* s = pa_stream_new(conn_.context(), std::string(capture_thread_name(kind_)).c_str(),
+                                 &spec_, &map_);
+    if (!s) return pulse_error(pa_context_errno(conn_.context()));
+    pa_buffer_attr attr{};
+    const uint32_t frame = static_cast<uint32_t>(pa_frame_size(&spec_));
+    attr.maxlength = frame * spec_.rate;         // one second, like the shared-mode buffer
+    attr.fragsize = frame * (spec_.rate / 100);  // 10 ms packets
+    attr.tlength = attr.prebuf = attr.minreq = static_cast<uint32_t>(-1);
+    const auto flags =
+        static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE |
+                                       PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_DONT_MOVE);
+    if (pa_stream_connect_record(s, source_.c_str(), &attr, flags) < 0) {
+      auto err = pulse_error(pa_context_errno(conn_.context()));
+      pa_stream_unref(s);
+      return err;
+    }
+    auto stream = std::make_unique<PulseStream>(conn_, s);
+    const bool settled = conn_.run_until(kServerWaitTicks, [&] {
+      auto st = pa_stream_get_state(s);
+      return st == PA_STREAM_READY || !PA_STREAM_IS_GOOD(st) || !conn_.ready();
+    });
+    if (pa_stream_get_state(s) == PA_STREAM_READY) return stream;
+    return settled ? pulse_error(pa_context_errno(conn_.context())) : pulse_error(PA_ERR_TIMEOUT);
+  }
+
+ private:
+  Connection& conn_;
+  TrackKind kind_;
+  std::string id_;
+  std::string source_;
+  pa_sample_spec spec_{};
+  pa_channel_map map_{};
+  MixFormat mix_;
+};
+
+class PulseAudioSystem final : public AudioSystem {
+ public:
+  explicit PulseAudioSystem(const Clock& clock) : conn_(clock) {}
+
+  std::optional<DeviceError> connect() { return conn_.connect(); }
+
+  DeviceResult<std::unique_ptr<Endpoint>> default_endpoint(TrackKind kind) override {
+    if (!conn_.ready()) {
+      if (auto err = conn_.connect()) return *err;
+    }
+    auto defaults = server_defaults(conn_);
+    if (!defaults) return pulse_error(pa_context_errno(conn_.context()));
+    const std::string id = kind == TrackKind::Mic ? defaults->source : defaults->sink;
+    if (id.empty()) return pulse_error(PA_ERR_NOENTITY);
+    std::string source = id;
+    if (kind == TrackKind::System) {
+      auto sink = sink_details(conn_, id);
+      if (!sink || sink->monitor.empty()) return pulse_error(PA_ERR_NOENTITY);
+      source = sink->monitor;
+    }
+    auto details = source_details(conn_, source);
+    if (!details) return pulse_error(PA_ERR_NOENTITY);
+    return std::make_unique<PulseEndpoint>(conn_, kind, id, source, details->spec);
+  }
+
+  std::optional<std::string> default_device_id(TrackKind kind) override {
+    if (!conn_.ready()) return std::nullopt;
+    auto defaults = server_defaults(conn_);
+    if (!defaults) return std::nullopt;
+    const std::string& id = kind == TrackKind::Mic ? defaults->source : defaults->sink;
+    if (id.empty()) return std::nullopt;
+    return id;
+  }
+
+ private:
+  Connection conn_;
+};
+
+class PulseAudioFactory final : public AudioSystemFactory {
+ public:
+  explicit PulseAudioFactory(const Clock& clock) : clock_(clock) {}
+
+  DeviceResult<std::unique_ptr<AudioSystem>> create(TrackKind) override {
+    auto sys = std::make_unique<PulseAudioSystem>(clock_);
+    if (auto err = sys->connect()) return *err;
+    return std::unique_ptr<AudioSystem>(std::move(sys));
+  }
+
+ private:
+  const Clock& clock_;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioSystemFactory> make_pulse_audio_factory(const Clock& clock) {
+  return std::make_unique<PulseAudioFactory>(clock);
+}
+
+}  // namespace vantor::capture

@@ -1,0 +1,50 @@
+// What every thread of one recording shares: the timeline under one mutex, a few atomics, and
+// the clock and console all of them use.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "base/clock.hpp"
+#include "base/console.hpp"
+
+namespace vantor::capture {
+
+struct Timeline {
+  std::optional<int64_t> paused;  // start of the pause in progress
+  int64_t start = 0;
+  int64_t paused_total = 0;
+  uint64_t pause_count = 0;
+  bool stopped = false;
+};
+
+struct SharedState {
+  SharedState(int64_t start_ticks, const Clock& c, Console& out) : clock(c), console(out) {
+    timeline.start = start_ticks;
+  }
+
+  std::mutex mu;
+  Timeline timeline;
+
+  std::atomic<uint64_t> mic_signal_frames{0};
+  std::atomic<uint64_t> mic_generation{0};
+  std::atomic<bool> stop_capture{false};
+  std::atomic<bool> audio_written{false};
+  std::atomic<bool> disk_error_reported{false};
+
+  const Clock& clock;
+  Console& console;
+};
+
+// One block of captured audio on its way to the track writer.
+struct CapturedBlock {
+  std::optional<int64_t> timestamp;  // start on the recording timeline, in ticks
+  std::vector<float> samples;        // mono, 48 kHz
+  uint64_t epoch = 0;                // pause count when stamped
+  bool discontinuity = false;
+};
+
+}  // namespace vantor::capture

@@ -1,0 +1,81 @@
+#include "dsp/mix_format.hpp"
+
+#include <cstring>
+
+namespace vantor::capture {
+
+std::optional<SampleFormat> accept_format(const MixFormat& f) {
+  std::optional<SampleFormat> kind;
+  const uint16_t bits = f.bits_per_sample;
+  if (f.format_tag == kFormatPcm) {
+    if (bits == 16) kind = SampleFormat::Int16;
+    if (bits == 32) kind = SampleFormat::Int32;
+  } else if (f.format_tag == kFormatIeeeFloat) {
+    if (bits == 32) kind = SampleFormat::Float32;
+  } else if (f.format_tag == kFormatExtensible) {
+    if (f.sub_format == SubFormat::IeeeFloat && bits == 32) kind = SampleFormat::Float32;
+    if (f.sub_format == SubFormat::Pcm && bits == 16) kind = SampleFormat::Int16;
+    if (f.sub_format == SubFormat::Pcm && bits == 32) kind = SampleFormat::Int32;
+  }
+  if (!kind || f.channels == 0) return std::nullopt;
+  if (static_cast<uint32_t>(bits) * f.channels / 8 != f.block_align) return std::nullopt;
+  return kind;
+}
+
+std::vector<float> downmix_weights(uint16_t channels, uint32_t channel_mask) {
+  if (channels == 1) return {1.0f};
+  if (channels == 2) return {0.5f, 0.5f};
+  uint32_t mask = channel_mask == 0 ? 0x63F : channel_mask;
+  std::vector<float> w;
+  w.reserve(channels);
+  int bit = 0;
+  for (uint16_t c = 0; c < channels; ++c) {
+    while (bit < 32 && !(mask & (1u << bit))) ++bit;
+    if (bit >= 32) {
+      w.push_back(0.354f);
+      continue;
+    }
+    if (bit <= 1) {
+      w.push_back(0.5f);
+    } else if (bit == 2) {
+      w.push_back(0.707f);
+    } else if (bit == 3) {
+      w.push_back(0.0f);
+    } else {
+      w.push_back(0.354f);
+    }
+    ++bit;
+  }
+  return w;
+}
+
+void downmix(std::span<const uint8_t> data, uint32_t channels, SampleFormat format,
+             std::span<const float> weights, std::vector<float>& out) {
+  const size_t bps = bytes_per_sample(format);
+  const size_t frame_bytes = bps * channels;
+  if (frame_bytes == 0) return;
+  const size_t frames = data.size() / frame_bytes;
+  out.reserve(out.size() + frames);
+  const uint8_t* p = data.data();
+  for (size_t i = 0; i < frames; ++i) {
+    float acc = 0.0f;
+    for (uint32_t c = 0; c < channels; ++c, p += bps) {
+      float v;
+      if (format == SampleFormat::Float32) {
+        std::memcpy(&v, p, 4);
+      } else if (format == SampleFormat::Int16) {
+        int16_t s;
+        std::memcpy(&s, p, 2);
+        v = static_cast<float>(s) * (1.0f / 32768.0f);
+      } else {
+        int32_t s;
+        std::memcpy(&s, p, 4);
+        v = static_cast<float>(s) * (1.0f / 2147483648.0f);
+      }
+      acc += v * weights[c];
+    }
+    out.push_back(acc);
+  }
+}
+
+}  // namespace vantor::capture

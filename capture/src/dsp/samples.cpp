@@ -1,0 +1,39 @@
+#include "dsp/samples.hpp"
+
+#include <cmath>
+#include <limits>
+
+namespace vantor::capture {
+
+int16_t to_i16(float x) {
+  if (std::isnan(x)) return 0;
+  float r = std::round(x * 32768.0f);
+  if (r > 32767.0f) return 32767;
+  if (r < -32768.0f) return -32768;
+  return static_cast<int16_t>(r);
+}
+
+float block_rms(std::span<const float> x) {
+  if (x.empty()) return 0.0f;
+  float sum = 0.0f;
+  for (float v : x) sum += v * v;
+  return std::sqrt(sum / static_cast<float>(x.size()));
+}
+
+int64_t round_saturating(double x) {
+  if (std::isnan(x)) return 0;
+  double r = std::round(x);
+  if (r >= 9223372036854775807.0) return std::numeric_limits<int64_t>::max();
+  if (r <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(r);
+}
+
+int64_t ticks_to_samples(int64_t ticks) {
+  return round_saturating(static_cast<double>(ticks) * kOutputRate / 10'000'000.0);
+}
+
+int64_t samples_to_ticks(int64_t samples) {
+  return round_saturating(static_cast<double>(samples) * 10'000'000.0 / kOutputRate);
+}
+
+}  // namespace vantor::capture

@@ -1,0 +1,124 @@
+// The shipped helper on a real PulseAudio server of the test's own (see
+// tests/support/with_pulse_server.sh): "micfeed" feeds the microphone, "speakers" is the
+// default sink whose monitor is the system audio.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <thread>
+
+#include "child_process.hpp"
+#include "stereo_wav.hpp"
+#include "wav/header.hpp"
+
+using namespace vantor::capture;
+using namespace vantor::capture::testing;
+
+namespace {
+
+const std::string kHelper = VANTOR_CAPTURE_BINARY;
+
+void write_tone(const std::string& path, uint16_t channels, double hz, double amp, double secs) {
+  const size_t frames = static_cast<size_t>(secs * 48000);
+  auto h = wav_header(channels, frames * channels * 2);
+  std::vector<uint8_t> b(h.begin(), h.end());
+  for (size_t i = 0; i < frames; ++i) {
+    auto s = static_cast<int16_t>(std::lround(amp * 32767 * std::sin(2 * M_PI * hz * i / 48000)));
+    for (uint16_t c = 0; c < channels; ++c) {
+      b.push_back(static_cast<uint8_t>(s & 0xFF));
+      b.push_back(static_cast<uint8_t>((s >> 8) & 0xFF));
+    }
+  }
+  write_bytes(path, b);
+}
+
+int run_tool(const std::vector<std::string>& args) {
+  ChildProcess p(args[0], std::vector<std::string>(args.begin() + 1, args.end()));
+  p.close_stdin();
+  return p.wait_exit();
+}
+
+// Power of one frequency in a window (Goertzel).
+double tone_power(const std::vector<int16_t>& x, size_t from, size_t n, double hz) {
+  const double w = 2 * M_PI * hz / 48000, coeff = 2 * std::cos(w);
+  double s1 = 0, s2 = 0;
+  for (size_t i = from; i < from + n && i < x.size(); ++i) {
+    const double s0 = x[i] / 32768.0 + coeff * s1 - s2;
+    s2 = s1;
+    s1 = s0;
+  }
+  return (s1 * s1 + s2 * s2 - coeff * s1 * s2) / (n * n);
+}
+
+bool level_above(const std::string& line, const std::string& word, double min) {
+  return line.rfind(word + " ", 0) == 0 && std::stod(line.substr(word.size() + 1)) >= min;
+}
+
+}  // namespace
+
+TEST(PulseAudioCapture, MicLeftSystemRightAndADefaultSinkSwitch) {
+  TempDir dir;
+  write_tone(dir / "mic.wav", 1, 440, 0.5, 20);
+  write_tone(dir / "speakers.wav", 2, 1000, 0.4, 20);
+  write_tone(dir / "speakers2.wav", 2, 2000, 0.4, 20);
+  const std::string out = dir / "recording-5.wav";
+
+  ChildProcess mic("/usr/bin/paplay", {"--device=micfeed", dir / "mic.wav"});
+  ChildProcess speakers("/usr/bin/paplay", {dir / "speakers.wav"});
+  ChildProcess helper(kHelper, {"--out", out});
+  ASSERT_TRUE(helper.wait_line([](auto& l) { return l.rfind("STATUS recording ", 0) == 0; }));
+  ASSERT_TRUE(helper.wait_line([](auto& l) { return level_above(l, "LEVEL", 0.2); }));
+  ASSERT_TRUE(helper.wait_line([](auto& l) { return level_above(l, "SYSLEVEL", 0.2); }));
+
+  ASSERT_EQ(run_tool({"/usr/bin/pactl", "load-module", "module-null-sink", "sink_name=speakers2",
+                      "rate=48000", "channels=2"}),
+            0);
+  ASSERT_EQ(run_tool({"/usr/bin/pactl", "set-default-sink", "speakers2"}), 0);
+  ASSERT_TRUE(
+      helper.wait_stderr("[vantor-capture] system device lost or default changed; "
+                         "reopening\n"));
+  speakers.signal(SIGTERM);
+  const size_t seen = helper.line_count();
+  ChildProcess speakers2("/usr/bin/paplay", {dir / "speakers2.wav"});
+  // The recording goes on: the new default sink's audio reaches the meters.
+  ASSERT_TRUE(helper.wait_line([&](auto& l) { return level_above(l, "SYSLEVEL", 0.2); }, seen));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+
+  helper.send("stop\n");
+  EXPECT_EQ(helper.wait_exit(), 0);
+  EXPECT_EQ(helper.status_lines().back(), "STATUS stopped " + out);
+  EXPECT_FALSE(std::filesystem::exists(dir / "recording-5.mic.caf"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "recording-5.sys.caf"));
+
+  auto w = StereoWav::load(out);
+  ASSERT_EQ(w.channels, 2);
+  ASSERT_GT(w.left.size(), 48'000u);
+  // Left: the microphone's 440 Hz wherever it has sound, and nothing of the speakers.
+  size_t mic_windows = 0;
+  size_t first_1k = SIZE_MAX, last_1k = 0, first_2k = SIZE_MAX, last_2k = 0;
+  for (size_t at = 0; at + 4800 <= w.left.size(); at += 4800) {
+    if (rms_of(w.left, at, at + 4800) > 0.2) {
+      ++mic_windows;
+      EXPECT_GT(tone_power(w.left, at, 4800, 440), 50 * tone_power(w.left, at, 4800, 1000));
+      EXPECT_GT(tone_power(w.left, at, 4800, 440), 50 * tone_power(w.left, at, 4800, 2000));
+    }
+    if (rms_of(w.right, at, at + 4800) > 0.2) {
+      const double p1 = tone_power(w.right, at, 4800, 1000);
+      const double p2 = tone_power(w.right, at, 4800, 2000);
+      EXPECT_LT(tone_power(w.right, at, 4800, 440), 0.02 * std::max(p1, p2));
+      if (p1 > 50 * p2) {
+        first_1k = std::min(first_1k, at);
+        last_1k = at;
+      }
+      if (p2 > 50 * p1) {
+        first_2k = std::min(first_2k, at);
+        last_2k = at;
+      }
+    }
+  }
+  EXPECT_GT(mic_windows, 10u);
+  ASSERT_NE(first_1k, SIZE_MAX);
+  ASSERT_NE(first_2k, SIZE_MAX);
+  EXPECT_LT(last_1k, first_2k);  // the old sink's audio, then the new one's
+  EXPECT_GE(last_2k - first_2k, 48'000u / 2);
+}

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Runs a command against a private PulseAudio server of its own and stops the server after.
+# The server has two null sinks: "speakers" (the default sink, what the user hears) and
+# "micfeed", whose monitor is the default source, so audio played into "micfeed" is what the
+# microphone hears.
+set -euo pipefail
+dir="$(mktemp -d /tmp/vantor-pulse.XXXXXX)"
+mkdir -m 0700 "$dir/runtime"
+server_pid=""
+cleanup() {
+  if [ -n "$server_pid" ]; then
+    kill "$server_pid" 2>/dev/null || true
+    wait "$server_pid" 2>/dev/null || true
+  fi
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+
+cat >"$dir/server.pa" <<PA
+load-module module-native-protocol-unix auth-anonymous=1 socket=$dir/runtime/native
+load-module module-null-sink sink_name=speakers rate=48000 channels=2
+load-module module-null-sink sink_name=micfeed rate=48000 channels=1
+set-default-sink speakers
+set-default-source micfeed.monitor
+PA
+printf 'autospawn = no\n' >"$dir/client.conf"
+
+export HOME="$dir" XDG_RUNTIME_DIR="$dir/runtime" PULSE_RUNTIME_PATH="$dir/runtime"
+export PULSE_STATE_PATH="$dir/state" PULSE_CLIENTCONFIG="$dir/client.conf"
+export PULSE_SERVER="unix:$dir/runtime/native"
+# --system=false keeps it a per-user server even though tests may run as root.
+pulseaudio -n --daemonize=no --system=false --exit-idle-time=-1 --use-pid-file=false \
+  --disallow-exit=false --log-target=stderr --log-level=error -F "$dir/server.pa" \
+  2>"$dir/server.log" &
+server_pid=$!
+
+for _ in $(seq 1 100); do
+  pactl info >/dev/null 2>&1 && break
+  if ! kill -0 "$server_pid" 2>/dev/null; then
+    cat "$dir/server.log" >&2
+    echo "pulseaudio did not start" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+pactl info >/dev/null
+
+status=0
+"$@" || status=$?
+exit $status
