@@ -173,6 +173,36 @@ TEST(DraftsStore, SaveFailuresLeaveTheFileAndLogTheLabel) {
   EXPECT_TRUE(f.logged("draft_save_failed op=begin code=no local data"));
 }
 
+TEST(DraftsStore, FailedWriteOrSyncLeavesTheTemporaryFile) {
+  StoreFixture f;
+  f.put({draft("d1", "/r/recording-1.wav")});
+  const auto before = read_text(f.file);
+  f.files->fail_write = true;
+  EXPECT_EQ(set_notes(f.store, "d1", {"a"}).code(), "drafts_tmp_write_failed");
+  EXPECT_TRUE(fs::exists(f.recordings / "drafts.json.tmp"));
+  f.files->fail_write = false;
+  f.files->fail_sync = true;
+  EXPECT_EQ(set_notes(f.store, "d1", {"a"}).code(), "drafts_tmp_sync_failed");
+  EXPECT_TRUE(f.logged("draft_save_failed op=set_notes code=drafts_tmp_sync_failed"));
+  EXPECT_EQ(read_text(f.file), before);
+  f.files->fail_sync = false;
+  EXPECT_TRUE(set_notes(f.store, "d1", {"a"}).ok());
+  EXPECT_EQ(f.on_disk()[0].notes, std::vector<std::string>{"a"});
+}
+
+TEST(DraftsStore, UnopenableLockFileFallsBackToTheProcessLock) {
+  StoreFixture f;
+  fs::create_directories(f.recordings / "drafts.json.lock");
+  f.put({draft("d1", "/r/recording-1.wav")});
+  {
+    auto g = f.store.lock();
+    EXPECT_FALSE(g.file_locked());
+  }
+  EXPECT_TRUE(set_title(f.store, "d1", "t").ok());
+  EXPECT_TRUE(f.logs->messages().empty());
+  EXPECT_EQ(f.clock->slept(), std::chrono::milliseconds(0));
+}
+
 TEST(DraftsStore, LockHeldByAnotherProcessTimesOutThenCompletes) {
   StoreFixture f;
   f.put({draft("d1", "/r/recording-1.wav")});

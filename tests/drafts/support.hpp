@@ -52,11 +52,22 @@ class TestFiles : public DraftsFiles {
   bool fail_rename_over = false;
   bool fail_backup = false;  // both the rename and the copy of a corrupt file
   bool fail_read = false;
+  bool fail_write = false;
+  bool fail_sync = false;
 
   Read read(const fs::path& p, std::string& bytes) override {
     if (fail_read && p.filename() == "drafts.json") return Read::Failed;
     return DraftsFiles::read(p, bytes);
   }
+  bool write_all(int fd, std::string_view bytes) override {
+    if (fail_write) {
+      // Half the bytes reach the file, as with a full disk.
+      (void)DraftsFiles::write_all(fd, bytes.substr(0, bytes.size() / 2));
+      return false;
+    }
+    return DraftsFiles::write_all(fd, bytes);
+  }
+  bool sync(int fd) override { return !fail_sync && DraftsFiles::sync(fd); }
   bool rename_over(const fs::path& from, const fs::path& to) override {
     if (fail_rename_over) return false;
     bool ok = DraftsFiles::rename_over(from, to);
