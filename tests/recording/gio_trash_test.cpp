@@ -1,4 +1,4 @@
-// The desktop trash through GIO, in a private XDG_DATA_HOME that the test launcher sets.
+// The desktop trash through GIO, in a private XDG_DATA_HOME that the test launcher makes.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,7 +17,6 @@ namespace fs = std::filesystem;
 TEST(GioTrash, FamilyGoesToTheUsersTrash) {
   const char* data_home = std::getenv("XDG_DATA_HOME");
   ASSERT_NE(data_home, nullptr);
-  // Unique digits per run: the trash keeps what earlier runs put there.
   auto digits = std::to_string(std::chrono::system_clock::now().time_since_epoch().count()) +
                 std::to_string(::getpid());
   auto family = "recording-" + digits;
@@ -40,11 +39,6 @@ TEST(GioTrash, FamilyGoesToTheUsersTrash) {
   EXPECT_TRUE(fs::exists(bin / "info" / (family + ".flac.trashinfo")));
   EXPECT_EQ(logs->messages().back(), "recording_delete deleted family=" + family +
                                          " reason=user method=trash trashed=2 unlinked=0");
-  fs::remove_all(folder);
-  for (const char* ext : {".wav", ".flac"}) {
-    fs::remove(bin / "files" / (family + ext));
-    fs::remove(bin / "info" / (family + ext + ".trashinfo"));
-  }
 }
 
 TEST(GioTrash, RefusalIsAnError) {
