@@ -909,10 +909,15 @@ class Reader {
 }  // namespace
 
 Result<std::vector<Draft>> read_drafts(std::string_view bytes) {
-  std::vector<Draft> out;
-  Reader r(bytes);
-  if (!r.read_file(out)) return error("drafts_parse_failed");
-  return out;
+  try {
+    std::vector<Draft> out;
+    Reader r(bytes);
+    if (!r.read_file(out)) return error("drafts_parse_failed");
+    return out;
+  } catch (...) {
+    // Out of memory on a huge file: unreadable like any other damage.
+    return error("drafts_parse_failed");
+  }
 }
 
 }  // namespace vantor::drafts

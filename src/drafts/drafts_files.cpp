@@ -25,7 +25,12 @@ DraftsFiles::Read DraftsFiles::read(const std::filesystem::path& path, std::stri
       return Read::Failed;
     }
     if (n == 0) break;
-    bytes.append(buf, static_cast<size_t>(n));
+    try {
+      bytes.append(buf, static_cast<size_t>(n));
+    } catch (...) {
+      ::close(fd);
+      return Read::Failed;
+    }
   }
   ::close(fd);
   return Read::Ok;
