@@ -176,6 +176,48 @@ TEST(DraftAnnotations, TitleAndMethodologyAreTrimmed) {
   EXPECT_EQ(c.files->saves, saves);
 }
 
+TEST(DraftAnnotations, FailedSaveKeepsTheOldValue) {
+  Commands c;
+  Draft d = draft("d", c.path("recording-1.wav"));
+  d.title = "Old";
+  c.put({d});
+  fs::create_directories(c.rec / "drafts.json.tmp" / "x");
+  EXPECT_EQ(c.outcome("set_draft_title", {{"id", "d"}, {"title", "New"}}),
+            "drafts_tmp_create_failed");
+  EXPECT_EQ(c.outcome("get_draft_title", {{"id", "d"}}), R"(ok:"Old")");
+}
+
+TEST(DraftAnnotations, ConcurrentCallsLoseNoChange) {
+  Commands c;
+  constexpr int kCalls = 24;
+  std::vector<Draft> drafts;
+  for (int i = 0; i < kCalls; ++i)
+    drafts.push_back(
+        draft("d" + std::to_string(i), c.path("recording-" + std::to_string(i) + ".wav")));
+  c.put(drafts);
+  std::vector<std::future<shell::InvokeAnswer>> calls;
+  for (int i = 0; i < kCalls; ++i) {
+    const auto id = "d" + std::to_string(i);
+    if (i % 2)
+      calls.push_back(c.app.invoke("main", "set_draft_notes", Json{{"id", id}, {"notes", {id}}}));
+    else
+      calls.push_back(c.app.invoke("main", "set_draft_title", Json{{"id", id}, {"title", id}}));
+  }
+  for (auto& f : calls) {
+    while (f.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) c.app.pump();
+    EXPECT_FALSE(f.get().is_error());
+  }
+  auto disk = c.on_disk();
+  ASSERT_EQ(disk.size(), static_cast<size_t>(kCalls));
+  for (int i = 0; i < kCalls; ++i) {
+    const auto id = "d" + std::to_string(i);
+    if (i % 2)
+      EXPECT_EQ(disk[static_cast<size_t>(i)].notes, std::vector<std::string>{id});
+    else
+      EXPECT_EQ(disk[static_cast<size_t>(i)].title, id);
+  }
+}
+
 TEST(DraftAnnotations, ClientObjectOrArray) {
   Commands c;
   c.put({draft("d", c.path("recording-1.wav"))});
