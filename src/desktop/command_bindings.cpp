@@ -6,6 +6,7 @@ void bind_all_commands(Dispatcher& d) {
   bind_builtin_commands(d);
   bind_recording_commands(d);
   bind_after_stop_commands(d);
+  bind_drafts_commands(d);
 }
 
 }  // namespace vantor::desktop

@@ -9,6 +9,7 @@ namespace vantor::desktop {
 void bind_builtin_commands(Dispatcher& d);
 void bind_recording_commands(Dispatcher& d);
 void bind_after_stop_commands(Dispatcher& d);
+void bind_drafts_commands(Dispatcher& d);
 
 // Every command body the program has, bound to its name.
 void bind_all_commands(Dispatcher& d);

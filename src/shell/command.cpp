@@ -71,12 +71,25 @@ std::string check(const ArgSpec& spec, const Json& v) {
         if (!e.is_boolean()) return invalid_type(e, "a boolean");
       return "";
     case ArgType::StringStruct:
+      if (v.is_array()) {
+        // The struct's fields in order; the reader checks each element before the count.
+        for (size_t i = 0; i < v.size() && i < spec.fields.size(); ++i)
+          if (!v[i].is_string()) return invalid_type(v[i], "a string");
+        if (v.size() < spec.fields.size())
+          return "invalid length " + std::to_string(v.size()) + ", expected " + expected_for(spec) +
+                 " with " + std::to_string(spec.fields.size()) + " elements";
+        if (v.size() > spec.fields.size())
+          return "invalid length " + std::to_string(v.size()) +
+                 ", expected fewer elements in array";
+        return "";
+      }
       if (!v.is_object()) return invalid_type(v, expected_for(spec));
       for (const auto& f : spec.fields) {
         auto it = v.find(f);
-        if (it == v.end()) return "missing field `" + f + "`";
-        if (!it->is_string()) return invalid_type(*it, "a string");
+        if (it != v.end() && !it->is_string()) return invalid_type(*it, "a string");
       }
+      for (const auto& f : spec.fields)
+        if (v.find(f) == v.end()) return "missing field `" + f + "`";
       return "";
     case ArgType::Object:
       return v.is_object() ? "" : invalid_type(v, "a map");

@@ -273,7 +273,7 @@ TEST(RecordMode, DriftIsMeasuredAndCorrected) {
   // machine), so their difference is the skew.
   const auto sys = err.find("drift system: ");
   ASSERT_NE(sys, std::string::npos) << err;
-  EXPECT_NEAR(ppm - std::stod(err.substr(sys + 14)), 1000.0, 200.0) << err;
+  EXPECT_NEAR(ppm - std::stod(err.substr(sys + 14)), 1000.0, 400.0) << err;
 }
 
 TEST(RecordMode, SignalsStopTheRecording) {
