@@ -4,6 +4,7 @@ namespace vantor::desktop {
 
 void bind_all_commands(Dispatcher& d) {
   bind_builtin_commands(d);
+  bind_meeting_detect_commands(d);
 }
 
 }  // namespace vantor::desktop

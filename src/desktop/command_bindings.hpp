@@ -7,6 +7,7 @@
 namespace vantor::desktop {
 
 void bind_builtin_commands(Dispatcher& d);
+void bind_meeting_detect_commands(Dispatcher& d);
 
 // Every command body the program has, bound to its name.
 void bind_all_commands(Dispatcher& d);
