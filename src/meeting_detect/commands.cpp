@@ -153,8 +153,8 @@ Result<Reply> cmd_answer_recording_end_ask(CommandCall& c) {
 }
 
 Result<Reply> cmd_check_permissions(CommandCall&) {
-  return Reply(Json{{"microphone", microphone_consent()}, {"screen", "granted"},
-                    {"accessibility", "denied"}});
+  return Reply(Json{
+      {"microphone", microphone_consent()}, {"screen", "granted"}, {"accessibility", "denied"}});
 }
 
 Result<Reply> cmd_request_permission(CommandCall& c) {

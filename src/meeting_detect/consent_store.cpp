@@ -12,8 +12,7 @@ std::string ascii_lower(std::string s) {
 }
 
 bool in_use(const ConsentEntry& e) {
-  return e.last_used_start && e.last_used_stop && *e.last_used_start != 0 &&
-         *e.last_used_stop == 0;
+  return e.last_used_start && e.last_used_stop && *e.last_used_start != 0 && *e.last_used_stop == 0;
 }
 
 std::string packaged_name(const std::string& raw) {

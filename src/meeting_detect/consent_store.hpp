@@ -25,7 +25,7 @@ struct ConsentEntry {
 };
 
 struct RunningProcess {
-  std::string name;  // executable file name
+  std::string name;                 // executable file name
   std::optional<uint64_t> started;  // none: unreadable
 };
 

@@ -77,8 +77,8 @@ void meeting_watch(shell::App& app, MeetingDetectState& st, LoopMemory& memory,
     if (!m.shown && result) {
       if ((!result->dedicated && m.present_rounds < kOpenAfterPasses) || m.dismissed) return;
       m.shown = true;
-      m.detection = Detection{std::string(result->label), std::string(result->key),
-                              result->dedicated};
+      m.detection =
+          Detection{std::string(result->label), std::string(result->key), result->dedicated};
       action = Action::Open;
       payload = detected_meeting_payload(*m.detection, m.ended, m.ask_mute);
     } else if (m.shown && result) {

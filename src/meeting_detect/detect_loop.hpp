@@ -13,7 +13,7 @@ class App;
 namespace vantor::meeting_detect {
 
 inline constexpr std::chrono::milliseconds kPassInterval{1500};
-inline constexpr uint32_t kOpenAfterPasses = 2;      // browsers and chat
+inline constexpr uint32_t kOpenAfterPasses = 2;  // browsers and chat
 inline constexpr uint32_t kEndedAfterPasses = 6;
 inline constexpr uint32_t kCloseAfterPasses = 46;
 inline constexpr uint32_t kDismissClearPasses = 20;

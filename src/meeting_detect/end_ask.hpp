@@ -24,7 +24,9 @@ struct CallCode {
   std::optional<std::string> source;  // Ended: the application's label, when known
   static CallCode no_news() { return {}; }
   static CallCode withdraw() { return {Kind::Withdraw, std::nullopt}; }
-  static CallCode ended(std::optional<std::string> source) { return {Kind::Ended, std::move(source)}; }
+  static CallCode ended(std::optional<std::string> source) {
+    return {Kind::Ended, std::move(source)};
+  }
 };
 
 // {"signal","source","plannedEndMs","plannedMinutes","plannedFromSchedule"}, or null.

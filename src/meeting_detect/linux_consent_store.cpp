@@ -20,8 +20,7 @@ LinuxConsentStore::LinuxConsentStore(std::shared_ptr<const Clock> clock, pid_t s
                                      ProcScanner proc)
     : clock_(std::move(clock)), self_(self), proc_(std::move(proc)) {}
 
-ConsentEntry LinuxConsentStore::entry_for(const std::string& name,
-                                          std::optional<pid_t> pid) const {
+ConsentEntry LinuxConsentStore::entry_for(const std::string& name, std::optional<pid_t> pid) const {
   // In use since its process started; without a readable start, since now.
   std::optional<uint64_t> start;
   if (pid) start = proc_.start_ticks(*pid);

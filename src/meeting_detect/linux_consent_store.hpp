@@ -15,7 +15,8 @@ namespace vantor::meeting_detect {
 
 class LinuxConsentStore final : public ConsentStore {
  public:
-  LinuxConsentStore(std::shared_ptr<const Clock> clock, pid_t self, ProcScanner proc = ProcScanner());
+  LinuxConsentStore(std::shared_ptr<const Clock> clock, pid_t self,
+                    ProcScanner proc = ProcScanner());
   std::optional<std::vector<ConsentEntry>> entries(const std::string& device) override;
   std::optional<std::vector<RunningProcess>> processes() override;
 

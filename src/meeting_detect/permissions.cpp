@@ -78,7 +78,8 @@ Status DesktopSettingsOpener::open(SettingsPage page) {
     argv.push_back(nullptr);
     pid_t pid = 0;
     int rc = ::posix_spawn(&pid, exe_s.c_str(), nullptr, nullptr, argv.data(), environ);
-    if (rc != 0) return error(std::string("failed to start ") + c.program + ": " + std::strerror(rc));
+    if (rc != 0)
+      return error(std::string("failed to start ") + c.program + ": " + std::strerror(rc));
     // The settings program lives on its own; reap it when it ends.
     try {
       std::thread([pid] {

@@ -36,7 +36,8 @@ std::string ProcScanner::exe_name(pid_t pid) const {
   if (auto target = read_link(dir / "exe")) {
     std::string t = *target;
     const std::string deleted = " (deleted)";
-    if (t.size() > deleted.size() && t.compare(t.size() - deleted.size(), deleted.size(), deleted) == 0)
+    if (t.size() > deleted.size() &&
+        t.compare(t.size() - deleted.size(), deleted.size(), deleted) == 0)
       t.resize(t.size() - deleted.size());
     auto name = fs::path(t).filename().string();
     if (!name.empty()) return name;
@@ -100,8 +101,8 @@ std::vector<pid_t> ProcScanner::webcam_users() const {
   std::vector<pid_t> out;
   for (pid_t pid : pids()) {
     std::error_code ec;
-    for (fs::directory_iterator it(root_ / std::to_string(pid) / "fd", ec), end;
-         !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(root_ / std::to_string(pid) / "fd", ec), end; !ec && it != end;
+         it.increment(ec)) {
       auto target = read_link(it->path());
       if (target && target->rfind("/dev/video", 0) == 0) {
         out.push_back(pid);

@@ -38,7 +38,8 @@ void on_source_output(pa_context*, const pa_source_output_info* i, int eol, void
     return;
   }
   RecordingStream s;
-  if (const char* b = pa_proplist_gets(i->proplist, PA_PROP_APPLICATION_PROCESS_BINARY)) s.binary = b;
+  if (const char* b = pa_proplist_gets(i->proplist, PA_PROP_APPLICATION_PROCESS_BINARY))
+    s.binary = b;
   if (const char* p = pa_proplist_gets(i->proplist, PA_PROP_APPLICATION_PROCESS_ID)) {
     char* end = nullptr;
     long v = std::strtol(p, &end, 10);
@@ -67,7 +68,8 @@ Result<std::vector<RecordingStream>> list_recording_streams(const Clock& clock,
   if (!s.loop) return error("pulse_mainloop_failed");
   pa_proplist* props = pa_proplist_new();
   pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, "Vantor meeting detection");
-  s.ctx = pa_context_new_with_proplist(pa_mainloop_get_api(s.loop), "Vantor meeting detection", props);
+  s.ctx =
+      pa_context_new_with_proplist(pa_mainloop_get_api(s.loop), "Vantor meeting detection", props);
   pa_proplist_free(props);
   if (!s.ctx) return error("pulse_context_failed");
   if (pa_context_connect(s.ctx, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)

@@ -36,7 +36,8 @@ MeetingSettings parse_meeting_settings(std::string_view text) {
       // Whole numbers only: 2.0 and 1e3 are floats to the reader and are skipped.
       if (v.is_number_unsigned()) {
         auto n = v.get<uint64_t>();
-        if (n <= std::numeric_limits<uint32_t>::max()) s.dismiss_counts[key] = static_cast<uint32_t>(n);
+        if (n <= std::numeric_limits<uint32_t>::max())
+          s.dismiss_counts[key] = static_cast<uint32_t>(n);
       } else if (v.is_number_integer() && v.get<int64_t>() == 0) {
         s.dismiss_counts[key] = 0;  // "-0"
       }
