@@ -319,3 +319,39 @@ TEST(RecordingEndAsk, ANewStartResetsTheWatch) {
   EXPECT_TRUE(p.events().empty());  // dropped without an event
   EXPECT_TRUE(p.pending().is_null());
 }
+
+TEST(RecordingEndAsk, QuietBoundaries) {
+  // Silence: both channels quiet for at least three minutes.
+  for (int64_t quiet : {179'999, 180'000}) {
+    EndAsk p;
+    p.start(p.start_ms);
+    p.at(0);
+    p.eval();
+    p.conversation();  // the last microphone reading comes at 2.5 s
+    p.events();
+    p.at(2'500 + quiet);
+    p.eval();
+    EXPECT_EQ(p.events().size(), quiet >= 180'000 ? 1u : 0u) << quiet;
+  }
+  // Past the planned end: a pause of 30 s to 15 min in sustained speech, both bounds included.
+  for (int64_t quiet : {29'999, 30'000, 900'000, 900'001}) {
+    EndAsk p;
+    p.start(p.start_ms);
+    p.at(0);
+    p.eval();
+    p.conversation();
+    p.at(51 * kMinute);
+    p.level(0, 0.05f);
+    p.level(0, 0.05f);
+    p.at(51 * kMinute + quiet);
+    // A word on the other channel keeps the silence rule out of the way.
+    p.level(1, 0.05f);
+    p.level(1, 0.05f);
+    p.eval();
+    bool asks = quiet >= 30'000 && quiet <= 900'000;
+    EXPECT_EQ(p.events(),
+              asks ? std::vector<Json>{time_question(p.start_ms + 50 * kMinute, 50, false)}
+                   : std::vector<Json>{})
+        << quiet;
+  }
+}

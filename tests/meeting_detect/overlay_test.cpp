@@ -140,7 +140,11 @@ TEST(OverlayWindow, CloseKeepsAHiddenMainWindowHidden) {
   (void)main->show();
   md::close_overlay_window(*p.app);
   EXPECT_FALSE(p.overlay_open());
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  p.app->pump();
+  EXPECT_TRUE(main->record().visible);
   EXPECT_EQ(main->record().hides, 1);
+  EXPECT_EQ(p.clock->slept(), std::chrono::milliseconds(0));  // no restore thread
 
   // Main hidden and coming up meanwhile: hidden again after the short wait.
   (void)main->hide();
