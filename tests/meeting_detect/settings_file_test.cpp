@@ -118,11 +118,14 @@ TEST(MeetingSettingsFile, WritersFinishingOutOfOrderLeaveTheNewest) {
   EXPECT_EQ(read_file(path), "newest");
 
   // Many changes in quick succession through the commands: the file ends with the last one.
+  // Only the last content has nothing muted, so seeing it means the newest write has landed; no
+  // older one may follow it.
   Program p;
+  p.meeting().with([](md::MeetingDetect& m) { m.muted = {"zoom"}; });
   for (int i = 0; i < 40; ++i) p.call("set_meeting_detection_enabled", {{"enabled", i % 2 == 0}});
-  EXPECT_TRUE(eventually_equals(p.settings_file(),
-                                R"({"dismissCounts":{},"enabled":false,"mutedSources":[]})"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_EQ(read_file(p.settings_file()),
-            R"({"dismissCounts":{},"enabled":false,"mutedSources":[]})");
+  p.call("unmute_meeting_source", {{"key", "zoom"}});
+  const std::string last = R"({"dismissCounts":{},"enabled":false,"mutedSources":[]})";
+  EXPECT_TRUE(eventually_equals(p.settings_file(), last));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(read_file(p.settings_file()), last);
 }
