@@ -35,9 +35,10 @@ function(vantor_dsp_flags target)
 endfunction()
 
 # A GoogleTest executable whose cases CTest runs one by one, in parallel.
-# vantor_test(NAME name SOURCES ... DEPS ... [LABELS ...] [ENV ...] [LAUNCHER cmd...])
+# vantor_test(NAME name SOURCES ... DEPS ... [LABELS ...] [ENV ...] [LAUNCHER cmd...] [SERIAL])
+# SERIAL: the cases measure real time and run alone, never beside other tests.
 function(vantor_test)
-  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;DEPS;LABELS;ENV;LAUNCHER" ${ARGN})
+  cmake_parse_arguments(T "SERIAL" "NAME;TIMEOUT" "SOURCES;DEPS;LABELS;ENV;LAUNCHER" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${T_NAME} PRIVATE
@@ -46,6 +47,9 @@ function(vantor_test)
     set(T_TIMEOUT 300)
   endif()
   set(props TIMEOUT ${T_TIMEOUT})
+  if(T_SERIAL)
+    list(APPEND props RUN_SERIAL TRUE)
+  endif()
   if(T_LABELS)
     list(APPEND props LABELS "${T_LABELS}")
   endif()

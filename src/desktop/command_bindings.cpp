@@ -7,6 +7,7 @@ void bind_all_commands(Dispatcher& d) {
   bind_recording_commands(d);
   bind_after_stop_commands(d);
   bind_drafts_commands(d);
+  bind_meeting_detect_commands(d);
 }
 
 }  // namespace vantor::desktop

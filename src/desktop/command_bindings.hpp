@@ -10,6 +10,7 @@ void bind_builtin_commands(Dispatcher& d);
 void bind_recording_commands(Dispatcher& d);
 void bind_after_stop_commands(Dispatcher& d);
 void bind_drafts_commands(Dispatcher& d);
+void bind_meeting_detect_commands(Dispatcher& d);
 
 // Every command body the program has, bound to its name.
 void bind_all_commands(Dispatcher& d);
