@@ -34,8 +34,8 @@ void BM_Transcribe(benchmark::State& state) {
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     auto r = sayvel::onnx::transcribe_samples(*model, audio, &stats);
-    elapsed_us += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
-                      .count();
+    elapsed_us +=
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
     if (!r) {
       state.SkipWithError(r.code().c_str());
       return;
