@@ -32,6 +32,29 @@ inline constexpr auto kIdleUnloadDelay = std::chrono::seconds(181);
 inline constexpr auto kWaitSlice = std::chrono::milliseconds(500);
 
 struct DictationSession {
+  DictationSession(StopSender stop, std::thread thread, std::future<Result<CapturedAudio>> result,
+                   uint64_t session_id)
+      : stop_tx(std::move(stop)),
+        mic_thread(std::move(thread)),
+        mic_result(std::move(result)),
+        id(session_id) {}
+  DictationSession(DictationSession&&) = default;
+  DictationSession& operator=(DictationSession&& o) noexcept {
+    if (this != &o) {
+      if (mic_thread.joinable()) mic_thread.detach();
+      stop_tx = std::move(o.stop_tx);
+      mic_thread = std::move(o.mic_thread);
+      mic_result = std::move(o.mic_result);
+      id = o.id;
+    }
+    return *this;
+  }
+  // A session dropped without a stop (the program ends) lets its thread finish on its own; the
+  // stop sender's end closes the channel, which ends the capture.
+  ~DictationSession() {
+    if (mic_thread.joinable()) mic_thread.detach();
+  }
+
   StopSender stop_tx;
   std::thread mic_thread;
   std::future<Result<CapturedAudio>> mic_result;

@@ -219,6 +219,7 @@ TEST_F(Recognizer, MalformedModelsGiveInferenceErrors) {
       {"bad-encoder-rank", "inference error: Encoder outputs have 2 dimensions, expected 3"},
       {"bad-encoded-too-long", "inference error: Encoded length 13 outside 0..6"},
       {"bad-encoded-negative", "inference error: Encoded length -994 outside 0..6"},
+      {"bad-no-items", "inference error: No transcription result returned"},
       {"bad-state2-missing", "inference error: Missing input: input_states_2"},
       {"bad-state1-sequence", "inference error: Failed to get tensor shape for input_states_1"},
       {"bad-state1-rank", "inference error: ShapeError/IncompatibleShape: incompatible shapes"},

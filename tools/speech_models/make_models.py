@@ -111,7 +111,7 @@ def preprocessor(missing_lens=False, features_type=TensorProto.FLOAT):
     return helper.make_model(graph, opset_imports=opset())
 
 
-def encoder(extra_length=0, rank2=False, missing_lengths=False):
+def encoder(extra_length=0, rank2=False, missing_lengths=False, empty_lengths=False):
     # outputs[b, d, t] = 1 - (16 * x[b, 0, t] - centre[d])^2
     nodes = [
         helper.make_node("Mul", ["audio_signal", "scale"], ["x"]),
@@ -125,7 +125,13 @@ def encoder(extra_length=0, rank2=False, missing_lengths=False):
     else:
         nodes.append(helper.make_node("Identity", ["soft"], ["outputs"]))
         out_shape = ["batch", V, "frames"]
-    nodes.append(helper.make_node("Add", ["length", "extra"], ["encoded_lengths_v"]))
+    nodes.append(helper.make_node("Add", ["length", "extra"], ["lengths_all"]))
+    if empty_lengths:
+        # an attribute, not an initializer: it stays inside the model file
+        nodes.append(helper.make_node("Constant", [], ["encoded_lengths_v"],
+                                      value=helper.make_tensor("none", TensorProto.INT64, [0], [])))
+    else:
+        nodes.append(helper.make_node("Identity", ["lengths_all"], ["encoded_lengths_v"]))
     outputs = [helper.make_tensor_value_info("outputs", TensorProto.FLOAT, out_shape)]
     if missing_lengths:
         nodes.append(helper.make_node("Identity", ["encoded_lengths_v"], ["lengths_other"]))
@@ -291,6 +297,7 @@ def main():
     write_folder(os.path.join(out, "bad-encoder-rank"), enc=encoder(rank2=True))
     write_folder(os.path.join(out, "bad-encoded-too-long"), enc=encoder(extra_length=7))
     write_folder(os.path.join(out, "bad-encoded-negative"), enc=encoder(extra_length=-1000))
+    write_folder(os.path.join(out, "bad-no-items"), enc=encoder(empty_lengths=True))
     write_folder(os.path.join(out, "bad-state2-missing"), dec=decoder_joint(missing_state2=True))
     write_folder(os.path.join(out, "bad-state1-sequence"), dec=decoder_joint(state1_sequence=True))
     write_folder(os.path.join(out, "bad-state1-rank"), dec=decoder_joint(state1_rank2_out=True))
