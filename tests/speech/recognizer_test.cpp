@@ -213,7 +213,11 @@ TEST_F(Recognizer, LoadFailuresReportTheirTexts) {
 
 TEST_F(Recognizer, MalformedModelsGiveInferenceErrors) {
   const std::vector<std::pair<const char*, std::string>> cases = {
+      {"bad-features", "inference error: Missing output: features"},
       {"bad-features-lens", "inference error: Missing output: features_lens"},
+      {"bad-encoder-outputs", "inference error: Missing output: outputs"},
+      {"bad-state1-missing", "inference error: Missing input: input_states_1"},
+      {"bad-state2-out-missing", "inference error: Missing output: output_states_2"},
       {"bad-features-type", "inference error: Output features holds i64 values, expected f32"},
       {"bad-encoded-lengths", "inference error: Missing output: encoded_lengths"},
       {"bad-encoder-rank", "inference error: Encoder outputs have 2 dimensions, expected 3"},

@@ -63,7 +63,7 @@ def write_vocab(folder):
             f.write(f"{tok} {i}\n")
 
 
-def preprocessor(missing_lens=False, features_type=TensorProto.FLOAT):
+def preprocessor(missing_lens=False, features_type=TensorProto.FLOAT, missing_features=False):
     nodes = [
         helper.make_node("Shape", ["waveforms"], ["wshape"]),
         helper.make_node("Gather", ["wshape", "one_idx"], ["n"], axis=0),
@@ -83,7 +83,12 @@ def preprocessor(missing_lens=False, features_type=TensorProto.FLOAT):
         nodes.append(helper.make_node("Identity", ["feat_f"], ["features"]))
     else:
         nodes.append(helper.make_node("Cast", ["feat_f"], ["features"], to=features_type))
-    outputs = [helper.make_tensor_value_info("features", features_type, ["batch", 1, "frames"])]
+    if missing_features:
+        for n in nodes:
+            if n.output[0] == "features":
+                n.output[0] = "features_other"
+    feat_name = "features_other" if missing_features else "features"
+    outputs = [helper.make_tensor_value_info(feat_name, features_type, ["batch", 1, "frames"])]
     if missing_lens:
         nodes.append(helper.make_node("Identity", ["lens"], ["unused_lens"]))
         outputs.append(helper.make_tensor_value_info("unused_lens", TensorProto.INT64, ["batch"]))
@@ -111,7 +116,8 @@ def preprocessor(missing_lens=False, features_type=TensorProto.FLOAT):
     return helper.make_model(graph, opset_imports=opset())
 
 
-def encoder(extra_length=0, rank2=False, missing_lengths=False, empty_lengths=False):
+def encoder(extra_length=0, rank2=False, missing_lengths=False, empty_lengths=False,
+            missing_outputs=False):
     # outputs[b, d, t] = 1 - (16 * x[b, 0, t] - centre[d])^2
     nodes = [
         helper.make_node("Mul", ["audio_signal", "scale"], ["x"]),
@@ -132,7 +138,12 @@ def encoder(extra_length=0, rank2=False, missing_lengths=False, empty_lengths=Fa
                                       value=helper.make_tensor("none", TensorProto.INT64, [0], [])))
     else:
         nodes.append(helper.make_node("Identity", ["lengths_all"], ["encoded_lengths_v"]))
-    outputs = [helper.make_tensor_value_info("outputs", TensorProto.FLOAT, out_shape)]
+    if missing_outputs:
+        for n in nodes:
+            if n.output[0] == "outputs":
+                n.output[0] = "outputs_other"
+    outputs = [helper.make_tensor_value_info("outputs_other" if missing_outputs else "outputs",
+                                             TensorProto.FLOAT, out_shape)]
     if missing_lengths:
         nodes.append(helper.make_node("Identity", ["encoded_lengths_v"], ["lengths_other"]))
         outputs.append(helper.make_tensor_value_info("lengths_other", TensorProto.INT64, ["batch"]))
@@ -160,7 +171,8 @@ def encoder(extra_length=0, rank2=False, missing_lengths=False, empty_lengths=Fa
 
 
 def decoder_joint(missing_state2=False, state1_sequence=False, state1_rank2_out=False,
-                  missing_outputs=False, dynamic_state=False, logits_first_axis_empty=False):
+                  missing_outputs=False, dynamic_state=False, logits_first_axis_empty=False,
+                  state1_absent=False, missing_state2_out=False):
     perm = np.array([(k + 1) % V for k in range(V)], dtype=np.int64)  # token k <- dim k + 1
     penalty = np.full(V, 100.0, dtype=np.float32)
     penalty[STICKY] = 0.0
@@ -212,10 +224,12 @@ def decoder_joint(missing_state2=False, state1_sequence=False, state1_rank2_out=
         helper.make_tensor_value_info("targets", TensorProto.INT32, ["batch", 1]),
         helper.make_tensor_value_info("target_length", TensorProto.INT32, ["batch"]),
     ]
-    if state1_sequence:
-        # a sequence-typed input under the state's name; the graph reads the state from elsewhere
-        inputs.append(helper.make_tensor_sequence_value_info(
-            "input_states_1", TensorProto.FLOAT, None))
+    if state1_sequence or state1_absent:
+        # a sequence-typed input under the state's name, or none; the graph reads the state
+        # from a constant instead
+        if state1_sequence:
+            inputs.append(helper.make_tensor_sequence_value_info(
+                "input_states_1", TensorProto.FLOAT, None))
         nodes.insert(0, helper.make_node("ConstantOfShape", ["state_shape"], ["input_states_1_t"],
                                          value=helper.make_tensor("v", TensorProto.FLOAT, [1],
                                                                   [0.0])))
@@ -233,11 +247,17 @@ def decoder_joint(missing_state2=False, state1_sequence=False, state1_rank2_out=
         inputs.append(helper.make_tensor_value_info("input_states_2", TensorProto.FLOAT,
                                                     state_dims))
     out_name = "logits_other" if missing_outputs else "outputs"
+    s2_name = "output_states_2"
+    if missing_state2_out:
+        s2_name = "output_states_2_other"
+        for n in nodes:
+            if n.output[0] == "output_states_2":
+                n.output[0] = s2_name
     outputs = [
         helper.make_tensor_value_info(out_name, TensorProto.FLOAT,
                                       ["batch", 1, 1, V + DURATIONS]),
         helper.make_tensor_value_info("output_states_1", TensorProto.FLOAT, s1_out),
-        helper.make_tensor_value_info("output_states_2", TensorProto.FLOAT, [2, "batch", HIDDEN]),
+        helper.make_tensor_value_info(s2_name, TensorProto.FLOAT, [2, "batch", HIDDEN]),
     ]
     graph = helper.make_graph(
         nodes,
@@ -291,6 +311,11 @@ def main():
     os.makedirs(out, exist_ok=True)
     write_folder(os.path.join(out, "good"))
     write_folder(os.path.join(out, "bad-features-lens"), pre=preprocessor(missing_lens=True))
+    write_folder(os.path.join(out, "bad-features"), pre=preprocessor(missing_features=True))
+    write_folder(os.path.join(out, "bad-encoder-outputs"), enc=encoder(missing_outputs=True))
+    write_folder(os.path.join(out, "bad-state1-missing"), dec=decoder_joint(state1_absent=True))
+    write_folder(os.path.join(out, "bad-state2-out-missing"),
+                 dec=decoder_joint(missing_state2_out=True))
     write_folder(os.path.join(out, "bad-features-type"),
                  pre=preprocessor(features_type=TensorProto.INT64))
     write_folder(os.path.join(out, "bad-encoded-lengths"), enc=encoder(missing_lengths=True))
