@@ -3,6 +3,8 @@
 const config = {
   output: 'export',
   trailingSlash: true,
+  // The end-to-end suite exports a second copy configured for the fake cloud.
+  ...(process.env.VANTOR_WEB_OUT_DIR ? { distDir: process.env.VANTOR_WEB_OUT_DIR } : {}),
   reactStrictMode: true,
   images: { unoptimized: true },
   poweredByHeader: false,

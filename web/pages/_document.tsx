@@ -8,7 +8,6 @@ export default function Document() {
         <link rel="icon" href="/favicon.ico" />
         <link rel="icon" type="image/png" sizes="32x32" href="/icon-32.png" />
         <link rel="apple-touch-icon" href="/apple-touch-icon.png" />
-        {/* eslint-disable-next-line @next/next/no-sync-scripts */}
         <script src="/theme-boot.js" />
       </Head>
       <body>

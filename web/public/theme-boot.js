@@ -9,14 +9,14 @@
       (stored !== 'light' &&
         !!window.matchMedia &&
         window.matchMedia('(prefers-color-scheme: dark)').matches);
-  } catch (e) {
+  } catch {
     dark = false;
   }
   try {
     root.classList.toggle('dark', dark);
     root.setAttribute('data-rs-theme', 'vantor');
     root.setAttribute('data-rs-color-mode', dark ? 'dark' : 'light');
-  } catch (e) {
+  } catch {
     /* the page stays light */
   }
 })();

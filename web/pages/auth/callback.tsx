@@ -3,7 +3,7 @@ import type { Session } from '@supabase/supabase-js';
 import { PageFrame } from '../../src/components/PageFrame';
 import { useLocale } from '../../src/i18n/useLocale';
 import { getSupabaseClient, getVerifierClient, callFunction } from '../../src/cloud/client';
-import { completeSignIn, isExpiredLinkMessage } from '../../src/features/auth/lib/completeSignIn';
+import { completeSignIn } from '../../src/features/auth/lib/completeSignIn';
 import { consumeSignInStarted, peekSignInStarted, setLegalConsent } from '../../src/features/auth/lib/marks';
 import { storePendingClaim } from '../../src/features/auth/lib/siteClaim';
 import { AuthStage, StatusCard } from '../../src/features/auth/components/AuthStage';

@@ -23,6 +23,7 @@ function quotedNeedsHiding(v: string): boolean {
 export function scrubMessage(message: string): string {
   let s = message;
   s = s.replace(/(?<=\p{L})['’](?=\p{L})/gu, '');
+  // eslint-disable-next-line no-control-regex -- the whole non-ASCII range is meant
   s = s.replace(/[^\x00-\x7F]{2,}/g, '<x>');
   s = s.replace(/[A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(?:\.[A-Za-z0-9-]+)*\.[A-Za-z]{2,}/g, '<email>');
   s = s.replace(/\b[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}\b/g, '<id>');

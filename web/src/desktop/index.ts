@@ -94,6 +94,14 @@ export function listen<T = unknown>(event: string, cb: (payload: T, e: IpcEvent<
   };
 }
 
+/** Like listen, but resolves once the registration is in place (for calls whose events follow at once). */
+export async function listenReady<T = unknown>(event: string, cb: (payload: T) => void): Promise<Unlisten> {
+  const t = getTransport();
+  if (!t) return () => undefined;
+  const u = await t.listen(event, (e) => cb(e.payload as T));
+  return guardedUnlisten(u);
+}
+
 /** Emits to every window, or to one window when a target label is given. Failures are discarded. */
 export async function emit(event: string, payload?: unknown, target?: { label: string }): Promise<void> {
   const t = getTransport();

@@ -1,4 +1,4 @@
-import { invoke, listen } from '../index';
+import { invoke, listenReady } from '../index';
 
 export interface UpdateInfo {
   version: string;
@@ -18,7 +18,7 @@ export function check(): Promise<UpdateInfo | null> {
 
 /** Downloads and verifies the package of the given version, reporting progress on the way. */
 export async function download(version: string, onEvent: (e: DownloadEvent) => void): Promise<void> {
-  const unlisten = listen<DownloadEvent & { version?: string }>('updater://download', (e) => {
+  const unlisten = await listenReady<DownloadEvent & { version?: string }>('updater://download', (e) => {
     if (!e || (e.version !== undefined && e.version !== version)) return;
     onEvent(e);
   });
