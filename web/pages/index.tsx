@@ -17,6 +17,8 @@ import { PAGE_MENU_EVENT } from '../src/shell/MainShell';
 import type { MenuAction } from '../src/desktop/menu';
 import { AboutDialog } from '../src/features/about/AboutDialog';
 import { trimPath } from '../src/lib/routes';
+import { takeClaimFromAddress, useSignedInDuties } from '../src/features/auth/lib/useSignedInDuties';
+import { SiteClaimDialog } from '../src/features/auth/components/SiteClaimDialog';
 
 export default function HomePage() {
   const router = useRouter();
@@ -33,9 +35,17 @@ export default function HomePage() {
   signedInRef.current = signedIn;
   const userId = session.status === 'in' ? session.session.user.id : null;
   useAnalyticsUser(userId, session.status !== 'loading');
+  const duties = useSignedInDuties(
+    session.status === 'in' ? getSupabaseClient() : null,
+    userId,
+    strings,
+    locale,
+    isReady,
+  );
 
   useEffect(() => {
     if (new URLSearchParams(window.location.search).get('auth_screen') === 'email') setCard('email');
+    takeClaimFromAddress();
     const update = () => setOnline(navigator.onLine !== false);
     update();
     window.addEventListener('online', update);
@@ -171,6 +181,7 @@ export default function HomePage() {
     <PageFrame route="/" testId="main-page">
       <div data-session={session.status}>{content}</div>
       {about ? <AboutDialog strings={strings} onClose={() => setAbout(false)} /> : null}
+      {duties.askClaim ? <SiteClaimDialog strings={strings} onClose={() => duties.setAskClaim(false)} /> : null}
     </PageFrame>
   );
 }
