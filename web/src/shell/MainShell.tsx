@@ -17,6 +17,8 @@ import { trimPath, surfaceOf } from '../lib/routes';
 import { track } from '../analytics';
 import { runLaunchEvents } from '../analytics/launch';
 import { refreshFlags } from '../analytics/flags';
+import { startResourceSnapshots } from '../analytics/resourceSnapshots';
+import { perfFlag } from '../desktop/perfFlags';
 
 export const PAGE_MENU_EVENT = 'vantor:menu-action';
 
@@ -73,6 +75,7 @@ function useMainDuties(active: boolean) {
       });
     });
     const stopPerf = startPerfFlagPush();
+    const stopSnapshots = startResourceSnapshots(() => perfFlag('vantor-perf-telemetry'));
     const preload = () => void routerRef.current.prefetch('/active-session').catch(() => undefined);
     const idle =
       typeof window.requestIdleCallback === 'function'
@@ -86,6 +89,7 @@ function useMainDuties(active: boolean) {
       offRec();
       offRecovery();
       stopPerf();
+      stopSnapshots();
       clearInterval(flagTimer);
       window.removeEventListener('focus', onFocus);
       if (typeof window.cancelIdleCallback === 'function') window.cancelIdleCallback(idle as number);

@@ -144,3 +144,24 @@ describe('error reports', () => {
     expect(reports[0].body.properties).toMatchObject({ error_name: 'Error', message_digest: 'same', handler: 'window_error', webview: 'browser' });
   });
 });
+
+describe('resource snapshots', () => {
+  it('follows the recording phases from capture lines', async () => {
+    const { phaseAfter } = await import('../../src/analytics/resourceSnapshots');
+    expect(phaseAfter('idle', 'STATUS recording 1718000000000')).toBe('recording');
+    expect(phaseAfter('recording', 'STATUS recordingx')).toBe('recording');
+    expect(phaseAfter('idle', 'STATUS recordingx')).toBe('idle');
+    expect(phaseAfter('recording', 'STATUS processing /r/a.wav')).toBe('postpass');
+    expect(phaseAfter('postpass', 'STATUS stopped /r/a.flac')).toBe('idle');
+    expect(phaseAfter('postpass', 'LEVEL 0.2')).toBe('postpass');
+  });
+
+  it('accepts only well-formed snapshots and rounds them', async () => {
+    const { acceptSnapshot } = await import('../../src/analytics/resourceSnapshots');
+    const good = { ram_gb_bucket: 16, app_mb: 120.6, capture_mb: null, pressure: 'unknown', swap_mb: 0, webviews: 3, call_live: false, webkit_mb: 300.2 };
+    expect(acceptSnapshot(good)).toEqual({ ...good, app_mb: 121, webkit_mb: 300 });
+    expect(acceptSnapshot({ ...good, webviews: 'three' })).toBeNull();
+    expect(acceptSnapshot({ ...good, call_live: 1 })).toBeNull();
+    expect(acceptSnapshot(null)).toBeNull();
+  });
+});
