@@ -19,6 +19,8 @@ import { AboutDialog } from '../src/features/about/AboutDialog';
 import { trimPath } from '../src/lib/routes';
 import { takeClaimFromAddress, useSignedInDuties } from '../src/features/auth/lib/useSignedInDuties';
 import { SiteClaimDialog } from '../src/features/auth/components/SiteClaimDialog';
+import { WebSessionGuard } from '../src/features/auth/components/WebSessionGuard';
+import { forgetActivity } from '../src/features/auth/lib/webDeviceTrust';
 
 export default function HomePage() {
   const router = useRouter();
@@ -55,6 +57,11 @@ export default function HomePage() {
       window.removeEventListener('offline', update);
     };
   }, []);
+
+  // A start without any session forgets the browser's last-activity time.
+  useEffect(() => {
+    if (session.status === 'none' && !isDesktopShell()) forgetActivity();
+  }, [session.status]);
 
   // Sign-in links handed back by the system browser.
   useEffect(() => {
@@ -181,6 +188,9 @@ export default function HomePage() {
     <PageFrame route="/" testId="main-page">
       <div data-session={session.status}>{content}</div>
       {about ? <AboutDialog strings={strings} onClose={() => setAbout(false)} /> : null}
+      {session.status === 'in' && client && !isDesktopShell() ? (
+        <WebSessionGuard client={client} session={session.session} strings={strings} />
+      ) : null}
       {duties.askClaim ? <SiteClaimDialog strings={strings} onClose={() => duties.setAskClaim(false)} /> : null}
     </PageFrame>
   );

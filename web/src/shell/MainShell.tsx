@@ -19,6 +19,7 @@ import { runLaunchEvents } from '../analytics/launch';
 import { refreshFlags } from '../analytics/flags';
 import { startResourceSnapshots } from '../analytics/resourceSnapshots';
 import { perfFlag } from '../desktop/perfFlags';
+import { noteMount, noteRouteError, noteRouteStart } from '../lib/navigationOrigin';
 
 export const PAGE_MENU_EVENT = 'vantor:menu-action';
 
@@ -110,6 +111,22 @@ function useMainDuties(active: boolean) {
   }, [active]);
 }
 
+function useNavigationOrigin() {
+  const router = useRouter();
+  useEffect(() => {
+    noteMount(router.asPath);
+    const onStart = (url: string) => noteRouteStart(url);
+    router.events.on('routeChangeStart', onStart);
+    router.events.on('routeChangeError', noteRouteError);
+    return () => {
+      router.events.off('routeChangeStart', onStart);
+      router.events.off('routeChangeError', noteRouteError);
+    };
+    // Mounted once per page; later paths arrive through the router's events.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [router.events]);
+}
+
 function useRouteTiming(enabled: boolean) {
   const router = useRouter();
   useEffect(() => {
@@ -146,6 +163,7 @@ export default function MainShell({ children }: { children: ReactNode }) {
   useShellTheme(path, path === '/');
   useMainDuties(main && isMainWindow());
   useRouteTiming(!['/widget', '/overlay', '/privacy-reminder-toast'].includes(path));
+  useNavigationOrigin();
   const mode = useColorMode();
   return (
     <div className="vt-theme-root" data-color-mode={mode}>

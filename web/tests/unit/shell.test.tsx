@@ -152,3 +152,49 @@ describe('secure session storage', () => {
     store.dispose();
   });
 });
+
+describe('web device trust', () => {
+  it('decides trust: stored wins, a web-experienced account is asked, a first web sign-in is own', async () => {
+    const t = await import('../../src/features/auth/lib/webDeviceTrust');
+    expect(t.decideTrust(false)).toEqual({ trust: 'own', ask: false, markAccount: true });
+    expect(t.decideTrust(true)).toEqual({ trust: 'shared', ask: true, markAccount: false });
+    localStorage.setItem(t.TRUST_KEY, 'own');
+    expect(t.decideTrust(true)).toEqual({ trust: 'own', ask: false, markAccount: false });
+  });
+
+  it('warns a shared device five minutes before two idle hours and signs out at the limit', async () => {
+    const t = await import('../../src/features/auth/lib/webDeviceTrust');
+    const h = 3_600_000;
+    expect(t.idleVerdict('shared', 2 * h - 300_001, 0)).toBe('ok');
+    expect(t.idleVerdict('shared', 2 * h - 300_000, 0)).toBe('warn');
+    expect(t.idleVerdict('shared', 2 * h, 0)).toBe('sign_out');
+    expect(t.idleVerdict('own', 2 * h, 0)).toBe('ok');
+    expect(t.idleVerdict('own', 7 * 24 * h, 0)).toBe('sign_out');
+    expect(t.idleVerdict('own', 7 * 24 * h, null)).toBe('ok');
+  });
+
+  it('stores activity at most every 15 s', async () => {
+    const t = await import('../../src/features/auth/lib/webDeviceTrust');
+    t.resetDeviceTrustForTests();
+    t.noteActivity(1_000_000);
+    t.noteActivity(1_010_000);
+    expect(t.lastActivity()).toBe(1_000_000);
+    t.noteActivity(1_015_000);
+    expect(t.lastActivity()).toBe(1_015_000);
+  });
+});
+
+describe('navigation origin', () => {
+  it('is "launch" first, then the surface left; a failed route restores it', async () => {
+    const n = await import('../../src/lib/navigationOrigin');
+    n.resetNavigationOriginForTests();
+    n.noteMount('/');
+    expect(n.navigationOrigin()).toBe('launch');
+    n.noteRouteStart('/clients/c1/');
+    expect(n.navigationOrigin()).toBe('home');
+    n.noteRouteStart('/sessions/s1');
+    expect(n.navigationOrigin()).toBe('client');
+    n.noteRouteError();
+    expect(n.navigationOrigin()).toBe('home');
+  });
+});
