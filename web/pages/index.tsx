@@ -30,6 +30,7 @@ export default function HomePage() {
   const [notice, setNotice] = useState<{ kind: 'error' | 'status'; text: string } | null>(null);
   const [online, setOnline] = useState(true);
   const [about, setAbout] = useState(false);
+  const [autoGoogle, setAutoGoogle] = useState(false);
   const stringsRef = useRef(strings);
   stringsRef.current = strings;
   const signedIn = session.status === 'in';
@@ -47,7 +48,7 @@ export default function HomePage() {
 
   useEffect(() => {
     if (new URLSearchParams(window.location.search).get('auth_screen') === 'email') setCard('email');
-    takeClaimFromAddress();
+    if (takeClaimFromAddress() === 'google') setAutoGoogle(true);
     const update = () => setOnline(navigator.onLine !== false);
     update();
     window.addEventListener('online', update);
@@ -164,6 +165,7 @@ export default function HomePage() {
         notice={notice}
         onNotice={setNotice}
         claimPending={!!pendingClaim()}
+        autoGoogle={autoGoogle}
       />
     );
   } else {

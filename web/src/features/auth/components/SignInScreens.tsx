@@ -38,9 +38,11 @@ interface Props {
   notice: { kind: 'error' | 'status'; text: string } | null;
   onNotice: (n: { kind: 'error' | 'status'; text: string } | null) => void;
   claimPending?: boolean;
+  /** Opened from a site-draft link asking for Google: start it at once, with consent given. */
+  autoGoogle?: boolean;
 }
 
-export function SignInScreens({ client, strings, locale, card, onCard, notice, onNotice, claimPending }: Props) {
+export function SignInScreens({ client, strings, locale, card, onCard, notice, onNotice, claimPending, autoGoogle }: Props) {
   const s = strings.auth;
   const [consent, setConsent] = useState(false);
   const [invalidConsent, setInvalidConsent] = useState(false);
@@ -53,6 +55,17 @@ export function SignInScreens({ client, strings, locale, card, onCard, notice, o
   const touched = useRef(false);
 
   useEffect(() => setConsent(hasLegalConsent()), []);
+
+  const autoStarted = useRef(false);
+  useEffect(() => {
+    if (!autoGoogle || autoStarted.current) return;
+    autoStarted.current = true;
+    setLegalConsent(true);
+    setConsent(true);
+    void oauth('google', true);
+    // Runs once when the page was opened for a Google sign-in.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [autoGoogle]);
 
   useEffect(() => {
     if (countdown <= 0) return;
@@ -73,8 +86,8 @@ export function SignInScreens({ client, strings, locale, card, onCard, notice, o
     setLegalConsent(on);
   };
 
-  const oauth = async (provider: 'google' | 'apple') => {
-    if (needConsent()) return;
+  const oauth = async (provider: 'google' | 'apple', consented = false) => {
+    if (!consented && needConsent()) return;
     track('signup_started', { method: 'oauth' });
     onNotice(null);
     setBusy(provider);

@@ -7,14 +7,16 @@ import { reportPresence } from '../../account/presence';
 import { claimClientTestLinks, runAttributionClaimOnce, runSiteClaim } from './claims';
 import { storePendingClaim } from './siteClaim';
 
-/** Moves "claim", "block" and "signin" from the page address into the pending claim. */
-export function takeClaimFromAddress(): void {
+/** Moves "claim", "block" and "signin" from the page address into the pending claim; returns "signin". */
+export function takeClaimFromAddress(): string | null {
   const url = new URL(window.location.href);
   const claim = url.searchParams.get('claim');
-  if (!claim && !url.searchParams.has('block') && !url.searchParams.has('signin')) return;
+  const signin = url.searchParams.get('signin');
+  if (!claim && !url.searchParams.has('block') && !signin) return null;
   if (claim) storePendingClaim(claim, url.searchParams.get('block'));
   for (const k of ['claim', 'block', 'signin']) url.searchParams.delete(k);
   window.history.replaceState(window.history.state, '', url.toString());
+  return signin;
 }
 
 /** The main page's once-per-user work after sign-in. Returns whether the claim dialog should show. */

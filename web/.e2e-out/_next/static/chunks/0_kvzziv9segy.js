@@ -1,1 +1,0 @@
-(globalThis.TURBOPACK||(globalThis.TURBOPACK=[])).push(["object"==typeof document?document.currentScript:void 0,6354,e=>{"use strict";var i=e.i(37054);e.s(["getVersion",0,function(){return(0,i.invoke)("plugin:app|version")}])}]);

@@ -1,1 +1,0 @@
-(globalThis.TURBOPACK||(globalThis.TURBOPACK=[])).push(["object"==typeof document?document.currentScript:void 0,88157,e=>{"use strict";var o=e.i(37054);e.s(["openUrl",0,function(e){return(0,o.invoke)("plugin:opener|open_url",{url:e})}])}]);

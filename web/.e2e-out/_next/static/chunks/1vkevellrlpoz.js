@@ -1,1 +1,0 @@
-(globalThis.TURBOPACK||(globalThis.TURBOPACK=[])).push(["object"==typeof document?document.currentScript:void 0,96960,e=>{"use strict";var r=e.i(37054);e.s(["getCurrent",0,function(){return(0,r.invoke)("plugin:deep-link|get_current")},"onOpenUrl",0,function(e){return(0,r.listen)("deep-link://new-url",r=>{Array.isArray(r)&&e(r.filter(e=>"string"==typeof e))})}])}]);

@@ -1,1 +1,0 @@
-(globalThis.TURBOPACK||(globalThis.TURBOPACK=[])).push(["object"==typeof document?document.currentScript:void 0,85532,t=>{"use strict";var e=t.i(37054);t.s(["relaunch",0,function(){return(0,e.invoke)("plugin:process|restart")}])}]);

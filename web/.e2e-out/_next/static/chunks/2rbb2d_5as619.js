@@ -1,1 +1,0 @@
-(globalThis.TURBOPACK||(globalThis.TURBOPACK=[])).push(["object"==typeof document?document.currentScript:void 0,54544,o=>{"use strict";var n=o.i(37054);o.s(["locale",0,function(){return(0,n.invoke)("plugin:os|locale")},"platform",0,function(){return(0,n.invoke)("plugin:os|platform")},"version",0,function(){return(0,n.invoke)("plugin:os|version")}])}]);
