@@ -1,5 +1,6 @@
 import { useEffect, useRef, useState } from 'react';
 import { useRouter } from 'next/router';
+import Head from 'next/head';
 import { PageFrame } from '../src/components/PageFrame';
 import { useLocale } from '../src/i18n/useLocale';
 import { getSupabaseClient, getVerifierClient } from '../src/cloud/client';
@@ -188,6 +189,9 @@ export default function HomePage() {
   }
   return (
     <PageFrame route="/" testId="main-page">
+      <Head>
+        <meta name="description" content={strings.meta.description} />
+      </Head>
       <div data-session={session.status}>{content}</div>
       {about ? <AboutDialog strings={strings} onClose={() => setAbout(false)} /> : null}
       {session.status === 'in' && client && !isDesktopShell() ? (

@@ -16,6 +16,14 @@ function prefersDark(): boolean {
 
 export function applyColorMode(dark: boolean): void {
   const root = document.documentElement;
+  const flips = root.classList.contains('dark') !== dark;
+  // No transitions while the palette flips, so nothing animates between the two colour modes.
+  if (flips) {
+    root.setAttribute('data-rs-no-transition', '');
+    const clear = () => root.removeAttribute('data-rs-no-transition');
+    if (typeof requestAnimationFrame === 'function') requestAnimationFrame(() => requestAnimationFrame(clear));
+    else setTimeout(clear, 0);
+  }
   root.classList.toggle('dark', dark);
   root.setAttribute('data-rs-theme', 'vantor');
   root.setAttribute('data-rs-color-mode', dark ? 'dark' : 'light');
