@@ -25,8 +25,14 @@ export function isMainWindow(): boolean {
   return windowLabel() === 'main';
 }
 
-/** The platform the program reports; Linux follows the Windows branches of the interface. */
-export type Platform = 'windows' | 'macos' | 'linux' | 'web';
+/** Which platform branch of the interface applies. The program on Linux takes the Windows one
+ * (Ctrl shortcuts, dictation, the permission flow); only macOS differs. */
+export type PlatformBranch = 'windows' | 'macos' | 'web';
+
+export function platformBranch(reported: string | null): PlatformBranch {
+  if (!isDesktopShell()) return 'web';
+  return reported === 'macos' ? 'macos' : 'windows';
+}
 
 export function appPlatform(): 'desktop' | 'mobile_app' | 'web' {
   if (isDesktopShell()) return isMobileShell() ? 'mobile_app' : 'desktop';

@@ -200,3 +200,13 @@ describe('deep links', () => {
     stop();
   });
 });
+
+describe('platform branch', () => {
+  it('Linux takes the Windows branch; only macOS differs; outside the program it is the web', async () => {
+    const { platformBranch } = await import('../../src/desktop/shell');
+    noDesktop();
+    expect(platformBranch('linux')).toBe('web');
+    fakeDesktop();
+    expect([platformBranch('linux'), platformBranch(null), platformBranch('macos')]).toEqual(['windows', 'windows', 'macos']);
+  });
+});

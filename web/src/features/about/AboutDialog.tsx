@@ -1,6 +1,7 @@
-import { useState } from 'react';
+import { useEffect, useState } from 'react';
 import type { Strings } from '../../i18n';
-import { isDesktopShell } from '../../desktop/shell';
+import { isDesktopShell, platformBranch } from '../../desktop/shell';
+import { loadOsPlugin } from '../../desktop/plugins';
 import { RUNNING_VERSION } from '../updater/lib/versions';
 
 async function copyText(text: string): Promise<void> {
@@ -24,7 +25,13 @@ export function AboutDialog({ strings, onClose }: { strings: Strings; onClose: (
   const a = strings.aboutDialog;
   const [copied, setCopied] = useState(false);
   const line = a.versionLabel(RUNNING_VERSION, RUNNING_VERSION);
-  const title = isDesktopShell() ? a.title : a.webTitle;
+  const [reported, setReported] = useState<string | null>(null);
+  useEffect(() => {
+    if (!isDesktopShell()) return;
+    void loadOsPlugin().then((os) => os?.platform().then(setReported, () => undefined));
+  }, []);
+  const branch = platformBranch(reported);
+  const title = branch === 'web' ? a.webTitle : branch === 'macos' ? a.titleMac : a.title;
   return (
     <div className="vt-dialog-backdrop">
       <div className="vt-dialog" role="dialog" aria-modal="true" aria-label={title} data-testid="about-dialog">
