@@ -1,0 +1,31 @@
+// Tables the pages of this build use, their unique keys, and the seed account with its data.
+
+export const SCHEMA = {
+  therapists: { unique: [['user_id']] },
+  clients: { unique: [] },
+  sessions: { unique: [] },
+  methodologies: { unique: [['therapist_id', 'name']] },
+  therapist_usernames: { unique: [['username']] },
+};
+
+export const SEED_EMAIL = 'demo@vantor.test';
+
+export function seedInto({ tables, makeUser, storage, seedState }) {
+  const demo = makeUser(SEED_EMAIL, { full_name: 'Demo Therapist' });
+  demo.password = 'demo-password';
+  tables.seed('therapists', demo.id, [{ id: 'therapist-demo', user_id: demo.id, full_name: 'Demo Therapist', locale: 'en' }]);
+  tables.seed('clients', demo.id, [
+    { id: 'client-1', therapist_id: 'therapist-demo', name: 'Velna (example)', client_order_position: 1, archived_at: null },
+    { id: 'client-2', therapist_id: 'therapist-demo', name: 'Anna K.', client_order_position: 0, archived_at: null },
+  ]);
+  tables.seed('sessions', demo.id, [
+    { id: '0f8fad5b-d9cb-469f-a165-70867728950e', therapist_id: 'therapist-demo', client_id: 'client-1', started_at: '2026-12-01T10:00:00Z' },
+  ]);
+  seedState.testSignins.set('test-signin-token-0000000001', { email: 'invited@vantor.test', hasAccount: false });
+  seedState.siteDrafts.set('site-draft-token-00000000001', { needsConfirm: true });
+  storage.set('app-releases/latest.json', {
+    bytes: Buffer.from(JSON.stringify({ version: '0.40.0', notes: 'Fixes and improvements.' })),
+    contentType: 'application/json',
+    owner: null,
+  });
+}

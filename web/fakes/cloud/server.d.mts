@@ -1,0 +1,14 @@
+export const FAKE_ANON_KEY: string;
+export function startFakeCloud(options?: { port?: number; secret?: string; seed?: boolean }): Promise<{
+  url: string;
+  port: number;
+  anonKey: string;
+  secret: string;
+  // eslint-disable-next-line @typescript-eslint/no-explicit-any -- test inspection of the fake's records
+  outbox: any[];
+  // eslint-disable-next-line @typescript-eslint/no-explicit-any
+  calls: any[];
+  // eslint-disable-next-line @typescript-eslint/no-explicit-any
+  storage: Map<string, any>;
+  close(): Promise<void>;
+}>;

@@ -1,0 +1,495 @@
+// A loopback stand-in for the cloud service: the subset of its HTTP API the front end uses.
+// Everything lives in memory (tus uploads in a temp folder) and ends with the server.
+import http from 'node:http';
+import { createHash, randomBytes, randomUUID } from 'node:crypto';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { Server as TusServer } from '@tus/server';
+import { FileStore } from '@tus/file-store';
+import { signJwt, verifyJwt } from './jwt.mjs';
+import { Tables, TableError } from './tables.mjs';
+import { SCHEMA, seedInto } from './seed.mjs';
+
+export const FAKE_ANON_KEY = 'sb_publishable_fakecloud0000000000000000000';
+const ACCESS_TTL_S = 3600;
+
+const CORS = {
+  'Access-Control-Allow-Origin': '*',
+  'Access-Control-Allow-Methods': 'GET,POST,PUT,PATCH,DELETE,HEAD,OPTIONS',
+  'Access-Control-Allow-Headers':
+    'authorization,apikey,content-type,x-client-info,prefer,range,accept,accept-profile,content-profile,x-upsert,' +
+    'x-region,x-supabase-api-version,tus-resumable,upload-length,upload-metadata,upload-offset,upload-defer-length,' +
+    'upload-concat,x-http-method-override,cache-control',
+  'Access-Control-Expose-Headers': 'content-range,location,upload-offset,upload-length,tus-resumable,upload-metadata,x-supabase-api-version',
+  'Access-Control-Max-Age': '600',
+};
+
+function send(res, status, body, headers = {}) {
+  const isBuf = Buffer.isBuffer(body);
+  const payload = body === undefined || body === null ? '' : isBuf ? body : JSON.stringify(body);
+  res.writeHead(status, {
+    ...CORS,
+    ...(isBuf ? {} : { 'Content-Type': 'application/json' }),
+    ...headers,
+  });
+  res.end(payload);
+}
+
+async function readBody(req) {
+  const chunks = [];
+  for await (const c of req) chunks.push(c);
+  return Buffer.concat(chunks);
+}
+
+async function readJson(req) {
+  const raw = await readBody(req);
+  if (raw.length === 0) return {};
+  try {
+    return JSON.parse(raw.toString('utf8'));
+  } catch {
+    return null;
+  }
+}
+
+/** The bytes of an upload: a raw body, or the file part of a multipart form. */
+async function uploadedObject(req) {
+  const type = String(req.headers['content-type'] ?? 'application/octet-stream');
+  const raw = await readBody(req);
+  if (!type.startsWith('multipart/form-data')) return { bytes: raw, contentType: type };
+  const form = await new Request('http://local/', { method: 'POST', headers: { 'content-type': type }, body: raw }).formData();
+  for (const [, v] of form) {
+    if (typeof v !== 'string') return { bytes: Buffer.from(await v.arrayBuffer()), contentType: v.type || 'application/octet-stream' };
+  }
+  return { bytes: Buffer.alloc(0), contentType: 'application/octet-stream' };
+}
+
+const b64urlSha256 = (s) => createHash('sha256').update(s).digest('base64url');
+const token = (n = 24) => randomBytes(n).toString('base64url');
+
+/**
+ * @param {{port?: number, secret?: string, seed?: boolean, siteUrl?: string}} [options]
+ */
+export async function startFakeCloud(options = {}) {
+  const secret = options.secret ?? 'fake-cloud-jwt-secret-with-at-least-32-chars';
+  const users = new Map(); // id -> user
+  const byEmail = new Map();
+  const refresh = new Map(); // refresh token -> {userId, sessionId}
+  const sessions = new Map(); // sessionId -> userId
+  const magic = new Map(); // token_hash -> {userId, expires, used}
+  const codes = new Map(); // auth code -> {userId, challenge, method, expires}
+  const outbox = [];
+  const calls = [];
+  const storage = new Map(); // "bucket/path" -> {bytes, contentType, owner}
+  const failures = new Map(); // function name -> {status, body, times}
+  const rateCounts = new Map();
+  const tables = new Tables(SCHEMA);
+  const tusDir = mkdtempSync(path.join(tmpdir(), 'vantor-fake-tus-'));
+  let now = () => Date.now();
+
+  const makeUser = (email, meta = {}) => {
+    const e = email.toLowerCase();
+    if (byEmail.has(e)) return users.get(byEmail.get(e));
+    const u = {
+      id: randomUUID(),
+      aud: 'authenticated',
+      role: 'authenticated',
+      email: e,
+      email_confirmed_at: new Date().toISOString(),
+      app_metadata: { provider: 'email', providers: ['email'] },
+      user_metadata: meta,
+      created_at: new Date().toISOString(),
+      updated_at: new Date().toISOString(),
+    };
+    users.set(u.id, u);
+    byEmail.set(e, u.id);
+    return u;
+  };
+
+  const issueSession = (user, sessionId = randomUUID()) => {
+    const iat = Math.floor(now() / 1000);
+    const access = signJwt(
+      { sub: user.id, email: user.email, role: 'authenticated', aud: 'authenticated', iat, exp: iat + ACCESS_TTL_S, session_id: sessionId },
+      secret,
+    );
+    const rt = token(18);
+    refresh.set(rt, { userId: user.id, sessionId });
+    sessions.set(sessionId, user.id);
+    return {
+      access_token: access,
+      token_type: 'bearer',
+      expires_in: ACCESS_TTL_S,
+      expires_at: iat + ACCESS_TTL_S,
+      refresh_token: rt,
+      user,
+    };
+  };
+
+  /** The signed-in user of a request, or null for the anonymous key. */
+  const authUser = (req) => {
+    const h = req.headers.authorization ?? '';
+    const m = /^Bearer (.+)$/i.exec(h);
+    if (!m) return null;
+    const claims = verifyJwt(m[1], secret, Math.floor(now() / 1000));
+    if (!claims || !claims.sub || !sessions.has(claims.session_id)) return null;
+    return users.get(claims.sub) ?? null;
+  };
+  const apiKeyOk = (req) => req.headers.apikey === FAKE_ANON_KEY || !!authUser(req) || (req.headers.authorization ?? '') === `Bearer ${FAKE_ANON_KEY}`;
+
+  const createMagic = (user) => {
+    const hash = token(20);
+    magic.set(hash, { userId: user.id, expires: now() + 15 * 60_000, used: false });
+    return hash;
+  };
+
+  // --- auth -------------------------------------------------------------------------------------
+  async function auth(req, res, url) {
+    const route = url.pathname.replace(/^\/auth\/v1/, '');
+    if (route === '/token' && req.method === 'POST') {
+      const grant = url.searchParams.get('grant_type');
+      const body = (await readJson(req)) ?? {};
+      if (grant === 'refresh_token') {
+        const r = refresh.get(body.refresh_token);
+        if (!r) return send(res, 400, { code: 400, error_code: 'refresh_token_not_found', msg: 'Invalid Refresh Token: Refresh Token Not Found' });
+        refresh.delete(body.refresh_token);
+        return send(res, 200, issueSession(users.get(r.userId), r.sessionId));
+      }
+      if (grant === 'pkce') {
+        const c = codes.get(body.auth_code);
+        if (!c || c.expires < now()) return send(res, 400, { code: 400, error_code: 'flow_state_not_found', msg: 'invalid flow state, no valid flow state found' });
+        const ok = c.method === 'plain' ? body.code_verifier === c.challenge : b64urlSha256(body.code_verifier ?? '') === c.challenge;
+        if (!ok) return send(res, 400, { code: 400, error_code: 'bad_code_verifier', msg: 'code challenge does not match previously saved code verifier' });
+        codes.delete(body.auth_code);
+        return send(res, 200, issueSession(users.get(c.userId)));
+      }
+      if (grant === 'password') {
+        const u = users.get(byEmail.get(String(body.email ?? '').toLowerCase()));
+        if (!u || u.password !== body.password) return send(res, 400, { code: 400, error_code: 'invalid_credentials', msg: 'Invalid login credentials' });
+        return send(res, 200, issueSession(u));
+      }
+      return send(res, 400, { code: 400, error_code: 'unsupported_grant_type', msg: 'unsupported grant type' });
+    }
+    if (route === '/verify' && req.method === 'POST') {
+      const body = (await readJson(req)) ?? {};
+      const m = magic.get(body.token_hash);
+      if (!m || m.used || m.expires < now()) {
+        return send(res, 403, { code: 403, error_code: 'otp_expired', msg: 'Email link is invalid or has expired' });
+      }
+      m.used = true;
+      return send(res, 200, issueSession(users.get(m.userId)));
+    }
+    if (route === '/otp' && req.method === 'POST') {
+      const body = (await readJson(req)) ?? {};
+      const user = makeUser(String(body.email ?? ''));
+      outbox.push({ email: user.email, tokenHash: createMagic(user), kind: 'otp', at: now() });
+      return send(res, 200, {});
+    }
+    if (route === '/authorize' && req.method === 'GET') {
+      // Providers are not reachable here: a seeded provider account signs in at once.
+      const provider = url.searchParams.get('provider') ?? 'google';
+      const user = makeUser(`${provider}.user@fake.test`);
+      const code = token(16);
+      codes.set(code, {
+        userId: user.id,
+        challenge: url.searchParams.get('code_challenge'),
+        method: url.searchParams.get('code_challenge_method') === 'plain' ? 'plain' : 's256',
+        expires: now() + 5 * 60_000,
+      });
+      const back = new URL(url.searchParams.get('redirect_to') ?? 'vantor://auth/callback');
+      back.searchParams.set('code', code);
+      res.writeHead(302, { ...CORS, Location: back.toString() });
+      return res.end();
+    }
+    if (route === '/user' && req.method === 'GET') {
+      const u = authUser(req);
+      return u ? send(res, 200, u) : send(res, 401, { code: 401, error_code: 'bad_jwt', msg: 'invalid JWT' });
+    }
+    if (route === '/logout' && req.method === 'POST') {
+      const h = /^Bearer (.+)$/i.exec(req.headers.authorization ?? '');
+      const claims = h ? verifyJwt(h[1], secret, Math.floor(now() / 1000)) : null;
+      if (!claims) return send(res, 401, { code: 401, error_code: 'bad_jwt', msg: 'invalid JWT' });
+      const scope = url.searchParams.get('scope') ?? 'global';
+      for (const [rt, r] of refresh) {
+        if (r.userId === claims.sub && (scope === 'global' || r.sessionId === claims.session_id)) refresh.delete(rt);
+      }
+      for (const [sid, uid] of sessions) {
+        if (uid === claims.sub && (scope === 'global' || sid === claims.session_id)) sessions.delete(sid);
+      }
+      return send(res, 204, null);
+    }
+    if (route === '/settings') return send(res, 200, { external: { email: true, google: true, apple: true } });
+    return send(res, 404, { code: 404, msg: 'not found' });
+  }
+
+  // --- server functions -------------------------------------------------------------------------
+  const functions = {
+    async send_magic_link(body) {
+      const email = String(body.email ?? '').trim().toLowerCase();
+      if (!/^[^\s@]+@[^\s@]+\.[^\s@]+$/.test(email)) return [400, { error: 'invalid_email', message: 'Invalid email.' }];
+      const n = (rateCounts.get(email) ?? 0) + 1;
+      rateCounts.set(email, n);
+      if (n > 5) return [429, { error: 'rate_limited', message: 'Too many requests.' }];
+      const user = makeUser(email);
+      const hash = createMagic(user);
+      const link = new URL(String(body.redirectTo ?? 'vantor://auth/callback'));
+      link.searchParams.set('token_hash', hash);
+      link.searchParams.set('type', 'email');
+      outbox.push({ email, tokenHash: hash, link: link.toString(), locale: body.locale ?? null, kind: 'magic_link', at: now() });
+      return [200, { ok: true }];
+    },
+    async client_test(body) {
+      const t = seedState.testSignins.get(body.token);
+      if (!t) return [200, { state: 'not_found' }];
+      if (t.hasAccount) return [200, { state: 'account' }];
+      if (body.peek) return [200, { state: 'ok', email: t.email }];
+      const user = makeUser(t.email);
+      return [200, { state: 'ok', tokenHash: createMagic(user) }];
+    },
+    async site_draft_claim(body, user) {
+      if (!user) return [401, { error: 'unauthorized', message: 'Sign in first.' }];
+      const d = seedState.siteDrafts.get(body.token);
+      if (!d) return [200, { state: 'not_found' }];
+      if (d.needsConfirm && !body.confirm) return [200, { state: 'confirm' }];
+      seedState.siteDrafts.delete(body.token);
+      return [200, { state: 'ok' }];
+    },
+    async attribution_claim(_body, user) {
+      if (!user) return [401, { error: 'unauthorized', message: 'Sign in first.' }];
+      return [200, { ok: true }];
+    },
+  };
+
+  async function fn(req, res, url) {
+    const name = url.pathname.replace(/^\/functions\/v1\//, '');
+    if (!apiKeyOk(req)) return send(res, 401, { error: 'unauthorized', message: 'Missing or bad key.' });
+    const body = (await readJson(req)) ?? {};
+    const user = authUser(req);
+    calls.push({ kind: 'function', name, body, userId: user?.id ?? null });
+    const fail = failures.get(name);
+    if (fail && fail.times > 0) {
+      fail.times -= 1;
+      return send(res, fail.status, fail.body);
+    }
+    const f = functions[name];
+    if (!f) return send(res, 404, { error: 'not_found', message: `No function ${name}.` });
+    const [status, out] = await f(body, user);
+    return send(res, status, out);
+  }
+
+  // --- tables and remote procedures ------------------------------------------------------------
+  const rpcs = {
+    touch_app_presence: (args, user) => {
+      if (!user) throw new TableError(401, '42501', 'permission denied');
+      seedState.presence.push({ userId: user.id, ...args });
+      return null;
+    },
+    claim_client_test_links: (_args, user) => {
+      if (!user) throw new TableError(401, '42501', 'permission denied');
+      return [{ links_claimed: 0, clients_created: 0 }];
+    },
+  };
+
+  async function rest(req, res, url) {
+    if (!apiKeyOk(req)) return send(res, 401, { message: 'No API key found in request' });
+    const user = authUser(req);
+    const uid = user?.id ?? null;
+    const route = url.pathname.replace(/^\/rest\/v1\//, '');
+    try {
+      if (route.startsWith('rpc/')) {
+        const name = route.slice(4);
+        const args = req.method === 'GET' ? Object.fromEntries(url.searchParams) : ((await readJson(req)) ?? {});
+        calls.push({ kind: 'rpc', name, args, userId: uid });
+        const f = rpcs[name];
+        if (!f) throw new TableError(404, 'PGRST202', `Could not find the function public.${name}`);
+        return send(res, 200, f(args, user));
+      }
+      const table = decodeURIComponent(route);
+      if (!SCHEMA[table]) throw new TableError(404, '42P01', `relation "public.${table}" does not exist`);
+      if (!uid && req.method !== 'GET') throw new TableError(401, '42501', 'permission denied');
+      const params = url.searchParams;
+      const prefer = String(req.headers.prefer ?? '');
+      const wantsRows = prefer.includes('return=representation');
+      let rows;
+      let status = 200;
+      if (req.method === 'GET' || req.method === 'HEAD') rows = tables.select(table, uid, params);
+      else if (req.method === 'POST') {
+        rows = tables.insert(table, uid, (await readJson(req)) ?? {}, params, prefer.includes('resolution=merge-duplicates'));
+        status = 201;
+      } else if (req.method === 'PATCH') rows = tables.update(table, uid, (await readJson(req)) ?? {}, params);
+      else if (req.method === 'DELETE') rows = tables.remove(table, uid, params);
+      else return send(res, 405, { message: 'method not allowed' });
+      calls.push({ kind: 'table', table, method: req.method, userId: uid });
+      const single = String(req.headers.accept ?? '').includes('application/vnd.pgrst.object+json');
+      if (single) {
+        if (rows.length !== 1) {
+          throw new TableError(406, 'PGRST116', 'JSON object requested, multiple (or no) rows returned', `The result contains ${rows.length} rows`);
+        }
+        return send(res, status, rows[0]);
+      }
+      if (req.method !== 'GET' && !wantsRows) return send(res, status === 201 ? 201 : 204, null);
+      return send(res, status, rows, { 'Content-Range': `0-${Math.max(rows.length - 1, 0)}/*` });
+    } catch (e) {
+      if (e instanceof TableError) return send(res, e.status, { code: e.code, message: e.message, details: e.details, hint: null });
+      throw e;
+    }
+  }
+
+  // --- storage ----------------------------------------------------------------------------------
+  async function storageRoute(req, res, url) {
+    const route = url.pathname.replace(/^\/storage\/v1/, '');
+    if (route.startsWith('/upload/resumable')) return tus.handle(req, res);
+    const user = authUser(req);
+    let m;
+    if ((m = /^\/object\/sign\/([^/]+)\/(.+)$/.exec(route))) {
+      const [, bucket, objectPath] = m;
+      const key = `${bucket}/${decodeURIComponent(objectPath)}`;
+      if (req.method === 'POST') {
+        if (!user) return send(res, 400, { statusCode: '403', error: 'Unauthorized', message: 'invalid signature' });
+        const obj = storage.get(key);
+        if (!obj || obj.owner !== user.id) return send(res, 400, { statusCode: '404', error: 'not_found', message: 'Object not found' });
+        const body = (await readJson(req)) ?? {};
+        const exp = Math.floor(now() / 1000) + Number(body.expiresIn ?? 60);
+        const t = signJwt({ url: key, exp }, secret);
+        return send(res, 200, { signedURL: `/object/sign/${bucket}/${objectPath}?token=${t}` });
+      }
+      const claims = verifyJwt(url.searchParams.get('token'), secret, Math.floor(now() / 1000));
+      if (!claims || claims.url !== key) return send(res, 400, { statusCode: '400', error: 'InvalidJWT', message: 'jwt expired or invalid' });
+      const obj = storage.get(key);
+      if (!obj) return send(res, 400, { statusCode: '404', error: 'not_found', message: 'Object not found' });
+      return send(res, 200, obj.bytes, { 'Content-Type': obj.contentType });
+    }
+    if ((m = /^\/object\/(?:authenticated\/)?([^/]+)\/(.+)$/.exec(route)) && !route.startsWith('/object/public/')) {
+      const [, bucket, objectPath] = m;
+      const key = `${bucket}/${decodeURIComponent(objectPath)}`;
+      if (!user) return send(res, 400, { statusCode: '403', error: 'Unauthorized', message: 'Unauthorized' });
+      if (req.method === 'POST' || req.method === 'PUT') {
+        const existing = storage.get(key);
+        if (existing && req.method === 'POST' && req.headers['x-upsert'] !== 'true') {
+          return send(res, 400, { statusCode: '409', error: 'Duplicate', message: 'The resource already exists' });
+        }
+        if (existing && existing.owner !== user.id) return send(res, 400, { statusCode: '403', error: 'Unauthorized', message: 'new row violates row-level security policy' });
+        storage.set(key, { ...(await uploadedObject(req)), owner: user.id });
+        return send(res, 200, { Key: key, Id: randomUUID() });
+      }
+      const obj = storage.get(key);
+      if (!obj || obj.owner !== user.id) return send(res, 400, { statusCode: '404', error: 'not_found', message: 'Object not found' });
+      return send(res, 200, obj.bytes, { 'Content-Type': obj.contentType });
+    }
+    if ((m = /^\/object\/public\/([^/]+)\/(.+)$/.exec(route))) {
+      const key = `${m[1]}/${decodeURIComponent(m[2])}`;
+      const obj = seedState.publicBuckets.has(m[1]) ? storage.get(key) : null;
+      if (!obj) return send(res, 400, { statusCode: '404', error: 'not_found', message: 'Object not found' });
+      return send(res, 200, obj.bytes, { 'Content-Type': obj.contentType });
+    }
+    if ((m = /^\/object\/([^/]+)$/.exec(route)) && req.method === 'DELETE') {
+      if (!user) return send(res, 400, { statusCode: '403', error: 'Unauthorized', message: 'Unauthorized' });
+      const body = (await readJson(req)) ?? {};
+      const removed = [];
+      for (const p of body.prefixes ?? []) {
+        const key = `${m[1]}/${p}`;
+        const obj = storage.get(key);
+        if (obj && obj.owner === user.id) {
+          storage.delete(key);
+          removed.push({ name: p });
+        }
+      }
+      return send(res, 200, removed);
+    }
+    return send(res, 404, { statusCode: '404', error: 'not_found', message: 'not found' });
+  }
+
+  const tus = new TusServer({
+    path: '/storage/v1/upload/resumable',
+    datastore: new FileStore({ directory: tusDir }),
+    respectForwardedHeaders: false,
+    async onIncomingRequest(req) {
+      const h = req.headers.get('authorization') ?? '';
+      const m = /^Bearer (.+)$/i.exec(h);
+      const claims = m ? verifyJwt(m[1], secret, Math.floor(now() / 1000)) : null;
+      if (!claims || !sessions.has(claims.session_id)) throw { status_code: 401, body: 'Unauthorized\n' };
+    },
+    async onUploadFinish(req, upload) {
+      const m = /^Bearer (.+)$/i.exec(req.headers.get('authorization') ?? '');
+      const claims = m ? verifyJwt(m[1], secret) : null;
+      const meta = upload.metadata ?? {};
+      const key = `${meta.bucketName}/${meta.objectName}`;
+      storage.set(key, {
+        bytes: readFileSync(path.join(tusDir, upload.id)),
+        contentType: meta.contentType ?? 'application/octet-stream',
+        owner: claims?.sub ?? null,
+      });
+      return {};
+    },
+  });
+
+  // --- test controls ----------------------------------------------------------------------------
+  async function control(req, res, url) {
+    const route = url.pathname.replace(/^\/__fake/, '');
+    if (route === '/outbox') return send(res, 200, outbox);
+    if (route === '/calls') return send(res, 200, calls);
+    if (route === '/fail' && req.method === 'POST') {
+      const b = (await readJson(req)) ?? {};
+      failures.set(b.function, { status: b.status ?? 500, body: b.body ?? { error: 'failed', message: 'Failed.' }, times: b.times ?? 1 });
+      return send(res, 200, { ok: true });
+    }
+    if (route === '/offline-logout' && req.method === 'POST') {
+      failures.set('__logout', { times: 1 });
+      return send(res, 200, { ok: true });
+    }
+    return send(res, 404, { message: 'no such control' });
+  }
+
+  const seedState = { testSignins: new Map(), siteDrafts: new Map(), presence: [], publicBuckets: new Set(['app-releases']) };
+  if (options.seed !== false) seedInto({ tables, makeUser, storage, seedState });
+
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url ?? '/', 'http://127.0.0.1');
+    if (req.method === 'OPTIONS' && !url.pathname.startsWith('/storage/v1/upload/resumable')) return send(res, 204, null);
+    const route = url.pathname;
+    const handler = route.startsWith('/auth/v1/')
+      ? auth
+      : route.startsWith('/functions/v1/')
+        ? fn
+        : route.startsWith('/rest/v1/')
+          ? rest
+          : route.startsWith('/storage/v1/')
+            ? storageRoute
+            : route.startsWith('/__fake/')
+              ? control
+              : null;
+    if (!handler) return send(res, 404, { message: 'not found' });
+    if (route === '/auth/v1/logout' && failures.get('__logout')?.times > 0) {
+      failures.get('__logout').times -= 1;
+      return send(res, 503, { code: 503, msg: 'service unavailable' });
+    }
+    Promise.resolve(handler(req, res, url)).catch((e) => {
+      if (!res.headersSent) send(res, 500, { message: String(e && e.message ? e.message : e) });
+    });
+  });
+
+  await new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(options.port ?? 0, '127.0.0.1', resolve);
+  });
+  const port = server.address().port;
+  return {
+    url: `http://127.0.0.1:${port}`,
+    port,
+    anonKey: FAKE_ANON_KEY,
+    secret,
+    outbox,
+    calls,
+    users,
+    tables,
+    storage,
+    setClock(fn) {
+      now = fn;
+    },
+    makeUser,
+    async close() {
+      await new Promise((r) => server.close(r));
+      server.closeAllConnections?.();
+      rmSync(tusDir, { recursive: true, force: true });
+    },
+  };
+}

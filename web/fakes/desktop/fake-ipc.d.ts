@@ -1,0 +1,27 @@
+export interface FakeControl {
+  label: string;
+  calls: Array<{ cmd: string; args: unknown; headers: Record<string, string> | null }>;
+  setCommand(cmd: string, answer: unknown): void;
+  programEmit(event: string, payload: unknown, targetLabel?: string): void;
+  state(): Record<string, unknown>;
+  patchState(patch: Record<string, unknown>): void;
+  listenerCount(event: string): number;
+}
+export interface FakeBus {
+  post(m: unknown): void;
+  subscribe(cb: (m: unknown) => void): () => void;
+}
+export interface FakeState {
+  read(): Record<string, unknown>;
+  write(s: Record<string, unknown>): void;
+}
+export function installFakeIpc(options?: {
+  label?: string;
+  commands?: Record<string, unknown>;
+  launchUrls?: string[];
+  bus?: FakeBus;
+  state?: FakeState;
+  target?: object;
+}): { transport: import('../../src/desktop/transport').IpcTransport; control: FakeControl };
+export function createMemoryBus(): FakeBus;
+export function createMemoryState(initial?: Record<string, unknown>): FakeState;

@@ -1,0 +1,16 @@
+// Static export: one HTML document per route, everything the pages load lives in out/.
+/** @type {import('next').NextConfig} */
+const config = {
+  output: 'export',
+  trailingSlash: true,
+  // The end-to-end suite exports a second copy configured for the fake cloud.
+  ...(process.env.VANTOR_WEB_OUT_DIR ? { distDir: process.env.VANTOR_WEB_OUT_DIR } : {}),
+  reactStrictMode: true,
+  images: { unoptimized: true },
+  poweredByHeader: false,
+  devIndicators: false,
+  env: {
+    NEXT_PUBLIC_VANTOR_VERSION: process.env.npm_package_version ?? '0.39.0',
+  },
+};
+export default config;

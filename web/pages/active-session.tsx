@@ -1,0 +1,11 @@
+import { PageFrame } from '../src/components/PageFrame';
+import { useSessionMarker } from '../src/features/auth/lib/useSessionMarker';
+
+export default function ActiveSessionPage() {
+  const marker = useSessionMarker();
+  return (
+    <div data-session={marker}>
+      <PageFrame route="/active-session" />
+    </div>
+  );
+}

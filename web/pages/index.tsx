@@ -1,0 +1,203 @@
+import { useEffect, useRef, useState } from 'react';
+import { useRouter } from 'next/router';
+import Head from 'next/head';
+import { PageFrame } from '../src/components/PageFrame';
+import { useLocale } from '../src/i18n/useLocale';
+import { getSupabaseClient, getVerifierClient } from '../src/cloud/client';
+import { useSession } from '../src/features/auth/lib/useSession';
+import { useAnalyticsUser } from '../src/features/auth/lib/useAnalyticsUser';
+import { SignInScreens, type AuthCard } from '../src/features/auth/components/SignInScreens';
+import { AuthStage, StatusCard } from '../src/features/auth/components/AuthStage';
+import { completeSignIn, isExpiredLinkMessage } from '../src/features/auth/lib/completeSignIn';
+import { clearSignInStarted, peekSignInStarted } from '../src/features/auth/lib/marks';
+import { signOut } from '../src/features/auth/lib/signOut';
+import { pendingClaim } from '../src/features/auth/lib/siteClaim';
+import { listenDeepLinks, listenSessionLinks } from '../src/desktop/deepLinks';
+import { isDesktopShell, isMainWindow } from '../src/desktop/shell';
+import { PAGE_MENU_EVENT } from '../src/shell/MainShell';
+import type { MenuAction } from '../src/desktop/menu';
+import { AboutDialog } from '../src/features/about/AboutDialog';
+import { trimPath } from '../src/lib/routes';
+import { takeClaimFromAddress, useSignedInDuties } from '../src/features/auth/lib/useSignedInDuties';
+import { SiteClaimDialog } from '../src/features/auth/components/SiteClaimDialog';
+import { WebSessionGuard } from '../src/features/auth/components/WebSessionGuard';
+import { forgetActivity } from '../src/features/auth/lib/webDeviceTrust';
+
+export default function HomePage() {
+  const router = useRouter();
+  const { strings, locale, isReady } = useLocale();
+  const session = useSession();
+  const [card, setCard] = useState<AuthCard>('providers');
+  const [notice, setNotice] = useState<{ kind: 'error' | 'status'; text: string } | null>(null);
+  const [online, setOnline] = useState(true);
+  const [about, setAbout] = useState(false);
+  const [autoGoogle, setAutoGoogle] = useState(false);
+  const stringsRef = useRef(strings);
+  stringsRef.current = strings;
+  const signedIn = session.status === 'in';
+  const signedInRef = useRef(signedIn);
+  signedInRef.current = signedIn;
+  const userId = session.status === 'in' ? session.session.user.id : null;
+  useAnalyticsUser(userId, session.status !== 'loading');
+  const duties = useSignedInDuties(
+    session.status === 'in' ? getSupabaseClient() : null,
+    userId,
+    strings,
+    locale,
+    isReady,
+  );
+
+  useEffect(() => {
+    if (new URLSearchParams(window.location.search).get('auth_screen') === 'email') setCard('email');
+    if (takeClaimFromAddress() === 'google') setAutoGoogle(true);
+    const update = () => setOnline(navigator.onLine !== false);
+    update();
+    window.addEventListener('online', update);
+    window.addEventListener('offline', update);
+    return () => {
+      window.removeEventListener('online', update);
+      window.removeEventListener('offline', update);
+    };
+  }, []);
+
+  // A start without any session forgets the browser's last-activity time.
+  useEffect(() => {
+    if (session.status === 'none' && !isDesktopShell()) forgetActivity();
+  }, [session.status]);
+
+  // Sign-in links handed back by the system browser.
+  useEffect(() => {
+    const client = getSupabaseClient();
+    if (!client || !isDesktopShell() || !isMainWindow()) return;
+    return listenDeepLinks('auth', (link) => {
+      if (link.path !== '/callback') return;
+      void (async () => {
+        const s = stringsRef.current;
+        const start = peekSignInStarted();
+        const hasHash = link.query.has('token_hash');
+        const verifier = getVerifierClient();
+        if (hasHash && (!start?.email || !verifier)) {
+          setCard('expired');
+          return;
+        }
+        const message = await completeSignIn(client, link.url, s, {
+          allowUrlTokens: false,
+          tokenHashFor: hasHash && start?.email && verifier ? { email: start.email, verifier } : null,
+        });
+        if (message) {
+          if (isExpiredLinkMessage(message, s)) setCard('expired');
+          else setNotice({ kind: 'error', text: s.auth.signIn.oauthFailed });
+          return;
+        }
+        clearSignInStarted();
+        setNotice(null);
+      })();
+    });
+  }, []);
+
+  // Session links open the session page once signed in.
+  useEffect(() => {
+    if (!isDesktopShell() || !isMainWindow()) return;
+    return listenSessionLinks((id) => {
+      const path = trimPath(router.asPath);
+      if (!signedInRef.current || path === '/active-session' || path === `/sessions/${id}`) return;
+      void router.push(`/sessions/${id}`);
+    });
+  }, [router]);
+
+  // Menu actions that belong to this page.
+  useEffect(() => {
+    const onAction = (e: Event) => {
+      const a = (e as CustomEvent<MenuAction>).detail;
+      if (a.action === 'about') setAbout(true);
+      if (a.action === 'sign_out') {
+        const client = getSupabaseClient();
+        if (client) void signOut(client, stringsRef.current, { userId });
+      }
+    };
+    window.addEventListener(PAGE_MENU_EVENT, onAction);
+    return () => window.removeEventListener(PAGE_MENU_EVENT, onAction);
+  }, [userId]);
+
+  const client = session.status === 'loading' ? null : getSupabaseClient();
+  let content: React.ReactNode;
+  if (session.status === 'loading') {
+    content = <div className="vt-busy" aria-busy="true" />;
+  } else if (session.status === 'unconfigured' || !client) {
+    content = (
+      <AuthStage>
+        <StatusCard testId="setup-card" title={strings.setup.title} body={strings.setup.description}>
+          <label className="vt-field">
+            <span>{strings.setup.supabaseUrlLabel}</span>
+            <input readOnly value={strings.setup.envFileValue} />
+          </label>
+          <button type="button" className="vt-button vt-button-solid" disabled>
+            {strings.setup.readyButton}
+          </button>
+        </StatusCard>
+      </AuthStage>
+    );
+  } else if (!isReady) {
+    content = (
+      <AuthStage>
+        <StatusCard testId="loading-card" title={strings.loading.title} spinner />
+      </AuthStage>
+    );
+  } else if (session.status === 'none') {
+    content = !online ? (
+      <AuthStage>
+        <StatusCard
+          testId="auth-offline"
+          title={strings.auth.offline.title}
+          body={strings.auth.offline.body}
+          buttons={[{ label: strings.auth.offline.retry, onClick: () => setOnline(navigator.onLine !== false) }]}
+        />
+      </AuthStage>
+    ) : (
+      <SignInScreens
+        client={client}
+        strings={strings}
+        locale={locale}
+        card={card}
+        onCard={(c) => {
+          setNotice(null);
+          setCard(c);
+        }}
+        notice={notice}
+        onNotice={setNotice}
+        claimPending={!!pendingClaim()}
+        autoGoogle={autoGoogle}
+      />
+    );
+  } else {
+    const email = session.session.user.email ?? '';
+    content = (
+      <section className="vt-home" data-testid="home">
+        <header className="vt-home-header">
+          <strong>{strings.brand.name}</strong>
+          <span data-testid="signed-in-as">{strings.main.fallbacks.signedInAs(email)}</span>
+          <button
+            type="button"
+            className="vt-button vt-button-ghost vt-button-small"
+            onClick={() => void signOut(client, strings, { userId })}
+          >
+            {strings.main.settings.signOut}
+          </button>
+        </header>
+      </section>
+    );
+  }
+  return (
+    <PageFrame route="/" testId="main-page">
+      <Head>
+        <meta name="description" content={strings.meta.description} />
+      </Head>
+      <div data-session={session.status}>{content}</div>
+      {about ? <AboutDialog strings={strings} onClose={() => setAbout(false)} /> : null}
+      {session.status === 'in' && client && !isDesktopShell() ? (
+        <WebSessionGuard client={client} session={session.session} strings={strings} />
+      ) : null}
+      {duties.askClaim ? <SiteClaimDialog strings={strings} onClose={() => duties.setAskClaim(false)} /> : null}
+    </PageFrame>
+  );
+}

@@ -1,0 +1,58 @@
+import { useEffect, useState } from 'react';
+import type { Strings } from '../../i18n';
+import { isDesktopShell, platformBranch } from '../../desktop/shell';
+import { loadOsPlugin } from '../../desktop/plugins';
+import { RUNNING_VERSION } from '../updater/lib/versions';
+
+async function copyText(text: string): Promise<void> {
+  if (navigator.clipboard?.writeText) {
+    await navigator.clipboard.writeText(text);
+    return;
+  }
+  const area = document.createElement('textarea');
+  area.value = text;
+  area.readOnly = true;
+  area.style.position = 'fixed';
+  area.style.opacity = '0';
+  document.body.appendChild(area);
+  area.select();
+  document.execCommand('copy');
+  area.remove();
+}
+
+/** Title by platform; Linux follows the Windows wording of the program. */
+export function AboutDialog({ strings, onClose }: { strings: Strings; onClose: () => void }) {
+  const a = strings.aboutDialog;
+  const [copied, setCopied] = useState(false);
+  const line = a.versionLabel(RUNNING_VERSION, RUNNING_VERSION);
+  const [reported, setReported] = useState<string | null>(null);
+  useEffect(() => {
+    if (!isDesktopShell()) return;
+    void loadOsPlugin().then((os) => os?.platform().then(setReported, () => undefined));
+  }, []);
+  const branch = platformBranch(reported);
+  const title = branch === 'web' ? a.webTitle : branch === 'macos' ? a.titleMac : a.title;
+  return (
+    <div className="vt-dialog-backdrop">
+      <div className="vt-dialog" role="dialog" aria-modal="true" aria-label={title} data-testid="about-dialog">
+        <img className="vt-app-mark" src="/icon-32.png" alt="" width={32} height={32} />
+        <h2>{title}</h2>
+        <button
+          type="button"
+          className="vt-link-button"
+          onClick={() =>
+            void copyText(line).then(() => {
+              setCopied(true);
+              setTimeout(() => setCopied(false), 1000);
+            })
+          }
+        >
+          {copied ? a.copiedVersion : line}
+        </button>
+        <button type="button" className="vt-button vt-button-outline" onClick={onClose}>
+          {a.closeLabel}
+        </button>
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,46 @@
+// The main window's single update controller, wired to the program.
+import { UpdateController } from './lib/controller';
+import { invoke, invokeOr, isDesktopShell, isMainWindow } from '../../desktop';
+import { loadProcessPlugin, loadUpdaterPlugin } from '../../desktop/plugins';
+import { getStrings, readStoredLocale } from '../../i18n';
+import { assistantHostsToasts, hideToast, showToast } from '../../lib/toast';
+import { needsReleaseNotes } from './lib/versions';
+
+let controller: UpdateController | null = null;
+let currentLocale: () => string = () => readStoredLocale() ?? 'en';
+
+export function setUpdaterLocale(get: () => string): void {
+  currentLocale = get;
+}
+
+async function updater() {
+  const u = await loadUpdaterPlugin();
+  if (!u) throw new Error('updater unavailable');
+  return u;
+}
+
+export function getUpdateController(): UpdateController {
+  if (controller) return controller;
+  controller = new UpdateController({
+    supported: () => isDesktopShell() && isMainWindow(),
+    check: async () => (await updater()).check(),
+    download: async (version, onEvent) => (await updater()).download(version, onEvent),
+    install: async (version) => (await updater()).install(version),
+    relaunch: async () => {
+      const p = await loadProcessPlugin();
+      if (!p) throw new Error('process unavailable');
+      await p.relaunch();
+    },
+    listDrafts: () => invoke('list_drafts'),
+    recordingClock: () => invokeOr('recording_clock', undefined, null),
+    strings: () => getStrings((currentLocale() as never) ?? 'en'),
+    showToast,
+    hideToast,
+    assistantHostsToasts,
+    // The notes reader belongs to the assistant; until it exists only the marker is kept.
+    releaseNotesCheck: (version) => void needsReleaseNotes(version),
+    log: (m) => console.warn(m),
+    now: () => Date.now(),
+  });
+  return controller;
+}

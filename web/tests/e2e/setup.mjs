@@ -1,0 +1,100 @@
+// Builds the copy of the pages configured for the fake cloud, and starts what the suite needs.
+import { execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
+import { existsSync, readFileSync, readdirSync, statSync, writeFileSync, mkdirSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { startFakeCloud } from '../../fakes/cloud/server.mjs';
+import { startStaticServer } from '../../fakes/static-server.mjs';
+import { installFakeIpc } from '../../fakes/desktop/fake-ipc.js';
+
+export const webDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const OUT = '.e2e-out';
+const SKIP = new Set(['node_modules', 'out', '.next', OUT, '.stamps', 'test-results', 'tests']);
+
+function sourceHash(extra) {
+  const h = createHash('sha256');
+  const walk = (dir) => {
+    for (const name of readdirSync(dir).sort()) {
+      if (dir === webDir && SKIP.has(name)) continue;
+      const full = path.join(dir, name);
+      if (statSync(full).isDirectory()) walk(full);
+      else h.update(full).update(readFileSync(full));
+    }
+  };
+  walk(webDir);
+  h.update(extra);
+  return h.digest('hex');
+}
+
+export function buildForFakeCloud(cloudUrl, anonKey) {
+  const stampDir = path.join(webDir, '.stamps');
+  mkdirSync(stampDir, { recursive: true });
+  const stamp = path.join(stampDir, 'e2e-build');
+  const hash = sourceHash(`${cloudUrl}|${anonKey}`);
+  if (existsSync(path.join(webDir, OUT, 'index.html')) && existsSync(stamp) && readFileSync(stamp, 'utf8') === hash) {
+    return path.join(webDir, OUT);
+  }
+  execFileSync('npx', ['next', 'build'], {
+    cwd: webDir,
+    stdio: ['ignore', 'ignore', 'inherit'],
+    env: {
+      ...process.env,
+      NEXT_TELEMETRY_DISABLED: '1',
+      VANTOR_WEB_OUT_DIR: OUT,
+      NEXT_PUBLIC_VANTOR_SUPABASE_URL: cloudUrl,
+      NEXT_PUBLIC_VANTOR_SUPABASE_KEY: anonKey,
+    },
+  });
+  writeFileSync(stamp, hash);
+  return path.join(webDir, OUT);
+}
+
+export async function startSuite() {
+  const port = Number(process.env.VANTOR_E2E_CLOUD_PORT ?? 54329);
+  const cloud = await startFakeCloud({ port });
+  const root = buildForFakeCloud(cloud.url, cloud.anonKey);
+  const site = await startStaticServer(root);
+  const browser = await chromium.launch({
+    executablePath: process.env.VANTOR_CHROMIUM ?? '/usr/bin/chromium',
+    headless: true,
+    args: [
+      '--no-sandbox',
+      '--disable-gpu',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      '--no-first-run',
+    ],
+  });
+  return {
+    cloud,
+    site,
+    browser,
+    async close() {
+      await browser.close();
+      await site.close();
+      await cloud.close();
+    },
+  };
+}
+
+/** A page acting as one of the program's windows: the fake transport is injected before any script. */
+export async function openWindow(context, baseUrl, route, { label = 'main', launchUrls = [], before = null } = {}) {
+  const page = await context.newPage();
+  // The machine may be busy with native builds; pages get time to boot.
+  page.setDefaultTimeout(60_000);
+  const source = `(${installFakeIpc.toString()})(${JSON.stringify({ label, launchUrls })});`;
+  await page.addInitScript({ content: before ? `${before}\n${source}` : source });
+  await page.goto(`${baseUrl}${route}`);
+  return page;
+}
+
+/** A page as an ordinary browser tab (no program). */
+export async function openBrowserTab(context, baseUrl, route) {
+  const page = await context.newPage();
+  page.setDefaultTimeout(60_000);
+  await page.goto(`${baseUrl}${route}`);
+  return page;
+}

@@ -1,0 +1,195 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { UpdateController, UPDATER_TOAST_KEY, type UpdaterDeps } from '../../src/features/updater/lib/controller';
+import { captureLineBusy } from '../../src/features/updater/lib/audioBusy';
+import { markSeen, needsReleaseNotes, versionLower, LAST_SEEN_KEY } from '../../src/features/updater/lib/versions';
+import * as updater from '../../src/desktop/plugins/updater';
+import { invoke, invokeOr } from '../../src/desktop';
+import { getStrings } from '../../src/i18n';
+import type { Toast } from '../../src/lib/toast';
+import { fakeDesktop, flush, noDesktop } from './helpers';
+
+let now = 1_000_000;
+let toasts: Toast[];
+
+function controller(overrides: Partial<UpdaterDeps> = {}) {
+  const deps: UpdaterDeps = {
+    supported: () => true,
+    check: () => updater.check(),
+    download: (v, cb) => updater.download(v, cb),
+    install: (v) => updater.install(v),
+    relaunch: () => invoke('plugin:process|restart'),
+    listDrafts: () => invoke('list_drafts'),
+    recordingClock: () => invokeOr('recording_clock', undefined, null),
+    strings: () => getStrings('en'),
+    showToast: (t) => toasts.push(t),
+    hideToast: () => undefined,
+    assistantHostsToasts: () => false,
+    releaseNotesCheck: () => undefined,
+    log: () => undefined,
+    now: () => now,
+    ...overrides,
+  };
+  return new UpdateController(deps);
+}
+
+const messages = () => toasts.map((t) => t.message);
+
+beforeEach(() => {
+  toasts = [];
+  now = 1_000_000;
+  localStorage.clear();
+});
+afterEach(() => noDesktop());
+
+describe('capture lines and busy', () => {
+  it.each([
+    ['STATUS recording', true],
+    ['STATUS recording 1718000000000', true],
+    ['STATUS starting', true],
+    ['STATUS processing /r/recording-1.wav', true],
+    ['STATUS stopped /r/recording-1.flac', false],
+    ['STATUS failed x', false],
+    ['STATUS idle', false],
+    ['STATUS ready', false],
+    ['LEVEL 0.3', null],
+    ['STATUS paused', null],
+  ])('%s -> %s', (line, busy) => expect(captureLineBusy(line)).toBe(busy));
+});
+
+describe('update flow', () => {
+  it('defers a download found while recording and fetches it once the recording and upload end', async () => {
+    const { control } = fakeDesktop();
+    control.patchState({ update: { version: '0.40.0' } });
+    const c = controller();
+    c.onCaptureLine('STATUS recording 1718000000000');
+    c.setUploadBusy(true);
+    expect(await c.manualCheck()).toBeNull();
+    expect(c.state.kind).toBe('deferred');
+    expect(messages()).toContain(getStrings('en').updater.downloadDeferred);
+    c.onCaptureLine('STATUS stopped /r/recording-1.flac');
+    expect(c.state.kind).toBe('deferred');
+    c.setUploadBusy(false);
+    await vi.waitFor(() => expect(c.state.kind).toBe('ready'));
+  });
+
+  it('tracks download progress and ends ready', async () => {
+    const { control } = fakeDesktop();
+    control.patchState({ update: { version: '0.40.0' }, downloadChunks: [100, 250] });
+    const c = controller();
+    const seen: unknown[] = [];
+    c.subscribe(() => seen.push(c.state.kind === 'downloading' ? c.state.downloadedBytes : c.state.kind));
+    await c.manualCheck();
+    expect(seen).toEqual([0, 0, 100, 350, 'ready']);
+    expect(toasts.every((t) => t.key === UPDATER_TOAST_KEY)).toBe(true);
+  });
+
+  it('refuses "Update & restart" while a recording runs and changes nothing', async () => {
+    const { control } = fakeDesktop();
+    control.patchState({ update: { version: '0.40.0' } });
+    const c = controller();
+    await c.manualCheck();
+    expect(c.state.kind).toBe('ready');
+    // The recording started without this window seeing its line: the clock still tells.
+    control.patchState({ clock: { startedAtMs: 1, paused: false, pausedAtMs: null, pausedTotalMs: 0 } });
+    expect(await c.install()).toBe(false);
+    expect(c.state.kind).toBe('ready');
+    expect(messages().at(-1)).toBe(getStrings('en').updater.installBusy);
+    expect(control.state().installed).toEqual([]);
+    expect(control.state().relaunched).toBe(0);
+  });
+
+  it('counts drafts in recording or processing as busy at start', async () => {
+    const { control } = fakeDesktop();
+    control.patchState({ drafts: [{ id: 'draft-1-1', status: 'processing' }], update: { version: '0.40.0' } });
+    const c = controller();
+    await c.primeAudio();
+    expect(c.audioBusy()).toBe(true);
+    await c.startup('0.39.0');
+    expect(c.state.kind).toBe('deferred');
+  });
+
+  it('installs by itself only after five minutes away, and never while focused', async () => {
+    const { control } = fakeDesktop();
+    control.patchState({ update: { version: '0.40.0' } });
+    const c = controller();
+    await c.startup('0.39.0');
+    expect(c.state.kind).toBe('ready');
+    c.setFocused(true);
+    now += 3_600_000;
+    await c.autoInstallTick();
+    expect(control.state().installed).toEqual([]);
+    c.setFocused(false);
+    now += 299_000;
+    await c.autoInstallTick();
+    expect(control.state().installed).toEqual([]);
+    now += 1_000;
+    await c.autoInstallTick();
+    expect(control.state().installed).toEqual(['0.40.0']);
+    expect(control.state().relaunched).toBe(1);
+    expect(toasts).toEqual([]);
+  });
+
+  it('does not retry a failed silent install, but a manual install still runs', async () => {
+    const { control } = fakeDesktop();
+    control.patchState({ update: { version: '0.40.0' }, installFails: true });
+    const c = controller();
+    await c.startup('0.39.0');
+    c.setFocused(false);
+    now += 400_000;
+    await c.autoInstallTick();
+    expect(c.state.kind).toBe('ready');
+    control.patchState({ installFails: false });
+    await c.autoInstallTick();
+    expect(control.state().installed).toEqual([]);
+    expect(await c.install()).toBe(true);
+    expect(control.state().installed).toEqual(['0.40.0']);
+  });
+
+  it('answers the manual check by state, and "unsupported" outside the main window', async () => {
+    fakeDesktop();
+    const s = getStrings('en').updater;
+    expect(await controller().manualCheck(true)).toBe(s.upToDate);
+    expect(await controller({ supported: () => false }).manualCheck(true)).toBe(s.unsupported);
+    expect(await controller({ check: () => Promise.reject(new Error('x')) }).manualCheck(true)).toBe(s.failed);
+    expect(toasts).toEqual([]);
+  });
+
+  it('ignores progress of an abandoned download', async () => {
+    fakeDesktop();
+    let late: ((e: updater.DownloadEvent) => void) | null = null;
+    let fail: (() => void) | null = null;
+    const c = controller({
+      download: (_v, cb) =>
+        new Promise((_res, rej) => {
+          late = cb;
+          fail = () => rej(new Error('net'));
+        }),
+    });
+    void c.offer({ version: '0.40.0' }, 'background');
+    await flush();
+    fail!();
+    await flush();
+    expect(c.state.kind).toBe('idle');
+    late!({ event: 'Progress', data: { chunkLength: 5 } });
+    expect(c.state.kind).toBe('idle');
+  });
+});
+
+describe('release notes marker', () => {
+  it('compares the first three numbers; unparsable never lower', () => {
+    expect(versionLower('0.39.0', '0.40.0')).toBe(true);
+    expect(versionLower('1.2', '1.2.0-beta')).toBe(false);
+    expect(versionLower('garbage', '1.0.0')).toBe(false);
+    expect(versionLower('1.10.0', '1.9.9')).toBe(false);
+  });
+
+  it('a fresh install offers nothing; the next version offers once', () => {
+    expect(needsReleaseNotes('0.39.0')).toBe(false);
+    expect(localStorage.getItem(LAST_SEEN_KEY)).toBe('0.39.0');
+    expect(needsReleaseNotes('0.40.0')).toBe(true);
+    markSeen('0.40.0');
+    expect(needsReleaseNotes('0.40.0')).toBe(false);
+    markSeen('0.30.0');
+    expect(localStorage.getItem(LAST_SEEN_KEY)).toBe('0.40.0');
+  });
+});
