@@ -7,6 +7,9 @@
 namespace vantor::desktop {
 
 void bind_builtin_commands(Dispatcher& d);
+void bind_theme_commands(Dispatcher& d);
+void bind_perf_telemetry_commands(Dispatcher& d);
+void bind_secure_store_commands(Dispatcher& d);
 
 // Every command body the program has, bound to its name.
 void bind_all_commands(Dispatcher& d);
