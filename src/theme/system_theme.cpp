@@ -107,4 +107,9 @@ bool system_prefers_dark(SystemThemeSource& source) {
   return false;
 }
 
+Result<bool> desktop_prefers_dark() {
+  DesktopThemeSource source;
+  return system_prefers_dark(source);
+}
+
 }  // namespace vantor::theme

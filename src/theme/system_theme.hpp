@@ -30,4 +30,7 @@ bool theme_name_is_dark(const std::string& name);
 
 bool system_prefers_dark(SystemThemeSource& source);
 
+// The shell backend's answer to "does the system prefer dark" on this desktop.
+Result<bool> desktop_prefers_dark();
+
 }  // namespace vantor::theme
