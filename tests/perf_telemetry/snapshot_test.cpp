@@ -170,8 +170,8 @@ TEST(SnapshotDeadline, AMainThreadThatNeverAnswersCostsTheDeadlines) {
 }
 
 TEST(SnapshotDeadline, ALiveLoopAnswersAtOnce) {
-  auto clock = std::make_shared<FakeClock>();
-  shell::HeadlessApp app({"vantor"}, AppPaths::at("/nonexistent/com.vantor.desktop"), clock);
+  // A real clock: a fake one would run through the deadline before the loop gets a turn.
+  shell::HeadlessApp app({"vantor"}, AppPaths::at("/nonexistent/com.vantor.desktop"));
   app.start_loop_thread();
   std::promise<void> made;
   ASSERT_TRUE(app.run_on_main([&] {
