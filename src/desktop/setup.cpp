@@ -61,7 +61,7 @@ void register_url_schemes(shell::App& app) {
   if (exe.empty()) return;
   (void)app.pool().spawn([data_home, exe, schemes] {
     auto r = install_url_handler(data_home, exe, schemes);
-    if (!r) log::warn(log::kCapture, "deep_link_register_failed code=" + r.code());
+    if (!r) log::warn("vantor::desktop", "deep_link_register_failed code=" + r.code());
   });
 }
 
