@@ -4,10 +4,14 @@ namespace vantor::desktop {
 
 void bind_all_commands(Dispatcher& d) {
   bind_builtin_commands(d);
+  bind_dictation_commands(d);
   bind_recording_commands(d);
   bind_after_stop_commands(d);
   bind_drafts_commands(d);
   bind_meeting_detect_commands(d);
+  bind_theme_commands(d);
+  bind_perf_telemetry_commands(d);
+  bind_secure_store_commands(d);
 }
 
 }  // namespace vantor::desktop

@@ -11,6 +11,13 @@ void bind_recording_commands(Dispatcher& d);
 void bind_after_stop_commands(Dispatcher& d);
 void bind_drafts_commands(Dispatcher& d);
 void bind_meeting_detect_commands(Dispatcher& d);
+void bind_theme_commands(Dispatcher& d);
+void bind_perf_telemetry_commands(Dispatcher& d);
+void bind_secure_store_commands(Dispatcher& d);
+
+void bind_dictation_commands(Dispatcher& d);
+// Registers the dictation service (its state and the microphone) at start-up.
+void register_dictation(shell::App& app);
 
 // Every command body the program has, bound to its name.
 void bind_all_commands(Dispatcher& d);

@@ -8,8 +8,12 @@
 #include <exception>
 
 #include "core/log.hpp"
+#include "desktop/app_menu.hpp"
 #include "desktop/builtin_commands.hpp"
 #include "desktop/plugins.hpp"
+#include "desktop/reveal.hpp"
+#include "desktop/setup.hpp"
+#include "desktop/window_events.hpp"
 #include "drafts/drafts_lock.hpp"
 #include "meeting_detect/state.hpp"
 #include "after_stop/flow.hpp"
@@ -58,6 +62,7 @@ void register_states(shell::App& app) {
   recording::register_capture_link(app);
   s.emplace<widget::WidgetGeneration>();
   after_stop::register_after_stop(app);
+  register_dictation(app);
   wire_modules(app);
 }
 
@@ -75,10 +80,10 @@ void assemble(shell::App& app, const Dispatcher& dispatcher) {
   h.invoke = [&dispatcher](shell::App& a, shell::InvokeRequest r, shell::Responder resp) {
     return dispatcher.invoke(a, std::move(r), std::move(resp));
   };
-  h.page_load = [](shell::App&, const shell::PageLoad&) {};
-  h.setup = [](shell::App&) -> Status { return {}; };
-  h.menu = [](shell::App&, const std::string&) {};
-  h.window_event = [](shell::App&, shell::WindowEvent&) {};
+  h.page_load = on_main_page_load;
+  h.setup = [](shell::App& a) { return setup_app(a); };
+  h.menu = on_menu_event;
+  h.window_event = on_window_event;
   app.set_handlers(std::move(h));
 }
 

@@ -39,6 +39,8 @@ class Window {
   Status start_dragging() { return do_start_dragging(); }
   // Runs an editing command in the web view ("Copy", "Paste", "SelectAll", ...).
   Status web_edit(const std::string& command) { return do_web_edit(command); }
+  Status minimize() { return do_minimize(); }
+  Status toggle_fullscreen() { return do_toggle_fullscreen(); }
   const WindowOptions& options() const { return options_; }
 
  protected:
@@ -62,6 +64,9 @@ class Window {
   virtual Result<Point> do_cursor_position() const = 0;
   virtual Status do_start_dragging() = 0;
   virtual Status do_web_edit(const std::string& command) = 0;
+  // Backends without these answer "unsupported".
+  virtual Status do_minimize() { return error("unsupported"); }
+  virtual Status do_toggle_fullscreen() { return error("unsupported"); }
 
   std::string label_;
   WindowOptions options_;

@@ -190,6 +190,12 @@ TEST(BuiltinCommands, MeetingOverlayCommands) {
 
 TEST(BuiltinCommands, QuitAnswersAndThenAsksTheLoopToExit) {
   Program p;
+  // Only the commands: setup's threads would outlive this test's app.
+  shell::Handlers h;
+  h.invoke = [&p](shell::App& a, shell::InvokeRequest r, shell::Responder resp) {
+    return p.dispatcher.invoke(a, std::move(r), std::move(resp));
+  };
+  p.app->set_handlers(h);
   std::vector<int> requested;
   p.app->start_loop_thread([&](shell::App&, shell::RunEvent& ev) {
     if (ev.kind == shell::RunEvent::Kind::ExitRequested) {

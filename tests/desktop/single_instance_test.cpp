@@ -25,7 +25,16 @@ struct TempDir {
     path = mkdtemp(tmpl);
     chmod(path.c_str(), 0700);
   }
-  ~TempDir() { fs::remove_all(path); }
+  // A killed program's last helper (the URL-handler registration) may still be finishing a
+  // file for a moment; removal tries again rather than throwing from a destructor.
+  ~TempDir() {
+    std::error_code ec;
+    for (int i = 0; i < 100; ++i) {
+      fs::remove_all(path, ec);
+      if (!fs::exists(path)) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
 };
 
 // Starts a process with stdout captured to a file; answers its pid.

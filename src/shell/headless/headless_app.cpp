@@ -84,7 +84,10 @@ Status HeadlessWindow::do_set_focus() {
 
 Status HeadlessWindow::do_unminimize() {
   std::lock_guard lock(mu_);
-  return alive();
+  if (auto a = alive(); !a) return a;
+  rec_.minimized = false;
+  ++rec_.unminimizes;
+  return {};
 }
 
 Result<bool> HeadlessWindow::do_is_visible() const {
@@ -162,6 +165,20 @@ Status HeadlessWindow::do_web_edit(const std::string& command) {
   std::lock_guard lock(mu_);
   if (auto a = alive(); !a) return a;
   rec_.edits.push_back(command);
+  return {};
+}
+
+Status HeadlessWindow::do_minimize() {
+  std::lock_guard lock(mu_);
+  if (auto a = alive(); !a) return a;
+  rec_.minimized = true;
+  return {};
+}
+
+Status HeadlessWindow::do_toggle_fullscreen() {
+  std::lock_guard lock(mu_);
+  if (auto a = alive(); !a) return a;
+  rec_.fullscreen = !rec_.fullscreen;
   return {};
 }
 

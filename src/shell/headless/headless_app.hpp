@@ -22,9 +22,11 @@ class HeadlessWindow final : public Window {
     bool focused = false;
     bool destroyed = false;
     bool always_on_top = false;
+    bool minimized = false;
+    bool fullscreen = false;
     Point position;
     Size size;
-    int shows = 0, hides = 0, focuses = 0, close_requests = 0, drags = 0;
+    int shows = 0, hides = 0, focuses = 0, close_requests = 0, drags = 0, unminimizes = 0;
     std::vector<std::string> edits;
     std::optional<std::array<uint8_t, 4>> background;
   };
@@ -50,6 +52,8 @@ class HeadlessWindow final : public Window {
   Result<Point> do_cursor_position() const override;
   Status do_start_dragging() override;
   Status do_web_edit(const std::string& command) override;
+  Status do_minimize() override;
+  Status do_toggle_fullscreen() override;
 
  private:
   Status alive() const;

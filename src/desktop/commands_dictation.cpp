@@ -1,0 +1,57 @@
+#include <memory>
+
+#include "desktop/command_bindings.hpp"
+#include "dictation/commands.hpp"
+#include "dictation/pulse_microphone.hpp"
+
+namespace vantor::desktop {
+namespace {
+
+// The registered dictation state and the program's surroundings for it.
+struct DictationService {
+  dictation::DictationContext ctx;
+};
+
+dictation::DictationContext& context(shell::App& app) {
+  auto svc = app.states().try_get<DictationService>();
+  if (!svc) {
+    auto made = std::make_shared<DictationService>();
+    made->ctx.state = std::make_shared<dictation::DictationState>(app.clock()->now());
+    made->ctx.clock = app.clock();
+    made->ctx.emit = [&app](const std::string& event, const nlohmann::json& payload) {
+      (void)app.emit(event, shell::Json::parse(payload.dump()));
+    };
+    made->ctx.local_data = [&app]() -> Result<std::filesystem::path> {
+      if (app.paths().local_data().empty()) return error("could not resolve the local data folder");
+      return app.paths().local_data();
+    };
+    made->ctx.models = dictation::ModelSource::production();
+    made->ctx.microphone = std::make_shared<dictation::PulseMicrophone>();
+    app.states().manage(made);
+    svc = app.states().try_get<DictationService>();
+  }
+  return svc->ctx;
+}
+
+Result<shell::Reply> reply(Result<nlohmann::json> r) {
+  if (!r) return r.error();
+  return shell::Reply(shell::Json::parse(r->dump()));
+}
+
+}  // namespace
+
+void register_dictation(shell::App& app) { (void)context(app); }
+
+void bind_dictation_commands(Dispatcher& d) {
+  d.bind("dictation_prepare", [](shell::CommandCall& c) {
+    return reply(dictation::dictation_prepare(context(c.app)));
+  });
+  d.bind("dictation_start", [](shell::CommandCall& c) {
+    return reply(dictation::dictation_start(context(c.app)));
+  });
+  d.bind("dictation_stop", [](shell::CommandCall& c) {
+    return reply(dictation::dictation_stop(context(c.app)));
+  });
+}
+
+}  // namespace vantor::desktop
