@@ -40,18 +40,17 @@ Result<shell::Reply> reply(Result<nlohmann::json> r) {
 
 }  // namespace
 
-void register_dictation(shell::App& app) { (void)context(app); }
+void register_dictation(shell::App& app) {
+  (void)context(app);
+}
 
 void bind_dictation_commands(Dispatcher& d) {
-  d.bind("dictation_prepare", [](shell::CommandCall& c) {
-    return reply(dictation::dictation_prepare(context(c.app)));
-  });
-  d.bind("dictation_start", [](shell::CommandCall& c) {
-    return reply(dictation::dictation_start(context(c.app)));
-  });
-  d.bind("dictation_stop", [](shell::CommandCall& c) {
-    return reply(dictation::dictation_stop(context(c.app)));
-  });
+  d.bind("dictation_prepare",
+         [](shell::CommandCall& c) { return reply(dictation::dictation_prepare(context(c.app))); });
+  d.bind("dictation_start",
+         [](shell::CommandCall& c) { return reply(dictation::dictation_start(context(c.app))); });
+  d.bind("dictation_stop",
+         [](shell::CommandCall& c) { return reply(dictation::dictation_stop(context(c.app))); });
 }
 
 }  // namespace vantor::desktop

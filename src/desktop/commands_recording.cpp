@@ -11,6 +11,7 @@ void bind_recording_commands(Dispatcher& d) {
   d.bind("recording_clock", recording::recording_clock);
   d.bind("set_recording_client", recording::set_recording_client);
   d.bind("get_recording_client", recording::get_recording_client);
+  d.bind("recording_file_size", recording::recording_file_size);
 }
 
 }  // namespace vantor::desktop

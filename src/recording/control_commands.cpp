@@ -3,13 +3,18 @@
 #include <algorithm>
 
 #include "recording/capture_link.hpp"
+#include "recording/path_guard.hpp"
 
 namespace vantor::recording {
 namespace {
 
-Result<shell::Reply> null_reply() { return shell::Reply(shell::Json(nullptr)); }
+Result<shell::Reply> null_reply() {
+  return shell::Reply(shell::Json(nullptr));
+}
 
-double now_ms(shell::App& app) { return static_cast<double>(app.clock()->unix_ms()); }
+double now_ms(shell::App& app) {
+  return static_cast<double>(app.clock()->unix_ms());
+}
 
 }  // namespace
 
@@ -73,6 +78,15 @@ Result<shell::Reply> set_recording_client(shell::CommandCall& c) {
 
 Result<shell::Reply> get_recording_client(shell::CommandCall& c) {
   return shell::Reply(client_json(current_recording_client(c.app)));
+}
+
+Result<shell::Reply> recording_file_size(shell::CommandCall& c) {
+  auto path = guard_recording_path(c.app, c.args.str("path"));
+  if (!path) return path.error();
+  std::error_code ec;
+  auto size = std::filesystem::file_size(*path, ec);
+  if (ec) return error("recording_stat_failed");
+  return shell::Reply(shell::Json(static_cast<uint64_t>(size)));
 }
 
 }  // namespace vantor::recording

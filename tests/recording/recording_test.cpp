@@ -36,7 +36,8 @@ TEST(RecordingStart, ModeTable) {
 }
 
 TEST(RecordingStart, StartRecordStopThroughTheHelper) {
-  Program p("out STATUS starting\nout STATUS recording 42\nwait stop\nout STATUS stopped $OUT\nexit 0\n");
+  Program p(
+      "out STATUS starting\nout STATUS recording 42\nwait stop\nout STATUS stopped $OUT\nexit 0\n");
   Json client = {{"id", "c7"}, {"label", "Ann"}, {"avatar", ""}};
   auto r = p.call("start_recording", {{"mode", "wav"}, {"client", client}});
   ASSERT_FALSE(r.is_error()) << r.error;
@@ -201,4 +202,26 @@ TEST(RecordingControl, WriteToADeadHelperAnswersTheErrorText) {
   EXPECT_EQ(p.call("stop_recording").error, "Broken pipe (os error 32)");
   EXPECT_EQ(p.call("pause_recording").error, "Broken pipe (os error 32)");
   EXPECT_TRUE(recording::is_recording(*p.app));
+}
+
+TEST(RecordingControl, FileSizeOnlyInsideTheRecordingsFolder) {
+  Program p;
+  EXPECT_EQ(p.call("recording_file_size", {{"path", "/etc/hostname"}}).error,
+            "recordings_dir_missing");
+  auto dir = p.app->paths().recordings_dir();
+  fs::create_directories(dir);
+  std::ofstream(dir / "recording-1.wav") << std::string(1234, 'x');
+  fs::create_directories(p.dir.path / "data" / "recordings2");
+  std::ofstream(p.dir.path / "data" / "recordings2" / "recording-2.wav") << "x";
+  fs::create_symlink(p.dir.path / "data" / "recordings2" / "recording-2.wav", dir / "link.wav");
+  EXPECT_EQ(p.call("recording_file_size", {{"path", (dir / "recording-1.wav").string()}}).json,
+            1234);
+  EXPECT_EQ(p.call("recording_file_size", {{"path", (dir / "missing.wav").string()}}).error,
+            "recording_not_found");
+  EXPECT_EQ(p.call("recording_file_size",
+                   {{"path", (p.dir.path / "data" / "recordings2" / "recording-2.wav").string()}})
+                .error,
+            "path_outside_recordings");
+  EXPECT_EQ(p.call("recording_file_size", {{"path", (dir / "link.wav").string()}}).error,
+            "path_outside_recordings");
 }
