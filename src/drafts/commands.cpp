@@ -1,4 +1,5 @@
 #include "drafts/commands.hpp"
+#include "core/text.hpp"
 
 #include "drafts/client_arg.hpp"
 #include "drafts/draft_json.hpp"
@@ -28,7 +29,7 @@ Result<Reply> opt_string_reply(const std::optional<std::string>& v) {
 Result<std::string> guarded_text(shell::CommandCall& c) {
   auto guarded = recording::guard_recording_path(c.app, c.args.str("path"));
   if (!guarded) return guarded.error();
-  return recording::utf8_lossy(guarded->string());
+  return text::utf8_lossy(guarded->string());
 }
 
 }  // namespace
@@ -42,7 +43,7 @@ Status remove_recording(shell::App& app, DraftsStore& store, std::string_view pa
     if (!family) return {};
     return remove_family(store, *family);
   }
-  auto family = recording::recording_family_for_path(recording::utf8_lossy(guarded->string()));
+  auto family = recording::recording_family_for_path(text::utf8_lossy(guarded->string()));
   if (!family) return family.error();
   if (auto s = remove_family(store, *family); !s) return s;
   recording::delete_recording_family(*guarded, *family, reason, *recording::app_trash(app));

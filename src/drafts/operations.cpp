@@ -1,4 +1,5 @@
 #include "drafts/operations.hpp"
+#include "core/text.hpp"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -386,8 +387,7 @@ Status remove_family(DraftsStore& store, std::string_view family) {
   std::vector<Draft> kept;
   for (auto& d : loaded.drafts) {
     auto name = recording::file_name_of(d.path);
-    bool belongs =
-        name && recording::is_valid_utf8(*name) && recording::name_in_family(*name, family);
+    bool belongs = name && text::is_valid_utf8(*name) && recording::name_in_family(*name, family);
     if (!belongs) kept.push_back(std::move(d));
   }
   if (kept.size() == loaded.drafts.size()) return {};

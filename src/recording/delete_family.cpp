@@ -1,4 +1,5 @@
 #include "recording/delete_family.hpp"
+#include "core/text.hpp"
 
 #include <dirent.h>
 
@@ -32,7 +33,7 @@ DeleteCounts delete_recording_family(const std::filesystem::path& path, std::str
     while (dirent* e = ::readdir(dir)) {
       std::string_view name = e->d_name;
       if (name == "." || name == "..") continue;
-      if (is_valid_utf8(name) && name_in_family(name, family)) names.emplace_back(name);
+      if (text::is_valid_utf8(name) && name_in_family(name, family)) names.emplace_back(name);
     }
     ::closedir(dir);
     for (const auto& name : names) {

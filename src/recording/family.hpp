@@ -19,12 +19,7 @@ Result<std::string> recording_family_for_path(std::string_view path);
 // Whether a file name is the family itself or the family followed by "-" or ".".
 bool name_in_family(std::string_view name, std::string_view family);
 
-bool is_valid_utf8(std::string_view bytes);
-
 // The last normal component of a path ("a/b/" gives "b"; "..", "." and "" give nothing).
 std::optional<std::string_view> file_name_of(std::string_view path);
-
-// Invalid sequences become U+FFFD, so a path can be handled as text.
-std::string utf8_lossy(std::string_view bytes);
 
 }  // namespace vantor::recording

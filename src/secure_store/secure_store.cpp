@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "core/text.hpp"
 #include "shell/app.hpp"
 
 namespace vantor::secure_store {
@@ -12,42 +13,6 @@ namespace {
 
 std::string chunk_user(const std::string& key, uint64_t i) {
   return key + "/" + std::to_string(i);
-}
-
-bool valid_utf8(const std::string& s) {
-  size_t i = 0;
-  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-  const size_t n = s.size();
-  while (i < n) {
-    unsigned char c = p[i];
-    size_t len;
-    uint32_t cp;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if ((c & 0xE0) == 0xC0) {
-      len = 2;
-      cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      len = 3;
-      cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      len = 4;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + len > n) return false;
-    for (size_t k = 1; k < len; ++k) {
-      if ((p[i + k] & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (p[i + k] & 0x3F);
-    }
-    if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) ||
-        cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-      return false;
-    i += len;
-  }
-  return true;
 }
 
 // Our copies of secrets are wiped before their memory goes back.
@@ -119,7 +84,7 @@ Result<std::optional<std::string>> SecureStore::load(const std::string& service,
     wipe(**part);
     if (i == std::numeric_limits<uint64_t>::max()) break;
   }
-  if (!valid_utf8(buf)) {
+  if (!text::is_valid_utf8(buf)) {
     wipe(buf);
     return std::optional<std::string>{};
   }

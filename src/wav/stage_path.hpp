@@ -15,6 +15,4 @@ std::string stage_output_path(const std::string& input, const std::string& suffi
 std::string path_parent(const std::string& path);
 std::string path_stem(const std::string& path);
 
-bool is_valid_utf8(const std::string& text);
-
 }  // namespace vantor::wav

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/text.hpp"
 #include "recording/family.hpp"
 
 using namespace vantor::recording;
@@ -50,11 +51,11 @@ TEST(RecordingFamily, MembersOfAFamily) {
 }
 
 TEST(RecordingFamily, LossyText) {
-  EXPECT_EQ(utf8_lossy("a\xff"
-                       "b"),
+  EXPECT_EQ(vantor::text::utf8_lossy("a\xff"
+                                     "b"),
             "a\xEF\xBF\xBD"
             "b");
-  EXPECT_EQ(utf8_lossy("\xC3\xBC"), "\xC3\xBC");
-  EXPECT_FALSE(is_valid_utf8("\xED\xA0\x80"));  // an encoded surrogate
-  EXPECT_TRUE(is_valid_utf8("\xF0\x9F\x98\x80"));
+  EXPECT_EQ(vantor::text::utf8_lossy("\xC3\xBC"), "\xC3\xBC");
+  EXPECT_FALSE(vantor::text::is_valid_utf8("\xED\xA0\x80"));  // an encoded surrogate
+  EXPECT_TRUE(vantor::text::is_valid_utf8("\xF0\x9F\x98\x80"));
 }
