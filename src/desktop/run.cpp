@@ -2,6 +2,8 @@
 
 #include <pthread.h>
 
+#include <atomic>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +39,12 @@ void on_second_instance(shell::App& app, const std::vector<std::string>& args,
   }
 }
 
+namespace {
+struct MainShownOnce {
+  std::atomic<bool> shown{false};
+};
+}  // namespace
+
 void assemble(shell::App& app, const Dispatcher& dispatcher) {
   // Plugins, in this order: a second launch ends inside the first one's set-up.
   app.add_plugin(std::make_unique<SingleInstancePlugin>(on_second_instance));
@@ -62,7 +70,16 @@ void assemble(shell::App& app, const Dispatcher& dispatcher) {
   h.invoke = [&dispatcher](shell::App& a, shell::InvokeRequest r, shell::Responder resp) {
     return dispatcher.invoke(a, std::move(r), std::move(resp));
   };
-  h.page_load = [](shell::App&, const shell::PageLoad&) {};
+  // The hidden main window appears once its page has loaded, never for an autostart launch.
+  s.emplace<MainShownOnce>();
+  h.page_load = [](shell::App& a, const shell::PageLoad& load) {
+    if (load.label != "main" || !load.finished || has_autostarted_arg(a.args())) return;
+    if (a.states().get<MainShownOnce>().shown.exchange(true)) return;
+    if (auto w = a.get_window("main")) {
+      (void)w->show();
+      (void)w->set_focus();
+    }
+  };
   h.setup = [](shell::App&) -> Status { return {}; };
   h.menu = [](shell::App&, const std::string&) {};
   h.window_event = [](shell::App&, shell::WindowEvent&) {};
