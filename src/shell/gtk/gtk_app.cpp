@@ -37,6 +37,7 @@ void finish_bytes(WebKitURISchemeRequest* req, int status, const std::string& co
   webkit_uri_scheme_response_set_status(resp, status, nullptr);
   webkit_uri_scheme_response_set_content_type(resp, content_type.c_str());
   SoupMessageHeaders* h = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_replace(h, "Content-Type", content_type.c_str());
   if (cors) {
     soup_message_headers_append(h, "Access-Control-Allow-Origin", kPageOrigin);
     soup_message_headers_append(h, "Access-Control-Allow-Headers", "*");
