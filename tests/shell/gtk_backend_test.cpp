@@ -227,3 +227,40 @@ TEST(GtkBackend, LocalStorageSurvivesARestart) {
   EXPECT_EQ(run_probe("write"), "token-5521");
   EXPECT_EQ(run_probe("read"), "token-5521");
 }
+
+TEST(GtkBackend, PagesAndFilesAreServedWithTheirContentTypes) {
+  TempDir dir;
+  GtkHarness h(dir.path / "com.vantor.desktop");
+  ASSERT_TRUE(
+      h.run([](App& a) { ASSERT_TRUE(a.create_window(page("main", "/?case=assets")).ok()); },
+            [](App&, const Report&) { return true; }));
+  auto reports = h.reports();
+  ASSERT_EQ(reports.size(), 1u);
+  auto checksum = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    uint32_t sum = 0;
+    for (unsigned char c : s) sum = sum * 31 + c;
+    return std::make_pair(s.size(), sum);
+  };
+  fs::path pages = fs::path(VANTOR_SOURCE_DIR) / "tests/shell/fixtures/pages";
+  std::map<std::string, std::pair<std::string, fs::path>> want = {
+      {"/big.txt", {"text/plain", pages / "big.txt"}},  // decompressed on the pool
+      {"/module.wasm", {"application/wasm", pages / "module.wasm"}},
+      {"/data.json", {"application/json", pages / "data.json"}},
+      {"/icon.svg", {"image/svg+xml", pages / "icon.svg"}},
+      {"/tray", {"text/html", pages / "tray/index.html"}},
+      {"/sessions/%5Bid%5D/", {"text/html", pages / "sessions/[id]/index.html"}},
+      {"/no/such/file.png", {"text/html", pages / "index.html"}},
+  };
+  ASSERT_EQ(reports[0].payload["assets"].size(), want.size()) << reports[0].payload.dump();
+  for (const auto& a : reports[0].payload["assets"]) {
+    std::string path = a["path"];
+    const auto& [type, file] = want.at(path);
+    auto [length, sum] = checksum(file);
+    EXPECT_EQ(a["status"], 200) << path;
+    EXPECT_EQ(a["type"], type) << path;
+    EXPECT_EQ(a["length"], length) << path;
+    EXPECT_EQ(a["sum"], sum) << path;
+  }
+}
