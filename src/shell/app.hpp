@@ -29,6 +29,12 @@ namespace vantor::shell {
 
 class App;
 
+struct Rgba {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::vector<uint8_t> pixels;  // width * height * 4, row-major RGBA
+};
+
 // What the program tells the shell about itself (identity, windows, capability, plugins).
 struct AppConfig {
   std::string identifier = kAppIdentifier;
@@ -40,6 +46,7 @@ struct AppConfig {
   Json plugins = Json::object();  // per-plugin settings (updater endpoints and key, ...)
   std::filesystem::path sidecar;  // the capture helper, beside the executable
   const EmbeddedAssetTable* assets = nullptr;  // the pages; static, never owned
+  Rgba default_icon;                           // for every window without an icon of its own
 };
 
 // What a message or file dialog asks for.
@@ -65,12 +72,6 @@ struct MenuItem {
   bool enabled = true;
   std::vector<MenuItem> children;  // non-empty: a submenu
   static MenuItem separator() { return {}; }
-};
-
-struct Rgba {
-  uint32_t width = 0;
-  uint32_t height = 0;
-  std::vector<uint8_t> pixels;  // width * height * 4, row-major RGBA
 };
 
 struct TrayEvent {

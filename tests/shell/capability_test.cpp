@@ -163,3 +163,29 @@ TEST(Capability, FileScopeAfterCanonicalising) {
   ASSERT_TRUE(through.ok());
   EXPECT_EQ(*through, fs::canonical(h.root / "Documents") / "a.pdf");
 }
+
+TEST(Configuration, ContextHoldsIdentityMainWindowPluginsAndIcon) {
+  auto c = config::generate_context();
+  EXPECT_EQ(c.identifier, "com.vantor.desktop");
+  EXPECT_EQ(c.product_name, "Vantor");
+  EXPECT_EQ(c.version, "0.39.0");
+  ASSERT_EQ(c.windows.size(), 1u);
+  const WindowOptions& m = c.windows[0];
+  EXPECT_EQ(m.label, "main");
+  EXPECT_EQ(m.url, "/");
+  EXPECT_EQ(m.title, "Vantor");
+  EXPECT_EQ(m.size, (Size{1180, 760}));
+  ASSERT_TRUE(m.min_size.has_value());
+  EXPECT_EQ(*m.min_size, (Size{640, 640}));
+  EXPECT_FALSE(m.visible);
+  EXPECT_TRUE(m.resizable && m.decorations && m.focus);
+  EXPECT_FALSE(m.center || m.transparent || m.always_on_top || m.skip_taskbar);
+  EXPECT_EQ(c.deep_link_schemes, std::vector<std::string>{"vantor"});
+  EXPECT_EQ(c.plugins["deep-link"]["desktop"]["schemes"], Json::array({"vantor"}));
+  std::string endpoint = c.plugins["updater"]["endpoints"][0];
+  EXPECT_EQ(endpoint.rfind("https://", 0), 0u);
+  EXPECT_NE(endpoint.find("/storage/v1/object/public/app-releases/latest.json"), std::string::npos);
+  EXPECT_EQ(c.sidecar.filename(), "vantor-capture");
+  EXPECT_EQ(c.default_icon.width, 32u);
+  EXPECT_EQ(c.default_icon.pixels.size(), 4096u);
+}

@@ -106,6 +106,8 @@ Result<Bytes> read_all(GInputStream* in) {
   return out;
 }
 
+GdkPixbuf* pixbuf_of(const Rgba& image);
+
 std::string gtk_accelerator(const std::string& acc) {
   std::string out, key;
   size_t start = 0;
@@ -277,6 +279,13 @@ Result<std::shared_ptr<Window>> GtkApp::do_create_window(const WindowOptions& op
   auto it = windows_.find(options.label);
   if (it != windows_.end() && it->second->alive())
     return error("a window with the label `" + options.label + "` already exists");
+  if (!default_icon_set_) {
+    default_icon_set_ = true;
+    if (GdkPixbuf* icon = pixbuf_of(config().default_icon)) {
+      gtk_window_set_default_icon(icon);
+      g_object_unref(icon);
+    }
+  }
   auto w = std::make_shared<GtkShellWindow>(*this, options);
   windows_[options.label] = w;
   if (auto st = w->build(); !st) {

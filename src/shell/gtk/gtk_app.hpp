@@ -70,6 +70,7 @@ class GtkApp final : public App {
   int quit_code_ = 0;
   bool restart_ = false;
   bool looping_ = false;
+  bool default_icon_set_ = false;
 
   WebKitWebContext* context_ = nullptr;
   std::map<std::string, std::shared_ptr<GtkShellWindow>> windows_;  // main thread
