@@ -176,9 +176,8 @@ void App::deliver_to_listeners(const std::string& event, const Json& payload) {
 
 void App::page_emitted(const std::string& from_label, const std::string& event, const Json& payload,
                        const std::optional<std::string>& to_label) {
-  (void)from_label;
   if (!valid_event_name(event)) return;
-  do_deliver_event(to_label, event, payload);
+  do_deliver_page_event(to_label, event, payload, from_label);
   deliver_to_listeners(event, payload);
 }
 

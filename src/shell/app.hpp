@@ -246,6 +246,13 @@ class App {
   virtual std::vector<std::string> do_window_labels() const = 0;
   virtual void do_deliver_event(const std::optional<std::string>& label, const std::string& event,
                                 const Json& payload) = 0;
+  // An event a page emitted; backends that tell pages the sender override it.
+  virtual void do_deliver_page_event(const std::optional<std::string>& label,
+                                     const std::string& event, const Json& payload,
+                                     const std::string& source) {
+    (void)source;
+    do_deliver_event(label, event, payload);
+  }
   virtual Result<bool> do_system_prefers_dark() const = 0;
   virtual Status do_set_window_menu(const std::string& label,
                                     const std::vector<MenuItem>& menu) = 0;

@@ -671,15 +671,22 @@ Result<Json> updater_check(App& a) {
               {"body", manifest->notes.empty() ? Json(nullptr) : Json(manifest->notes)}};
 }
 
-Result<Json> updater_download(App& a, const std::string& version) {
+// Progress goes to the window that asked.
+Result<Json> updater_download(App& a, const std::string& version, const std::string& label) {
   auto m = a.states().get<UpdaterState>().manifest();
   if (!m || m->version != version) return error("update_not_checked");
-  (void)a.emit(
-      "updater://download",
-      {{"event", "Started"}, {"version", version}, {"data", {{"contentLength", nullptr}}}});
-  auto pkg = http_get(m->url, [&a, &version](size_t chunk, std::optional<uint64_t>) {
-    (void)a.emit("updater://download",
-                 {{"event", "Progress"}, {"version", version}, {"data", {{"chunkLength", chunk}}}});
+  bool started = false;
+  auto pkg = http_get(m->url, [&](size_t chunk, std::optional<uint64_t> total) {
+    if (!started) {
+      started = true;
+      (void)a.emit_to(label, "updater://download",
+                      {{"event", "Started"},
+                       {"version", version},
+                       {"data", {{"contentLength", total ? Json(*total) : Json(nullptr)}}}});
+    }
+    (void)a.emit_to(
+        label, "updater://download",
+        {{"event", "Progress"}, {"version", version}, {"data", {{"chunkLength", chunk}}}});
   });
   if (!pkg) return pkg.error();
   // An update that does not verify is dropped here and can never be installed.
@@ -692,7 +699,7 @@ Result<Json> updater_download(App& a, const std::string& version) {
       file, std::string_view(reinterpret_cast<const char*>(pkg->data()), pkg->size()), 0600);
   if (!st) return st.error();
   a.states().get<UpdaterState>().set_verified(version, file);
-  (void)a.emit("updater://download", {{"event", "Finished"}, {"version", version}});
+  (void)a.emit_to(label, "updater://download", {{"event", "Finished"}, {"version", version}});
   return Json(nullptr);
 }
 
@@ -701,19 +708,19 @@ void register_updater_commands(App& app) {
   app.add_plugin_command("plugin:updater|check", [](App& a, const InvokeRequest&, Responder resp) {
     on_pool(a, resp, [&a] { return updater_check(a); });
   });
-  app.add_plugin_command("plugin:updater|download",
-                         [](App& a, const InvokeRequest& r, Responder resp) {
-                           auto version = str_arg(args_of(r), "version");
-                           if (!version) return resp.reject("invalid args `version`");
-                           on_pool(a, resp, [&a, v = *version] { return updater_download(a, v); });
-                         });
+  app.add_plugin_command("plugin:updater|download", [](App& a, const InvokeRequest& r,
+                                                       Responder resp) {
+    auto version = str_arg(args_of(r), "version");
+    if (!version) return resp.reject("invalid args `version`");
+    on_pool(a, resp, [&a, v = *version, l = r.window_label] { return updater_download(a, v, l); });
+  });
   // Installing needs a package format of the desktop; Linux builds ship none.
   auto install = [](App& a, const InvokeRequest& r, Responder resp) {
     auto version = str_arg(args_of(r), "version");
     if (!version) return resp.reject("invalid args `version`");
-    on_pool(a, resp, [&a, key = r.command, v = *version]() -> Result<Json> {
+    on_pool(a, resp, [&a, key = r.command, v = *version, l = r.window_label]() -> Result<Json> {
       if (key == "plugin:updater|download_and_install") {
-        auto d = updater_download(a, v);
+        auto d = updater_download(a, v, l);
         if (!d) return d.error();
       }
       if (!a.states().get<UpdaterState>().verified(v)) return error("update_not_verified");

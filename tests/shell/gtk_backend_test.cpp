@@ -101,9 +101,11 @@ TEST(GtkBackend, EventFromABackgroundThreadReachesTwoWindowsAndPagesEmitToEachOt
           got[r.label].insert(r.payload["got"].get<std::string>());
           if (r.payload["got"] == "ping") {
             EXPECT_EQ(r.payload["payload"]["n"], 7);
+            EXPECT_EQ(r.payload["source"], "");
           }
           if (r.payload["got"] == "hello") {
             EXPECT_EQ(r.payload["payload"]["from"], "widget");
+            EXPECT_EQ(r.payload["source"], "widget");
           }
         }
         return got["main"].count("ping") && got["tray"].count("ping") && got["tray"].count("hello");
@@ -208,7 +210,7 @@ TEST(GtkBackend, APreventedCloseKeepsTheWindowAndAnAllowedOneDestroysIt) {
 }
 
 // The probe writes or reads local storage in its own process; see gtk_storage_probe.cpp.
-TEST(GtkBackend, LocalStorageSurvivesARestart) {
+TEST(GtkBackend, LocalStorageSurvivesARestartAndPagesCanRestartTheProgram) {
   TempDir dir;
   auto run_probe = [&](const std::string& mode) {
     std::string out = (dir.path / (mode + ".out")).string();
@@ -226,6 +228,8 @@ TEST(GtkBackend, LocalStorageSurvivesARestart) {
   };
   EXPECT_EQ(run_probe("write"), "token-5521");
   EXPECT_EQ(run_probe("read"), "token-5521");
+  // A restart asked for by a page brings the program up again in the same process.
+  EXPECT_EQ(run_probe("restart"), "restarted");
 }
 
 TEST(GtkBackend, PagesAndFilesAreServedWithTheirContentTypes) {

@@ -24,9 +24,10 @@ struct Report {
 
 class GtkHarness {
  public:
-  explicit GtkHarness(std::filesystem::path local_data) {
-    app_ = std::make_unique<GtkApp>(std::vector<std::string>{"vantor"}, AppPaths::at(local_data),
-                                    real_clock(), real_clock()->now());
+  explicit GtkHarness(std::filesystem::path local_data,
+                      std::vector<std::string> args = {"vantor"}) {
+    app_ = std::make_unique<GtkApp>(std::move(args), AppPaths::at(local_data), real_clock(),
+                                    real_clock()->now());
     Handlers h;
     h.invoke = [this](App& a, InvokeRequest r, Responder resp) { return on_invoke(a, r, resp); };
     h.window_event = [this](App&, WindowEvent& e) {

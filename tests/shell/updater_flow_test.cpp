@@ -123,6 +123,7 @@ struct UpdaterEnv {
                             {"pubkey", b64(release.public_file())}};
     EXPECT_TRUE(app->build(std::move(c)).ok());
     EXPECT_TRUE(app->create_window(window_options("main")).ok());
+    EXPECT_TRUE(app->create_window(window_options("tray")).ok());
   }
   ~UpdaterEnv() {
     app->pool().wait_idle();
@@ -168,9 +169,12 @@ TEST(UpdaterFlow, AVerifiedPackageIsKeptAndReportsItsProgress) {
       received += d.payload["data"]["chunkLength"].get<size_t>();
   }
   ASSERT_GE(kinds.size(), 3u);
+  EXPECT_EQ(e.app->delivered("main")[0].payload["data"]["contentLength"], pkg.size());
   EXPECT_EQ(kinds.front(), "Started");
   EXPECT_EQ(kinds.back(), "Finished");
   EXPECT_EQ(received, pkg.size());
+  for (const auto& d : e.app->delivered("tray"))
+    ADD_FAILURE() << d.event << " " << d.payload.dump();
   // Linux builds have no package format to install into.
   EXPECT_EQ(e.call("plugin:updater|install", {{"version", "0.40.0"}}).error,
             "unsupported: plugin:updater|install is not available on this platform");

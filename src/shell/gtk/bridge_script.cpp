@@ -25,11 +25,10 @@ constexpr const char* kBridge = R"JS((function () {
     if (headers) Object.keys(headers).forEach(function (k) { h[k] = String(headers[k]); });
     return fetch('ipc://localhost/' + encodeURIComponent(cmd), {
       method: 'POST', body: body, headers: h, cache: 'no-store'
-    }).then(function (r) {
+    }).then(null, function () { throw 'ipc_unavailable'; }).then(function (r) {
       var ct = r.headers.get('Content-Type') || '';
       if (!r.ok) return r.text().then(function (t) { throw t; });
-      if (ct.indexOf('application/octet-stream') === 0)
-        return r.arrayBuffer().then(function (b) { return new Uint8Array(b); });
+      if (ct.indexOf('application/octet-stream') === 0) return r.arrayBuffer();
       return r.text().then(function (t) { return t.length ? JSON.parse(t) : null; });
     });
   }
@@ -44,10 +43,13 @@ constexpr const char* kBridge = R"JS((function () {
     };
   }
 
+  // Emitting never fails towards the page: errors are dropped.
   function emit(event, payload, target) {
     var label = typeof target === 'string' ? target : (target && target.label);
-    if (label) return invoke('plugin:event|emit_to', { target: label, event: event, payload: payload === undefined ? null : payload }).then(function () {});
-    return invoke('plugin:event|emit', { event: event, payload: payload === undefined ? null : payload }).then(function () {});
+    var args = { event: event, payload: payload === undefined ? null : payload };
+    if (label) args.target = label;
+    return invoke(label ? 'plugin:event|emit_to' : 'plugin:event|emit', args)
+      .then(function () {}, function () {});
   }
 
   function dispatch(event, payload, source) {

@@ -331,9 +331,16 @@ std::string GtkApp::label_of(WebKitWebView* view) const {
 
 void GtkApp::do_deliver_event(const std::optional<std::string>& label, const std::string& event,
                               const Json& payload) {
+  do_deliver_page_event(label, event, payload, "");
+}
+
+void GtkApp::do_deliver_page_event(const std::optional<std::string>& label,
+                                   const std::string& event, const Json& payload,
+                                   const std::string& source) {
   std::string script = "window.__VANTOR_IPC__&&window.__VANTOR_IPC__.__dispatch(" +
                        Json(event).dump() + "," +
-                       payload.dump(-1, ' ', false, Json::error_handler_t::replace) + ",\"\")";
+                       payload.dump(-1, ' ', false, Json::error_handler_t::replace) + "," +
+                       Json(source).dump(-1, ' ', false, Json::error_handler_t::replace) + ")";
   do_post([this, label, script = std::move(script)] {
     for (auto& [l, w] : windows_) {
       if (!w->alive() || (label && *label != l)) continue;

@@ -43,6 +43,8 @@ class GtkApp final : public App {
   std::vector<std::string> do_window_labels() const override;
   void do_deliver_event(const std::optional<std::string>& label, const std::string& event,
                         const Json& payload) override;
+  void do_deliver_page_event(const std::optional<std::string>& label, const std::string& event,
+                             const Json& payload, const std::string& source) override;
   Result<bool> do_system_prefers_dark() const override;
   Status do_set_window_menu(const std::string& label, const std::vector<MenuItem>& menu) override;
   Status do_create_tray(const std::string& id, const Rgba& image,
