@@ -268,3 +268,41 @@ TEST(GtkBackend, PagesAndFilesAreServedWithTheirContentTypes) {
     EXPECT_EQ(a["sum"], sum) << path;
   }
 }
+
+TEST(GtkBackend, WindowsReportTheirGeometryMonitorAndVisibility) {
+  TempDir dir;
+  GtkHarness h(dir.path / "com.vantor.desktop");
+  ASSERT_TRUE(h.run(
+      [](App& a) {
+        WindowOptions o = page("widget", "/?case=ready");
+        o.position = Point{100, 120};
+        o.size = {420, 310};
+        o.decorations = false;
+        o.always_on_top = true;
+        o.skip_taskbar = true;
+        o.transparent = true;
+        ASSERT_TRUE(a.create_window(o).ok());
+        WindowOptions hidden = page("tray", "/?case=ready");
+        hidden.visible = false;
+        ASSERT_TRUE(a.create_window(hidden).ok());
+      },
+      [](App& a, const Report& r) {
+        if (r.label != "widget") return false;
+        auto w = a.get_window("widget");
+        EXPECT_EQ(*w->is_visible(), true);
+        EXPECT_EQ(*w->inner_size(), (Size{420, 310}));
+        EXPECT_EQ(*w->outer_position(), (Point{100, 120}));
+        auto m = w->current_monitor();
+        EXPECT_TRUE(m.ok());
+        EXPECT_EQ(m->frame, (Rect{0, 0, 1280, 1024}));  // the Xvfb screen
+        EXPECT_EQ(m->scale, 1.0);
+        EXPECT_GT(m->work_area.width, 0);
+        EXPECT_TRUE(w->cursor_position().ok());
+        EXPECT_EQ(*a.get_window("tray")->is_visible(), false);
+        EXPECT_TRUE(w->hide().ok());
+        EXPECT_EQ(*w->is_visible(), false);
+        EXPECT_TRUE(w->show().ok());
+        EXPECT_EQ(*w->title(), "Vantor");
+        return true;
+      }));
+}
