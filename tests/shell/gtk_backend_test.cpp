@@ -306,3 +306,74 @@ TEST(GtkBackend, WindowsReportTheirGeometryMonitorAndVisibility) {
         return true;
       }));
 }
+
+namespace {
+
+// A notification server of the test's own on the private session bus.
+struct FakeNotifications {
+  std::vector<std::pair<std::string, std::string>> shown;  // summary, body
+  guint owner = 0;
+  guint object = 0;
+  GDBusNodeInfo* node = nullptr;
+
+  FakeNotifications() {
+    node = g_dbus_node_info_new_for_xml(
+        "<node><interface name='org.freedesktop.Notifications'><method name='Notify'>"
+        "<arg type='s' direction='in'/><arg type='u' direction='in'/>"
+        "<arg type='s' direction='in'/><arg type='s' direction='in'/>"
+        "<arg type='s' direction='in'/><arg type='as' direction='in'/>"
+        "<arg type='a{sv}' direction='in'/><arg type='i' direction='in'/>"
+        "<arg type='u' direction='out'/></method></interface></node>",
+        nullptr);
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    static const GDBusInterfaceVTable vtable = {
+        [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+           GVariant* params, GDBusMethodInvocation* inv, gpointer self) {
+          const gchar *app, *icon, *summary, *body;
+          guint32 replaces;
+          g_variant_get(params, "(&su&s&s&s@as@a{sv}i)", &app, &replaces, &icon, &summary, &body,
+                        nullptr, nullptr, nullptr);
+          static_cast<FakeNotifications*>(self)->shown.emplace_back(summary, body);
+          g_dbus_method_invocation_return_value(inv, g_variant_new("(u)", 1u));
+        },
+        nullptr,
+        nullptr,
+        {}};
+    object =
+        g_dbus_connection_register_object(bus, "/org/freedesktop/Notifications",
+                                          node->interfaces[0], &vtable, this, nullptr, nullptr);
+    GMainLoop* wait = g_main_loop_new(nullptr, FALSE);
+    owner = g_bus_own_name_on_connection(
+        bus, "org.freedesktop.Notifications", G_BUS_NAME_OWNER_FLAGS_NONE,
+        [](GDBusConnection*, const gchar*, gpointer loop) {
+          g_main_loop_quit(static_cast<GMainLoop*>(loop));
+        },
+        nullptr, wait, nullptr);
+    g_main_loop_run(wait);
+    g_main_loop_unref(wait);
+    g_object_unref(bus);
+  }
+  ~FakeNotifications() {
+    g_bus_unown_name(owner);
+    g_dbus_node_info_unref(node);
+  }
+};
+
+}  // namespace
+
+TEST(GtkBackend, NotificationsGoToTheDesktopNotificationService) {
+  TempDir dir;
+  GtkHarness h(dir.path / "com.vantor.desktop");
+  FakeNotifications server;
+  std::string result;
+  ASSERT_TRUE(
+      h.run([](App& a) { ASSERT_TRUE(a.create_window(page("main", "/?case=notify")).ok()); },
+            [&](App&, const Report& r) {
+              result = r.payload.value("notify", std::string("?"));
+              return true;
+            }));
+  EXPECT_EQ(result, "ok");
+  ASSERT_EQ(server.shown.size(), 1u);
+  EXPECT_EQ(server.shown[0].first, "Note ready");
+  EXPECT_EQ(server.shown[0].second, "Session with A. is ready");
+}
