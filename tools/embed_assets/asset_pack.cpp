@@ -17,8 +17,8 @@ void put_le(shell::Bytes& out, uint64_t v, size_t n) {
 }
 
 Result<shell::Bytes> compress(const shell::Bytes& raw) {
-  // Big files (the WebAssembly converter) at a quality that builds in seconds.
-  int quality = raw.size() > (4u << 20) ? 9 : BROTLI_MAX_QUALITY;
+  // Files above 1 MiB (the WebAssembly converter, big chunks) at a quality that packs in seconds.
+  int quality = raw.size() > (1u << 20) ? 9 : BROTLI_MAX_QUALITY;
   size_t cap = BrotliEncoderMaxCompressedSize(raw.size());
   if (cap == 0) cap = raw.size() + 1024;
   shell::Bytes out(cap);
