@@ -6,6 +6,7 @@
 #include "desktop/run.hpp"
 #include "platform/exit_signals.hpp"
 #include "recording/exit_deferral.hpp"
+#include "shell/embedded_assets.hpp"
 
 namespace vantor::desktop {
 
@@ -28,7 +29,8 @@ void app_main(int argc, char** argv) {
   assemble(*app, dispatcher);
 
   // 7. The configuration, built on its own thread with a big stack.
-  auto context = build_context_on_big_stack(config::generate_context);
+  auto context =
+      build_context_on_big_stack([] { return config::generate_context(&shell::program_assets()); });
   if (!context) {
     std::fprintf(stderr, "%s\n", context.code().c_str());
     std::exit(101);

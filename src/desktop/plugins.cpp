@@ -56,6 +56,11 @@ Status DeepLinkPlugin::setup(shell::App& app) {
   app.states().emplace<DeepLinkState>();
   auto link = deep_link_from_args(app.args(), app.config().deep_link_schemes);
   if (link) app.states().get<DeepLinkState>().with([&](auto& cur) { cur = *link; });
+  app.add_plugin_command("plugin:deep-link|get_current",
+                         [](shell::App& a, const shell::InvokeRequest&, shell::Responder resp) {
+                           auto cur = a.states().get<DeepLinkState>().snapshot();
+                           resp.resolve(cur ? shell::Json::array({*cur}) : shell::Json(nullptr));
+                         });
   return {};
 }
 

@@ -41,6 +41,7 @@ void App::set_handlers(Handlers h) {
 
 Status App::build(AppConfig config) {
   config_ = std::move(config);
+  register_builtin_plugin_commands(*this);
   for (auto& p : plugins_) {
     auto st = p->setup(*this);
     if (!st) return error(p->name() + ": " + st.code());
@@ -175,9 +176,8 @@ void App::deliver_to_listeners(const std::string& event, const Json& payload) {
 
 void App::page_emitted(const std::string& from_label, const std::string& event, const Json& payload,
                        const std::optional<std::string>& to_label) {
-  (void)from_label;
   if (!valid_event_name(event)) return;
-  do_deliver_event(to_label, event, payload);
+  do_deliver_page_event(to_label, event, payload, from_label);
   deliver_to_listeners(event, payload);
 }
 
@@ -186,9 +186,49 @@ bool App::caller_is_trusted(const InvokeRequest& r) {
          do_get_window(r.window_label) != nullptr;
 }
 
+std::string unsupported(const std::string& key) {
+  return "unsupported: " + key + " is not available on this platform";
+}
+
+void App::add_plugin_command(const std::string& key, PluginCommand body) {
+  plugin_commands_[key] = std::move(body);
+}
+
+bool App::has_plugin_command(const std::string& key) const {
+  return plugin_commands_.count(key) != 0;
+}
+
+Result<DialogAnswer> App::do_show_dialog(const DialogRequest&) {
+  return error(unsupported("plugin:dialog"));
+}
+Status App::do_notify(const std::string&, const std::string&) {
+  return error(unsupported("plugin:notification|notify"));
+}
+Status App::do_toggle_devtools(const std::string&) {
+  return error(unsupported("plugin:webview|internal_toggle_devtools"));
+}
+
 void App::dispatch_invoke(InvokeRequest request, Responder responder) {
   if (!caller_is_trusted(request)) {
     responder.reject("ipc_caller_refused");
+    return;
+  }
+  if (request.command.rfind("plugin:", 0) == 0) {
+    // The capability is judged before any argument is read.
+    if (auto st = config_.capability.check(request.command, request.window_label); !st) {
+      responder.reject(st.code());
+      return;
+    }
+    auto it = plugin_commands_.find(request.command);
+    if (it == plugin_commands_.end()) {
+      responder.reject(unsupported(request.command));
+      return;
+    }
+    try {
+      it->second(*this, request, responder);
+    } catch (const std::exception& e) {
+      responder.reject(request.command + " failed: " + e.what());
+    }
     return;
   }
   std::string name = request.command;

@@ -19,6 +19,8 @@
 #include "core/paths.hpp"
 #include "core/result.hpp"
 #include "core/states.hpp"
+#include "shell/assets.hpp"
+#include "shell/capability.hpp"
 #include "shell/responder.hpp"
 #include "shell/types.hpp"
 #include "shell/window.hpp"
@@ -27,6 +29,12 @@ namespace vantor::shell {
 
 class App;
 
+struct Rgba {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::vector<uint8_t> pixels;  // width * height * 4, row-major RGBA
+};
+
 // What the program tells the shell about itself (identity, windows, capability, plugins).
 struct AppConfig {
   std::string identifier = kAppIdentifier;
@@ -34,10 +42,28 @@ struct AppConfig {
   std::string version = "0.1.0";
   std::vector<WindowOptions> windows;  // created when the loop is ready
   std::vector<std::string> deep_link_schemes;
-  Json capability = Json::object();
+  Capability capability;
   Json plugins = Json::object();  // per-plugin settings (updater endpoints and key, ...)
   std::filesystem::path sidecar;  // the capture helper, beside the executable
+  const EmbeddedAssetTable* assets = nullptr;  // the pages; static, never owned
+  Rgba default_icon;                           // for every window without an icon of its own
 };
+
+// What a message or file dialog asks for.
+struct DialogRequest {
+  enum class Kind { Message, Open, Save } kind = Kind::Message;
+  std::string title;
+  std::string message;  // Message
+  std::string level;    // Message: "info", "warning", "error"
+  std::string buttons;  // Message: "Ok", "OkCancel", "YesNo"
+  std::optional<std::filesystem::path> default_path;
+  bool directory = false;                                                 // Open
+  bool multiple = false;                                                  // Open
+  std::vector<std::pair<std::string, std::vector<std::string>>> filters;  // name, extensions
+};
+
+// Message: Json bool (confirmed); Open: path string, array of them, or null; Save: path or null.
+using DialogAnswer = Json;
 
 struct MenuItem {
   std::string id;  // "" for a separator
@@ -46,12 +72,6 @@ struct MenuItem {
   bool enabled = true;
   std::vector<MenuItem> children;  // non-empty: a submenu
   static MenuItem separator() { return {}; }
-};
-
-struct Rgba {
-  uint32_t width = 0;
-  uint32_t height = 0;
-  std::vector<uint8_t> pixels;  // width * height * 4, row-major RGBA
 };
 
 struct TrayEvent {
@@ -102,6 +122,9 @@ using WindowEventHandler = std::function<void(App&, WindowEvent&)>;
 using RunEventHandler = std::function<void(App&, RunEvent&)>;
 using TrayHandler = std::function<void(App&, const std::string& tray_id, const TrayEvent&)>;
 using EventListener = std::function<void(const Json& payload)>;
+// A plugin command body ("plugin:<group>|<command>"), called on the main thread after the
+// capability allowed it; it answers through the responder, now or later from any thread.
+using PluginCommand = std::function<void(App&, const InvokeRequest&, Responder)>;
 using ListenerId = uint64_t;
 
 // Everything an application installs before it is built.
@@ -174,9 +197,22 @@ class App {
                     const std::optional<std::string>& to_label);
 
   // --- IPC (backend → program) ---
-  // Checks the caller, then hands the call to the invoke handler; answers "Command X not found"
-  // when the handler does not take it.
+  // Checks the caller; plugin commands are checked against the capability and run by their
+  // body, the others go to the invoke handler ("Command X not found" when it does not take one).
   void dispatch_invoke(InvokeRequest request, Responder responder);
+  // Adds or replaces a plugin command body (before run).
+  void add_plugin_command(const std::string& key, PluginCommand body);
+  bool has_plugin_command(const std::string& key) const;
+
+  // --- desktop services the plugin commands use ---
+  // Blocking; call from the pool.
+  Result<DialogAnswer> show_dialog(const DialogRequest& request) { return do_show_dialog(request); }
+  // Any thread; a desktop notification.
+  Status notify(const std::string& title, const std::string& body) {
+    return do_notify(title, body);
+  }
+  // Main thread.
+  Status toggle_devtools(const std::string& label) { return do_toggle_devtools(label); }
 
   // --- menus, tray, opener, dialogs (main thread unless noted) ---
   Status set_window_menu(const std::string& label, const std::vector<MenuItem>& menu);
@@ -210,6 +246,13 @@ class App {
   virtual std::vector<std::string> do_window_labels() const = 0;
   virtual void do_deliver_event(const std::optional<std::string>& label, const std::string& event,
                                 const Json& payload) = 0;
+  // An event a page emitted; backends that tell pages the sender override it.
+  virtual void do_deliver_page_event(const std::optional<std::string>& label,
+                                     const std::string& event, const Json& payload,
+                                     const std::string& source) {
+    (void)source;
+    do_deliver_event(label, event, payload);
+  }
   virtual Result<bool> do_system_prefers_dark() const = 0;
   virtual Status do_set_window_menu(const std::string& label,
                                     const std::vector<MenuItem>& menu) = 0;
@@ -220,6 +263,10 @@ class App {
   virtual Status do_open_url(const std::string& url) = 0;
   virtual Status do_reveal_path(const std::filesystem::path& path) = 0;
   virtual Result<std::optional<std::filesystem::path>> do_pick_folder(const std::string& title) = 0;
+  // Services a backend may lack: they answer "unsupported" unless overridden.
+  virtual Result<DialogAnswer> do_show_dialog(const DialogRequest& request);
+  virtual Status do_notify(const std::string& title, const std::string& body);
+  virtual Status do_toggle_devtools(const std::string& label);
 
   // Whether an IPC caller is one of ours: top frame, our origin, a window we know.
   bool caller_is_trusted(const InvokeRequest& r);
@@ -235,6 +282,7 @@ class App {
   StateRegistry states_;
   AppConfig config_;
   std::vector<std::unique_ptr<Plugin>> plugins_;
+  std::map<std::string, PluginCommand> plugin_commands_;
   Handlers handlers_;
   RunEventHandler on_run_event_;
   std::atomic<bool> loop_ended_{false};
@@ -247,5 +295,12 @@ class App {
 
 // Event names: letters, digits, '-', '/', ':' and '_'.
 bool valid_event_name(const std::string& name);
+
+// The answer of a capability command this platform cannot serve.
+std::string unsupported(const std::string& key);
+
+// The shell's own plugin commands (app, event, window, webview, os, path, opener, dialog, fs,
+// resources, notification, process, autostart, updater); App registers them when built.
+void register_builtin_plugin_commands(App& app);
 
 }  // namespace vantor::shell

@@ -4,11 +4,19 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/result.hpp"
 #include "shell/types.hpp"
 
 namespace vantor::shell {
+
+struct WindowState {
+  bool focused = false;
+  bool maximized = false;
+  bool minimized = false;
+  bool fullscreen = false;
+};
 
 class Window {
  public:
@@ -43,6 +51,14 @@ class Window {
   Status toggle_fullscreen() { return do_toggle_fullscreen(); }
   const WindowOptions& options() const { return options_; }
 
+  // Queries and actions a backend may lack (they answer "unsupported" unless overridden).
+  Result<WindowState> state() const { return do_state(); }
+  Result<Point> inner_position() const { return do_inner_position(); }
+  Result<Size> inner_size() const { return do_inner_size(); }
+  Status toggle_maximize() { return do_toggle_maximize(); }
+  Result<std::vector<Monitor>> available_monitors() const { return do_available_monitors(); }
+  Result<std::string> title() const { return do_title(); }
+
  protected:
   Window(std::string label, WindowOptions options)
       : label_(std::move(label)), options_(std::move(options)) {}
@@ -67,6 +83,16 @@ class Window {
   // Backends without these answer "unsupported".
   virtual Status do_minimize() { return error("unsupported"); }
   virtual Status do_toggle_fullscreen() { return error("unsupported"); }
+  virtual Result<WindowState> do_state() const { return error("unsupported"); }
+  virtual Result<Point> do_inner_position() const { return do_outer_position(); }
+  virtual Result<Size> do_inner_size() const { return do_outer_size(); }
+  virtual Status do_toggle_maximize() { return error("unsupported"); }
+  virtual Result<std::vector<Monitor>> do_available_monitors() const {
+    auto m = do_primary_monitor();
+    if (!m) return m.error();
+    return std::vector<Monitor>{*m};
+  }
+  virtual Result<std::string> do_title() const { return options_.title; }
 
   std::string label_;
   WindowOptions options_;

@@ -1,0 +1,131 @@
+// Plugin commands through the shell, as a page calls them (headless backend).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "config/app_config.hpp"
+#include "shell/headless/headless_app.hpp"
+
+using namespace vantor;
+using namespace vantor::shell;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Env {
+  fs::path root;
+  std::unique_ptr<HeadlessApp> app;
+  Env() {
+    char tmpl[] = "/tmp/vantor-plugins-XXXXXX";
+    root = mkdtemp(tmpl);
+    fs::create_directories(root / "home/Documents");
+    setenv("HOME", (root / "home").c_str(), 1);
+    setenv("XDG_DATA_HOME", (root / "home/.local/share").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root / "home/.config").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (root / "home/.cache").c_str(), 1);
+    app = std::make_unique<HeadlessApp>(
+        std::vector<std::string>{"vantor"},
+        AppPaths::at(root / "home/.local/share/com.vantor.desktop", root / "home/Documents"));
+    EXPECT_TRUE(app->build(config::generate_context()).ok());
+    for (auto label : {"main", "widget"})
+      EXPECT_TRUE(app->create_window(window_options(label)).ok());
+  }
+  ~Env() {
+    app->pool().wait_idle();
+    fs::remove_all(root);
+  }
+  InvokeAnswer call(const std::string& label, const std::string& cmd, std::variant<Json, Bytes> p,
+                    std::map<std::string, std::string> headers = {}) {
+    return app->invoke_wait(label, cmd, std::move(p), std::move(headers));
+  }
+};
+
+std::string read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+TEST(PluginCommands, RefusedBeforeTheArgumentsAreRead) {
+  Env e;
+  auto a = e.call("main", "plugin:window|set_position", Json{{"x", "not a number"}});
+  ASSERT_TRUE(a.is_error());
+  EXPECT_EQ(a.error, "plugin:window|set_position not allowed by ACL");
+  EXPECT_EQ(e.call("main", "plugin:window|close", Json::object()).error,
+            "plugin:window|close not allowed by ACL");
+  auto moved = e.call("widget", "plugin:window|set_position", Json{{"x", 12}, {"y", 34}});
+  ASSERT_FALSE(moved.is_error()) << moved.error;
+  EXPECT_EQ(e.app->get_window("widget")->outer_position()->x, 12);
+  // Allowed but not servable here: a clear answer.
+  EXPECT_EQ(e.call("main", "plugin:menu|new", Json::object()).error,
+            "unsupported: plugin:menu|new is not available on this platform");
+}
+
+TEST(PluginCommands, OpenUrlOpensOnlyWhatTheScopeAllows) {
+  Env e;
+  EXPECT_FALSE(
+      e.call("main", "plugin:opener|open_url", Json{{"url", "https://t.me/x"}}).is_error());
+  auto refused = e.call("main", "plugin:opener|open_url", Json{{"url", "https://t.me@evil.com/"}});
+  EXPECT_EQ(refused.error, "Not allowed to open url https://t.me@evil.com/");
+  EXPECT_EQ(e.app->opened_urls(), std::vector<std::string>{"https://t.me/x"});
+}
+
+TEST(PluginCommands, FileWritesStayInScope) {
+  Env e;
+  fs::path doc = e.root / "home/Documents/export.txt";
+  auto ok =
+      e.call("main", "plugin:fs|write_text_file", Json{{"path", doc.string()}, {"data", "hello"}});
+  ASSERT_FALSE(ok.is_error()) << ok.error;
+  EXPECT_EQ(read(doc), "hello");
+  // Raw body, path in a header (percent-encoded).
+  fs::path bin = e.root / "home/Documents/a b.bin";
+  Bytes body = {0, 1, 2, 255};
+  std::string encoded = (e.root / "home/Documents/a%20b.bin").string();
+  auto raw = e.call("main", "plugin:fs|write_file", body, {{"path", encoded}});
+  ASSERT_FALSE(raw.is_error()) << raw.error;
+  EXPECT_EQ(read(bin), std::string("\0\1\2\xff", 4));
+  fs::path own = e.root / "home/.local/share/com.vantor.desktop/settings.json";
+  auto refused =
+      e.call("main", "plugin:fs|write_text_file", Json{{"path", own.string()}, {"data", "x"}});
+  ASSERT_TRUE(refused.is_error());
+  EXPECT_EQ(refused.error, "forbidden path: " + own.string());
+  EXPECT_FALSE(fs::exists(own));
+}
+
+TEST(PluginCommands, PagesEmitToWindowsAndListeners) {
+  Env e;
+  std::vector<Json> heard;
+  e.app->listen("vantor-sessions-changed", [&](const Json& p) { heard.push_back(p); });
+  EXPECT_FALSE(e.call("widget", "plugin:event|emit_to",
+                      Json{{"target", {{"label", "main"}}},
+                           {"event", "vantor-sessions-changed"},
+                           {"payload", 3}})
+                   .is_error());
+  ASSERT_EQ(e.app->delivered().size(), 1u);
+  EXPECT_EQ(e.app->delivered()[0].label, "main");
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0], 3);
+  EXPECT_EQ(e.call("main", "plugin:event|emit", Json{{"event", "bad name!"}}).error,
+            "invalid event name");
+}
+
+TEST(PluginCommands, AutostartEntryCarriesTheFlag) {
+  Env e;
+  EXPECT_EQ(e.call("main", "plugin:autostart|is_enabled", Json::object()).json, false);
+  ASSERT_FALSE(e.call("main", "plugin:autostart|enable", Json::object()).is_error());
+  EXPECT_EQ(e.call("main", "plugin:autostart|is_enabled", Json::object()).json, true);
+  std::string entry = read(e.root / "home/.config/autostart/com.vantor.desktop.desktop");
+  EXPECT_NE(entry.find("\" --autostarted\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("Exec=\"/"), std::string::npos) << entry;
+  ASSERT_FALSE(e.call("main", "plugin:autostart|disable", Json::object()).is_error());
+  EXPECT_EQ(e.call("main", "plugin:autostart|is_enabled", Json::object()).json, false);
+}
+
+TEST(PluginCommands, InstallNeedsAVerifiedDownload) {
+  Env e;
+  auto a = e.call("main", "plugin:updater|install", Json{{"version", "9.9.9"}});
+  EXPECT_EQ(a.error, "update_not_verified");
+}
