@@ -1,11 +1,11 @@
-import { PageFrame } from '../src/components/PageFrame';
 import { useSessionMarker } from '../src/features/auth/lib/useSessionMarker';
+import { WidgetPage as Widget } from '../src/features/widget/components/WidgetPage';
 
 export default function WidgetPage() {
   const marker = useSessionMarker();
   return (
     <div data-session={marker}>
-      <PageFrame route="/widget" />
+      <Widget route="/widget" />
     </div>
   );
 }

@@ -4,6 +4,7 @@ export const SCHEMA = {
   therapists: { unique: [['user_id']] },
   clients: { unique: [] },
   sessions: { unique: [] },
+  session_notes: { unique: [['session_id', 'recording_draft_id', 'recording_draft_note_index']] },
   methodologies: { unique: [['therapist_id', 'name']] },
   therapist_usernames: { unique: [['username']] },
 };

@@ -10,5 +10,9 @@ export function startFakeCloud(options?: { port?: number; secret?: string; seed?
   calls: any[];
   // eslint-disable-next-line @typescript-eslint/no-explicit-any
   storage: Map<string, any>;
+  tables: {
+    // eslint-disable-next-line @typescript-eslint/no-explicit-any
+    visible(name: string, uid: string): any[];
+  };
   close(): Promise<void>;
 }>;

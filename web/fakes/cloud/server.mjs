@@ -86,6 +86,8 @@ export async function startFakeCloud(options = {}) {
   const tables = new Tables(SCHEMA);
   const tusDir = mkdtempSync(path.join(tmpdir(), 'vantor-fake-tus-'));
   let now = () => Date.now();
+  let port = 0;
+  const publicUrl = () => `http://127.0.0.1:${port}`;
 
   const makeUser = (email, meta = {}) => {
     const e = email.toLowerCase();
@@ -252,6 +254,63 @@ export async function startFakeCloud(options = {}) {
       if (d.needsConfirm && !body.confirm) return [200, { state: 'confirm' }];
       seedState.siteDrafts.delete(body.token);
       return [200, { state: 'ok' }];
+    },
+    // Recording sessions: created early, filled by a tus upload, then finalized.
+    async create_session(body, user) {
+      if (!user) return [401, { error: 'unauthorized', message: 'Sign in first.' }];
+      const key = typeof body.idempotency_key === 'string' && body.idempotency_key ? body.idempotency_key : null;
+      const mine = tables.visible('sessions', user.id);
+      const prior = key ? mine.find((r) => r.idempotency_key === key) : null;
+      const row = prior ?? tables.insert('sessions', user.id, {
+        therapist_id: user.id,
+        client_id: body.client_id ?? null,
+        session_date: body.session_date ?? null,
+        status: 'uploading',
+        capture_source: body.capture_source ?? null,
+        source_kind: body.source_kind ?? null,
+        audio_mime_type: body.audio_mime_type ?? null,
+        audio_file_size: body.audio_file_size ?? null,
+        idempotency_key: key,
+        upload_finalized_at: null,
+        failure_code: null,
+        audio_deleted_at: null,
+        title: null,
+        methodology_id: null,
+      }, new URLSearchParams())[0];
+      return [200, {
+        session_id: row.id,
+        telemetry_session_id: `tel-${row.id}`,
+        audio_bucket: 'audio',
+        audio_path: `${user.id}/${row.id}/audio`,
+        tus_upload_url: `${publicUrl()}/storage/v1/upload/resumable`,
+        tus_metadata: { contentType: body.audio_mime_type ?? 'audio/flac' },
+        replayed: !!prior,
+      }];
+    },
+    async finalize_upload(body, user) {
+      if (!user) return [401, { error: 'unauthorized', message: 'Sign in first.' }];
+      const row = tables.visible('sessions', user.id).find((r) => r.id === body.session_id);
+      if (!row) return [404, { error: 'session_not_found', message: 'No such session.' }];
+      if (!storage.has(`audio/${user.id}/${row.id}/audio`)) return [409, { error: 'upload_missing', message: 'The audio has not arrived.' }];
+      Object.assign(row, { status: 'ready_for_transcription', upload_finalized_at: new Date(now()).toISOString() });
+      return [200, { ok: true }];
+    },
+    async source_processing_router(body, user) {
+      if (!user) return [401, { error: 'unauthorized', message: 'Sign in first.' }];
+      const row = tables.visible('sessions', user.id).find((r) => r.id === body.session_id);
+      return row ? [200, { ok: true }] : [404, { error: 'session_not_found', message: 'No such session.' }];
+    },
+    async retry_session_processing(body, user) {
+      if (!user) return [401, { error: 'unauthorized', message: 'Sign in first.' }];
+      const row = tables.visible('sessions', user.id).find((r) => r.id === body.session_id);
+      if (!row) return [404, { error: 'session_not_found', message: 'No such session.' }];
+      if (body.allow_upload_reopen) Object.assign(row, { status: 'uploading', failure_code: null });
+      return [200, { ok: true }];
+    },
+    async delete_session(body, user) {
+      if (!user) return [401, { error: 'unauthorized', message: 'Sign in first.' }];
+      tables.remove('sessions', user.id, new URLSearchParams({ id: `eq.${body.session_id}` }));
+      return [200, { ok: true }];
     },
     async attribution_claim(_body, user) {
       if (!user) return [401, { error: 'unauthorized', message: 'Sign in first.' }];
@@ -471,7 +530,7 @@ export async function startFakeCloud(options = {}) {
     server.once('error', reject);
     server.listen(options.port ?? 0, '127.0.0.1', resolve);
   });
-  const port = server.address().port;
+  port = server.address().port;
   return {
     url: `http://127.0.0.1:${port}`,
     port,

@@ -6,6 +6,7 @@ import { useCommonShell, useShellTheme } from './common';
 import { ToastHost } from './ToastHost';
 import { ConnectivityNotice } from './ConnectivityNotice';
 import { Updater } from '../features/updater/components/Updater';
+import { RecordingBackground } from '../features/recordingBackground/components/RecordingBackground';
 import { getUpdateController } from '../features/updater/instance';
 import { isMainWindow, invokeOr, invokeQuiet, listen } from '../desktop';
 import { useIsMainWindow } from '../desktop/shell';
@@ -171,6 +172,7 @@ export default function MainShell({ children }: { children: ReactNode }) {
       <ToastHost />
       <ConnectivityNotice enabled={main} />
       <Updater active={main} />
+      {main ? <RecordingBackground /> : null}
     </div>
   );
 }

@@ -2,6 +2,7 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { openBrowserTab, openWindow, startSuite } from './setup.mjs';
+import { recordingRoad } from './recording.mjs';
 
 let suite;
 let base;
@@ -254,3 +255,5 @@ describe('updates', () => {
     await context.close();
   });
 });
+
+recordingRoad(() => suite);

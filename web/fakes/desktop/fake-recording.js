@@ -1,0 +1,277 @@
+// The program's drafts and upload commands over an in-memory drafts list and file table, for tests.
+// upload_recording performs a real tus 1.0.0 upload with fetch, as the program does with its own client.
+// It also plays a small recording program (start, stop with its post-pass lines, the after-stop flow) so
+// that pages can be driven end to end. createFakeRecordingProgram must stay self-contained: browser
+// tests inject its source into pages, where `sharedKey` keeps the state in localStorage for all windows.
+
+/**
+ * @param {object} options
+ * @param {() => number} [options.now]
+ * @param {(event: string, payload: unknown) => void} [options.emit]  program events to every window
+ * @param {string} [options.sharedKey]  keep the state in localStorage under this key
+ * @param {number} [options.durationS]  the length the fake post-pass reports for a recording
+ * @param {number[]} [options.audio]    the bytes of the final file a stop produces
+ */
+export function createFakeRecordingProgram(options) {
+  const opts = options || {};
+  const b64 = (s) => {
+    const bytes = new TextEncoder().encode(String(s));
+    let bin = '';
+    for (const b of bytes) bin += String.fromCharCode(b);
+    return globalThis.btoa(bin);
+  };
+
+  const now = opts.now || (() => Date.now());
+  const emit = opts.emit || (() => undefined);
+  const drafts = [];
+  const files = new Map();
+  const calls = [];
+  const failNext = new Map();
+  const inFlight = new Set();
+  let program = { client: null, clock: null, generation: 0, flow: null, recordingPath: null };
+
+  const toB64 = (bytes) => {
+    let bin = '';
+    for (const b of bytes) bin += String.fromCharCode(b);
+    return globalThis.btoa(bin);
+  };
+  const fromB64 = (text) => Uint8Array.from(globalThis.atob(text), (c) => c.charCodeAt(0));
+  const load = () => {
+    if (!opts.sharedKey) return;
+    let saved = null;
+    try {
+      saved = JSON.parse(globalThis.localStorage.getItem(opts.sharedKey) || 'null');
+    } catch {
+      saved = null;
+    }
+    if (!saved) return;
+    drafts.splice(0, drafts.length, ...saved.drafts);
+    files.clear();
+    for (const [k, v] of Object.entries(saved.files)) files.set(k, fromB64(v));
+    program = saved.program;
+  };
+  const save = () => {
+    if (!opts.sharedKey) return;
+    const out = {};
+    for (const [k, v] of files) out[k] = toB64(v);
+    globalThis.localStorage.setItem(opts.sharedKey, JSON.stringify({ drafts, files: out, program }));
+  };
+
+  const flowState = () => program.flow || { phase: 'hidden', family: null, sinceMs: 0, reflect: false, queued: false, deleted: false, wait: null, rev: 0 };
+  const setFlow = (patch) => {
+    const f = flowState();
+    // Windows see each other's storage writes late: a clock-based revision stays ahead of a stale copy.
+    program.flow = Object.assign({}, f, patch, { rev: Math.max(f.rev + 1, now()), sinceMs: now() });
+    emit('vantor-after-stop', program.flow);
+  };
+
+  const familyOf = (path) => {
+    const name = String(path).split(/[/\\]/).pop() || '';
+    const m = /^(recording-\d+)(?:$|[.-])/.exec(name);
+    return m ? m[1] : null;
+  };
+  const byFamily = (path) => {
+    const f = familyOf(path);
+    return f ? drafts.find((d) => familyOf(d.path) === f) : undefined;
+  };
+  const fail = (cmd) => {
+    const n = failNext.get(cmd);
+    if (!n || n.times <= 0) return null;
+    n.times -= 1;
+    return { __error: n.code };
+  };
+
+  async function tusUpload(a) {
+    const bytes = files.get(a.path);
+    if (!bytes) return { __error: 'recording_not_found' };
+    if (bytes.length === 0) return { __error: 'upload_empty_file' };
+    const meta = `bucketName ${b64(a.bucket)},objectName ${b64(a.object)},contentType ${b64(a.contentType)}`;
+    const auth = { Authorization: `Bearer ${a.token}`, 'Tus-Resumable': '1.0.0' };
+    emit('vantor-upload-progress', { path: a.path, percent: 0 });
+    const created = await fetch(a.endpoint, {
+      method: 'POST',
+      headers: { ...auth, 'Upload-Length': String(bytes.length), 'Upload-Metadata': meta },
+    });
+    if (created.status !== 201) return { __error: `upload_create_status_${created.status}` };
+    const location = created.headers.get('location');
+    if (!location) return { __error: 'upload_no_location' };
+    const at = new URL(location, a.endpoint).toString();
+    const patched = await fetch(at, {
+      method: 'PATCH',
+      headers: { ...auth, 'Upload-Offset': '0', 'Content-Type': 'application/offset+octet-stream' },
+      body: bytes,
+    });
+    if (patched.status !== 204) return { __error: 'upload_chunk_failed' };
+    emit('vantor-upload-progress', { path: a.path, percent: 100 });
+    return bytes.length;
+  }
+
+  const commands = {
+    list_drafts: () => fail('list_drafts') || new TextEncoder().encode(JSON.stringify(drafts)).buffer,
+    recording_file_size: (a) => {
+      const f = fail('recording_file_size');
+      if (f) return f;
+      const bytes = files.get(a.path);
+      return bytes ? bytes.length : { __error: 'recording_not_found' };
+    },
+    set_draft_session: (a) => {
+      const f = fail('set_draft_session');
+      if (f) return f;
+      const d = byFamily(a.path);
+      if (!d) return { __error: 'draft_family_missing' };
+      if (d.session_id && (d.session_id !== a.sessionId || d.session_therapist_id !== a.therapistId)) return { __error: 'draft_session_conflict' };
+      if (!d.session_id) Object.assign(d, { session_id: a.sessionId, session_therapist_id: a.therapistId, session_bound_at_ms: now() });
+      return null;
+    },
+    unbind_draft_session: (a) => {
+      const d = byFamily(a.path);
+      if (!d) return { __error: 'draft_family_missing' };
+      Object.assign(d, { session_id: null, session_therapist_id: null, session_bound_at_ms: null, client: null, uploaded_at_ms: null, server_status: null, server_failure_code: null });
+      return null;
+    },
+    mark_draft_uploaded: (a) => {
+      const d = byFamily(a.path);
+      if (!d) return { __error: 'draft_family_missing' };
+      if (d.uploaded_at_ms === null) d.uploaded_at_ms = now();
+      return null;
+    },
+    set_draft_server_status: (a) => {
+      const d = drafts.find((x) => x.id === a.id);
+      if (!d) return { __error: 'draft_not_found' };
+      Object.assign(d, { server_status: a.status, server_failure_code: a.failureCode });
+      return null;
+    },
+    set_draft_client: (a) => {
+      const d = drafts.find((x) => x.id === a.id);
+      if (!d) return { __error: 'draft_not_found' };
+      d.client = a.client;
+      return null;
+    },
+    cleanup_recording: (a) => {
+      const f = familyOf(a.path);
+      for (let i = drafts.length - 1; i >= 0; i--) if (familyOf(drafts[i].path) === f) drafts.splice(i, 1);
+      files.delete(a.path);
+      return null;
+    },
+    upload_recording: async (a) => {
+      const f = fail('upload_recording');
+      if (f) return f;
+      if (inFlight.has(a.path)) return { __error: 'upload_in_flight' };
+      inFlight.add(a.path);
+      try {
+        return await tusUpload(a);
+      } catch (e) {
+        return { __error: `upload_client_failed: ${e && e.message ? e.message : e}` };
+      } finally {
+        inFlight.delete(a.path);
+      }
+    },
+    cancel_recording_upload: () => false,
+    start_recording: (a) => {
+      if (program.recordingPath) return { __error: 'already_recording' };
+      const at = now();
+      const path = `/rec/recording-${at}.wav`;
+      program.recordingPath = path;
+      program.client = a.client || null;
+      program.clock = { startedAtMs: at, paused: false, pausedAtMs: null, pausedTotalMs: 0 };
+      program.generation += 1;
+      drafts.push({
+        id: `draft-${at}-1`, path, created_at_ms: at, size_bytes: null, duration_s: null, recorded_duration_s: null,
+        client: program.client, status: 'recording', notes: [], title: null, methodology_id: null, session_id: null,
+        session_therapist_id: null, session_bound_at_ms: null, uploaded_at_ms: null, quality_flags: null,
+        quality_reported: false, server_status: null, server_failure_code: null,
+      });
+      setFlow({ phase: 'live', family: `recording-${at}` });
+      emit('vantor-recording-client', program.client);
+      emit('vantor-capture-event', `STATUS recording ${at}`);
+      return path;
+    },
+    pause_recording: () => {
+      if (program.clock && !program.clock.paused) {
+        Object.assign(program.clock, { paused: true, pausedAtMs: now() });
+        emit('vantor-capture-event', 'STATUS paused');
+      }
+      return null;
+    },
+    resume_recording: () => {
+      if (program.clock && program.clock.paused) {
+        program.clock.pausedTotalMs += now() - program.clock.pausedAtMs;
+        Object.assign(program.clock, { paused: false, pausedAtMs: null });
+        emit('vantor-capture-event', 'STATUS resumed');
+      }
+      return null;
+    },
+    stop_recording: () => {
+      const path = program.recordingPath;
+      if (!path) return null;
+      program.recordingPath = null;
+      program.clock = null;
+      const d = byFamily(path);
+      const final = path.replace(/\.wav$/, '.flac');
+      const bytes = Uint8Array.from(opts.audio || [1, 2, 3]);
+      Object.assign(d, { status: 'processing' });
+      setFlow({ phase: 'saving' });
+      emit('vantor-capture-event', `STATUS processing ${path}`);
+      // The post-pass finishes a moment later.
+      setTimeout(() => {
+        load();
+        const dd = byFamily(path);
+        files.set(final, bytes);
+        Object.assign(dd, { path: final, status: 'ready', size_bytes: bytes.length, duration_s: opts.durationS || 1200, recorded_duration_s: opts.durationS || 1200 });
+        save();
+        emit('vantor-capture-event', `STATUS stopped ${final}`);
+      }, 50);
+      return null;
+    },
+    recording_clock: () => program.clock,
+    get_recording_client: () => program.client,
+    set_recording_client: (a) => {
+      program.client = a.client || null;
+      emit('vantor-recording-client', program.client);
+      return null;
+    },
+    widget_generation: () => program.generation,
+    after_stop_get: () => flowState(),
+    log_recording_recovery: (a) => {
+      calls.push({ log: a.message });
+      return null;
+    },
+    after_stop_report: (a) => {
+      calls.push({ report: a.report, generation: a.generation });
+      const r = a.report || {};
+      if (typeof a.generation === 'number' && a.generation !== program.generation) return null;
+      if (r.type === 'upload' && r.family === flowState().family) {
+        const phase = { saved: 'saved', failed: 'failed', attention: 'attention', cancelled: 'hidden', offline: 'waiting', signedOut: 'waiting', resumed: 'saving' }[r.outcome];
+        if (phase) setFlow({ phase, wait: r.outcome === 'offline' || r.outcome === 'signedOut' ? r.outcome : null });
+      }
+      return null;
+    },
+  };
+
+  // Windows share the state: each call reads it and writes it back at once, so no window writes an
+  // old copy over another's change (the upload, the one asynchronous command, changes nothing).
+  const wrapped = {};
+  for (const [name, fn] of Object.entries(commands)) {
+    wrapped[name] = (a) => {
+      load();
+      const out = fn(a || {});
+      if (!(out && typeof out.then === 'function')) save();
+      return out;
+    };
+  }
+
+  return {
+    commands: wrapped,
+    drafts,
+    files,
+    calls,
+    /** The next `times` calls of cmd fail with code. */
+    failNext(cmd, code, times = 1) {
+      failNext.set(cmd, { code, times });
+    },
+    addDraft(draft, bytes) {
+      drafts.push(draft);
+      if (bytes) files.set(draft.path, bytes);
+    },
+  };
+}

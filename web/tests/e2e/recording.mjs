@@ -1,0 +1,72 @@
+// The road of a recording across two windows: started in the widget's window, stopped from its pill,
+// uploaded by the main window to the fake cloud.
+import { describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { createClient } from '@supabase/supabase-js';
+import { installFakeIpc } from '../../fakes/desktop/fake-ipc.js';
+import { createFakeRecordingProgram } from '../../fakes/desktop/fake-recording.js';
+
+const AUDIO = Array.from({ length: 20_000 }, (_, i) => (i * 13 + 5) & 0xff);
+
+async function programWindow(context, baseUrl, route, label, seedSession) {
+  const page = await context.newPage();
+  page.setDefaultTimeout(60_000);
+  const seed = `if (!localStorage.getItem('__vantor_fake_program__')) localStorage.setItem('__vantor_fake_program__', ${JSON.stringify(
+    JSON.stringify({ secure: { 'sb-127-auth-token': JSON.stringify(seedSession) } }),
+  )});`;
+  const ipc = `(${installFakeIpc.toString()})(${JSON.stringify({ label })});`;
+  const program = `(() => {
+    const make = ${createFakeRecordingProgram.toString()};
+    const p = make({ sharedKey: '__vantor_fake_recording__', audio: ${JSON.stringify(AUDIO)},
+      emit: (e, v) => window.__VANTOR_FAKE__.programEmit(e, v) });
+    for (const [name, fn] of Object.entries(p.commands)) window.__VANTOR_FAKE__.setCommand(name, fn);
+  })();`;
+  await page.addInitScript({ content: `${seed}\n${ipc}\n${program}` });
+  await page.goto(`${baseUrl}${route}`);
+  return page;
+}
+
+export function recordingRoad(getSuite) {
+  describe('road of a recording', () => {
+    it('starts in the widget window, shows levels, stops, and the main window uploads the file', async () => {
+      const suite = getSuite();
+      const base = suite.site.url;
+      const sb = createClient(suite.cloud.url, suite.cloud.anonKey, { auth: { persistSession: false, autoRefreshToken: false } });
+      const { data, error } = await sb.auth.signInWithPassword({ email: 'demo@vantor.test', password: 'demo-password' });
+      assert.equal(error, null);
+      const context = await suite.browser.newContext({ locale: 'en-US' });
+      const main = await programWindow(context, base, '/', 'main', data.session);
+      await main.waitForLoadState('networkidle');
+      const widget = await programWindow(context, base, '/widget/', 'widget', data.session);
+      // The exported document's markup stays ahead of the live tree: the live pill is the last one.
+      const live = widget.locator('[data-testid="widget-page"]').last();
+      await live.getByTestId('widget-pill').waitFor();
+
+      const client = { id: 'client-1', label: 'Velna (example)', avatar: '' };
+      const path = await widget.evaluate((c) => window.__VANTOR_IPC__.invoke('start_recording', { mode: 'aec3', client: c }), client);
+      assert.match(path, /recording-\d+\.wav$/);
+      await live.getByTestId('widget-client').filter({ hasText: 'Velna (example)' }).waitFor();
+      await widget.evaluate(() => window.__VANTOR_FAKE__.programEmit('vantor-capture-level', 0.42));
+      await live.locator('[data-testid="widget-level"][data-level="0.42"]').waitFor();
+      await widget.waitForFunction(() => /^\d\d:\d\d$/.test([...document.querySelectorAll('[data-testid="widget-time"]')].at(-1)?.textContent ?? ''));
+
+      await widget.evaluate(() => window.__VANTOR_FAKE__.programEmit('widget-hover', true));
+      await live.getByTestId('widget-stop').click();
+      // Windows read the fake program's shared storage with a delay; the main window's sweep catches up.
+      await live.locator('[data-testid="widget-pill"][data-phase="saved"]').waitFor({ timeout: 90_000 });
+      assert.match(await live.getByTestId('widget-hint').textContent(), /Recording saved/);
+
+      const sessions = suite.cloud.tables.visible('sessions', data.user.id).filter((s) => s.capture_source === 'recording');
+      assert.equal(sessions.length, 1);
+      const family = /recording-\d+/.exec(path)[0];
+      assert.equal(sessions[0].idempotency_key, family);
+      const stored = suite.cloud.storage.get(`audio/${data.user.id}/${sessions[0].id}/audio`);
+      assert.ok(stored, 'audio stored');
+      assert.equal(Buffer.compare(stored.bytes, Buffer.from(AUDIO)), 0);
+      const drafts = await main.evaluate(() => JSON.parse(localStorage.getItem('__vantor_fake_recording__')).drafts);
+      assert.equal(drafts[0].session_id, sessions[0].id);
+      assert.ok(drafts[0].uploaded_at_ms > 0, 'draft marked uploaded');
+      await context.close();
+    });
+  });
+}

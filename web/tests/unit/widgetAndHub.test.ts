@@ -1,0 +1,143 @@
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { createClient, type SupabaseClient } from '@supabase/supabase-js';
+import { startFakeCloud } from '../../fakes/cloud/server.mjs';
+import { createFakeRecordingProgram, type FakeRecordingProgram } from '../../fakes/desktop/fake-recording.js';
+import { fakeDesktop, noDesktop } from './helpers';
+import { computeMood, hintTone, SilenceDetector } from '../../src/features/widget/lib/mood';
+import { DEFAULT_AFTER_STOP, type AfterStopState } from '../../src/features/afterStop/lib/state';
+import { RecordingHub } from '../../src/features/recordingBackground/lib/hub';
+import { UploadPipeline } from '../../src/features/upload/lib/pipeline';
+import { StopClicks } from '../../src/features/recording/lib/stopClicks';
+import { getStrings } from '../../src/i18n';
+
+const flow = (over: Partial<AfterStopState> = {}): AfterStopState => ({ ...DEFAULT_AFTER_STOP, ...over });
+const base = { stopSucceeded: false, paused: false, failure: null, micSilent: false } as const;
+
+describe('widget mood', () => {
+  it.each([
+    [{ flow: flow({ phase: 'failed' }) }, 'angry', 'uploadFailed', null],
+    [{ flow: flow({ phase: 'waiting', wait: 'signedOut' }) }, 'calm', 'savingSignedOut', null],
+    [{ flow: flow({ phase: 'waiting' }) }, 'worried', 'savingOffline', null],
+    [{ flow: flow(), failure: 'stop' as const }, 'angry', 'stopFailed', 'stop'],
+    [{ flow: flow(), stopSucceeded: true }, 'focus', 'saving', null],
+    [{ flow: flow(), paused: true }, 'tired', null, null],
+    [{ flow: flow(), micSilent: true }, 'angry', 'micSilent', null],
+    [{ flow: flow({ phase: 'attention' }) }, 'notice', 'shortRecording', null],
+  ])('%#', (args, emotion, hint, retry) => {
+    expect(computeMood({ ...base, ...args })).toEqual({ emotion, hint, retry });
+  });
+
+  it('tones', () => {
+    expect(hintTone('saved')).toBe('positive');
+    expect(hintTone('pauseFailed')).toBe('critical');
+    expect(hintTone('savedLocal')).toBe('warning');
+    expect(hintTone('saving')).toBe('neutral');
+  });
+
+  it('the microphone is silent after a full minute below -44 dB, and one louder sample clears it', () => {
+    const d = new SilenceDetector();
+    const quiet = 10 ** (-50 / 20);
+    expect(d.sample(quiet, 0)).toBe(false);
+    expect(d.sample(quiet, 59_000)).toBe(false);
+    expect(d.sample(0, 60_000)).toBe(true);
+    expect(d.sample(0.1, 60_100)).toBe(false);
+    expect(d.sample(quiet, 61_000)).toBe(false);
+  });
+});
+
+type Cloud = Awaited<ReturnType<typeof startFakeCloud>>;
+let cloud: Cloud;
+let sb: SupabaseClient;
+let program: FakeRecordingProgram;
+const AUDIO = Uint8Array.from({ length: 4096 }, (_, i) => i & 0xff);
+
+beforeAll(async () => {
+  cloud = await startFakeCloud();
+  sb = createClient(cloud.url, cloud.anonKey, { auth: { persistSession: false, autoRefreshToken: false } });
+  await sb.auth.signInWithPassword({ email: 'demo@vantor.test', password: 'demo-password' });
+});
+afterAll(async () => cloud.close());
+beforeEach(() => {
+  program = createFakeRecordingProgram();
+  fakeDesktop({ commands: { ...program.commands, delete_draft: (a: { id: string }) => {
+    const i = program.drafts.findIndex((d) => d.id === a.id);
+    if (i < 0) return { __error: 'draft_not_found' };
+    program.drafts.splice(i, 1);
+    return null;
+  } } });
+});
+afterEach(() => noDesktop());
+
+function hub(now = () => Date.now()) {
+  const pipeline = new UploadPipeline({ client: () => sb, now, sleep: async () => undefined, online: () => true });
+  const clicks = new StopClicks(now);
+  const opened: string[] = [];
+  const h = new RecordingHub({
+    pipeline,
+    stopClicks: clicks,
+    now,
+    strings: () => getStrings('en'),
+    signedIn: async () => true,
+    openSession: (id) => opened.push(id),
+  });
+  return { h, pipeline, clicks, opened };
+}
+
+function draft(n: number, over: Record<string, unknown> = {}) {
+  return {
+    id: `draft-${n}-1`, path: `/rec/recording-${n}.wav`, created_at_ms: n, duration_s: 900, recorded_duration_s: 900,
+    client: { id: 'client-1', label: 'Velna', avatar: '' }, status: 'processing', notes: [], title: null, methodology_id: null,
+    session_id: null, session_therapist_id: null, session_bound_at_ms: null, uploaded_at_ms: null, quality_flags: null,
+    quality_reported: false, server_status: null, server_failure_code: null, ...over,
+  };
+}
+
+describe('recording background', () => {
+  it('creates the session on "processing" and uploads the final file on "stopped"', async () => {
+    const { h, opened } = hub();
+    program.addDraft(draft(101));
+    await h.onCaptureLine('STATUS processing /rec/recording-101.wav');
+    expect(opened).toHaveLength(1);
+    expect(program.drafts[0].session_id).toBe(opened[0]);
+    Object.assign(program.drafts[0], { status: 'ready' });
+    program.files.set('/rec/recording-101.flac', AUDIO);
+    await h.onCaptureLine('STATUS stopped /rec/recording-101.flac');
+    expect(program.drafts[0].uploaded_at_ms).not.toBeNull();
+    const userId = (await sb.auth.getUser()).data.user!.id;
+    const stored = cloud.storage.get(`audio/${userId}/${opened[0]}/audio`);
+    expect(Buffer.compare(stored.bytes, Buffer.from(AUDIO))).toBe(0);
+  });
+
+  it('a short recording is not created early; a "save" answer uploads it confirmed', async () => {
+    const { h, opened } = hub();
+    program.addDraft(draft(102, { duration_s: 100, recorded_duration_s: 100, status: 'ready', path: '/rec/recording-102.flac' }), AUDIO);
+    await h.onCaptureLine('STATUS processing /rec/recording-102.wav');
+    expect(opened).toEqual([]);
+    await h.onCaptureLine('STATUS stopped /rec/recording-102.flac');
+    expect(program.drafts[0].session_id).toBeNull();
+    await h.onShortAnswer({ family: 'recording-102', save: true });
+    expect(program.drafts[0].uploaded_at_ms).not.toBeNull();
+    expect(program.calls.some((c) => c.report?.type === 'shortAnswer')).toBe(true);
+  });
+
+  it('a "delete" answer reports the family cancelled and deletes its draft', async () => {
+    const { h } = hub();
+    program.addDraft(draft(103, { duration_s: 100, status: 'ready', path: '/rec/recording-103.flac' }), AUDIO);
+    await h.onShortAnswer({ family: 'recording-103', save: false });
+    expect(program.drafts).toHaveLength(0);
+    expect(program.calls.find((c) => c.report?.outcome === 'cancelled')?.report).toEqual({ type: 'upload', family: 'recording-103', outcome: 'cancelled' });
+    await h.onShortAnswer({ family: 'nope', save: false });
+  });
+
+  it('the sweep uploads ready drafts left over from before a restart', async () => {
+    const { h } = hub();
+    program.addDraft(draft(104, { status: 'ready', path: '/rec/recording-104.flac' }), AUDIO);
+    program.addDraft(draft(105, { status: 'ready', path: '/rec/recording-105.flac', duration_s: 120, recorded_duration_s: 120 }), AUDIO);
+    program.addDraft(draft(106, { status: 'ready', path: '/rec/recording-106.flac', duration_s: null, recorded_duration_s: null }), AUDIO);
+    await h.sweep();
+    expect(program.drafts.find((d) => d.id === 'draft-104-1')?.uploaded_at_ms).not.toBeNull();
+    expect(program.drafts.find((d) => d.id === 'draft-105-1')?.uploaded_at_ms).toBeNull();
+    // Unknown length: the hub does not ask, the reconciliation uploads it.
+    expect(program.drafts.find((d) => d.id === 'draft-106-1')?.uploaded_at_ms).not.toBeNull();
+  });
+});
