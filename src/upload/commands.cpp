@@ -40,7 +40,9 @@ UploadDeps system_upload_deps() {
   UploadDeps deps;
   deps.make_transport = [] { return make_curl_transport(); };
   deps.call_active = [](shell::App& app) { return meeting_detect::is_call_active(app); };
-  deps.wait_for_calls = [] { return perf_telemetry::perf_flag(perf_telemetry::PerfFlag::UploadCall); };
+  deps.wait_for_calls = [] {
+    return perf_telemetry::perf_flag(perf_telemetry::PerfFlag::UploadCall);
+  };
   return deps;
 }
 

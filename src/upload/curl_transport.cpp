@@ -23,7 +23,8 @@ std::string lower(std::string_view s) {
 
 std::string_view trim_ows(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+  while (!s.empty() &&
+         (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
     s.remove_suffix(1);
   return s;
 }
@@ -69,14 +70,16 @@ class CurlTransport final : public HttpTransport {
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, on_body);
 
     curl_slist* list = nullptr;
-    for (const auto& [name, value] : r.headers) list = curl_slist_append(list, (name + ": " + value).c_str());
+    for (const auto& [name, value] : r.headers)
+      list = curl_slist_append(list, (name + ": " + value).c_str());
     if (r.method == "HEAD") {
       curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
     } else {
       // The body goes straight from the caller's buffer; curl adds no header of its own.
       static const char kEmpty[] = "";
       curl_easy_setopt(h, CURLOPT_POST, 1L);
-      curl_easy_setopt(h, CURLOPT_POSTFIELDS, r.body ? reinterpret_cast<const char*>(r.body) : kEmpty);
+      curl_easy_setopt(h, CURLOPT_POSTFIELDS,
+                       r.body ? reinterpret_cast<const char*>(r.body) : kEmpty);
       curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body_size));
       if (r.method != "POST") curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, r.method.c_str());
       list = curl_slist_append(list, "Expect:");

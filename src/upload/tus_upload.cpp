@@ -194,8 +194,7 @@ class Uploader {
       patch.body_size = chunk_end - send_from;
       auto response = http_.send(patch);
       if (response && is_2xx(response->status)) {
-        uint64_t next =
-            parse_upload_offset(response->header("upload-offset")).value_or(chunk_end);
+        uint64_t next = parse_upload_offset(response->header("upload-offset")).value_or(chunk_end);
         progress(next);
         return next;
       }
@@ -229,7 +228,8 @@ class Uploader {
 Result<uint64_t> upload_file_tus(const UploadJob& job, const UploadEnv& env) {
   struct stat st {};
   // Only a regular file is uploaded: the recordings folder itself passes the path guard.
-  if (::stat(job.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return error("upload_open_failed");
+  if (::stat(job.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    return error("upload_open_failed");
   const auto size = static_cast<uint64_t>(st.st_size);
   if (size == 0) return error("upload_empty_file");
   if (env.cancelled && env.cancelled()) return error("upload_cancelled");

@@ -31,9 +31,9 @@ bool other_ext_taken(const fs::path& folder, const std::string& digits, std::str
 }
 
 unsigned __int128 clock_nanos(const Clock& clock) {
-  auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                clock.system_now().time_since_epoch())
-                .count();
+  auto ns =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(clock.system_now().time_since_epoch())
+          .count();
   return ns > 0 ? static_cast<unsigned __int128>(ns) : 0;
 }
 

@@ -141,8 +141,8 @@ Result<shell::Reply> cmd_zoom_scan(shell::CommandCall& call) {
     if (app.paths().documents().empty()) return error("unknown path");
     root = app.paths().documents() / "Zoom";
   }
-  auto scanned = guarded("zoom_scan_failed",
-                         [&]() -> Result<ZoomScanResult> { return scan_zoom_root(root); });
+  auto scanned =
+      guarded("zoom_scan_failed", [&]() -> Result<ZoomScanResult> { return scan_zoom_root(root); });
   if (!scanned) return scanned.error();
   if (auto s = remember_root(app.states().get<ZoomRoots>(), scanned->root); !s) return s.error();
   return shell::Reply{scan_result_json(*scanned)};

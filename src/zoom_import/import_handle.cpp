@@ -24,8 +24,8 @@ Result<ImportPaths> resolve_import_handle(const AppPaths& paths, std::string_vie
   if (dot == std::string_view::npos) return error("bad_import_handle");
   std::string_view digits = handle.substr(0, dot);
   std::string_view ext = handle.substr(dot + 1);
-  if (digits.empty() || !std::all_of(digits.begin(), digits.end(),
-                                     [](char c) { return c >= '0' && c <= '9'; }))
+  if (digits.empty() ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return error("bad_import_handle");
   if (!is_import_ext(ext)) return error("bad_import_handle");
   auto folder = import_folder(paths);

@@ -84,8 +84,7 @@ bool append_pieces(int fd, shell::Bytes& out, std::optional<uint64_t> want) {
 }  // namespace
 
 Result<shell::Bytes> read_zoom_range(const std::string& root, const std::string& rel,
-                                     std::optional<uint64_t> offset,
-                                     std::optional<uint64_t> length,
+                                     std::optional<uint64_t> offset, std::optional<uint64_t> length,
                                      const std::function<void()>& before_open) {
   std::error_code ec;
   fs::path joined = fs::path(root) / fs::path(rel);

@@ -16,8 +16,7 @@ namespace vantor::zoom_import {
 // without following links and must be the very file that passed the checks; `before_open` runs
 // between the checks and the open (tests).
 Result<shell::Bytes> read_zoom_range(const std::string& root, const std::string& rel,
-                                     std::optional<uint64_t> offset,
-                                     std::optional<uint64_t> length,
+                                     std::optional<uint64_t> offset, std::optional<uint64_t> length,
                                      const std::function<void()>& before_open = nullptr);
 
 }  // namespace vantor::zoom_import

@@ -68,8 +68,8 @@ ZoomScanResult scan_zoom_root(const fs::path& root) {
     if (name == kAudioRecordFolder) return;
     std::vector<ZoomAudioFile> files;
     list_audio_files(entry.path(), name + "/", files);
-    list_audio_files(entry.path() / kAudioRecordFolder,
-                     name + "/" + kAudioRecordFolder + "/", files);
+    list_audio_files(entry.path() / kAudioRecordFolder, name + "/" + kAudioRecordFolder + "/",
+                     files);
     if (!files.empty()) result.folders.push_back({std::move(name), std::move(files)});
   });
   return result;

@@ -247,8 +247,8 @@ struct UploadFixture {
   uint64_t now_ms() const { return static_cast<uint64_t>(clock->unix_ms()); }
 
   Json args(const std::string& path) const {
-    return Json{{"path", path},        {"endpoint", kEndpoint},   {"token", "tok-1"},
-                {"bucket", "audio"},   {"object", "u/1/a.flac"}, {"contentType", "audio/flac"}};
+    return Json{{"path", path},      {"endpoint", kEndpoint},  {"token", "tok-1"},
+                {"bucket", "audio"}, {"object", "u/1/a.flac"}, {"contentType", "audio/flac"}};
   }
   Json args() const { return args(audio().string()); }
 

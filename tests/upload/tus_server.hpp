@@ -19,8 +19,8 @@ class TusServer {
     fs::create_directories(store);
     const fs::path script = fs::path(VANTOR_SOURCE_DIR) / "tests/support/tus_server.mjs";
     const fs::path modules = fs::path(VANTOR_SOURCE_DIR) / "web/node_modules";
-    auto spawned = spawner_.spawn("/usr/bin/node",
-                                  {script.string(), modules.string(), store.string(), location_mode});
+    auto spawned = spawner_.spawn(
+        "/usr/bin/node", {script.string(), modules.string(), store.string(), location_mode});
     if (!spawned) {
       error_ = spawned.code();
       return;
@@ -58,10 +58,11 @@ class TusServer {
     CURL* h = curl_easy_init();
     const std::string url = base() + "/__ctl" + route;
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, +[](char* p, size_t s, size_t n, void* u) {
-      static_cast<std::string*>(u)->append(p, s * n);
-      return s * n;
-    });
+    curl_easy_setopt(
+        h, CURLOPT_WRITEFUNCTION, +[](char* p, size_t s, size_t n, void* u) {
+          static_cast<std::string*>(u)->append(p, s * n);
+          return s * n;
+        });
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
     curl_easy_setopt(h, CURLOPT_NOPROXY, "*");
     if (!post_body.empty()) curl_easy_setopt(h, CURLOPT_POSTFIELDS, post_body.c_str());

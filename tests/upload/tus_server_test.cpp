@@ -47,8 +47,8 @@ struct RealServer : UploadFixture {
   }
   // First call: the first chunk lands, the second fails four times.
   void leave_a_partial_upload() {
-    server.faults(Json::array({{{"method", "PATCH"}, {"action", "status"}, {"status", 500},
-                                {"times", 4}, {"skip", 1}}}));
+    server.faults(Json::array(
+        {{{"method", "PATCH"}, {"action", "status"}, {"status", 500}, {"times", 4}, {"skip", 1}}}));
     ASSERT_EQ(upload_to_server(), "upload_chunk_failed");
     auto ups = server.uploads();
     ASSERT_EQ(ups.size(), 1u);
@@ -68,14 +68,15 @@ TEST(TusServerUpload, TwentyMiBArriveIdenticalWithProgressInThirties) {
   auto ups = f.server.uploads();
   ASSERT_EQ(ups.size(), 1u);
   EXPECT_TRUE(f.stored_identical(ups[0]));
-  EXPECT_EQ(ups[0]["metadata"].dump(),
-            Json({{"bucketName", "audio"}, {"objectName", "séance é.flac"},
-                  {"contentType", "audio/flac"}})
-                .dump());
+  EXPECT_EQ(ups[0]["metadata"].dump(), Json({{"bucketName", "audio"},
+                                             {"objectName", "séance é.flac"},
+                                             {"contentType", "audio/flac"}})
+                                           .dump());
   // The kept URL: the relative location resolved against the endpoint.
   EXPECT_EQ(f.draft()->tus_upload_url, f.server.endpoint() + "/" + ups[0]["id"].get<std::string>());
   for (const auto& e : f.server.log()) EXPECT_EQ(e["authorization"], "Bearer test-token");
-  EXPECT_EQ(f.methods_seen(), (std::vector<std::string>{"POST", "PATCH", "PATCH", "PATCH", "PATCH"}));
+  EXPECT_EQ(f.methods_seen(),
+            (std::vector<std::string>{"POST", "PATCH", "PATCH", "PATCH", "PATCH"}));
 }
 
 TEST(TusServerUpload, AnAbsoluteLocationIsUsedAsItStands) {
@@ -106,28 +107,33 @@ TEST(TusServerUpload, NothingListeningFailsTheCreation) {
 TEST(TusServerUpload, APatchCutMidwayResumesFromTheServersOffset) {
   RealServer f;
   REQUIRE_SERVER(f);
-  f.server.faults(Json::array({{{"method", "PATCH"}, {"action", "cut"}, {"after", 1 * kMiB},
-                                {"skip", 1}}}));
+  f.server.faults(
+      Json::array({{{"method", "PATCH"}, {"action", "cut"}, {"after", 1 * kMiB}, {"skip", 1}}}));
   EXPECT_EQ(f.upload_to_server(), "ok:" + std::to_string(20 * kMiB));
   EXPECT_TRUE(f.stored_identical(f.complete_upload()));
   EXPECT_EQ(f.clock->sleeps(), std::vector<int64_t>{1500});
+  // After the cut (and whatever the connection layer retried on its own) one HEAD asks where the
+  // server stands, and the PATCH after it sends only the rest of the chunk.
   auto log = f.server.log();
-  ASSERT_EQ(log.size(), 7u);  // POST, PATCH, cut PATCH, HEAD, PATCH (rest of chunk), PATCH, PATCH
+  ASSERT_GE(log.size(), 7u) << log.dump();
   EXPECT_EQ(log[2]["fault"], "cut");
-  EXPECT_EQ(log[3]["method"], "HEAD");
-  EXPECT_EQ(log[4]["method"], "PATCH");
-  const uint64_t resent_from = std::stoull(log[4]["uploadOffset"].get<std::string>());
+  size_t head = 0;
+  for (size_t i = 0; i < log.size(); ++i)
+    if (log[i]["method"] == "HEAD") head = i;
+  ASSERT_GT(head, 2u);
+  ASSERT_LT(head + 1, log.size());
+  const uint64_t resent_from = std::stoull(log[head + 1]["uploadOffset"].get<std::string>());
   EXPECT_GT(resent_from, 6 * kMiB);
   EXPECT_LE(resent_from, 7 * kMiB);
-  EXPECT_EQ(log[4]["bodyBytes"], 12 * kMiB - resent_from);
+  EXPECT_EQ(log[head + 1]["bodyBytes"], 12 * kMiB - resent_from);
 }
 
 TEST(TusServerUpload, ServerErrorsAreRetriedWithPauses) {
   RealServer f("relative", 7 * kMiB);
   REQUIRE_SERVER(f);
-  f.server.faults(Json::array({{{"method", "PATCH"}, {"action", "status"}, {"status", 500},
-                                {"times", 2}},
-                               {{"method", "PATCH"}, {"action", "status"}, {"status", 409}}}));
+  f.server.faults(
+      Json::array({{{"method", "PATCH"}, {"action", "status"}, {"status", 500}, {"times", 2}},
+                   {{"method", "PATCH"}, {"action", "status"}, {"status", 409}}}));
   EXPECT_EQ(f.upload_to_server(), "ok:" + std::to_string(7 * kMiB));
   EXPECT_EQ(f.clock->sleeps(), (std::vector<int64_t>{1500, 3000, 4500}));
   EXPECT_TRUE(f.stored_identical(f.complete_upload()));

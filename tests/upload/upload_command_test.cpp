@@ -64,41 +64,42 @@ TEST_P(ResumeDecision, Table) {
   auto d = f.draft();
   ASSERT_TRUE(d);
   EXPECT_EQ(d->tus_upload_url, c.url_after);
-  if (c.url_after == std::optional<std::string>(kNewUrl)) EXPECT_EQ(d->tus_created_at_ms, f.now_ms());
+  if (c.url_after == std::optional<std::string>(kNewUrl)) {
+    EXPECT_EQ(d->tus_created_at_ms, f.now_ms());
+  }
 }
 
 const std::string kFam = UploadFixture::kFamily;
 
 INSTANTIATE_TEST_SUITE_P(
     Upload, ResumeDecision,
-    ::testing::Values(
-        ResumeCase{"no_url", false, std::nullopt, std::nullopt, "tus_restart reason=no_url",
-                   "POST PATCH", "ok:1000", kNewUrl},
-        ResumeCase{"fresh_23h59m", true, kDayMs - 60'000, acked(400),
-                   "tus_resume family=" + kFam + " offset=400/1000", "HEAD PATCH", "ok:600",
-                   kUploadUrl},
-        ResumeCase{"plus_sign", true, 1000, reply(200, {{"upload-offset", "+400"}}),
-                   "tus_resume family=" + kFam + " offset=400/1000", "HEAD PATCH", "ok:600",
-                   kUploadUrl},
-        ResumeCase{"stored_in_future", true, -3'600'000, acked(0),
-                   "tus_resume family=" + kFam + " offset=0/1000", "HEAD PATCH", "ok:1000",
-                   kUploadUrl},
-        ResumeCase{"expired_24h", true, kDayMs, std::nullopt, "tus_restart reason=expired",
-                   "POST PATCH", "ok:1000", kNewUrl},
-        ResumeCase{"no_time_stored", true, std::nullopt, std::nullopt,
-                   "tus_restart reason=expired", "POST PATCH", "ok:1000", kNewUrl},
-        ResumeCase{"offset_missing", true, 1000, reply(200), "tus_restart reason=404",
-                   "HEAD POST PATCH", "ok:1000", kNewUrl},
-        ResumeCase{"lone_plus", true, 1000, reply(200, {{"upload-offset", "+"}}),
-                   "tus_restart reason=404", "HEAD POST PATCH", "ok:1000", kNewUrl},
-        ResumeCase{"letters", true, 1000, reply(200, {{"upload-offset", "12a"}}),
-                   "tus_restart reason=404", "HEAD POST PATCH", "ok:1000", kNewUrl},
-        ResumeCase{"beyond_file", true, 1000, reply(200, {{"upload-offset", "1001"}}),
-                   "tus_restart reason=404", "HEAD POST PATCH", "ok:1000", kNewUrl},
-        ResumeCase{"gone_404", true, 1000, reply(404), "tus_restart reason=404",
-                   "HEAD POST PATCH", "ok:1000", kNewUrl},
-        ResumeCase{"gone_410", true, 1000, reply(410), "tus_restart reason=404",
-                   "HEAD POST PATCH", "ok:1000", kNewUrl}),
+    ::testing::Values(ResumeCase{"no_url", false, std::nullopt, std::nullopt,
+                                 "tus_restart reason=no_url", "POST PATCH", "ok:1000", kNewUrl},
+                      ResumeCase{"fresh_23h59m", true, kDayMs - 60'000, acked(400),
+                                 "tus_resume family=" + kFam + " offset=400/1000", "HEAD PATCH",
+                                 "ok:600", kUploadUrl},
+                      ResumeCase{"plus_sign", true, 1000, reply(200, {{"upload-offset", "+400"}}),
+                                 "tus_resume family=" + kFam + " offset=400/1000", "HEAD PATCH",
+                                 "ok:600", kUploadUrl},
+                      ResumeCase{"stored_in_future", true, -3'600'000, acked(0),
+                                 "tus_resume family=" + kFam + " offset=0/1000", "HEAD PATCH",
+                                 "ok:1000", kUploadUrl},
+                      ResumeCase{"expired_24h", true, kDayMs, std::nullopt,
+                                 "tus_restart reason=expired", "POST PATCH", "ok:1000", kNewUrl},
+                      ResumeCase{"no_time_stored", true, std::nullopt, std::nullopt,
+                                 "tus_restart reason=expired", "POST PATCH", "ok:1000", kNewUrl},
+                      ResumeCase{"offset_missing", true, 1000, reply(200), "tus_restart reason=404",
+                                 "HEAD POST PATCH", "ok:1000", kNewUrl},
+                      ResumeCase{"lone_plus", true, 1000, reply(200, {{"upload-offset", "+"}}),
+                                 "tus_restart reason=404", "HEAD POST PATCH", "ok:1000", kNewUrl},
+                      ResumeCase{"letters", true, 1000, reply(200, {{"upload-offset", "12a"}}),
+                                 "tus_restart reason=404", "HEAD POST PATCH", "ok:1000", kNewUrl},
+                      ResumeCase{"beyond_file", true, 1000, reply(200, {{"upload-offset", "1001"}}),
+                                 "tus_restart reason=404", "HEAD POST PATCH", "ok:1000", kNewUrl},
+                      ResumeCase{"gone_404", true, 1000, reply(404), "tus_restart reason=404",
+                                 "HEAD POST PATCH", "ok:1000", kNewUrl},
+                      ResumeCase{"gone_410", true, 1000, reply(410), "tus_restart reason=404",
+                                 "HEAD POST PATCH", "ok:1000", kNewUrl}),
     [](const auto& info) { return info.param.name; });
 
 TEST(UploadResume, AlreadyCompleteEmitsOneHundredOnceAndMovesNothing) {
@@ -222,24 +223,23 @@ TEST_P(UploadErrors, Table) {
 INSTANTIATE_TEST_SUITE_P(
     Upload, UploadErrors,
     ::testing::Values(
-        ErrorCase{"recording_not_found",
-                  [](UploadFixture& f, Json& a) { a["path"] = (f.rec / "recording-5.flac").string(); },
-                  "recording_not_found", ""},
+        ErrorCase{
+            "recording_not_found",
+            [](UploadFixture& f, Json& a) { a["path"] = (f.rec / "recording-5.flac").string(); },
+            "recording_not_found", ""},
         ErrorCase{"path_outside_recordings",
                   [](UploadFixture& f, Json& a) {
                     write_file(f.dir.path / "recording-5.flac", "x");
                     a["path"] = (f.dir.path / "recording-5.flac").string();
                   },
                   "path_outside_recordings", ""},
-        ErrorCase{"recordings_dir_missing",
-                  [](UploadFixture& f, Json&) { fs::remove_all(f.rec); },
+        ErrorCase{"recordings_dir_missing", [](UploadFixture& f, Json&) { fs::remove_all(f.rec); },
                   "recordings_dir_missing", ""},
         ErrorCase{"folder_is_no_file",
                   [](UploadFixture& f, Json& a) { a["path"] = f.rec.string(); },
                   "upload_open_failed", ""},
-        ErrorCase{"empty_file",
-                  [](UploadFixture& f, Json&) { write_file(f.audio(), ""); }, "upload_empty_file",
-                  ""},
+        ErrorCase{"empty_file", [](UploadFixture& f, Json&) { write_file(f.audio(), ""); },
+                  "upload_empty_file", ""},
         ErrorCase{"client_failed",
                   [](UploadFixture& f, Json&) {
                     f.make_transport = [] {
@@ -247,11 +247,9 @@ INSTANTIATE_TEST_SUITE_P(
                     };
                   },
                   "upload_client_failed", ""},
-        ErrorCase{"create_no_answer",
-                  [](UploadFixture& f, Json&) { f.script->add(no_answer()); },
+        ErrorCase{"create_no_answer", [](UploadFixture& f, Json&) { f.script->add(no_answer()); },
                   "upload_create_failed", "POST"},
-        ErrorCase{"create_status_403",
-                  [](UploadFixture& f, Json&) { f.script->add(reply(403)); },
+        ErrorCase{"create_status_403", [](UploadFixture& f, Json&) { f.script->add(reply(403)); },
                   "upload_create_status_403", "POST"},
         ErrorCase{"create_status_302",
                   [](UploadFixture& f, Json&) {
@@ -310,7 +308,9 @@ TEST(UploadChunks, FourFailedPatchesPauseOneAndAHalfThreeAndFourAndAHalfSeconds)
   EXPECT_EQ(f.script->methods(), "POST PATCH HEAD PATCH HEAD PATCH HEAD PATCH");
   EXPECT_EQ(f.clock->sleeps(), (std::vector<int64_t>{1500, 3000, 4500}));
   for (const auto& s : f.script->seen()) {
-    if (s.method == "PATCH") EXPECT_EQ(s.header("upload-offset"), "0");
+    if (s.method == "PATCH") {
+      EXPECT_EQ(s.header("upload-offset"), "0");
+    }
     if (s.method == "HEAD") {
       EXPECT_EQ(s.url, kNewUrl);
       EXPECT_EQ(s.header("authorization"), "Bearer tok-1");
@@ -377,7 +377,8 @@ TEST(UploadChunks, ProgressNamesThePathAsPassed) {
   UploadFixture f;
   f.recording(pattern_bytes(1000));
   f.script->add({created(), acked(1000)});
-  const std::string spelled = (f.rec / "." / (std::string(UploadFixture::kFamily) + ".flac")).string();
+  const std::string spelled =
+      (f.rec / "." / (std::string(UploadFixture::kFamily) + ".flac")).string();
   EXPECT_EQ(f.upload(f.args(spelled)), "ok:1000");
   auto events = f.app.delivered("main");
   ASSERT_EQ(events.size(), 2u);
@@ -479,11 +480,13 @@ TEST(UploadInFlight, ASecondUploadOfTheSameFileUnderAnotherSpellingIsRefused) {
   });
   f.script->add(acked(1000));
   auto first = f.app.invoke("main", "upload_recording", f.args());
-  entered.get_future().wait();
+  auto inside = entered.get_future();
+  while (inside.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) f.app.pump();
   const std::string other =
       (f.rec / ".." / "recordings" / (std::string(UploadFixture::kFamily) + ".flac")).string();
   EXPECT_EQ(f.upload(f.args(other)), "upload_in_flight");
   release.set_value();
+  while (first.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) f.app.pump();
   auto answer = first.get();
   ASSERT_FALSE(answer.is_error()) << answer.error;
   EXPECT_EQ(answer.json, 1000);

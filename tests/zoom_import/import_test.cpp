@@ -51,7 +51,9 @@ std::string wav_bytes(double seconds) {
 }
 
 struct Import : AppFixture {
-  std::string begin(const std::string& ext) { return outcome("persist_imported_audio_begin", Json{{"ext", ext}}); }
+  std::string begin(const std::string& ext) {
+    return outcome("persist_imported_audio_begin", Json{{"ext", ext}});
+  }
   // The handle of a new import (begin must succeed).
   std::string handle(const std::string& ext) {
     auto out = begin(ext);
@@ -109,8 +111,8 @@ TEST(ImportBegin, RefusesOtherExtensionsBeforeTouchingTheDisk) {
 TEST(ImportBegin, CreatesTheFolderAndBothFilesEmpty) {
   Import f;
   EXPECT_EQ(f.begin("m4a"), "ok:\"" + kN + ".m4a\"");
-  EXPECT_EQ(f.names(), (std::vector<std::string>{"recording-" + kN + ".m4a",
-                                                 "recording-" + kN + ".m4a.tmp"}));
+  EXPECT_EQ(f.names(),
+            (std::vector<std::string>{"recording-" + kN + ".m4a", "recording-" + kN + ".m4a.tmp"}));
   EXPECT_EQ(fs::file_size(f.reserved(kN + ".m4a")), 0u);
   EXPECT_EQ(fs::status(f.rec).permissions() & fs::perms::all, fs::perms::owner_all);
 }
@@ -235,10 +237,11 @@ TEST(ImportFinish, WithoutChunksOrClient) {
   EXPECT_EQ(list[0].status, drafts::DraftStatus::Ready);
   // An explicit null client is no client as well.
   const std::string h2 = f.handle("m4a");
-  EXPECT_EQ(f.outcome("persist_imported_audio_finish",
-                      Json{{"handle", h2}, {"sessionId", "s2"}, {"therapistId", "t"},
-                           {"client", nullptr}}),
-            "ok:" + Json(f.reserved(h2).string()).dump());
+  EXPECT_EQ(
+      f.outcome(
+          "persist_imported_audio_finish",
+          Json{{"handle", h2}, {"sessionId", "s2"}, {"therapistId", "t"}, {"client", nullptr}}),
+      "ok:" + Json(f.reserved(h2).string()).dump());
   EXPECT_EQ(f.drafts_on_disk().at(1).client, std::nullopt);
 }
 
@@ -248,7 +251,8 @@ TEST(ImportFinish, DurationOfAWavAndNoneOfAnMp3) {
   EXPECT_EQ(f.chunk(w, wav_bytes(1.5)), "ok:null");
   ASSERT_EQ(f.finish(w, "s-w", "t").rfind("ok:", 0), 0u);
   const std::string m = f.handle("mp3");
-  EXPECT_EQ(f.chunk(m, wav_bytes(1.5)), "ok:null");  // the bytes do not matter, the name does
+  EXPECT_EQ(f.chunk(m, std::string("ID3\x04\0\0\0\0\0\0", 10) + std::string(4000, '\xff')),
+            "ok:null");
   ASSERT_EQ(f.finish(m, "s-m", "t").rfind("ok:", 0), 0u);
   auto list = f.drafts_on_disk();
   ASSERT_EQ(list.size(), 2u);
@@ -283,8 +287,9 @@ TEST(ImportFinish, TheSameSessionForAnotherTherapistGetsANewDraftNumberedByTheLi
   fs::create_directories(f.rec);
   std::vector<drafts::Draft> five;
   for (int i = 0; i < 5; ++i)
-    five.push_back(f.bound_draft("d" + std::to_string(i), "recording-" + std::to_string(i) + ".flac",
-                                 "s", "t" + std::to_string(i)));
+    five.push_back(f.bound_draft("d" + std::to_string(i),
+                                 "recording-" + std::to_string(i) + ".flac", "s",
+                                 "t" + std::to_string(i)));
   f.put_drafts(five);
   const std::string h = f.handle("mp3");
   EXPECT_EQ(f.finish(h, "s", "t9"), "ok:" + Json(f.reserved(h).string()).dump());

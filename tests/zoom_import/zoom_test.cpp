@@ -42,9 +42,20 @@ struct Zoom : AppFixture {
 
 TEST(ZoomExtensions, WhichNamesCountAsAudio) {
   const std::vector<std::pair<std::string, bool>> cases = {
-      {"a.m4a", true},  {"A.MP3", true},     {"x/y/b.Wav", true},  {".hidden.wav", true},
-      {".m4a", false},  {"a.m4a.part", false}, {"a.", false},      {"a", false},
-      {"..", false},    {"a.ogg", false},    {"a.m4a/", false},    {"a.m\xc4\xb0" "4a", false},
+      {"a.m4a", true},
+      {"A.MP3", true},
+      {"x/y/b.Wav", true},
+      {".hidden.wav", true},
+      {".m4a", false},
+      {"a.m4a.part", false},
+      {"a.", false},
+      {"a", false},
+      {"..", false},
+      {"a.ogg", false},
+      {"a.m4a/", false},
+      {"a.m\xc4\xb0"
+       "4a",
+       false},
       {"a.\xff", false},
   };
   for (const auto& [name, want] : cases) EXPECT_EQ(is_importable_audio_ext(name), want) << name;
@@ -221,7 +232,8 @@ TEST(ZoomRead, RootsAndPaths) {
       {r, "M1/missing.m4a", "zoom_file_missing"},
       {r, "M1/\xef\xbf\xbd.m4a", "zoom_file_missing"},
   };
-  for (const auto& [root, rel, want] : cases) EXPECT_EQ(f.read(root, rel), want) << root << " " << rel;
+  for (const auto& [root, rel, want] : cases)
+    EXPECT_EQ(f.read(root, rel), want) << root << " " << rel;
 }
 
 TEST(ZoomRead, AFileHeldOpenForWritingCanBeRead) {
