@@ -12,6 +12,8 @@ void bind_all_commands(Dispatcher& d) {
   bind_theme_commands(d);
   bind_perf_telemetry_commands(d);
   bind_secure_store_commands(d);
+  bind_upload_commands(d);
+  bind_zoom_import_commands(d);
 }
 
 }  // namespace vantor::desktop

@@ -14,6 +14,8 @@ void bind_meeting_detect_commands(Dispatcher& d);
 void bind_theme_commands(Dispatcher& d);
 void bind_perf_telemetry_commands(Dispatcher& d);
 void bind_secure_store_commands(Dispatcher& d);
+void bind_upload_commands(Dispatcher& d);
+void bind_zoom_import_commands(Dispatcher& d);
 
 void bind_dictation_commands(Dispatcher& d);
 // Registers the dictation service (its state and the microphone) at start-up.

@@ -1,6 +1,7 @@
 // The Zoom root folders that scans found; reads are allowed only below one of them.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <vector>
 
@@ -8,6 +9,9 @@
 
 namespace vantor::zoom_import {
 
-struct ZoomRoots : Locked<std::vector<std::filesystem::path>> {};
+struct ZoomRoots : Locked<std::vector<std::filesystem::path>> {
+  // Set when a holder ended abnormally; from then on the list is not used.
+  std::atomic<bool> broken{false};
+};
 
 }  // namespace vantor::zoom_import
