@@ -283,6 +283,10 @@ export async function startFakeCloud(options = {}) {
       seedState.presence.push({ userId: user.id, ...args });
       return null;
     },
+    check_username_available: (args) => {
+      const name = String(args.p_username ?? '').toLowerCase();
+      return !tables.table('therapist_usernames').some((r) => String(r.username).toLowerCase() === name);
+    },
     claim_client_test_links: (_args, user) => {
       if (!user) throw new TableError(401, '42501', 'permission denied');
       return [{ links_claimed: 0, clients_created: 0 }];
