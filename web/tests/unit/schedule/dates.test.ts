@@ -161,3 +161,18 @@ describe('default currency', () => {
     ['fr', null, 'EUR'],
   ])('%s with system %s: %s', (ui, sys, code) => expect(defaultCurrency(ui, sys)).toBe(code));
 });
+
+describe('zone picker', () => {
+  it('leaves out the device zone, bare names and Etc/ zones; sorted by offset, then label', async () => {
+    const { zoneEntries } = await import('../../../src/features/schedule/lib/zones');
+    const t = Date.UTC(2026, 0, 15);
+    const list = zoneEntries('en-US', t, ['Europe/Berlin', 'Asia/Kathmandu', 'UTC', 'Etc/GMT+2', 'America/Sao_Paulo', 'Europe/Amsterdam', 'America/Argentina/Buenos_Aires'], 'Europe/Berlin');
+    expect(list.map((e) => e.label)).toEqual([
+      '(GMT-03:00) Buenos Aires',
+      '(GMT-03:00) Sao Paulo',
+      '(GMT+01:00) Amsterdam',
+      '(GMT+05:45) Kathmandu',
+    ]);
+    expect(list[0].keywords).toContain('America Argentina Buenos Aires');
+  });
+});
