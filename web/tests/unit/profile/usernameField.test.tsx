@@ -22,6 +22,7 @@ describe('username field', () => {
     expect(screen.getByRole('status').getAttribute('aria-label')).toBe(en.onboarding.username.checking);
     rerender(<UsernameField value="anna" state="available" revealErrors={false} strings={en} label="Address" onChange={() => undefined} />);
     expect(screen.getByRole('img').getAttribute('aria-label')).toBe(en.onboarding.username.available);
-    expect((screen.getByRole('textbox') as HTMLInputElement).spellcheck).toBe(false);
+    expect(screen.getByRole('textbox').getAttribute('spellcheck')).toBe('false');
+    expect(screen.getByRole('textbox').getAttribute('autocapitalize')).toBe('off');
   });
 });
