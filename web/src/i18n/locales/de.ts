@@ -243,6 +243,7 @@ export const de: Strings = {
   recordingBackground: {},
   schedule: { toastSaveFailed: "Die Änderung konnte nicht gespeichert werden. Prüfe deine Verbindung.", errorTitle: "Dein Kalender konnte nicht geladen werden", errorBody: "Beim Laden der Termine ist etwas schiefgelaufen. Prüfe deine Verbindung und versuche es erneut.", retryAction: "Erneut versuchen" },
   options: {
+    methodsPicker: { other: "Andere", more: (count: number) => `+${count} weitere`, remove: (name: string) => `${name} entfernen` },
     methodologyCategories: {
       cbt_behavioral: "KVT und verhaltensorientiert",
       psychodynamic: "Psychodynamisch",

@@ -243,6 +243,7 @@ export const en = {
   recordingBackground: {},
   schedule: { toastSaveFailed: "Couldn’t save the change. Check your connection.", errorTitle: "Couldn’t load your schedule", errorBody: "Something went wrong while fetching appointments. Check your connection and try again.", retryAction: "Retry" },
   options: {
+    methodsPicker: { other: "Other", more: (count: number) => `+${count} more`, remove: (name: string) => `Remove ${name}` },
     methodologyCategories: {
       cbt_behavioral: "CBT and behavioural",
       psychodynamic: "Psychodynamic",

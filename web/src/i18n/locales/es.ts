@@ -244,6 +244,7 @@ export const es: Strings = {
   recordingBackground: {},
   schedule: { toastSaveFailed: "No se pudo guardar el cambio. Revisa tu conexión.", errorTitle: "No se pudo cargar tu agenda", errorBody: "Algo salió mal al cargar las citas. Revisa tu conexión e inténtalo de nuevo.", retryAction: "Reintentar" },
   options: {
+    methodsPicker: { other: "Otro", more: (count: number) => `+${count} más`, remove: (name: string) => `Quitar ${name}` },
     methodologyCategories: {
       cbt_behavioral: "TCC y conductuales",
       psychodynamic: "Psicodinámicas",

@@ -244,6 +244,7 @@ export const fr: Strings = {
   recordingBackground: {},
   schedule: { toastSaveFailed: "Impossible d’enregistrer la modification. Vérifiez votre connexion.", errorTitle: "Impossible de charger votre agenda", errorBody: "Un problème est survenu lors du chargement des rendez-vous. Vérifiez votre connexion et réessayez.", retryAction: "Réessayer" },
   options: {
+    methodsPicker: { other: "Autre", more: (count: number) => `+${count} de plus`, remove: (name: string) => `Retirer ${name}` },
     methodologyCategories: {
       cbt_behavioral: "TCC et comportementales",
       psychodynamic: "Psychodynamiques",

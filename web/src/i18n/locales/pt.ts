@@ -244,6 +244,7 @@ export const pt: Strings = {
   recordingBackground: {},
   schedule: { toastSaveFailed: "Não foi possível salvar a alteração. Verifique sua conexão.", errorTitle: "Não foi possível carregar sua agenda", errorBody: "Algo deu errado ao buscar os atendimentos. Verifique sua conexão e tente novamente.", retryAction: "Tentar novamente" },
   options: {
+    methodsPicker: { other: "Outro", more: (count: number) => `+${count} mais`, remove: (name: string) => `Remover ${name}` },
     methodologyCategories: {
       cbt_behavioral: "TCC e comportamentais",
       psychodynamic: "Psicodinâmicas",

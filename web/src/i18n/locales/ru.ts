@@ -245,6 +245,7 @@ export const ru: Strings = {
   recordingBackground: {},
   schedule: { toastSaveFailed: "Не удалось сохранить изменение. Проверьте подключение.", errorTitle: "Не удалось загрузить расписание", errorBody: "При загрузке встреч что-то пошло не так. Проверьте подключение и попробуйте снова.", retryAction: "Повторить" },
   options: {
+    methodsPicker: { other: "Другое", more: (count: number) => `ещё +${count}`, remove: (name: string) => `Убрать: ${name}` },
     methodologyCategories: {
       cbt_behavioral: "КПТ и поведенческие",
       psychodynamic: "Психодинамические",

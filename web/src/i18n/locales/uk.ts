@@ -245,6 +245,7 @@ export const uk: Strings = {
   recordingBackground: {},
   schedule: { toastSaveFailed: "Не вдалося зберегти зміну. Перевірте з’єднання.", errorTitle: "Не вдалося завантажити розклад", errorBody: "Під час завантаження зустрічей щось пішло не так. Перевірте з’єднання та спробуйте ще раз.", retryAction: "Повторити" },
   options: {
+    methodsPicker: { other: "Інше", more: (count: number) => `ще +${count}`, remove: (name: string) => `Прибрати: ${name}` },
     methodologyCategories: {
       cbt_behavioral: "КПТ і поведінкові",
       psychodynamic: "Психодинамічні",
