@@ -1,4 +1,4 @@
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { createClient, type SupabaseClient } from '@supabase/supabase-js';
 import { startFakeCloud } from '../../../fakes/cloud/server.mjs';
 import { createMemoryBus, installFakeIpc } from '../../../fakes/desktop/fake-ipc.js';
@@ -198,7 +198,7 @@ describe('clients changed', () => {
     const { client, userId } = await signedIn();
     const store = new ScheduleStore({ client, userId, useCache: false });
     const stop = store.start();
-    await new Promise((r) => setTimeout(r, 50));
+    await vi.waitFor(() => expect(store.snapshot.hydrated).toBe(true), { timeout: 5000 });
     const before = cloud.calls.filter((c) => c.table === 'appointments').length;
     // The tray page's own transport takes over this window object while it announces.
     installFakeIpc({ label: 'tray', bus, target: window });
@@ -214,8 +214,7 @@ describe('clients changed', () => {
     expect(picker.isFresh()).toBe(false);
     expect(screen.isFresh()).toBe(false);
     expect([emitted, here]).toEqual([1, 0]);
-    await new Promise((r) => setTimeout(r, 100));
-    expect(cloud.calls.filter((c) => c.table === 'appointments').length).toBe(before + 1);
+    await vi.waitFor(() => expect(cloud.calls.filter((c) => c.table === 'appointments').length).toBe(before + 1), { timeout: 5000 });
     announceClientsChangedHere({});
     un();
     announceClientsChangedHere({});

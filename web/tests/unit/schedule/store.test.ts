@@ -1,4 +1,4 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createClient, type SupabaseClient } from '@supabase/supabase-js';
 import { startFakeCloud } from '../../../fakes/cloud/server.mjs';
 import { createMemoryBus, installFakeIpc } from '../../../fakes/desktop/fake-ipc.js';
@@ -212,7 +212,7 @@ describe('change signals', () => {
     await wipe(client);
     const store = new ScheduleStore({ client, userId, useCache: false });
     const stop = store.start();
-    await new Promise((r) => setTimeout(r, 50));
+    await vi.waitFor(() => expect(store.snapshot.hydrated).toBe(true), { timeout: 5000 });
     expect(store.snapshot.data.appointments).toHaveLength(0);
     // Another window writes and tells everyone.
     const other = new ScheduleStore({ client, userId, useCache: false });
