@@ -23,6 +23,7 @@ step "locale parity" npx vitest run tests/unit/locales.parity.test.ts
 step "typecheck" npx tsc --noEmit -p .
 step "lint" npx eslint --max-warnings 0 .
 step "unit" npx vitest run
+step "time zones" bash scripts/tz-matrix.sh
 step "browser" node tests/e2e/run.mjs
 if [ "$failed" -gt 0 ]; then echo "web: failed steps: ${failures[*]}"; fi
 echo "web: $passed passed, $failed failed"

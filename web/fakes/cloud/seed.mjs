@@ -7,6 +7,10 @@ export const SCHEMA = {
   session_notes: { unique: [['session_id', 'recording_draft_id', 'recording_draft_note_index']] },
   methodologies: { unique: [['therapist_id', 'name']] },
   therapist_usernames: { unique: [['username']] },
+  appointments: { unique: [] },
+  appointment_series_splits: { unique: [] },
+  appointment_instance_overrides: { unique: [['appointment_id', 'date_key']] },
+  schedule_settings: { unique: [['therapist_id']] },
 };
 
 export const SEED_EMAIL = 'demo@vantor.test';

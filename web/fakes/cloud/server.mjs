@@ -342,6 +342,10 @@ export async function startFakeCloud(options = {}) {
       seedState.presence.push({ userId: user.id, ...args });
       return null;
     },
+    check_username_available: (args) => {
+      const name = String(args.p_username ?? '').toLowerCase();
+      return !tables.table('therapist_usernames').some((r) => String(r.username).toLowerCase() === name);
+    },
     claim_client_test_links: (_args, user) => {
       if (!user) throw new TableError(401, '42501', 'permission denied');
       return [{ links_claimed: 0, clients_created: 0 }];
@@ -399,6 +403,17 @@ export async function startFakeCloud(options = {}) {
     if (route.startsWith('/upload/resumable')) return tus.handle(req, res);
     const user = authUser(req);
     let m;
+    if ((m = /^\/object\/sign\/([^/]+)$/.exec(route)) && req.method === 'POST') {
+      if (!user) return send(res, 400, { statusCode: '403', error: 'Unauthorized', message: 'invalid signature' });
+      const body = (await readJson(req)) ?? {};
+      const exp = Math.floor(now() / 1000) + Number(body.expiresIn ?? 60);
+      const out = (body.paths ?? []).map((p) => {
+        const obj = storage.get(`${m[1]}/${p}`);
+        if (!obj || obj.owner !== user.id) return { path: p, error: 'Either the object does not exist or you do not have access to it', signedURL: null };
+        return { path: p, error: null, signedURL: `/object/sign/${m[1]}/${p}?token=${signJwt({ url: `${m[1]}/${p}`, exp }, secret)}` };
+      });
+      return send(res, 200, out);
+    }
     if ((m = /^\/object\/sign\/([^/]+)\/(.+)$/.exec(route))) {
       const [, bucket, objectPath] = m;
       const key = `${bucket}/${decodeURIComponent(objectPath)}`;

@@ -120,7 +120,18 @@ export const de: Strings = {
     retry: 'Erneut versuchen',
     signOut: 'Abmelden',
   },
-  onboarding: {},
+  onboarding: {
+    validation: {
+      empty: "Wähle einen Benutzernamen",
+      tooShort: "Mindestens 3 Zeichen",
+      tooLong: "Höchstens 30 Zeichen",
+      invalid: "Nur Kleinbuchstaben, Ziffern und _",
+      reserved: "Dieser Benutzername ist reserviert",
+      taken: "Dieser Benutzername ist bereits vergeben",
+      unknown: "Verfügbarkeit konnte nicht geprüft werden. Prüfe deine Verbindung.",
+    },
+    username: { checking: "Verfügbarkeit wird geprüft", available: "Benutzername verfügbar" },
+  },
   errors: {
     authNoSession: 'Die Anmeldung wurde nicht abgeschlossen. Fordern Sie einen neuen Link an.',
     authPkceExpired: 'Dieser Anmeldelink ist veraltet. Fordern Sie einen neuen an.',
@@ -139,6 +150,17 @@ export const de: Strings = {
     confirmCancel: 'Abbrechen',
   },
   main: {
+    clientPicker: {
+      select: "Auswählen",
+      pickFor: (name: string) => `${name} auswählen`,
+      search: "Klient:innen suchen",
+      addClient: "Klient:in hinzufügen",
+      namePlaceholder: "Name",
+      addAndSelect: "Hinzufügen und auswählen",
+      empty: "Noch keine Klient:innen",
+      close: "Schließen",
+      otherClient: "Andere:r Klient:in",
+    },
     avatarSync: {},
     recordingGate: {},
     permissionBanner: {},
@@ -152,6 +174,19 @@ export const de: Strings = {
     accountMenu: {},
     commandPalette: {},
     settings: {
+      preferences: {
+        general: {
+          noteReady: {
+            title: "Hinweise bei fertiger Zusammenfassung",
+            description: "Benachrichtigen, wenn die Zusammenfassung einer Sitzung fertig ist",
+            notificationTitle: "Sitzungszusammenfassung fertig",
+            notificationBody: "Dein Entwurf ist bereit zur Durchsicht.",
+            toastTitle: "Die Zusammenfassung ist fertig",
+            open: "Öffnen",
+            readyFor: (name: string) => `Fertig für ${name}`,
+          },
+        },
+      },
       signOut: 'Abmelden',
       signOutEverywhereFailed:
         'Sie wurden hier abgemeldet, aber Vantor konnte Ihre anderen Geräte nicht abmelden. Versuchen Sie es erneut, wenn Sie online sind.',
@@ -242,6 +277,20 @@ export const de: Strings = {
     serverIssueBody: 'Die Aufnahme ist auf diesem Computer sicher. Wir laden sie automatisch hoch, sobald unsere Server wieder laufen.',
     noClient: 'Kein Klient',
   },
-  schedule: {},
-  options: {},
+  schedule: { toastSaveFailed: "Die Änderung konnte nicht gespeichert werden. Prüfe deine Verbindung.", errorTitle: "Dein Kalender konnte nicht geladen werden", errorBody: "Beim Laden der Termine ist etwas schiefgelaufen. Prüfe deine Verbindung und versuche es erneut.", retryAction: "Erneut versuchen" },
+  options: {
+    methodsPicker: { other: "Andere", more: (count: number) => `+${count} weitere`, remove: (name: string) => `${name} entfernen` },
+    methodologyCategories: {
+      cbt_behavioral: "KVT und verhaltensorientiert",
+      psychodynamic: "Psychodynamisch",
+      humanistic: "Humanistisch",
+      systemic: "Systemisch und familienorientiert",
+      brief_postmodern: "Kurzzeit und postmodern",
+      trauma_body: "Trauma und Körper",
+      mindfulness: "Achtsamkeit",
+      expressive: "Expressiv",
+      coaching: "Coaching",
+      integrative: "Integrativ",
+    },
+  },
 };

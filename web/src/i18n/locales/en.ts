@@ -120,7 +120,18 @@ export const en = {
     retry: 'Try again',
     signOut: 'Sign out',
   },
-  onboarding: {},
+  onboarding: {
+    validation: {
+      empty: "Choose a username",
+      tooShort: "At least 3 characters",
+      tooLong: "No more than 30 characters",
+      invalid: "Use lowercase letters, numbers and _ only",
+      reserved: "This username is reserved",
+      taken: "This username is already taken",
+      unknown: "Couldn't check availability. Check your connection.",
+    },
+    username: { checking: "Checking availability", available: "Username available" },
+  },
   errors: {
     authNoSession: 'Sign-in did not finish. Request a new link.',
     authPkceExpired: 'This magic link is out of date. Request a new one.',
@@ -139,6 +150,17 @@ export const en = {
     confirmCancel: 'Cancel',
   },
   main: {
+    clientPicker: {
+      select: "Select",
+      pickFor: (name: string) => `Select ${name}`,
+      search: "Search clients",
+      addClient: "Add client",
+      namePlaceholder: "Client name",
+      addAndSelect: "Add and select",
+      empty: "No clients yet",
+      close: "Close",
+      otherClient: "Other client",
+    },
     avatarSync: {},
     recordingGate: {},
     permissionBanner: {},
@@ -152,6 +174,19 @@ export const en = {
     accountMenu: {},
     commandPalette: {},
     settings: {
+      preferences: {
+        general: {
+          noteReady: {
+            title: "Summary ready alerts",
+            description: "Get notified when a session summary finishes generating",
+            notificationTitle: "Session summary ready",
+            notificationBody: "Your draft is ready to review.",
+            toastTitle: "Summary is ready",
+            open: "Open",
+            readyFor: (name: string) => `Ready for ${name}`,
+          },
+        },
+      },
       signOut: 'Sign out',
       signOutEverywhereFailed:
         "Signed out here, but Vantor could not sign out your other devices. Try again when you're online.",
@@ -242,8 +277,22 @@ export const en = {
     serverIssueBody: 'The recording is safe on this computer. We’ll upload it automatically as soon as our servers recover.',
     noClient: 'No client',
   },
-  schedule: {},
-  options: {},
+  schedule: { toastSaveFailed: "Couldn’t save the change. Check your connection.", errorTitle: "Couldn’t load your schedule", errorBody: "Something went wrong while fetching appointments. Check your connection and try again.", retryAction: "Retry" },
+  options: {
+    methodsPicker: { other: "Other", more: (count: number) => `+${count} more`, remove: (name: string) => `Remove ${name}` },
+    methodologyCategories: {
+      cbt_behavioral: "CBT and behavioural",
+      psychodynamic: "Psychodynamic",
+      humanistic: "Humanistic",
+      systemic: "Systemic and family",
+      brief_postmodern: "Brief and postmodern",
+      trauma_body: "Trauma and body",
+      mindfulness: "Mindfulness",
+      expressive: "Expressive",
+      coaching: "Coaching",
+      integrative: "Integrative",
+    },
+  },
 };
 
 export type Strings = typeof en;

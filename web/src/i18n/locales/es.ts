@@ -120,7 +120,18 @@ export const es: Strings = {
     retry: 'Reintentar',
     signOut: 'Cerrar sesión',
   },
-  onboarding: {},
+  onboarding: {
+    validation: {
+      empty: "Elige un nombre de usuario",
+      tooShort: "Al menos 3 caracteres",
+      tooLong: "No más de 30 caracteres",
+      invalid: "Usa solo minúsculas, números y _",
+      reserved: "Este nombre de usuario está reservado",
+      taken: "Este nombre de usuario ya está en uso",
+      unknown: "No se pudo comprobar la disponibilidad. Revisa tu conexión.",
+    },
+    username: { checking: "Comprobando disponibilidad", available: "Nombre de usuario disponible" },
+  },
   errors: {
     authNoSession: 'El inicio de sesión no terminó. Solicita un enlace nuevo.',
     authPkceExpired: 'Este enlace de acceso está desactualizado. Solicita uno nuevo.',
@@ -139,6 +150,17 @@ export const es: Strings = {
     confirmCancel: 'Cancelar',
   },
   main: {
+    clientPicker: {
+      select: "Elegir",
+      pickFor: (name: string) => `Elegir a ${name}`,
+      search: "Buscar clientes",
+      addClient: "Añadir cliente",
+      namePlaceholder: "Nombre del cliente",
+      addAndSelect: "Añadir y elegir",
+      empty: "Aún no hay clientes",
+      close: "Cerrar",
+      otherClient: "Otro cliente",
+    },
     avatarSync: {},
     recordingGate: {},
     permissionBanner: {},
@@ -152,6 +174,19 @@ export const es: Strings = {
     accountMenu: {},
     commandPalette: {},
     settings: {
+      preferences: {
+        general: {
+          noteReady: {
+            title: "Avisos de resumen listo",
+            description: "Recibe un aviso cuando termine de generarse el resumen de una sesión",
+            notificationTitle: "Resumen de la sesión listo",
+            notificationBody: "Tu borrador está listo para revisar.",
+            toastTitle: "El resumen está listo",
+            open: "Abrir",
+            readyFor: (name: string) => `Listo para ${name}`,
+          },
+        },
+      },
       signOut: 'Cerrar sesión',
       signOutEverywhereFailed:
         'Se cerró la sesión aquí, pero Vantor no pudo cerrarla en tus otros dispositivos. Inténtalo de nuevo cuando tengas conexión.',
@@ -243,6 +278,20 @@ export const es: Strings = {
     serverIssueBody: 'La grabación está a salvo en este ordenador. La subiremos automáticamente en cuanto nuestros servidores se recuperen.',
     noClient: 'Sin cliente',
   },
-  schedule: {},
-  options: {},
+  schedule: { toastSaveFailed: "No se pudo guardar el cambio. Revisa tu conexión.", errorTitle: "No se pudo cargar tu agenda", errorBody: "Algo salió mal al cargar las citas. Revisa tu conexión e inténtalo de nuevo.", retryAction: "Reintentar" },
+  options: {
+    methodsPicker: { other: "Otro", more: (count: number) => `+${count} más`, remove: (name: string) => `Quitar ${name}` },
+    methodologyCategories: {
+      cbt_behavioral: "TCC y conductuales",
+      psychodynamic: "Psicodinámicas",
+      humanistic: "Humanistas",
+      systemic: "Sistémicas y familiares",
+      brief_postmodern: "Breves y posmodernas",
+      trauma_body: "Trauma y cuerpo",
+      mindfulness: "Mindfulness",
+      expressive: "Expresivas",
+      coaching: "Coaching",
+      integrative: "Integrativas",
+    },
+  },
 };

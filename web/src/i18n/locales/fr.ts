@@ -120,7 +120,18 @@ export const fr: Strings = {
     retry: 'Réessayer',
     signOut: 'Se déconnecter',
   },
-  onboarding: {},
+  onboarding: {
+    validation: {
+      empty: "Choisissez un nom d’utilisateur",
+      tooShort: "Au moins 3 caractères",
+      tooLong: "30 caractères au maximum",
+      invalid: "Utilisez uniquement des minuscules, des chiffres et _",
+      reserved: "Ce nom d’utilisateur est réservé",
+      taken: "Ce nom d’utilisateur est déjà pris",
+      unknown: "Impossible de vérifier la disponibilité. Vérifiez votre connexion.",
+    },
+    username: { checking: "Vérification de la disponibilité", available: "Nom d’utilisateur disponible" },
+  },
   errors: {
     authNoSession: 'La connexion n’a pas abouti. Demandez un nouveau lien.',
     authPkceExpired: 'Ce lien de connexion est périmé. Demandez-en un nouveau.',
@@ -139,6 +150,17 @@ export const fr: Strings = {
     confirmCancel: 'Annuler',
   },
   main: {
+    clientPicker: {
+      select: "Choisir",
+      pickFor: (name: string) => `Choisir ${name}`,
+      search: "Rechercher des clients",
+      addClient: "Ajouter un client",
+      namePlaceholder: "Nom du client",
+      addAndSelect: "Ajouter et choisir",
+      empty: "Aucun client pour l’instant",
+      close: "Fermer",
+      otherClient: "Autre client",
+    },
     avatarSync: {},
     recordingGate: {},
     permissionBanner: {},
@@ -152,6 +174,19 @@ export const fr: Strings = {
     accountMenu: {},
     commandPalette: {},
     settings: {
+      preferences: {
+        general: {
+          noteReady: {
+            title: "Alertes de résumé prêt",
+            description: "Être averti quand le résumé d’une séance est prêt",
+            notificationTitle: "Résumé de séance prêt",
+            notificationBody: "Votre brouillon est prêt à être relu.",
+            toastTitle: "Le résumé est prêt",
+            open: "Ouvrir",
+            readyFor: (name: string) => `Prêt pour ${name}`,
+          },
+        },
+      },
       signOut: 'Se déconnecter',
       signOutEverywhereFailed:
         'Vous êtes déconnecté ici, mais Vantor n’a pas pu déconnecter vos autres appareils. Réessayez une fois en ligne.',
@@ -243,6 +278,20 @@ export const fr: Strings = {
     serverIssueBody: 'L’enregistrement est en sécurité sur cet ordinateur. Nous l’enverrons automatiquement dès que nos serveurs seront rétablis.',
     noClient: 'Sans client',
   },
-  schedule: {},
-  options: {},
+  schedule: { toastSaveFailed: "Impossible d’enregistrer la modification. Vérifiez votre connexion.", errorTitle: "Impossible de charger votre agenda", errorBody: "Un problème est survenu lors du chargement des rendez-vous. Vérifiez votre connexion et réessayez.", retryAction: "Réessayer" },
+  options: {
+    methodsPicker: { other: "Autre", more: (count: number) => `+${count} de plus`, remove: (name: string) => `Retirer ${name}` },
+    methodologyCategories: {
+      cbt_behavioral: "TCC et comportementales",
+      psychodynamic: "Psychodynamiques",
+      humanistic: "Humanistes",
+      systemic: "Systémiques et familiales",
+      brief_postmodern: "Brèves et postmodernes",
+      trauma_body: "Trauma et corps",
+      mindfulness: "Pleine conscience",
+      expressive: "Expressives",
+      coaching: "Coaching",
+      integrative: "Intégratives",
+    },
+  },
 };

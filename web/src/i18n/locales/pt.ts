@@ -120,7 +120,18 @@ export const pt: Strings = {
     retry: 'Tentar novamente',
     signOut: 'Sair',
   },
-  onboarding: {},
+  onboarding: {
+    validation: {
+      empty: "Escolha um nome de usuário",
+      tooShort: "Pelo menos 3 caracteres",
+      tooLong: "No máximo 30 caracteres",
+      invalid: "Use apenas letras minúsculas, números e _",
+      reserved: "Este nome de usuário é reservado",
+      taken: "Este nome de usuário já está em uso",
+      unknown: "Não foi possível verificar a disponibilidade. Verifique sua conexão.",
+    },
+    username: { checking: "Verificando disponibilidade", available: "Nome de usuário disponível" },
+  },
   errors: {
     authNoSession: 'O login não foi concluído. Peça um novo link.',
     authPkceExpired: 'Este link de acesso está desatualizado. Peça um novo.',
@@ -139,6 +150,17 @@ export const pt: Strings = {
     confirmCancel: 'Cancelar',
   },
   main: {
+    clientPicker: {
+      select: "Selecionar",
+      pickFor: (name: string) => `Selecionar ${name}`,
+      search: "Buscar clientes",
+      addClient: "Adicionar cliente",
+      namePlaceholder: "Nome do cliente",
+      addAndSelect: "Adicionar e selecionar",
+      empty: "Ainda não há clientes",
+      close: "Fechar",
+      otherClient: "Outro cliente",
+    },
     avatarSync: {},
     recordingGate: {},
     permissionBanner: {},
@@ -152,6 +174,19 @@ export const pt: Strings = {
     accountMenu: {},
     commandPalette: {},
     settings: {
+      preferences: {
+        general: {
+          noteReady: {
+            title: "Avisos de resumo pronto",
+            description: "Receba um aviso quando o resumo de uma sessão terminar de ser gerado",
+            notificationTitle: "Resumo da sessão pronto",
+            notificationBody: "Seu rascunho está pronto para revisão.",
+            toastTitle: "O resumo está pronto",
+            open: "Abrir",
+            readyFor: (name: string) => `Pronto para ${name}`,
+          },
+        },
+      },
       signOut: 'Sair',
       signOutEverywhereFailed:
         'Você saiu aqui, mas o Vantor não conseguiu encerrar a sessão nos seus outros dispositivos. Tente de novo quando estiver online.',
@@ -243,6 +278,20 @@ export const pt: Strings = {
     serverIssueBody: 'A gravação está segura neste computador. Vamos enviá-la automaticamente assim que nossos servidores se recuperarem.',
     noClient: 'Sem cliente',
   },
-  schedule: {},
-  options: {},
+  schedule: { toastSaveFailed: "Não foi possível salvar a alteração. Verifique sua conexão.", errorTitle: "Não foi possível carregar sua agenda", errorBody: "Algo deu errado ao buscar os atendimentos. Verifique sua conexão e tente novamente.", retryAction: "Tentar novamente" },
+  options: {
+    methodsPicker: { other: "Outro", more: (count: number) => `+${count} mais`, remove: (name: string) => `Remover ${name}` },
+    methodologyCategories: {
+      cbt_behavioral: "TCC e comportamentais",
+      psychodynamic: "Psicodinâmicas",
+      humanistic: "Humanistas",
+      systemic: "Sistêmicas e familiares",
+      brief_postmodern: "Breves e pós-modernas",
+      trauma_body: "Trauma e corpo",
+      mindfulness: "Mindfulness",
+      expressive: "Expressivas",
+      coaching: "Coaching",
+      integrative: "Integrativas",
+    },
+  },
 };

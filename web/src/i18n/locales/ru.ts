@@ -120,7 +120,18 @@ export const ru: Strings = {
     retry: 'Попробовать снова',
     signOut: 'Выйти',
   },
-  onboarding: {},
+  onboarding: {
+    validation: {
+      empty: "Выберите имя пользователя",
+      tooShort: "Не меньше 3 символов",
+      tooLong: "Не больше 30 символов",
+      invalid: "Только строчные латинские буквы, цифры и _",
+      reserved: "Это имя зарезервировано",
+      taken: "Это имя уже занято",
+      unknown: "Не удалось проверить доступность. Проверьте подключение.",
+    },
+    username: { checking: "Проверяем доступность", available: "Имя свободно" },
+  },
   errors: {
     authNoSession: 'Вход не завершён. Запросите новую ссылку.',
     authPkceExpired: 'Эта ссылка для входа устарела. Запросите новую.',
@@ -139,6 +150,17 @@ export const ru: Strings = {
     confirmCancel: 'Отмена',
   },
   main: {
+    clientPicker: {
+      select: "Выбрать",
+      pickFor: (name: string) => `Выбрать: ${name}`,
+      search: "Поиск клиентов",
+      addClient: "Добавить клиента",
+      namePlaceholder: "Имя клиента",
+      addAndSelect: "Добавить и выбрать",
+      empty: "Клиентов пока нет",
+      close: "Закрыть",
+      otherClient: "Другой клиент",
+    },
     avatarSync: {},
     recordingGate: {},
     permissionBanner: {},
@@ -152,6 +174,19 @@ export const ru: Strings = {
     accountMenu: {},
     commandPalette: {},
     settings: {
+      preferences: {
+        general: {
+          noteReady: {
+            title: "Уведомления о готовом резюме",
+            description: "Сообщать, когда резюме сессии готово",
+            notificationTitle: "Резюме сессии готово",
+            notificationBody: "Черновик готов к просмотру.",
+            toastTitle: "Резюме готово",
+            open: "Открыть",
+            readyFor: (name: string) => `Готово: ${name}`,
+          },
+        },
+      },
       signOut: 'Выйти',
       signOutEverywhereFailed:
         'Вы вышли здесь, но Vantor не смог выйти на других устройствах. Попробуйте снова, когда будете в сети.',
@@ -244,6 +279,20 @@ export const ru: Strings = {
     serverIssueBody: 'Запись в безопасности на этом компьютере. Мы загрузим её автоматически, как только наши серверы восстановятся.',
     noClient: 'Без клиента',
   },
-  schedule: {},
-  options: {},
+  schedule: { toastSaveFailed: "Не удалось сохранить изменение. Проверьте подключение.", errorTitle: "Не удалось загрузить расписание", errorBody: "При загрузке встреч что-то пошло не так. Проверьте подключение и попробуйте снова.", retryAction: "Повторить" },
+  options: {
+    methodsPicker: { other: "Другое", more: (count: number) => `ещё +${count}`, remove: (name: string) => `Убрать: ${name}` },
+    methodologyCategories: {
+      cbt_behavioral: "КПТ и поведенческие",
+      psychodynamic: "Психодинамические",
+      humanistic: "Гуманистические",
+      systemic: "Системные и семейные",
+      brief_postmodern: "Краткосрочные и постмодерн",
+      trauma_body: "Травма и тело",
+      mindfulness: "Осознанность",
+      expressive: "Экспрессивные",
+      coaching: "Коучинг",
+      integrative: "Интегративные",
+    },
+  },
 };

@@ -120,7 +120,18 @@ export const uk: Strings = {
     retry: 'Спробувати знову',
     signOut: 'Вийти',
   },
-  onboarding: {},
+  onboarding: {
+    validation: {
+      empty: "Оберіть ім’я користувача",
+      tooShort: "Щонайменше 3 символи",
+      tooLong: "Не більше 30 символів",
+      invalid: "Лише малі латинські літери, цифри та _",
+      reserved: "Це ім’я зарезервоване",
+      taken: "Це ім’я вже зайняте",
+      unknown: "Не вдалося перевірити доступність. Перевірте з’єднання.",
+    },
+    username: { checking: "Перевіряємо доступність", available: "Ім’я вільне" },
+  },
   errors: {
     authNoSession: 'Вхід не завершено. Запросіть нове посилання.',
     authPkceExpired: 'Це посилання для входу застаріло. Запросіть нове.',
@@ -139,6 +150,17 @@ export const uk: Strings = {
     confirmCancel: 'Скасувати',
   },
   main: {
+    clientPicker: {
+      select: "Обрати",
+      pickFor: (name: string) => `Обрати: ${name}`,
+      search: "Пошук клієнтів",
+      addClient: "Додати клієнта",
+      namePlaceholder: "Ім’я клієнта",
+      addAndSelect: "Додати й обрати",
+      empty: "Клієнтів поки немає",
+      close: "Закрити",
+      otherClient: "Інший клієнт",
+    },
     avatarSync: {},
     recordingGate: {},
     permissionBanner: {},
@@ -152,6 +174,19 @@ export const uk: Strings = {
     accountMenu: {},
     commandPalette: {},
     settings: {
+      preferences: {
+        general: {
+          noteReady: {
+            title: "Сповіщення про готове резюме",
+            description: "Повідомляти, коли резюме сесії готове",
+            notificationTitle: "Резюме сесії готове",
+            notificationBody: "Чернетка готова до перегляду.",
+            toastTitle: "Резюме готове",
+            open: "Відкрити",
+            readyFor: (name: string) => `Готово: ${name}`,
+          },
+        },
+      },
       signOut: 'Вийти',
       signOutEverywhereFailed:
         'Ви вийшли тут, але Vantor не зміг вийти на інших пристроях. Спробуйте знову, коли будете в мережі.',
@@ -244,6 +279,20 @@ export const uk: Strings = {
     serverIssueBody: 'Запис у безпеці на цьому комп’ютері. Ми завантажимо його автоматично, щойно наші сервери відновляться.',
     noClient: 'Без клієнта',
   },
-  schedule: {},
-  options: {},
+  schedule: { toastSaveFailed: "Не вдалося зберегти зміну. Перевірте з’єднання.", errorTitle: "Не вдалося завантажити розклад", errorBody: "Під час завантаження зустрічей щось пішло не так. Перевірте з’єднання та спробуйте ще раз.", retryAction: "Повторити" },
+  options: {
+    methodsPicker: { other: "Інше", more: (count: number) => `ще +${count}`, remove: (name: string) => `Прибрати: ${name}` },
+    methodologyCategories: {
+      cbt_behavioral: "КПТ і поведінкові",
+      psychodynamic: "Психодинамічні",
+      humanistic: "Гуманістичні",
+      systemic: "Системні та сімейні",
+      brief_postmodern: "Короткострокові та постмодерн",
+      trauma_body: "Травма і тіло",
+      mindfulness: "Усвідомленість",
+      expressive: "Експресивні",
+      coaching: "Коучинг",
+      integrative: "Інтегративні",
+    },
+  },
 };

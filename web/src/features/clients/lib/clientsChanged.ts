@@ -1,0 +1,53 @@
+// "Clients changed": caches go stale here and every window hears it.
+import { emit, invoke, isDesktopShell } from '../../../desktop';
+import type { PickerListStore } from './pickerStore';
+import type { ClientsScreenCache } from './clientsCache';
+
+export const CLIENTS_EMITTED_EVENT = 'vantor:clients-emitted';
+export const CLIENTS_CHANGED_HERE_EVENT = 'vantor:clients-changed-here';
+export const CLIENTS_CHANGED_APP_EVENT = 'vantor-clients-changed';
+
+export interface ClientCaches {
+  picker?: PickerListStore;
+  screen?: ClientsScreenCache<unknown>;
+}
+
+const dispatch = (name: string) => {
+  try {
+    window.dispatchEvent(new Event(name));
+  } catch {
+    /* no window */
+  }
+};
+
+export function announceClientsChanged(caches: ClientCaches = {}): void {
+  caches.picker?.markStale();
+  caches.screen?.invalidate();
+  dispatch(CLIENTS_EMITTED_EVENT);
+  emit(CLIENTS_CHANGED_APP_EVENT, null).catch(() => undefined);
+}
+
+export function announceClientsChangedHere(caches: ClientCaches = {}): void {
+  announceClientsChanged(caches);
+  dispatch(CLIENTS_CHANGED_HERE_EVENT);
+}
+
+export function onClientsChangedHere(listener: () => void): () => void {
+  window.addEventListener(CLIENTS_CHANGED_HERE_EVENT, listener);
+  return () => window.removeEventListener(CLIENTS_CHANGED_HERE_EVENT, listener);
+}
+
+/** The first of microphone and screen access that is not granted; nothing outside the desktop shell. */
+export async function missingPermission(): Promise<{ kind: 'microphone' | 'screen'; status: string } | null> {
+  if (!isDesktopShell()) return null;
+  try {
+    const states = await invoke<Record<string, unknown>>('check_permissions', {});
+    for (const kind of ['microphone', 'screen'] as const) {
+      const status = String(states?.[kind] ?? 'unknown');
+      if (status !== 'granted') return { kind, status };
+    }
+    return null;
+  } catch {
+    return null;
+  }
+}

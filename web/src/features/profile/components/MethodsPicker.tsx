@@ -1,0 +1,90 @@
+// Therapy methods as chips: popular ones offered while nothing is chosen, the full list by category.
+import { useState } from 'react';
+import type { Strings } from '../../../i18n';
+import { type Method, groupMethods, removeMethod, visibleChips } from '../lib/methods';
+
+export interface MethodsPickerStrings {
+  other: string;
+  more: (count: number) => string;
+  remove: (name: string) => string;
+}
+
+export function MethodsPicker(props: {
+  methods: Method[];
+  selected: string[];
+  minimum: number;
+  locale: string;
+  groupSessions: boolean;
+  strings: Strings;
+  texts: MethodsPickerStrings;
+  loading?: boolean;
+  error?: string | null;
+  onChange: (ids: string[]) => void;
+}) {
+  const { methods, selected, minimum, locale, groupSessions, strings, texts, loading, error, onChange } = props;
+  const [open, setOpen] = useState(false);
+  const name = (m: Method) => m.names[locale] ?? m.names.en ?? m.slug;
+  const byId = new Map(methods.map((m) => [m.id, m]));
+  const chosen = selected.map((id) => byId.get(id)).filter((m): m is Method => !!m);
+  const { shown, more } = visibleChips(chosen);
+  const add = (id: string) => {
+    if (!selected.includes(id)) onChange([...selected, id]);
+    setOpen(false);
+  };
+  const dot = (m: Method) => <span className="vt-dot" style={{ background: m.badge_color ?? undefined }} aria-hidden="true" />;
+  const categories = strings.options.methodologyCategories as Record<string, string>;
+  return (
+    <div className="vt-methods" aria-busy={loading || undefined}>
+      <div className="vt-chips">
+        {shown.map((m) => (
+          <span key={m.id} className="vt-chip">
+            {dot(m)}
+            {name(m)}
+            {selected.length > minimum ? (
+              <button type="button" aria-label={texts.remove(name(m))} onClick={() => onChange(removeMethod(selected, m.id, minimum))}>
+                ×
+              </button>
+            ) : null}
+          </span>
+        ))}
+        {more > 0 ? <span className="vt-chip">{texts.more(more)}</span> : null}
+        {selected.length === 0
+          ? methods
+              .filter((m) => m.is_popular)
+              .map((m) => (
+                <button key={m.id} type="button" className="vt-chip vt-chip-suggest" onClick={() => add(m.id)}>
+                  {dot(m)}
+                  {name(m)}
+                </button>
+              ))
+          : null}
+        <button type="button" className="vt-chip" aria-expanded={open} onClick={() => setOpen((o) => !o)}>
+          {texts.other}
+        </button>
+      </div>
+      {open ? (
+        <div role="menu" className="vt-menu">
+          {groupMethods(methods, groupSessions).map((g) =>
+            g.methods.length === 1 ? (
+              <button key={g.category} role="menuitem" type="button" onClick={() => add(g.methods[0].id)}>
+                {dot(g.methods[0])}
+                {name(g.methods[0])}
+              </button>
+            ) : (
+              <div key={g.category} role="group" aria-label={categories[g.category] ?? g.category}>
+                <span>{categories[g.category] ?? g.category}</span>
+                {g.methods.map((m) => (
+                  <button key={m.id} role="menuitem" type="button" disabled={selected.includes(m.id)} onClick={() => add(m.id)}>
+                    {dot(m)}
+                    {name(m)}
+                  </button>
+                ))}
+              </div>
+            ),
+          )}
+        </div>
+      ) : null}
+      {error ? <p className="vt-field-error">{error}</p> : null}
+    </div>
+  );
+}

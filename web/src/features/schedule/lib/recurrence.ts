@@ -1,0 +1,179 @@
+// Expansion of series into dated occurrences, and the per-day pieces of items that pass midnight.
+import { type DateKey, addDays, dayNumber, fromDayNumber, mondayOf, monthNumber, parseDateKey, weekdayIndex } from './dates';
+import { type Occurrence, type Patch, type RepeatRule, type ScheduleData, type Series, occurrenceId } from './types';
+
+const NON_NULL_KEYS = ['startMin', 'durationMin', 'clientName', 'status', 'mode'] as const;
+const NULLABLE_KEYS = ['clientId', 'location', 'videoLink', 'price'] as const;
+
+/** Applies a patch: some fields only when given a value, the others whenever named (null included). */
+export function mergePatch<T extends Partial<Occurrence>>(base: T, patch: Patch | null | undefined): T {
+  if (!patch) return base;
+  const out: Record<string, unknown> = { ...base };
+  for (const k of NON_NULL_KEYS) {
+    const v = patch[k];
+    if (v !== undefined && v !== null) out[k] = v;
+  }
+  for (const k of NULLABLE_KEYS) {
+    if (Object.prototype.hasOwnProperty.call(patch, k)) out[k] = patch[k] ?? null;
+  }
+  return out as T;
+}
+
+/** Days between candidate dates of the walk. */
+export function ruleStep(rule: RepeatRule): number {
+  const every = Math.max(1, Math.floor(rule.every || 1));
+  switch (rule.kind) {
+    case 'weekly':
+      return 7;
+    case 'biweekly':
+      return 14;
+    case 'custom':
+      if (rule.unit === 'day') return every;
+      if (rule.unit === 'week' && (!rule.weekdays || rule.weekdays.length === 0)) return 7 * every;
+      return 1;
+    default:
+      return 1;
+  }
+}
+
+/** The occurrence index of a date in the series, or null when the date is not one of its days. */
+export function matchIndex(series: Pick<Series, 'dateKey'>, rule: RepeatRule, key: DateKey): number | null {
+  const diff = dayNumber(key) - dayNumber(series.dateKey);
+  if (diff < 0) return null;
+  const s = parseDateKey(series.dateKey)!;
+  const d = parseDateKey(key)!;
+  const months = monthNumber(key) - monthNumber(series.dateKey);
+  const every = Math.max(1, Math.floor(rule.every || 1));
+  switch (rule.kind) {
+    case 'weekly':
+      return diff % 7 === 0 ? diff / 7 : null;
+    case 'biweekly':
+      return diff % 14 === 0 ? diff / 14 : null;
+    case 'monthly':
+      return d.d === s.d && months >= 0 ? months : null;
+    case 'yearly':
+      return d.m === s.m && d.d === s.d ? d.y - s.y : null;
+    case 'custom':
+      switch (rule.unit) {
+        case 'day':
+          return diff % every === 0 ? diff / every : null;
+        case 'week': {
+          const days = rule.weekdays && rule.weekdays.length > 0 ? rule.weekdays : [weekdayIndex(series.dateKey)];
+          if (!days.includes(weekdayIndex(key))) return null;
+          const weeks = (dayNumber(mondayOf(key)) - dayNumber(mondayOf(series.dateKey))) / 7;
+          return weeks >= 0 && weeks % every === 0 ? Math.floor(weeks / every) : null;
+        }
+        case 'month':
+          return months % every === 0 && d.d === s.d ? months / every : null;
+        case 'year':
+          return (d.y - s.y) % every === 0 && d.m === s.m && d.d === s.d ? (d.y - s.y) / every : null;
+        default:
+          return null;
+      }
+    default:
+      return null;
+  }
+}
+
+function endAllows(rule: RepeatRule, index: number, key: DateKey): boolean {
+  if (rule.end === 'after') return index < Math.max(1, Math.floor(Number(rule.count) || 0));
+  if (rule.end === 'on') return !rule.untilDateKey || key <= rule.untilDateKey;
+  return true;
+}
+
+function baseOccurrence(s: Series, key: DateKey): Occurrence {
+  const recurring = s.recurrence !== null;
+  return {
+    instanceId: occurrenceId(s.id, key, recurring),
+    seriesId: s.id,
+    kind: s.kind,
+    dateKey: key,
+    startMin: s.startMin,
+    durationMin: s.durationMin,
+    clientId: s.clientId,
+    clientName: s.clientName,
+    status: s.status,
+    mode: s.mode,
+    location: s.location,
+    videoLink: s.videoLink,
+    price: s.price,
+    recurring,
+    recurrence: s.recurrence,
+    sessionId: s.sessionId,
+  };
+}
+
+function byDate(a: Occurrence, b: Occurrence): number {
+  if (a.dateKey !== b.dateKey) return a.dateKey < b.dateKey ? -1 : 1;
+  if (a.startMin !== b.startMin) return a.startMin - b.startMin;
+  return a.instanceId < b.instanceId ? -1 : a.instanceId > b.instanceId ? 1 : 0;
+}
+
+/** The occurrences dated in [from, to], ordered by date and start. */
+export function expand(data: ScheduleData, from: DateKey, to: DateKey): Occurrence[] {
+  const out: Occurrence[] = [];
+  const hiddenSeries = new Set(data.hiddenSeriesIds);
+  const hidden = new Set(data.instanceHidden);
+  const fromN = dayNumber(from);
+  const toN = dayNumber(to);
+  if (!(fromN <= toN)) return out;
+  for (const s of data.appointments) {
+    if (hiddenSeries.has(s.id)) continue;
+    const startN = dayNumber(s.dateKey);
+    if (Number.isNaN(startN)) continue;
+    if (!s.recurrence) {
+      if (startN >= fromN && startN <= toN && !hidden.has(s.id)) out.push(mergePatch(baseOccurrence(s, s.dateKey), data.instanceOverrides[s.id]));
+      continue;
+    }
+    const rule = s.recurrence;
+    const splits = [...(data.seriesSplits[s.id] ?? [])].sort((a, b) => (a.fromDateKey < b.fromDateKey ? -1 : a.fromDateKey > b.fromDateKey ? 1 : 0));
+    const step = ruleStep(rule);
+    const first = Math.max(startN, fromN);
+    let n = startN + Math.ceil((first - startN) / step) * step;
+    for (; n <= toN; n += step) {
+      const key = fromDayNumber(n);
+      const index = matchIndex(s, rule, key);
+      if (index === null || !endAllows(rule, index, key)) continue;
+      const id = occurrenceId(s.id, key, true);
+      if (hidden.has(id)) continue;
+      let occ: Occurrence | null = baseOccurrence(s, key);
+      for (const sp of splits) {
+        if (sp.fromDateKey > key) break;
+        if (sp.deleted) {
+          occ = null;
+          break;
+        }
+        occ = mergePatch(occ, sp.patch);
+      }
+      if (!occ) continue;
+      out.push(mergePatch(occ, data.instanceOverrides[id]));
+    }
+  }
+  return out.sort(byDate);
+}
+
+/** One piece per day for an item that runs past midnight; others come back as they are. */
+export function splitAcrossDays(occ: Occurrence): Occurrence[] {
+  const end = occ.startMin + occ.durationMin;
+  if (end <= 1440) return [occ];
+  const pieces: Occurrence[] = [];
+  for (let k = 0; end - 1440 * k > 0; k += 1) {
+    const start = k === 0 ? occ.startMin : 0;
+    const stop = Math.min(1440, end - 1440 * k);
+    if (stop <= start) continue;
+    pieces.push({
+      ...occ,
+      dateKey: addDays(occ.dateKey, k),
+      startMin: start,
+      durationMin: stop - start,
+      blockSpan: {
+        startDateKey: occ.dateKey,
+        startMin: occ.startMin,
+        durationMin: occ.durationMin,
+        continuesBefore: k > 0,
+        continuesAfter: end >= 1440 * (k + 1),
+      },
+    });
+  }
+  return pieces;
+}

@@ -1,0 +1,49 @@
+// The schedule store of one screen as a React hook.
+import { useEffect, useMemo, useState, useSyncExternalStore } from 'react';
+import type { SupabaseClient } from '@supabase/supabase-js';
+import { isDesktopShell } from '../../../desktop';
+import { defaultCurrency } from './currency';
+import * as P from './prefs';
+import { ScheduleStore } from './store';
+
+export interface UseScheduleOptions {
+  client: SupabaseClient | null;
+  userId: string | null;
+  locale: string;
+  systemLocale?: string | null;
+  onError?: (e: unknown) => void;
+}
+
+export function useSchedule(opts: UseScheduleOptions) {
+  const { client, userId, onError } = opts;
+  const store = useMemo(() => new ScheduleStore({ client, userId, useCache: isDesktopShell(), onError }), [client, userId, onError]);
+  useEffect(() => store.start(), [store]);
+  const state = useSyncExternalStore(
+    (l) => store.subscribe(l),
+    () => store.snapshot,
+    () => store.snapshot,
+  );
+  const [prefs, setPrefs] = useState(() => P.readPrefs(defaultCurrency(opts.locale, opts.systemLocale ?? null)));
+  const update = (next: P.SchedulePrefs) => {
+    setPrefs(next);
+    P.writePrefs(next);
+  };
+  return {
+    ...state,
+    prefs,
+    mutations: {
+      create: store.create.bind(store),
+      edit: store.edit.bind(store),
+      remove: store.remove.bind(store),
+      move: store.move.bind(store),
+      setStatus: store.setStatus.bind(store),
+    },
+    saveSettings: store.saveSettings.bind(store),
+    reload: store.reload.bind(store),
+    setView: (view: P.ScheduleView) => update({ ...prefs, view }),
+    setSecondaryTz: (secondaryTz: string | null) => update({ ...prefs, secondaryTz }),
+    setCurrency: (currency: string) => update(P.setEnabledCurrencies({ ...prefs, currency }, [currency, ...prefs.enabledCurrencies])),
+    rememberLocation: (a: string) => update(P.rememberLocation(prefs, a)),
+    forgetLocation: (a: string) => update(P.forgetLocation(prefs, a)),
+  };
+}

@@ -1,0 +1,38 @@
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { getStrings } from '../../../src/i18n';
+import { MethodsPicker } from '../../../src/features/profile/components/MethodsPicker';
+import type { Method } from '../../../src/features/profile/lib/methods';
+
+afterEach(cleanup);
+const m = (id: string, category: string, extra: Partial<Method> = {}): Method => ({
+  id, slug: id, category, badge_color: '#123456', is_popular: false, sort_order: 0, names: { en: id.toUpperCase() }, ...extra,
+});
+const methods = [m('cbt', 'cbt_behavioral', { is_popular: true }), m('dbt', 'cbt_behavioral'), m('gestalt', 'humanistic'), m('other', 'integrative')];
+const texts = getStrings('en').options.methodsPicker;
+const strings = getStrings('en');
+
+describe('methods picker', () => {
+  it('offers popular methods while nothing is chosen; a one-method category is picked directly', () => {
+    const onChange = vi.fn();
+    render(<MethodsPicker methods={methods} selected={[]} minimum={1} locale="en" groupSessions={false} strings={strings} texts={texts} onChange={onChange} />);
+    fireEvent.click(screen.getByRole('button', { name: 'CBT' }));
+    expect(onChange).toHaveBeenLastCalledWith(['cbt']);
+    fireEvent.click(screen.getByRole('button', { name: texts.other }));
+    expect(screen.queryByRole('menuitem', { name: 'OTHER' })).toBeNull();
+    expect(screen.getByRole('group').getAttribute('aria-label')).toBe(strings.options.methodologyCategories.cbt_behavioral);
+    fireEvent.click(screen.getByRole('menuitem', { name: 'GESTALT' }));
+    expect(onChange).toHaveBeenLastCalledWith(['gestalt']);
+  });
+
+  it('removal only above the minimum; "+n more" beyond five', () => {
+    const many = Array.from({ length: 7 }, (_, i) => m(`m${i}`, 'coaching'));
+    const { rerender } = render(
+      <MethodsPicker methods={many} selected={many.map((x) => x.id)} minimum={1} locale="en" groupSessions={false} strings={strings} texts={texts} onChange={() => undefined} />,
+    );
+    expect(screen.getByText(texts.more(2))).toBeTruthy();
+    expect(screen.getAllByRole('button', { name: /^Remove/ })).toHaveLength(5);
+    rerender(<MethodsPicker methods={many} selected={['m0']} minimum={1} locale="en" groupSessions={false} strings={strings} texts={texts} onChange={() => undefined} />);
+    expect(screen.queryByRole('button', { name: /^Remove/ })).toBeNull();
+  });
+});
