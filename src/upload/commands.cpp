@@ -1,3 +1,4 @@
+#include "core/text.hpp"
 #include "upload/commands.hpp"
 
 #include "drafts/store.hpp"
@@ -18,7 +19,7 @@ Result<std::pair<std::filesystem::path, std::string>> path_key(shell::App& app,
                                                                const std::string& path) {
   auto guarded = recording::guard_recording_path(app, path);
   if (!guarded) return guarded.error();
-  std::string key = recording::utf8_lossy(guarded->string());
+  std::string key = text::utf8_lossy(guarded->string());
   return std::make_pair(std::move(guarded).value(), std::move(key));
 }
 

@@ -1,3 +1,4 @@
+#include "core/text.hpp"
 #include "upload/tus_upload.hpp"
 
 #include <errno.h>
@@ -42,7 +43,7 @@ class Uploader {
  public:
   Uploader(const UploadJob& job, const UploadEnv& env, HttpTransport& http, uint64_t size)
       : job_(job), env_(env), http_(http), size_(size) {
-    path_text_ = recording::utf8_lossy(job.path.string());
+    path_text_ = text::utf8_lossy(job.path.string());
   }
 
   Result<uint64_t> run() {

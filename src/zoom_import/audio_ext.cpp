@@ -1,3 +1,4 @@
+#include "core/text.hpp"
 #include "zoom_import/audio_ext.hpp"
 
 #include "recording/family.hpp"
@@ -14,7 +15,7 @@ std::optional<std::string_view> name_extension(std::string_view name) {
 bool is_importable_audio_ext(const std::filesystem::path& path) {
   const std::string name = path.filename().string();
   auto ext = name_extension(name);
-  if (!ext || !recording::is_valid_utf8(*ext)) return false;
+  if (!ext || !text::is_valid_utf8(*ext)) return false;
   std::string folded(*ext);
   for (char& c : folded)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');

@@ -1,3 +1,4 @@
+#include "core/text.hpp"
 #include "zoom_import/audio_import.hpp"
 
 #include <errno.h>
@@ -95,7 +96,7 @@ Result<std::string> finish_imported_audio(const ImportPaths& paths, drafts::Draf
                                           const drafts::DurationReader& duration) {
   if (::rename(paths.streaming.c_str(), paths.reserved.c_str()) != 0)
     return error("imported_rename_failed");
-  const std::string path_text = recording::utf8_lossy(paths.reserved.string());
+  const std::string path_text = text::utf8_lossy(paths.reserved.string());
   auto result = drafts::register_imported(store, path_text, session_id, therapist_id,
                                           std::move(client), duration);
   // The lock is released; an import that did not become a draft of its own goes.

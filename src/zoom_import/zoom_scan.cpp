@@ -1,3 +1,4 @@
+#include "core/text.hpp"
 #include "zoom_import/zoom_scan.hpp"
 
 #include <system_error>
@@ -10,7 +11,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string text_of(const fs::path& p) {
-  return recording::utf8_lossy(p.string());
+  return text::utf8_lossy(p.string());
 }
 
 // The last named component ("" for "/").
@@ -18,7 +19,7 @@ std::string last_component(const fs::path& p) {
   std::string last;
   for (const auto& part : p)
     if (!part.empty() && part != "/") last = part.string();
-  return recording::utf8_lossy(last);
+  return text::utf8_lossy(last);
 }
 
 // Entries of a folder in listing order; entries that cannot be examined are skipped.
