@@ -7,9 +7,13 @@
 
 namespace vantor::desktop {
 
-Status setup_tray_and_listeners(shell::App&) { return {}; }
+Status setup_tray_and_listeners(shell::App&) {
+  return {};
+}
 
-void spawn_recovery_scan(shell::App& app) { recovery::spawn_recovery_scan(app); }
+void spawn_recovery_scan(shell::App& app) {
+  recovery::spawn_recovery_scan(app);
+}
 
 std::optional<std::string> meeting_source_label(const std::string& key) {
   auto label = meeting_detect::meeting_source_label(key);
@@ -17,8 +21,12 @@ std::optional<std::string> meeting_source_label(const std::string& key) {
   return std::string(*label);
 }
 
-void meeting_detect_loop(shell::App& app) { meeting_detect::meeting_detect_loop(app); }
+void meeting_detect_loop(shell::App& app) {
+  meeting_detect::meeting_detect_loop(app);
+}
 
-bool is_call_active(shell::App& app) { return meeting_detect::is_call_active(app); }
+bool is_call_active(shell::App& app) {
+  return meeting_detect::is_call_active(app);
+}
 
 }  // namespace vantor::desktop

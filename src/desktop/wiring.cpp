@@ -13,7 +13,9 @@ namespace vantor::desktop {
 
 namespace {
 
-float file_duration(const std::filesystem::path& p) { return postpass::wav_duration_secs(p.string()); }
+float file_duration(const std::filesystem::path& p) {
+  return postpass::wav_duration_secs(p.string());
+}
 
 }  // namespace
 

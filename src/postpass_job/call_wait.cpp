@@ -4,15 +4,21 @@ namespace vantor::postpass_job {
 
 std::string_view wait_outcome_name(WaitOutcome o) {
   switch (o) {
-    case WaitOutcome::NoCall: return "NoCall";
-    case WaitOutcome::CallEnded: return "CallEnded";
-    case WaitOutcome::CapReached: return "CapReached";
-    case WaitOutcome::QuitPending: return "QuitPending";
+    case WaitOutcome::NoCall:
+      return "NoCall";
+    case WaitOutcome::CallEnded:
+      return "CallEnded";
+    case WaitOutcome::CapReached:
+      return "CapReached";
+    case WaitOutcome::QuitPending:
+      return "QuitPending";
   }
   return "NoCall";
 }
 
-bool call_wait_applies(float d) { return !(d > 0.0f && d < kCallWaitMinSecs); }
+bool call_wait_applies(float d) {
+  return !(d > 0.0f && d < kCallWaitMinSecs);
+}
 
 CallWait wait_for_call(const CallWaitEnv& env) {
   const auto start = env.clock.now();

@@ -52,8 +52,8 @@ std::optional<RunnerOutput> run_guarded(shell::App& app, const PostpassJob& job,
 }
 
 std::optional<RunnerOutput> run_on_own_thread(shell::App& app, const PostpassJob& job,
-                                              const std::optional<std::string>& family,
-                                              bool fused, const RunnerDeps& deps) {
+                                              const std::optional<std::string>& family, bool fused,
+                                              const RunnerDeps& deps) {
   std::optional<RunnerOutput> out;
   try {
     std::thread t([&] {
@@ -78,7 +78,9 @@ std::vector<std::string> keep_names(const std::string& raw, const std::string& o
 
 }  // namespace
 
-uint64_t postpass_in_flight() { return g_in_flight.load(); }
+uint64_t postpass_in_flight() {
+  return g_in_flight.load();
+}
 
 void spawn_postpass(shell::App& app, PostpassJob job, RunnerDeps deps) {
   auto body = [&app, job = std::move(job), deps = std::move(deps)] {
@@ -107,10 +109,9 @@ void postpass_task(shell::App& app, const PostpassJob& job, const RunnerDeps& de
 
   if (family) {
     auto store = drafts::DraftsStore::for_app(app);
-    drafts::advance_draft(store, *family, ran->output, job.client, drafts::DraftStatus::Ready,
-                          [](const std::filesystem::path& p) {
-                            return postpass::wav_duration_secs(p.string());
-                          });
+    drafts::advance_draft(
+        store, *family, ran->output, job.client, drafts::DraftStatus::Ready,
+        [](const std::filesystem::path& p) { return postpass::wav_duration_secs(p.string()); });
     drafts::set_quality_flags(store, *family, ran->quality_flags);
     recording::log_capture_event("ready", family);
   }

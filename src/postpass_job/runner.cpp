@@ -22,17 +22,15 @@ void hold_for_call(shell::App& app, const std::string& path,
                    const std::optional<std::string>& family, const RunnerDeps& deps) {
   if (!call_wait_applies(postpass::wav_duration_secs(path))) return;
   auto clock = app.clock();
-  CallWaitEnv env{*clock,
-                  [&] { return deps.is_call_active(app); },
-                  [&] { return recording::pending_exit_flag(app).value_or(false); },
-                  [&] { recording::publish_capture_status(app, "STATUS postpass_waiting_call",
-                                                          family); }};
+  CallWaitEnv env{
+      *clock, [&] { return deps.is_call_active(app); },
+      [&] { return recording::pending_exit_flag(app).value_or(false); },
+      [&] { recording::publish_capture_status(app, "STATUS postpass_waiting_call", family); }};
   auto wait = wait_for_call(env);
   if (wait.outcome == WaitOutcome::NoCall) return;
-  log::info(log::kCapture, "postpass_deferred outcome=" +
-                               std::string(wait_outcome_name(wait.outcome)) +
-                               " waited_s=" + std::to_string(wait.waited_s) +
-                               " family=" + family.value_or("-"));
+  log::info(log::kCapture,
+            "postpass_deferred outcome=" + std::string(wait_outcome_name(wait.outcome)) +
+                " waited_s=" + std::to_string(wait.waited_s) + " family=" + family.value_or("-"));
 }
 
 }  // namespace

@@ -13,11 +13,16 @@ namespace {
 
 const char* reason_text(FinalizeOutcome o) {
   switch (o) {
-    case FinalizeOutcome::Spawn: return "spawn";
-    case FinalizeOutcome::ExitCode: return "exit_code";
-    case FinalizeOutcome::NoOutput: return "no_output";
-    case FinalizeOutcome::Unplayable: return "unplayable_output";
-    default: return "";
+    case FinalizeOutcome::Spawn:
+      return "spawn";
+    case FinalizeOutcome::ExitCode:
+      return "exit_code";
+    case FinalizeOutcome::NoOutput:
+      return "no_output";
+    case FinalizeOutcome::Unplayable:
+      return "unplayable_output";
+    default:
+      return "";
   }
 }
 
@@ -52,18 +57,25 @@ bool holds_audio_data(const std::filesystem::path& out) {
 FinalizeOutcome run_helper(shell::App& app, const std::string& out_text) {
   const auto& program = app.config().sidecar;
   if (program.empty()) return FinalizeOutcome::Spawn;
-  auto spawned = recording::capture_link(app).spawner.spawn(
-      program, {"--finalize-temps", "--out", out_text});
+  auto spawned =
+      recording::capture_link(app).spawner.spawn(program, {"--finalize-temps", "--out", out_text});
   if (!spawned) return FinalizeOutcome::Spawn;
   spawned->child->close_stdin();
   std::string out_lines, err_lines;
   std::optional<int> code;
   while (auto e = spawned->events->next()) {
     switch (e->kind) {
-      case platform::ChildEvent::Kind::Stdout: out_lines += e->line + "\n"; break;
-      case platform::ChildEvent::Kind::Stderr: err_lines += e->line + "\n"; break;
-      case platform::ChildEvent::Kind::Error: break;
-      case platform::ChildEvent::Kind::Terminated: code = e->code; break;
+      case platform::ChildEvent::Kind::Stdout:
+        out_lines += e->line + "\n";
+        break;
+      case platform::ChildEvent::Kind::Stderr:
+        err_lines += e->line + "\n";
+        break;
+      case platform::ChildEvent::Kind::Error:
+        break;
+      case platform::ChildEvent::Kind::Terminated:
+        code = e->code;
+        break;
     }
   }
   return classify_finalize(code, std::filesystem::path(out_text));
@@ -89,10 +101,9 @@ std::optional<std::string> finalize_family(shell::App& app, const std::string& f
   auto store = drafts::DraftsStore::for_app(app);
 
   if (outcome == FinalizeOutcome::Success) {
-    drafts::advance_draft(store, family, out_text, std::nullopt, drafts::DraftStatus::Ready,
-                          [](const std::filesystem::path& p) {
-                            return postpass::wav_duration_secs(p.string());
-                          });
+    drafts::advance_draft(
+        store, family, out_text, std::nullopt, drafts::DraftStatus::Ready,
+        [](const std::filesystem::path& p) { return postpass::wav_duration_secs(p.string()); });
     return out_text;
   }
   if (outcome == FinalizeOutcome::Skip) {
@@ -103,9 +114,8 @@ std::optional<std::string> finalize_family(shell::App& app, const std::string& f
     return std::nullopt;
   }
   const uint32_t attempt = drafts::mark_recovery_failure(store, family, out_text);
-  log::error(log::kCapture, "recovery_finalize_failed family=" + family +
-                                " attempt=" + std::to_string(attempt) +
-                                " reason=" + reason_text(outcome));
+  log::error(log::kCapture, "recovery_finalize_failed family=" + family + " attempt=" +
+                                std::to_string(attempt) + " reason=" + reason_text(outcome));
   if (attempt >= 2) (void)app.emit("vantor-recovery-failed", shell::Json(nullptr));
   return std::nullopt;
 }

@@ -50,12 +50,13 @@ bool is_raw_recording(std::string_view name) {
   return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-float duration_of(const fs::path& p) { return postpass::wav_duration_secs(p.string()); }
+float duration_of(const fs::path& p) {
+  return postpass::wav_duration_secs(p.string());
+}
 
 void advance_ready(shell::App& app, const std::string& family, const std::string& path) {
   auto store = drafts::DraftsStore::for_app(app);
-  drafts::advance_draft(store, family, path, std::nullopt, drafts::DraftStatus::Ready,
-                        duration_of);
+  drafts::advance_draft(store, family, path, std::nullopt, drafts::DraftStatus::Ready, duration_of);
 }
 
 bool is_regular_file(const std::string& path) {
@@ -137,7 +138,8 @@ void settle_raw_recordings(shell::App& app, const fs::path& folder) {
     const std::string raw_text = recording::utf8_lossy(raw.native());
     const float d = duration_of(raw);
     if (d <= 0.0f) {
-      log::info(log::kCapture, "recovery family=" + family + " action=skip reason=zero_length_output");
+      log::info(log::kCapture,
+                "recovery family=" + family + " action=skip reason=zero_length_output");
       continue;
     }
     auto store = drafts::DraftsStore::for_app(app);

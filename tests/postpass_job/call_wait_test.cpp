@@ -10,8 +10,8 @@ using namespace vantor::postpass_job;
 
 struct Poll {
   const char* name;
-  std::vector<bool> active;   // the check, then one answer per poll (the last repeats)
-  int pending_from_poll;      // -1 never; 0 already at the check
+  std::vector<bool> active;  // the check, then one answer per poll (the last repeats)
+  int pending_from_poll;     // -1 never; 0 already at the check
   WaitOutcome outcome;
   int polls;
   uint64_t waited_s;
@@ -47,23 +47,36 @@ TEST_P(CallWaitTable, EndsAtTheRightPollAfterTheRightTime) {
 
 INSTANTIATE_TEST_SUITE_P(
     Polls, CallWaitTable,
-    ::testing::Values(
-        Poll{"no_call", {false}, -1, WaitOutcome::NoCall, 0, 0, false},
-        Poll{"quit_before_check", {true}, 0, WaitOutcome::QuitPending, 0, 0, false},
-        Poll{"ends_after_two_polls", {true, true, true, false}, -1, WaitOutcome::CallEnded, 5, 25,
-             true},
-        Poll{"pause_restarts_misses", {true, false, false, true, false}, -1,
-             WaitOutcome::CallEnded, 6, 30, true},
-        Poll{"never_ends", {true}, -1, WaitOutcome::CapReached, 60, 300, true},
-        Poll{"ends_on_the_last_poll", {true, true, true, true, true, true, true, true, true, true,
-                                       true, true, true, true, true, true, true, true, true, true,
-                                       true, true, true, true, true, true, true, true, true, true,
-                                       true, true, true, true, true, true, true, true, true, true,
-                                       true, true, true, true, true, true, true, true, true, true,
-                                       true, true, true, true, true, true, true, true, false, false,
-                                       false},
-             -1, WaitOutcome::CallEnded, 60, 300, true},
-        Poll{"quit_during_wait", {true}, 3, WaitOutcome::QuitPending, 2, 15, true}),
+    ::testing::Values(Poll{"no_call", {false}, -1, WaitOutcome::NoCall, 0, 0, false},
+                      Poll{"quit_before_check", {true}, 0, WaitOutcome::QuitPending, 0, 0, false},
+                      Poll{"ends_after_two_polls",
+                           {true, true, true, false},
+                           -1,
+                           WaitOutcome::CallEnded,
+                           5,
+                           25,
+                           true},
+                      Poll{"pause_restarts_misses",
+                           {true, false, false, true, false},
+                           -1,
+                           WaitOutcome::CallEnded,
+                           6,
+                           30,
+                           true},
+                      Poll{"never_ends", {true}, -1, WaitOutcome::CapReached, 60, 300, true},
+                      Poll{"ends_on_the_last_poll",
+                           {true, true, true, true,  true,  true, true, true, true, true, true,
+                            true, true, true, true,  true,  true, true, true, true, true, true,
+                            true, true, true, true,  true,  true, true, true, true, true, true,
+                            true, true, true, true,  true,  true, true, true, true, true, true,
+                            true, true, true, true,  true,  true, true, true, true, true, true,
+                            true, true, true, false, false, false},
+                           -1,
+                           WaitOutcome::CallEnded,
+                           60,
+                           300,
+                           true},
+                      Poll{"quit_during_wait", {true}, 3, WaitOutcome::QuitPending, 2, 15, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CallWait, OnlyRecordingsOfFiveMinutesOrUnknownLengthWait) {

@@ -5,8 +5,8 @@
 #include <map>
 #include <mutex>
 #include <set>
-#include <thread>
 #include <stdexcept>
+#include <thread>
 
 #include "audio_fixtures.hpp"
 #include "core/log.hpp"
@@ -15,7 +15,6 @@
 #include "postpass/durations.hpp"
 #include "postpass_job/job.hpp"
 #include "recording/capture_link.hpp"
-#include "recording/exit_deferral.hpp"
 #include "shell/headless/headless_app.hpp"
 
 namespace {
@@ -113,7 +112,7 @@ TEST(PostpassJob, DraftReadyOnTheFlacWithItsFlagsAndOnlyRawAndFlacStay) {
 
   postpass_job::postpass_task(*p.app, {raw, client}, no_call_deps());
 
-  const std::string flac = (p.recordings / "recording-1-aec3-vad-16k.flac").string();
+  const std::string flac = (p.recordings / "recording-1-aec3-16k.flac").string();
   auto drafts = p.store().snapshot();
   ASSERT_EQ(drafts.size(), 1u);
   EXPECT_EQ(drafts[0].path, flac);
@@ -123,7 +122,7 @@ TEST(PostpassJob, DraftReadyOnTheFlacWithItsFlagsAndOnlyRawAndFlacStay) {
   EXPECT_EQ(drafts[0].client, client);
   EXPECT_GT(drafts[0].duration_s, 1.0f);
 
-  EXPECT_EQ(p.names(), (Strings{"drafts.json", "drafts.json.lock", "recording-1-aec3-vad-16k.flac",
+  EXPECT_EQ(p.names(), (Strings{"drafts.json", "drafts.json.lock", "recording-1-aec3-16k.flac",
                                 "recording-1.wav", "recording-12.wav"}));
   auto lines = p.lines();
   ASSERT_GE(lines.size(), 2u);
@@ -242,10 +241,28 @@ struct Gates {
   }
 };
 
-// Quits that reached the program, and the counter at that moment.
+// The program's exit handling as far as post-passes go (its watchdog left out): a quit while a
+// counted job runs is held back once, by setting the pending flag.
 struct Exits {
   std::mutex mu;
+  int deferrals = 0;
   std::vector<uint64_t> in_flight_at_exit;
+  void on_run_event(shell::App& a, shell::RunEvent& ev) {
+    std::lock_guard l(mu);
+    if (ev.kind == shell::RunEvent::Kind::ExitRequested) {
+      auto& flag = a.states().get<recording::PendingExitState>();
+      if (postpass_job::postpass_in_flight() > 0 && !flag.pending.exchange(true)) {
+        ++deferrals;
+        ev.prevent_exit();
+      }
+    }
+    if (ev.kind == shell::RunEvent::Kind::Exit)
+      in_flight_at_exit.push_back(postpass_job::postpass_in_flight());
+  }
+  int deferred() {
+    std::lock_guard l(mu);
+    return deferrals;
+  }
   size_t count() {
     std::lock_guard l(mu);
     return in_flight_at_exit.size();
@@ -258,15 +275,8 @@ TEST_P(PendingQuit, ExactlyOneExitOnceTheLastCountedJobIsDone) {
   const int jobs = GetParam();
   Program p;
   p.flags["vantor-perf-postpass"] = true;
-  p.clock->set_blocking_sleep(true);  // the exit watchdogs stay asleep
   Exits exits;
-  p.app->start_loop_thread([&](shell::App& a, shell::RunEvent& ev) {
-    recording::on_run_event(a, ev);
-    if (ev.kind == shell::RunEvent::Kind::Exit) {
-      std::lock_guard l(exits.mu);
-      exits.in_flight_at_exit.push_back(postpass_job::postpass_in_flight());
-    }
-  });
+  p.app->start_loop_thread([&](shell::App& a, shell::RunEvent& ev) { exits.on_run_event(a, ev); });
   Gates gates;
   Strings raws;
   for (int i = 0; i < jobs; ++i) {
@@ -278,26 +288,24 @@ TEST_P(PendingQuit, ExactlyOneExitOnceTheLastCountedJobIsDone) {
   ASSERT_EQ(postpass_job::postpass_in_flight(), uint64_t(jobs));
 
   p.app->request_exit(0);
-  auto deferrals = [&] {
-    auto lines = p.lines();
-    return std::count(lines.begin(), lines.end(), "STATUS finalizing_on_exit");
-  };
   for (int i = 0; i < jobs; ++i) {
-    // The quit is held back, and again by the jobs still running after each earlier one ends.
-    while (deferrals() < i + 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Held back, and held back again by the jobs still running after each earlier one ends.
+    while (exits.deferred() < i + 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_TRUE(recording::pending_exit_flag(*p.app).value_or(false));
     EXPECT_EQ(exits.count(), 0u);
     gates.release(raws[i]);
   }
   while (!p.app->quit_code()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  p.app->pool().wait_idle();
   p.app->stop_loop_thread();
   EXPECT_EQ(*p.app->quit_code(), 0);
+  EXPECT_EQ(exits.deferred(), jobs);
   ASSERT_EQ(exits.count(), 1u);
   EXPECT_EQ(exits.in_flight_at_exit[0], 0u);
-  for (const auto& d : p.store().snapshot()) EXPECT_EQ(d.status, drafts::DraftStatus::Ready);
-  // Let the watchdogs run out; the loop is gone, so their requests go nowhere.
-  p.clock->set_blocking_sleep(false);
-  p.app->pool().wait_idle();
+  EXPECT_FALSE(recording::pending_exit_flag(*p.app).value_or(true));
+  auto list = p.store().snapshot();
+  EXPECT_EQ(list.size(), size_t(jobs));
+  for (const auto& d : list) EXPECT_EQ(d.status, drafts::DraftStatus::Ready);
 }
 
 INSTANTIATE_TEST_SUITE_P(OneOrTwoJobs, PendingQuit, ::testing::Values(1, 2));

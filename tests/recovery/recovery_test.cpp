@@ -189,12 +189,12 @@ TEST(RecoveryScan, RepairsAScriptedRecordingsFolder) {
   Strings names;
   for (const auto& e : fs::directory_iterator(p.recordings)) names.push_back(e.path().filename());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (Strings{"drafts.json", "drafts.json.lock", "recording-12-16k.wav",
-                            "recording-20.wav", "recording-21.wav", "recording-22.wav",
-                            "recording-23-aec3-vad-16k.flac", "recording-23.wav",
-                            "recording-24.wav", "recording-25.wav", "recording-26.wav",
-                            "recording-5.wav", "recording-6.wav", "recording-78.mp3",
-                            "recording-8.mic.caf", "recording-8.sys.caf"}));
+  EXPECT_EQ(names,
+            (Strings{"drafts.json", "drafts.json.lock", "recording-12-16k.wav", "recording-20.wav",
+                     "recording-21.wav", "recording-22.wav", "recording-23-aec3-vad-16k.flac",
+                     "recording-23.wav", "recording-24.wav", "recording-25.wav", "recording-26.wav",
+                     "recording-5.wav", "recording-6.wav", "recording-78.mp3",
+                     "recording-8.mic.caf", "recording-8.sys.caf"}));
   auto merged = fixtures::read_pcm16(path("recording-6.wav"));
   EXPECT_EQ(merged.channels, 2);
   EXPECT_EQ(merged.frames(), 9600u);
@@ -284,16 +284,15 @@ TEST_P(FinalizeClassification, ExitCodeAndOutputDecide) {
 }
 
 using O = recovery::FinalizeOutcome;
-INSTANTIATE_TEST_SUITE_P(
-    Outcomes, FinalizeClassification,
-    ::testing::Values(Classify{"playable", 0, 1, O::Success},
-                      Classify{"missing", 0, 0, O::NoOutput},
-                      Classify{"header_only", 0, 2, O::Skip},
-                      Classify{"audio_without_duration", 0, 3, O::Unplayable},
-                      Classify{"empty_recovery", 3, 0, O::Skip},
-                      Classify{"merge_failed", 2, 1, O::ExitCode},
-                      Classify{"killed", std::nullopt, 1, O::ExitCode}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Outcomes, FinalizeClassification,
+                         ::testing::Values(Classify{"playable", 0, 1, O::Success},
+                                           Classify{"missing", 0, 0, O::NoOutput},
+                                           Classify{"header_only", 0, 2, O::Skip},
+                                           Classify{"audio_without_duration", 0, 3, O::Unplayable},
+                                           Classify{"empty_recovery", 3, 0, O::Skip},
+                                           Classify{"merge_failed", 2, 1, O::ExitCode},
+                                           Classify{"killed", std::nullopt, 1, O::ExitCode}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FinalizeFamily, AnUnplayableOutputWithAudioIsKeptAndCountedAsAFailure) {
   // The helper says it wrote the output, but it cannot be played: keep it, the tracks are gone.
