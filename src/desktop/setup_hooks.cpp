@@ -3,6 +3,7 @@
 #include "meeting_detect/detect_loop.hpp"
 #include "meeting_detect/detection.hpp"
 #include "meeting_detect/meeting_apps.hpp"
+#include "recovery/recovery_scan.hpp"
 
 namespace vantor::desktop {
 
@@ -10,7 +11,9 @@ Status setup_tray_and_listeners(shell::App&) {
   return {};
 }
 
-void spawn_recovery_scan(shell::App&) {}
+void spawn_recovery_scan(shell::App& app) {
+  recovery::spawn_recovery_scan(app);
+}
 
 std::optional<std::string> meeting_source_label(const std::string& key) {
   auto label = meeting_detect::meeting_source_label(key);

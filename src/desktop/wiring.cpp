@@ -1,13 +1,51 @@
 #include "desktop/wiring.hpp"
 
 #include "after_stop/flow.hpp"
+#include "drafts/operations.hpp"
+#include "perf_telemetry/perf_flags.hpp"
+#include "postpass/durations.hpp"
+#include "postpass_job/job.hpp"
 #include "recording/capture_link.hpp"
+#include "recovery/finalize.hpp"
 #include "widget/widget_ops.hpp"
 
 namespace vantor::desktop {
 
+namespace {
+
+float file_duration(const std::filesystem::path& p) {
+  return postpass::wav_duration_secs(p.string());
+}
+
+}  // namespace
+
 void wire_modules(shell::App& app) {
   auto& h = recording::capture_link(app).hooks;
+
+  h.perf_flag = [](std::string_view name) {
+    const auto& names = perf_telemetry::kPerfFlagNames;
+    for (size_t i = 0; i < names.size(); ++i)
+      if (names[i] == name) return perf_telemetry::perf_flag(perf_telemetry::PerfFlag(i));
+    return false;
+  };
+
+  h.begin_draft = [](shell::App& a, const std::string& path, const recording::OptClient& c) {
+    auto store = drafts::DraftsStore::for_app(a);
+    (void)drafts::begin_recording_draft(store, path, c);
+  };
+  h.advance_draft = [](shell::App& a, const std::string& family, const std::string& path,
+                       const recording::OptClient& c, recording::DraftStatus s) {
+    auto store = drafts::DraftsStore::for_app(a);
+    drafts::advance_draft(store, family, path, c,
+                          s == recording::DraftStatus::Processing ? drafts::DraftStatus::Processing
+                                                                  : drafts::DraftStatus::Ready,
+                          file_duration);
+  };
+  h.spawn_postpass = [](shell::App& a, const std::string& path, const recording::OptClient& c) {
+    postpass_job::spawn_postpass(a, postpass_job::PostpassJob{path, c});
+  };
+  h.postpass_in_flight = postpass_job::postpass_in_flight;
+  h.finalize_family = recovery::finalize_family;
 
   h.after_stop_reflecting = [&app] {
     return after_stop::current_state(app).phase == after_stop::Phase::Reflecting;

@@ -78,6 +78,8 @@ class ShellTest : public ::testing::Test {
   }
   void TearDown() override {
     for (auto& t : threads) t.join();
+    // The set-up's recovery scan runs on the pool.
+    for (auto& a : apps) a->pool().wait_idle();
   }
 
   TempDir dir;

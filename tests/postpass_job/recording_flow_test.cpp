@@ -1,0 +1,115 @@
+// A recording from start to its final file: the real helper on its scripted audio system, the
+// program's own wiring, drafts and post-pass.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "audio_fixtures.hpp"
+#include "desktop/command_bindings.hpp"
+#include "desktop/dispatcher.hpp"
+#include "desktop/run.hpp"
+#include "drafts/store.hpp"
+#include "postpass_job/job.hpp"
+#include "shell/headless/headless_app.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace vantor;
+
+struct Program {
+  fixtures::TempDir dir;
+  std::unique_ptr<shell::HeadlessApp> app;
+  desktop::Dispatcher dispatcher;
+
+  Program() {
+    std::ofstream(dir.path() / "script.txt")
+        << "mic format=f32 channels=2 rate=48000 source=sine:440:0.5\n"
+           "system format=s16 channels=2 rate=44100 source=sine:1000:0.25\n";
+    setenv("VANTOR_CAPTURE_SCRIPT", (dir.path() / "script.txt").c_str(), 1);
+    app = std::make_unique<shell::HeadlessApp>(std::vector<std::string>{"vantor"},
+                                               AppPaths::at(dir.path() / "data"),
+                                               std::make_shared<RealClock>());
+    desktop::register_states(*app);
+    desktop::bind_all_commands(dispatcher);
+    shell::Handlers h;
+    h.invoke = [this](shell::App& a, shell::InvokeRequest r, shell::Responder resp) {
+      return dispatcher.invoke(a, std::move(r), std::move(resp));
+    };
+    app->set_handlers(h);
+    shell::AppConfig cfg;
+    cfg.sidecar = VANTOR_CAPTURE_SCRIPTED_BINARY;
+    (void)app->build(cfg);
+    app->create_window(shell::window_options("main")).value();
+  }
+  ~Program() { app->pool().wait_idle(); }
+
+  std::vector<std::string> lines() {
+    std::vector<std::string> out;
+    for (const auto& d : app->delivered("main"))
+      if (d.event == "vantor-capture-event") out.push_back(d.payload.get<std::string>());
+    return out;
+  }
+  // Pumps the main queue until a capture line starts with the prefix; the line, or "".
+  std::string wait_line(const std::string& prefix) {
+    for (int i = 0; i < 3000; ++i) {
+      app->pump();
+      for (const auto& l : lines())
+        if (l.rfind(prefix, 0) == 0) return l;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return "";
+  }
+  std::vector<drafts::Draft> drafts() { return drafts::DraftsStore::for_app(*app).snapshot(); }
+};
+
+TEST(RecordingFlow, AWavRecordingEndsAsAStereoWavWithItsReadyDraft) {
+  Program p;
+  auto r = p.app->invoke_wait("main", "start_recording", shell::Json{{"mode", "wav"}});
+  ASSERT_EQ(r.kind, shell::InvokeAnswer::Kind::Json) << r.error;
+  const std::string path = r.json.get<std::string>();
+  ASSERT_NE(p.wait_line("STATUS recording"), "");
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  (void)p.app->invoke_wait("main", "stop_recording", shell::Json::object());
+  EXPECT_EQ(p.wait_line("STATUS stopped "), "STATUS stopped " + path);
+  ASSERT_NE(p.wait_line("TERMINATED"), "");
+  p.app->pool().wait_idle();
+
+  auto wav = fixtures::read_pcm16(path);
+  EXPECT_EQ(wav.channels, 2);
+  EXPECT_GT(wav.frames(), 4800u);
+  auto list = p.drafts();
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].path, path);
+  EXPECT_EQ(list[0].status, drafts::DraftStatus::Ready);
+  EXPECT_GT(list[0].duration_s, 0.1f);
+}
+
+TEST(RecordingFlow, AnEchoCancelledRecordingEndsAsItsFlac) {
+  Program p;
+  auto r = p.app->invoke_wait("main", "start_recording", shell::Json{{"mode", "aec3"}});
+  ASSERT_EQ(r.kind, shell::InvokeAnswer::Kind::Json) << r.error;
+  const std::string raw = r.json.get<std::string>();
+  ASSERT_NE(p.wait_line("STATUS recording"), "");
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  (void)p.app->invoke_wait("main", "stop_recording", shell::Json::object());
+  const std::string done = p.wait_line("STATUS stopped " + raw.substr(0, raw.size() - 4) + "-");
+  ASSERT_NE(done, "");
+  p.app->pool().wait_idle();
+
+  const std::string flac = done.substr(15);
+  EXPECT_EQ(fs::path(flac).extension(), ".flac");
+  EXPECT_TRUE(fs::exists(flac));
+  EXPECT_EQ(fixtures::read_pcm16(raw).channels, 2);
+  auto list = p.drafts();
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].path, flac);
+  EXPECT_EQ(list[0].status, drafts::DraftStatus::Ready);
+  EXPECT_TRUE(list[0].quality_flags.has_value());
+  EXPECT_EQ(postpass_job::postpass_in_flight(), 0u);
+}
+
+}  // namespace
