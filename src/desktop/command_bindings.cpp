@@ -12,6 +12,10 @@ void bind_all_commands(Dispatcher& d) {
   bind_theme_commands(d);
   bind_perf_telemetry_commands(d);
   bind_secure_store_commands(d);
+  bind_tray_commands(d);
+  bind_widget_commands(d);
+  bind_vaxo_chat_commands(d);
+  bind_surface_commands(d);
 }
 
 }  // namespace vantor::desktop

@@ -3,10 +3,13 @@
 #include "meeting_detect/detect_loop.hpp"
 #include "meeting_detect/detection.hpp"
 #include "meeting_detect/meeting_apps.hpp"
+#include "tray/setup.hpp"
 
 namespace vantor::desktop {
 
-Status setup_tray_and_listeners(shell::App&) { return {}; }
+Status setup_tray_and_listeners(shell::App& app) {
+  return tray::setup_tray_and_listeners(app);
+}
 
 void spawn_recovery_scan(shell::App&) {}
 
@@ -16,8 +19,12 @@ std::optional<std::string> meeting_source_label(const std::string& key) {
   return std::string(*label);
 }
 
-void meeting_detect_loop(shell::App& app) { meeting_detect::meeting_detect_loop(app); }
+void meeting_detect_loop(shell::App& app) {
+  meeting_detect::meeting_detect_loop(app);
+}
 
-bool is_call_active(shell::App& app) { return meeting_detect::is_call_active(app); }
+bool is_call_active(shell::App& app) {
+  return meeting_detect::is_call_active(app);
+}
 
 }  // namespace vantor::desktop

@@ -21,6 +21,7 @@
 #include "recording/states.hpp"
 #include "settings/settings_writer.hpp"
 #include "shell/headless/headless_app.hpp"
+#include "tray/timer.hpp"
 
 namespace vantor::desktop {
 namespace {
@@ -78,6 +79,11 @@ class ShellTest : public ::testing::Test {
   }
   void TearDown() override {
     for (auto& t : threads) t.join();
+    // The tray's threads hold the app: end them before it goes.
+    for (auto& a : apps) {
+      tray::stop_tray_timer(*a);
+      a->pool().wait_idle();
+    }
   }
 
   TempDir dir;
