@@ -53,9 +53,14 @@ struct SurfaceProgram {
   }
   ~SurfaceProgram() {
     clock->set_blocking_sleep(false);
-    // A widget's hover loop runs until its window is gone.
-    if (auto w = app->get_window("widget")) (void)w->destroy();
-    drain();
+    // A widget's hover loop ends once its window is gone and its last tick is answered;
+    // queued steps may still build a widget, so repeat until none is left.
+    do {
+      app->pump();
+      if (auto w = app->get_window("widget")) (void)w->destroy();
+      auto idle = std::async(std::launch::async, [this] { app->pool().wait_idle(); });
+      while (idle.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) app->pump();
+    } while (app->get_window("widget"));
     app.reset();
     perf_telemetry::apply_perf_flags(std::nullopt);
   }
