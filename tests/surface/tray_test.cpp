@@ -41,8 +41,7 @@ TEST(TrayIcon, BadgeIsARedDiscWithAWhiteRingInTheCorner) {
       {23, 15, std::nullopt},  // 8.51
       {30, 30, std::nullopt},  // 9.19
       {31, 31, std::nullopt},  // 10.6
-      {16, 16, std::nullopt},
-      {0, 0, std::nullopt},
+      {16, 16, std::nullopt}, {0, 0, std::nullopt},
   };
   for (const auto& c : cases) {
     auto want = c.want.value_or(pixel(glyph, c.x, c.y));
