@@ -14,6 +14,10 @@ void bind_all_commands(Dispatcher& d) {
   bind_secure_store_commands(d);
   bind_upload_commands(d);
   bind_zoom_import_commands(d);
+  bind_tray_commands(d);
+  bind_widget_commands(d);
+  bind_vaxo_chat_commands(d);
+  bind_surface_commands(d);
 }
 
 }  // namespace vantor::desktop

@@ -16,6 +16,11 @@ void bind_perf_telemetry_commands(Dispatcher& d);
 void bind_secure_store_commands(Dispatcher& d);
 void bind_upload_commands(Dispatcher& d);
 void bind_zoom_import_commands(Dispatcher& d);
+void bind_tray_commands(Dispatcher& d);
+void bind_widget_commands(Dispatcher& d);
+void bind_vaxo_chat_commands(Dispatcher& d);
+// The main-window reveal and the privacy toast.
+void bind_surface_commands(Dispatcher& d);
 
 void bind_dictation_commands(Dispatcher& d);
 // Registers the dictation service (its state and the microphone) at start-up.

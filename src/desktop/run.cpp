@@ -9,6 +9,7 @@
 #include <cstring>
 #include <exception>
 
+#include "after_stop/flow.hpp"
 #include "core/log.hpp"
 #include "desktop/app_menu.hpp"
 #include "desktop/builtin_commands.hpp"
@@ -16,15 +17,17 @@
 #include "desktop/reveal.hpp"
 #include "desktop/setup.hpp"
 #include "desktop/window_events.hpp"
+#include "desktop/wiring.hpp"
 #include "drafts/drafts_lock.hpp"
 #include "meeting_detect/state.hpp"
-#include "after_stop/flow.hpp"
-#include "desktop/wiring.hpp"
 #include "recording/capture_link.hpp"
-#include "widget/generation.hpp"
 #include "recording/exit_deferral.hpp"
 #include "recording/states.hpp"
 #include "settings/settings_writer.hpp"
+#include "surface/toast.hpp"
+#include "tray/icon.hpp"
+#include "tray/panel.hpp"
+#include "widget/generation.hpp"
 #include "zoom_import/zoom_roots.hpp"
 
 namespace vantor::desktop {
@@ -63,6 +66,7 @@ void register_states(shell::App& app) {
   s.emplace<settings::SettingsWriter>();
   recording::register_capture_link(app);
   s.emplace<widget::WidgetGeneration>();
+  s.emplace<surface::ToastTokens>();
   after_stop::register_after_stop(app);
   register_dictation(app);
   wire_modules(app);
@@ -86,6 +90,9 @@ void assemble(shell::App& app, const Dispatcher& dispatcher) {
   h.setup = [](shell::App& a) { return setup_app(a); };
   h.menu = on_menu_event;
   h.window_event = on_window_event;
+  h.tray = [](shell::App& a, const std::string& id, const shell::TrayEvent& ev) {
+    if (id == tray::kTrayId) tray::on_tray_icon_event(a, ev);
+  };
   app.set_handlers(std::move(h));
 }
 

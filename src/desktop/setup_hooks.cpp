@@ -4,11 +4,12 @@
 #include "meeting_detect/detection.hpp"
 #include "meeting_detect/meeting_apps.hpp"
 #include "recovery/recovery_scan.hpp"
+#include "tray/setup.hpp"
 
 namespace vantor::desktop {
 
-Status setup_tray_and_listeners(shell::App&) {
-  return {};
+Status setup_tray_and_listeners(shell::App& app) {
+  return tray::setup_tray_and_listeners(app);
 }
 
 void spawn_recovery_scan(shell::App& app) {

@@ -7,6 +7,7 @@
 #include "postpass_job/job.hpp"
 #include "recording/capture_link.hpp"
 #include "recovery/finalize.hpp"
+#include "tray/timer.hpp"
 #include "widget/widget_ops.hpp"
 
 namespace vantor::desktop {
@@ -68,17 +69,10 @@ void wire_modules(shell::App& app) {
 
   h.raise_widget_on_main = widget::raise_widget_on_main;
   h.show_widget_for_recording = [](shell::App& a) {
-    // The old widget gets its closing request first; the new one is built right after.
-    if (auto w = a.get_window("widget"))
-      widget::apply_widget_end_op(a, widget::current_generation(a));
-    a.run_on_main([&a] { widget::build_widget_window(a); });
+    (void)a.run_on_main([&a] { widget::rebuild_widget_window(a); });
   };
-  h.refresh_widget_after_capture = [](shell::App& a) {
-    a.run_on_main([&a] {
-      if (a.get_window("widget")) widget::apply_widget_end_op(a, widget::current_generation(a));
-      widget::dispatch_chat_window_op(a);
-    });
-  };
+  h.refresh_widget_after_capture = widget::refresh_widget_window;
+  h.set_tray_capture_active = tray::set_tray_capture_active;
 }
 
 }  // namespace vantor::desktop

@@ -10,8 +10,8 @@ namespace vantor::widget {
 // A registered shared state.
 struct WidgetGeneration {
   std::atomic<uint64_t> current{0};
-  // The generation whose end-of-flow close was last applied (once per generation).
-  std::atomic<uint64_t> last_end_applied{0};
+  // The generation whose window was last closed (once per generation); 0 after a build.
+  std::atomic<uint64_t> last_closed{0};
 };
 
 }  // namespace vantor::widget

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <set>
 #include <thread>
 
@@ -36,7 +37,14 @@ struct Program {
   }
   ~Program() {
     clock->set_blocking_sleep(false);
-    app->pool().wait_idle();
+    // A widget's hover loop ends once its window is gone and its last tick is answered;
+    // queued steps may still build a widget, so repeat until none is left.
+    do {
+      app->pump();
+      if (auto w = app->get_window("widget")) (void)w->destroy();
+      auto idle = std::async(std::launch::async, [this] { app->pool().wait_idle(); });
+      while (idle.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) app->pump();
+    } while (app->get_window("widget"));
     log::uninstall();
   }
   shell::InvokeAnswer report(Json r, std::optional<uint64_t> gen = std::nullopt) {

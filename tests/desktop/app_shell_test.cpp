@@ -21,6 +21,7 @@
 #include "recording/states.hpp"
 #include "settings/settings_writer.hpp"
 #include "shell/headless/headless_app.hpp"
+#include "tray/timer.hpp"
 
 namespace vantor::desktop {
 namespace {
@@ -78,8 +79,12 @@ class ShellTest : public ::testing::Test {
   }
   void TearDown() override {
     for (auto& t : threads) t.join();
-    // The set-up's recovery scan runs on the pool.
-    for (auto& a : apps) a->pool().wait_idle();
+    // The tray's threads hold the app, and set-up's recovery scan runs on the pool: end them
+    // before the app goes.
+    for (auto& a : apps) {
+      tray::stop_tray_timer(*a);
+      a->pool().wait_idle();
+    }
   }
 
   TempDir dir;
