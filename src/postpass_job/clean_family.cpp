@@ -1,3 +1,4 @@
+#include "core/text.hpp"
 #include "postpass_job/clean_family.hpp"
 
 #include <dirent.h>
@@ -17,7 +18,7 @@ void clean_family_artifacts(const std::filesystem::path& folder, const std::stri
   while (dirent* e = ::readdir(dir)) {
     std::string name = e->d_name;
     if (name == "." || name == "..") continue;
-    if (!recording::is_valid_utf8(name)) continue;
+    if (!text::is_valid_utf8(name)) continue;
     if (!recording::name_in_family(name, family)) continue;
     if (std::find(keep.begin(), keep.end(), name) != keep.end()) continue;
     doomed.push_back(std::move(name));

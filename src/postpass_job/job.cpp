@@ -1,3 +1,4 @@
+#include "core/text.hpp"
 #include "postpass_job/job.hpp"
 
 #include <pthread.h>
@@ -71,7 +72,7 @@ std::vector<std::string> keep_names(const std::string& raw, const std::string& o
   std::vector<std::string> keep;
   for (const auto* p : {&raw, &output}) {
     auto name = recording::file_name_of(*p);
-    if (name && recording::is_valid_utf8(*name)) keep.emplace_back(*name);
+    if (name && text::is_valid_utf8(*name)) keep.emplace_back(*name);
   }
   return keep;
 }

@@ -1,3 +1,4 @@
+#include "core/text.hpp"
 #include "recovery/finalize.hpp"
 
 #include <fstream>
@@ -96,7 +97,7 @@ FinalizeOutcome classify_finalize(std::optional<int> exit_code, const std::files
 
 std::optional<std::string> finalize_family(shell::App& app, const std::string& family,
                                            const std::filesystem::path& out) {
-  const std::string out_text = recording::utf8_lossy(out.native());
+  const std::string out_text = text::utf8_lossy(out.native());
   const auto outcome = run_helper(app, out_text);
   auto store = drafts::DraftsStore::for_app(app);
 

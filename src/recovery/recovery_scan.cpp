@@ -1,3 +1,4 @@
+#include "core/text.hpp"
 #include "recovery/recovery_scan.hpp"
 
 #include <dirent.h>
@@ -31,7 +32,7 @@ std::optional<std::vector<std::string>> list_names(const fs::path& folder) {
   std::vector<std::string> names;
   while (dirent* e = ::readdir(dir)) {
     std::string name = e->d_name;
-    if (name == "." || name == ".." || !recording::is_valid_utf8(name)) continue;
+    if (name == "." || name == ".." || !text::is_valid_utf8(name)) continue;
     names.push_back(std::move(name));
   }
   ::closedir(dir);
@@ -122,7 +123,7 @@ void rerun_postpass(shell::App& app, const std::string& family, const fs::path& 
                                " action=rerun_postpass attempt=" + std::to_string(*attempt));
   const auto name = raw.filename().string();
   auto cleaned = recording::recording_family_for_path(raw_text);
-  if (raw.has_parent_path() && recording::is_valid_utf8(name) && cleaned)
+  if (raw.has_parent_path() && text::is_valid_utf8(name) && cleaned)
     postpass_job::clean_family_artifacts(raw.parent_path(), cleaned.value(), {name});
   recording::capture_link(app).hooks.spawn_postpass(app, raw_text, std::nullopt);
 }
@@ -135,7 +136,7 @@ void settle_raw_recordings(shell::App& app, const fs::path& folder) {
     if (!is_raw_recording(n)) continue;
     const std::string family = n.substr(0, n.size() - 4);
     const fs::path raw = folder / n;
-    const std::string raw_text = recording::utf8_lossy(raw.native());
+    const std::string raw_text = text::utf8_lossy(raw.native());
     const float d = duration_of(raw);
     if (d <= 0.0f) {
       log::info(log::kCapture,

@@ -14,6 +14,7 @@
 #include "drafts/store.hpp"
 #include "postpass_job/job.hpp"
 #include "shell/headless/headless_app.hpp"
+#include "widget/generation.hpp"
 
 namespace {
 
@@ -45,7 +46,14 @@ struct Program {
     (void)app->build(cfg);
     app->create_window(shell::window_options("main")).value();
   }
-  ~Program() { app->pool().wait_idle(); }
+  ~Program() { settle(); }
+
+  // Waits for the background work; the widget's hover loop lives as long as its generation, so
+  // a new generation ends it first.
+  void settle() {
+    app->states().get<widget::WidgetGeneration>().current.fetch_add(1);
+    app->pool().wait_idle();
+  }
 
   std::vector<std::string> lines() {
     std::vector<std::string> out;
@@ -76,7 +84,7 @@ TEST(RecordingFlow, AWavRecordingEndsAsAStereoWavWithItsReadyDraft) {
   (void)p.app->invoke_wait("main", "stop_recording", shell::Json::object());
   EXPECT_EQ(p.wait_line("STATUS stopped "), "STATUS stopped " + path);
   ASSERT_NE(p.wait_line("TERMINATED"), "");
-  p.app->pool().wait_idle();
+  p.settle();
 
   auto wav = fixtures::read_pcm16(path);
   EXPECT_EQ(wav.channels, 2);
@@ -98,7 +106,7 @@ TEST(RecordingFlow, AnEchoCancelledRecordingEndsAsItsFlac) {
   (void)p.app->invoke_wait("main", "stop_recording", shell::Json::object());
   const std::string done = p.wait_line("STATUS stopped " + raw.substr(0, raw.size() - 4) + "-");
   ASSERT_NE(done, "");
-  p.app->pool().wait_idle();
+  p.settle();
 
   const std::string flac = done.substr(15);
   EXPECT_EQ(fs::path(flac).extension(), ".flac");
