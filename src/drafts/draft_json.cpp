@@ -407,6 +407,37 @@ class Reader {
     }
   }
 
+  // The members of an object whose '{' was just opened, up to and including its '}'. A key
+  // given twice, known or not, is refused. Leaves the nesting level of the object.
+  template <class OnMember>
+  bool members(OnMember&& on_member) {
+    std::set<std::string> keys;
+    ws();
+    if (peek() == '}') {
+      ++i_;
+      --depth_;
+      return true;
+    }
+    for (;;) {
+      std::string key;
+      if (!string(key)) return false;
+      if (!keys.insert(key).second) return false;
+      ws();
+      if (peek() != ':') return false;
+      ++i_;
+      if (!on_member(key)) return false;
+      ws();
+      if (peek() == ',') {
+        ++i_;
+        continue;
+      }
+      if (peek() != '}') return false;
+      ++i_;
+      --depth_;
+      return true;
+    }
+  }
+
   bool string(std::string& out) {
     ws();
     if (peek() != '"') return false;
@@ -679,40 +710,13 @@ class Reader {
     }
     if (!open('{')) return false;
     bool seen[3] = {false, false, false};
-    std::set<std::string> others;
-    ws();
-    if (peek() == '}') {
-      ++i_;
-    } else {
-      for (;;) {
-        std::string key;
-        if (!string(key)) return false;
-        ws();
-        if (peek() != ':') return false;
-        ++i_;
-        int k = key == "id" ? 0 : key == "label" ? 1 : key == "avatar" ? 2 : -1;
-        if (k >= 0) {
-          if (seen[k]) return false;
-          seen[k] = true;
-          std::string* target = k == 0 ? &c.id : k == 1 ? &c.label : &c.avatar;
-          if (!string(*target)) return false;
-        } else {
-          if (!others.insert(key).second) return false;
-          if (!skip_value()) return false;
-        }
-        ws();
-        if (peek() == ',') {
-          ++i_;
-          continue;
-        }
-        if (peek() == '}') {
-          ++i_;
-          break;
-        }
-        return false;
-      }
-    }
-    --depth_;
+    bool ok = members([&](const std::string& key) {
+      int k = key == "id" ? 0 : key == "label" ? 1 : key == "avatar" ? 2 : -1;
+      if (k < 0) return skip_value();
+      seen[k] = true;
+      return string(k == 0 ? c.id : k == 1 ? c.label : c.avatar);
+    });
+    if (!ok) return false;
     if (!seen[0] || !seen[1] || !seen[2]) return false;
     v = std::move(c);
     return true;
@@ -773,41 +777,15 @@ class Reader {
     if (peek() == '[') return draft_array(d);
     if (!open('{')) return false;
     bool seen[kFieldCount] = {};
-    std::set<std::string> others;
-    ws();
-    if (peek() == '}') {
-      ++i_;
-    } else {
-      for (;;) {
-        std::string key;
-        if (!string(key)) return false;
-        ws();
-        if (peek() != ':') return false;
-        ++i_;
-        int f = -1;
-        for (int k = 0; k < kFieldCount; ++k)
-          if (kFieldNames[k] == key) f = k;
-        if (f >= 0) {
-          if (seen[f]) return false;
-          seen[f] = true;
-          if (!field(d, f)) return false;
-        } else {
-          if (!others.insert(key).second) return false;
-          if (!skip_value()) return false;
-        }
-        ws();
-        if (peek() == ',') {
-          ++i_;
-          continue;
-        }
-        if (peek() == '}') {
-          ++i_;
-          break;
-        }
-        return false;
+    bool ok = members([&](const std::string& key) {
+      for (int k = 0; k < kFieldCount; ++k) {
+        if (kFieldNames[k] != key) continue;
+        seen[k] = true;
+        return field(d, k);
       }
-    }
-    --depth_;
+      return skip_value();
+    });
+    if (!ok) return false;
     for (int k = 0; k < kRequiredFields; ++k)
       if (!seen[k]) return false;
     return true;
