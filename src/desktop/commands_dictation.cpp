@@ -18,8 +18,8 @@ dictation::DictationContext& context(shell::App& app) {
     auto made = std::make_shared<DictationService>();
     made->ctx.state = std::make_shared<dictation::DictationState>(app.clock()->now());
     made->ctx.clock = app.clock();
-    made->ctx.emit = [&app](const std::string& event, const nlohmann::json& payload) {
-      (void)app.emit(event, shell::Json::parse(payload.dump()));
+    made->ctx.emit = [&app](const std::string& event, const nlohmann::ordered_json& payload) {
+      (void)app.emit(event, payload);
     };
     made->ctx.local_data = [&app]() -> Result<std::filesystem::path> {
       if (app.paths().local_data().empty()) return error("could not resolve the local data folder");
@@ -33,9 +33,9 @@ dictation::DictationContext& context(shell::App& app) {
   return svc->ctx;
 }
 
-Result<shell::Reply> reply(Result<nlohmann::json> r) {
+Result<shell::Reply> reply(Result<nlohmann::ordered_json> r) {
   if (!r) return r.error();
-  return shell::Reply(shell::Json::parse(r->dump()));
+  return shell::Reply(std::move(r).value());
 }
 
 }  // namespace

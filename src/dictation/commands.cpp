@@ -170,28 +170,28 @@ Result<std::string> stop_dictation_session(const DictationContext& ctx) {
   return trim_white_space((*outcome)->text);
 }
 
-Result<nlohmann::json> dictation_prepare(const DictationContext& ctx) {
+Result<nlohmann::ordered_json> dictation_prepare(const DictationContext& ctx) {
   auto st = prepare_dictation_model(ctx);
   if (!st) return st.error();
-  return nlohmann::json(nullptr);
+  return nlohmann::ordered_json(nullptr);
 }
 
-Result<nlohmann::json> dictation_start(const DictationContext& ctx) {
+Result<nlohmann::ordered_json> dictation_start(const DictationContext& ctx) {
   auto st = start_dictation_session(ctx);
   if (!st) {
     log::warn(log::kDictation, "dictation_start failed: " + redact_path(st.code()));
     return st.error();
   }
-  return nlohmann::json(nullptr);
+  return nlohmann::ordered_json(nullptr);
 }
 
-Result<nlohmann::json> dictation_stop(const DictationContext& ctx) {
+Result<nlohmann::ordered_json> dictation_stop(const DictationContext& ctx) {
   auto text = stop_dictation_session(ctx);
   if (!text) {
     log::warn(log::kDictation, "dictation_stop failed: " + redact_path(text.code()));
     return text.error();
   }
-  return nlohmann::json(*text);
+  return nlohmann::ordered_json(*text);
 }
 
 }  // namespace vantor::dictation

@@ -16,11 +16,11 @@ inline constexpr auto kModelWait = std::chrono::seconds(900);
 inline constexpr size_t kMinSamples = 4800;  // 0.3 s at 16 kHz
 
 // null, or the error text of the model preparation.
-Result<nlohmann::json> dictation_prepare(const DictationContext& ctx);
+Result<nlohmann::ordered_json> dictation_prepare(const DictationContext& ctx);
 // null, or "mic: timeout" / "mic: <microphone error>".
-Result<nlohmann::json> dictation_start(const DictationContext& ctx);
+Result<nlohmann::ordered_json> dictation_start(const DictationContext& ctx);
 // The recognized text (a JSON string, trimmed), or one of the stop's rejection texts.
-Result<nlohmann::json> dictation_stop(const DictationContext& ctx);
+Result<nlohmann::ordered_json> dictation_stop(const DictationContext& ctx);
 
 // The bodies without the command's log line.
 Status start_dictation_session(const DictationContext& ctx);

@@ -12,11 +12,11 @@ float level_from_rms(float rms) {
   return std::clamp((db + 60.0f) / 48.0f, 0.0f, 1.0f);
 }
 
-nlohmann::json level_json(float level) {
+nlohmann::ordered_json level_json(float level) {
   char buf[32];
   auto res = std::to_chars(buf, buf + sizeof buf, level);
   // The double nearest to the float's shortest text prints back as that text.
-  return nlohmann::json(std::stod(std::string(buf, res.ptr)));
+  return nlohmann::ordered_json(std::stod(std::string(buf, res.ptr)));
 }
 
 CaptureBuffer::CaptureBuffer(uint32_t rate, uint16_t channels, LevelFn on_level)

@@ -18,7 +18,7 @@ inline constexpr const char* kLevelEvent = "vantor-dictation-level";
 float level_from_rms(float rms);
 
 // The level as a JSON number printed in the float's shortest decimal form.
-nlohmann::json level_json(float level);
+nlohmann::ordered_json level_json(float level);
 
 class CaptureBuffer {
  public:

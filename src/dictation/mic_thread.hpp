@@ -24,7 +24,7 @@ struct CapturedAudio {
   uint32_t rate = 0;
 };
 
-using EventEmitter = std::function<void(std::string event, nlohmann::json payload)>;
+using EventEmitter = std::function<void(std::string event, nlohmann::ordered_json payload)>;
 
 struct MicThreadStart {
   std::shared_ptr<Microphone> microphone;

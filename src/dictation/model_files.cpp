@@ -267,8 +267,8 @@ size_t FileDownload::on_body(char* data, size_t size, size_t n, void* self) {
 
 }  // namespace
 
-nlohmann::json progress_payload(ModelFileState state, uint8_t pct) {
-  return nlohmann::json{{"pct", pct},
+nlohmann::ordered_json progress_payload(ModelFileState state, uint8_t pct) {
+  return nlohmann::ordered_json{{"pct", pct},
                         {"ready", state == ModelFileState::Ready},
                         {"failed", state == ModelFileState::Failed}};
 }

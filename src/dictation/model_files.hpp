@@ -16,7 +16,7 @@ inline constexpr const char* kProgressEvent = "vantor-dictation-progress";
 inline constexpr int kMaxEmptyAnswers = 3;
 
 // {"pct", "ready", "failed"}.
-nlohmann::json progress_payload(ModelFileState state, uint8_t pct);
+nlohmann::ordered_json progress_payload(ModelFileState state, uint8_t pct);
 
 // Returns at once: Ready when every file is complete, else a download thread is started.
 Status prepare_dictation_model(const DictationContext& ctx);

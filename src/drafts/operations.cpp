@@ -269,72 +269,98 @@ Result<std::string> register_imported(DraftsStore& store, std::string_view path,
 
 // ---- front end ----
 
-Status set_server_status(DraftsStore& store, std::string_view id, std::optional<std::string> status,
-                         std::optional<std::string> failure_code) {
+namespace {
+
+// What a change made of the draft it found.
+enum class Change { Save, Keep };
+
+// Lock, load, refuse a file that cannot be saved over, find the draft, change it, and save
+// when the change asks for it. `missing` is the answer when no draft matches.
+template <class Find, class F>
+Status change_one(DraftsStore& store, std::string_view label, Find find, Status missing, F change) {
   auto guard = store.lock();
   auto loaded = store.load();
-  if (auto s = store.check_saveable("set_server_status", loaded); !s) return s;
-  Draft* d = find_id(loaded.drafts, id);
-  if (!d) return error("draft_not_found");
-  if (d->server_status == status && d->server_failure_code == failure_code) return {};
-  d->server_status = std::move(status);
-  d->server_failure_code = std::move(failure_code);
-  return store.save("set_server_status", loaded.drafts);
+  if (auto s = store.check_saveable(label, loaded); !s) return s;
+  Draft* d = find(loaded.drafts);
+  if (!d) return missing;
+  Result<Change> r = change(*d);
+  if (!r) return r.error();
+  if (*r == Change::Keep) return {};
+  return store.save(label, loaded.drafts);
+}
+
+template <class F>
+Status change_by_id(DraftsStore& store, std::string_view label, std::string_view id, F change) {
+  return change_one(
+      store, label, [&](std::vector<Draft>& all) { return find_id(all, id); },
+      error("draft_not_found"), change);
+}
+
+// The draft of the recording family `path` belongs to.
+template <class F>
+Status change_by_path(DraftsStore& store, std::string_view label, std::string_view path,
+                      Status missing, F change) {
+  auto family = recording_family(path);
+  if (!family) return error("draft_family_missing");
+  return change_one(
+      store, label, [&](std::vector<Draft>& all) { return find_family(all, *family); },
+      std::move(missing), change);
+}
+
+}  // namespace
+
+Status set_server_status(DraftsStore& store, std::string_view id, std::optional<std::string> status,
+                         std::optional<std::string> failure_code) {
+  return change_by_id(store, "set_server_status", id, [&](Draft& d) -> Result<Change> {
+    if (d.server_status == status && d.server_failure_code == failure_code) return Change::Keep;
+    d.server_status = std::move(status);
+    d.server_failure_code = std::move(failure_code);
+    return Change::Save;
+  });
 }
 
 Status mark_uploaded(DraftsStore& store, std::string_view path) {
-  auto guard = store.lock();
-  auto family = recording_family(path);
-  if (!family) return error("draft_family_missing");
-  auto loaded = store.load();
-  if (auto s = store.check_saveable("mark_uploaded", loaded); !s) return s;
-  Draft* d = find_family(loaded.drafts, *family);
-  if (!d || d->uploaded_at_ms) return {};
-  d->uploaded_at_ms = store.now_ms();
-  return store.save("mark_uploaded", loaded.drafts);
+  // Marking twice keeps the first instant; an unknown recording is not an error.
+  return change_by_path(store, "mark_uploaded", path, {}, [&](Draft& d) -> Result<Change> {
+    if (d.uploaded_at_ms) return Change::Keep;
+    d.uploaded_at_ms = store.now_ms();
+    return Change::Save;
+  });
 }
 
 Status clear_binding(DraftsStore& store, std::string_view path) {
-  auto guard = store.lock();
-  auto family = recording_family(path);
-  if (!family) return error("draft_family_missing");
-  auto loaded = store.load();
-  if (auto s = store.check_saveable("clear_binding", loaded); !s) return s;
-  Draft* d = find_family(loaded.drafts, *family);
-  if (!d) return error("draft_not_found");
-  if (!d->session_id && !d->client && !d->tus_upload_url && !d->server_status &&
-      !d->server_failure_code)
-    return {};
-  d->session_id.reset();
-  d->session_therapist_id.reset();
-  d->session_bound_at_ms.reset();
-  d->client.reset();
-  d->tus_upload_url.reset();
-  d->tus_created_at_ms.reset();
-  d->server_status.reset();
-  d->server_failure_code.reset();
-  return store.save("clear_binding", loaded.drafts);
+  return change_by_path(store, "clear_binding", path, error("draft_not_found"),
+                        [](Draft& d) -> Result<Change> {
+                          if (!d.session_id && !d.client && !d.tus_upload_url && !d.server_status &&
+                              !d.server_failure_code)
+                            return Change::Keep;
+                          d.session_id.reset();
+                          d.session_therapist_id.reset();
+                          d.session_bound_at_ms.reset();
+                          d.client.reset();
+                          d.tus_upload_url.reset();
+                          d.tus_created_at_ms.reset();
+                          d.server_status.reset();
+                          d.server_failure_code.reset();
+                          return Change::Save;
+                        });
 }
 
 Status set_session(DraftsStore& store, std::string_view path, std::string_view session_id,
                    std::string_view therapist_id) {
-  auto guard = store.lock();
-  auto family = recording_family(path);
-  if (!family) return error("draft_family_missing");
-  auto loaded = store.load();
-  if (auto s = store.check_saveable("set_session", loaded); !s) return s;
-  Draft* d = find_family(loaded.drafts, *family);
-  if (!d) return error("draft_not_found");
-  if (!d->session_id) {
-    d->session_id = std::string(session_id);
-    d->session_therapist_id = std::string(therapist_id);
-    d->session_bound_at_ms = store.now_ms();
-    return store.save("set_session", loaded.drafts);
-  }
-  if (*d->session_id == session_id && d->session_therapist_id &&
-      *d->session_therapist_id == therapist_id)
-    return {};
-  return error("draft_session_conflict");
+  return change_by_path(store, "set_session", path, error("draft_not_found"),
+                        [&](Draft& d) -> Result<Change> {
+                          if (!d.session_id) {
+                            d.session_id = std::string(session_id);
+                            d.session_therapist_id = std::string(therapist_id);
+                            d.session_bound_at_ms = store.now_ms();
+                            return Change::Save;
+                          }
+                          if (*d.session_id == session_id && d.session_therapist_id &&
+                              *d.session_therapist_id == therapist_id)
+                            return Change::Keep;
+                          return error("draft_session_conflict");
+                        });
 }
 
 Status mark_quality_reported(DraftsStore& store, std::string_view id) {
@@ -347,37 +373,32 @@ Status mark_quality_reported(DraftsStore& store, std::string_view id) {
   return store.save("mark_quality_reported", loaded.drafts);
 }
 
-namespace {
-
-// Lock, load, change the first draft with the id, save whatever the change was.
-template <class F>
-Status change_by_id(DraftsStore& store, std::string_view label, std::string_view id, F change) {
-  auto guard = store.lock();
-  auto loaded = store.load();
-  if (auto s = store.check_saveable(label, loaded); !s) return s;
-  Draft* d = find_id(loaded.drafts, id);
-  if (!d) return error("draft_not_found");
-  change(*d);
-  return store.save(label, loaded.drafts);
-}
-
-}  // namespace
-
 Status set_client(DraftsStore& store, std::string_view id, RecordingClient client) {
-  return change_by_id(store, "set_client", id, [&](Draft& d) { d.client = std::move(client); });
+  return change_by_id(store, "set_client", id, [&](Draft& d) -> Result<Change> {
+    d.client = std::move(client);
+    return Change::Save;
+  });
 }
 
 Status set_methodology(DraftsStore& store, std::string_view id, std::string_view methodology) {
-  return change_by_id(store, "set_methodology", id,
-                      [&](Draft& d) { d.methodology_id = trim_annotation(methodology); });
+  return change_by_id(store, "set_methodology", id, [&](Draft& d) -> Result<Change> {
+    d.methodology_id = trim_annotation(methodology);
+    return Change::Save;
+  });
 }
 
 Status set_title(DraftsStore& store, std::string_view id, std::string_view title) {
-  return change_by_id(store, "set_title", id, [&](Draft& d) { d.title = trim_annotation(title); });
+  return change_by_id(store, "set_title", id, [&](Draft& d) -> Result<Change> {
+    d.title = trim_annotation(title);
+    return Change::Save;
+  });
 }
 
 Status set_notes(DraftsStore& store, std::string_view id, std::vector<std::string> notes) {
-  return change_by_id(store, "set_notes", id, [&](Draft& d) { d.notes = std::move(notes); });
+  return change_by_id(store, "set_notes", id, [&](Draft& d) -> Result<Change> {
+    d.notes = std::move(notes);
+    return Change::Save;
+  });
 }
 
 Status remove_family(DraftsStore& store, std::string_view family) {

@@ -1,5 +1,5 @@
-#include "core/text.hpp"
 #include "upload/tus_upload.hpp"
+#include "core/text.hpp"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/log.hpp"
+#include "core/unique_fd.hpp"
 #include "drafts/operations.hpp"
 #include "recording/family.hpp"
 #include "upload/curl_transport.hpp"
@@ -20,20 +21,6 @@ namespace vantor::upload {
 namespace {
 
 using Headers = std::vector<std::pair<std::string, std::string>>;
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 bool is_2xx(long status) {
   return status >= 200 && status <= 299;
@@ -134,7 +121,7 @@ class Uploader {
   }
 
   Result<uint64_t> transfer(const std::string& url, uint64_t start) {
-    Fd fd(::open(job_.path.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd fd(::open(job_.path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) return error("upload_open_failed");
     const bool wait_for_calls = env_.wait_for_calls && env_.wait_for_calls();
     std::vector<uint8_t> buffer(kChunkBytes, 0);

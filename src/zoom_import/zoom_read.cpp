@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "core/unique_fd.hpp"
 #include "zoom_import/audio_ext.hpp"
 #include "zoom_import/root_paths.hpp"
 
@@ -32,20 +33,6 @@ int open_no_links(const fs::path& p) {
   if (errno != ENOSYS) return -1;
   return ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
 }
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // Reads into [p, p + n) until it is full or the file ends; the count read, or -1 on an error.
 int64_t read_full(int fd, uint8_t* p, size_t n) {
@@ -98,7 +85,7 @@ Result<shell::Bytes> read_zoom_range(const std::string& root, const std::string&
   if (!is_importable_audio_ext(resolved)) return error("zoom_file_refused");
 
   if (before_open) before_open();
-  Fd fd(open_no_links(resolved));
+  UniqueFd fd(open_no_links(resolved));
   if (fd.get() < 0) return error("zoom_file_unreadable");
   struct stat opened {};
   if (::fstat(fd.get(), &opened) != 0 || opened.st_dev != checked.st_dev ||

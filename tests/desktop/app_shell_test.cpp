@@ -21,6 +21,7 @@
 #include "recording/states.hpp"
 #include "settings/settings_writer.hpp"
 #include "shell/headless/headless_app.hpp"
+#include "tests/support/temp_dir.hpp"
 #include "tray/timer.hpp"
 
 namespace vantor::desktop {
@@ -30,14 +31,7 @@ namespace fs = std::filesystem;
 using shell::HeadlessApp;
 using shell::HeadlessWindow;
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    char tmpl[] = "/tmp/vantor-shell-XXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
+using vantor::testing::TempDir;
 
 class ShellTest : public ::testing::Test {
  protected:
@@ -185,6 +179,9 @@ TEST_F(ShellTest, SetupWithoutMainWindowSucceedsWithoutMenuOrTheme) {
   app.pump();
   EXPECT_TRUE(app.menus().empty());
   EXPECT_FALSE(app.states().get<recording::ThemeState>().snapshot());
+  // This app is not the fixture's: end its tray threads and pool work before it goes.
+  tray::stop_tray_timer(app);
+  app.pool().wait_idle();
 }
 
 TEST_F(ShellTest, AssembleInstallsTheHandlers) {

@@ -10,6 +10,7 @@
 #include "desktop/run.hpp"
 #include "meeting_detect/state.hpp"
 #include "shell/headless/headless_app.hpp"
+#include "tests/support/temp_dir.hpp"
 
 using namespace vantor;
 using namespace vantor::desktop;
@@ -18,14 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    char tmpl[] = "/tmp/vantor-cmd-XXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
+using vantor::testing::TempDir;
 
 struct Program {
   TempDir dir;

@@ -11,6 +11,7 @@
 #include "meeting_detect/state.hpp"
 #include "recording/states.hpp"
 #include "shell/headless/headless_app.hpp"
+#include "tests/support/temp_dir.hpp"
 #include "zoom_import/zoom_roots.hpp"
 
 using namespace vantor;
@@ -18,14 +19,7 @@ using namespace vantor::desktop;
 namespace fs = std::filesystem;
 
 namespace {
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    char tmpl[] = "/tmp/vantor-start-XXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
+using vantor::testing::TempDir;
 }  // namespace
 
 TEST(Startup, PluginsStatesAndHandlersInOrderWithOrWithoutAutostart) {

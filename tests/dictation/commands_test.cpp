@@ -181,7 +181,7 @@ TEST_F(Commands, StartThenStopGivesTheSpokenText) {
   // The model files were found complete when the session started.
   auto progress = events_->payloads(kProgressEvent);
   ASSERT_FALSE(progress.empty());
-  EXPECT_EQ(progress.front(), (nlohmann::json{{"pct", 100}, {"ready", true}, {"failed", false}}));
+  EXPECT_EQ(progress.front(), (nlohmann::ordered_json{{"pct", 100}, {"ready", true}, {"failed", false}}));
   // A second dictation reuses the loaded recognizer.
   mic_->push(speaking({0, 0, 0, 0, speech_test::kThe, speech_test::kS}));
   ASSERT_TRUE(dictation_start(ctx).ok());

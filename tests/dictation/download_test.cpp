@@ -106,7 +106,7 @@ TEST_F(Download, CompleteFilesAreReadyWithoutARequest) {
   EXPECT_EQ(state_->file_state, ModelFileState::Ready);
   EXPECT_EQ(state_->pct, 100);
   EXPECT_TRUE(server_->requests().empty());
-  const std::vector<nlohmann::json> want = {{{"pct", 100}, {"ready", true}, {"failed", false}}};
+  const std::vector<nlohmann::ordered_json> want = {{{"pct", 100}, {"ready", true}, {"failed", false}}};
   EXPECT_EQ(events_->payloads(kProgressEvent), want);
 }
 
@@ -124,8 +124,8 @@ TEST_F(Download, EmptyFolderDownloadsEveryPartInOrder) {
   EXPECT_EQ(server_->requests(), want);
   auto progress = events_->payloads(kProgressEvent);
   ASSERT_GE(progress.size(), 3u);
-  EXPECT_EQ(progress.front(), (nlohmann::json{{"pct", 0}, {"ready", false}, {"failed", false}}));
-  EXPECT_EQ(progress.back(), (nlohmann::json{{"pct", 100}, {"ready", true}, {"failed", false}}));
+  EXPECT_EQ(progress.front(), (nlohmann::ordered_json{{"pct", 0}, {"ready", false}, {"failed", false}}));
+  EXPECT_EQ(progress.back(), (nlohmann::ordered_json{{"pct", 100}, {"ready", true}, {"failed", false}}));
   int last = -1;
   for (size_t i = 0; i + 1 < progress.size(); ++i) {
     EXPECT_LE(progress[i]["pct"].get<int>(), 99);  // 100 only with Ready
@@ -264,7 +264,7 @@ TEST_F(Download, HttpErrorsCarryTheStatusAndAFailedRunResumesLater) {
   expect_all_files();
   // The new run announces itself with the last percentage, not failed any more.
   EXPECT_EQ(events_->payloads(kProgressEvent)[before],
-            (nlohmann::json{{"pct", pct_failed}, {"ready", false}, {"failed", false}}));
+            (nlohmann::ordered_json{{"pct", pct_failed}, {"ready", false}, {"failed", false}}));
 }
 
 TEST_F(Download, StatusTexts) {
@@ -283,7 +283,7 @@ TEST_F(Download, PrepareDuringADownloadStartsNothing) {
   ASSERT_TRUE(prepare_dictation_model(context()).ok());
   std::lock_guard lock(state_->mu);
   EXPECT_FALSE(state_->load_failed);
-  const std::vector<nlohmann::json> want = {{{"pct", 42}, {"ready", false}, {"failed", false}}};
+  const std::vector<nlohmann::ordered_json> want = {{{"pct", 42}, {"ready", false}, {"failed", false}}};
   EXPECT_EQ(events_->payloads(kProgressEvent), want);
   EXPECT_TRUE(server_->requests().empty());
 }

@@ -26,15 +26,15 @@ TempDir::~TempDir() {
 }
 
 vantor::dictation::EventEmitter Events::emitter() {
-  return [self = shared_from_this()](std::string name, nlohmann::json payload) {
+  return [self = shared_from_this()](std::string name, nlohmann::ordered_json payload) {
     std::lock_guard lock(self->mu_);
     self->events_.emplace_back(std::move(name), std::move(payload));
   };
 }
 
-std::vector<nlohmann::json> Events::payloads(const std::string& name) const {
+std::vector<nlohmann::ordered_json> Events::payloads(const std::string& name) const {
   std::lock_guard lock(mu_);
-  std::vector<nlohmann::json> out;
+  std::vector<nlohmann::ordered_json> out;
   for (const auto& [n, p] : events_) {
     if (n == name) out.push_back(p);
   }
@@ -90,7 +90,7 @@ std::vector<std::string> RangeServer::requests() const {
   return out;
 }
 
-void RangeServer::behave(const nlohmann::json& behaviour) const {
+void RangeServer::behave(const nlohmann::ordered_json& behaviour) const {
   write_file(folder_ / "behaviour.json", behaviour.dump());
 }
 

@@ -30,12 +30,12 @@ class TempDir {
 class Events : public std::enable_shared_from_this<Events> {
  public:
   vantor::dictation::EventEmitter emitter();
-  std::vector<nlohmann::json> payloads(const std::string& name) const;
+  std::vector<nlohmann::ordered_json> payloads(const std::string& name) const;
   size_t count(const std::string& name) const;
 
  private:
   mutable std::mutex mu_;
-  std::vector<std::pair<std::string, nlohmann::json>> events_;
+  std::vector<std::pair<std::string, nlohmann::ordered_json>> events_;
 };
 
 // tests/support/range_http_server.py on a free loopback port, serving `folder`.
@@ -46,7 +46,7 @@ class RangeServer {
   std::string base_url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
   // "<path> <range or ->" per request, in order.
   std::vector<std::string> requests() const;
-  void behave(const nlohmann::json& behaviour) const;
+  void behave(const nlohmann::ordered_json& behaviour) const;
 
  private:
   std::filesystem::path folder_;

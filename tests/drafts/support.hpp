@@ -15,22 +15,13 @@
 #include "drafts/draft_json.hpp"
 #include "drafts/drafts_files.hpp"
 #include "drafts/store.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace vantor::drafts::testing {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    char tmpl[] = "/tmp/vantor-drafts-XXXXXX";
-    path = ::mkdtemp(tmpl);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
+using vantor::testing::TempDir;
 
 inline std::string read_text(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);

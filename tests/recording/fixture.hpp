@@ -14,26 +14,14 @@
 #include "desktop/run.hpp"
 #include "recording/capture_link.hpp"
 #include "shell/headless/headless_app.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace vantor::testing {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    char tmpl[] = "/tmp/vantor-rec-XXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
-
-inline std::string read_file(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using vantor::testing::read_file;
+using vantor::testing::TempDir;
 
 // Calls the hooks received, as words ("begin_draft <path>", "tray true", ...).
 struct HookLog {
@@ -65,8 +53,8 @@ struct Program {
 
   explicit Program(const std::string& script = "") {
     log::install(logs);
-    app = std::make_unique<shell::HeadlessApp>(
-        std::vector<std::string>{"vantor"}, AppPaths::at(dir.path / "data"), clock);
+    app = std::make_unique<shell::HeadlessApp>(std::vector<std::string>{"vantor"},
+                                               AppPaths::at(dir.path / "data"), clock);
     desktop::register_states(*app);
     desktop::bind_all_commands(dispatcher);
     shell::Handlers h;

@@ -5,25 +5,14 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include "tests/support/temp_dir.hpp"
 
 namespace fs = std::filesystem;
 using namespace vantor::settings;
 
 namespace {
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    char tmpl[] = "/tmp/vantor-settings-XXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using vantor::testing::read_file;
+using vantor::testing::TempDir;
 }  // namespace
 
 TEST(SettingsWriter, NewestRequestWinsWhenThreadsRunOutOfOrder) {

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "tests/shell/gtk_harness.hpp"
+#include "tests/support/temp_dir.hpp"
 
 using namespace vantor;
 using namespace vantor::shell;
@@ -16,14 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    char tmpl[] = "/tmp/vantor-gtk-XXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
+using vantor::testing::TempDir;
 
 Bytes pattern(size_t n) {
   Bytes b(n);

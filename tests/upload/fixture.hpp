@@ -20,6 +20,7 @@
 #include "desktop/run.hpp"
 #include "drafts/draft_json.hpp"
 #include "shell/headless/headless_app.hpp"
+#include "tests/support/temp_dir.hpp"
 #include "upload/commands.hpp"
 #include "upload/http_transport.hpp"
 
@@ -28,30 +29,9 @@ namespace vantor::upload::testing {
 namespace fs = std::filesystem;
 using shell::Json;
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    char tmpl[] = "/tmp/vantor-upload-XXXXXX";
-    path = ::mkdtemp(tmpl);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
-
-inline std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-inline void write_file(const fs::path& p, const std::string& bytes) {
-  fs::create_directories(p.parent_path());
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using vantor::testing::read_file;
+using vantor::testing::TempDir;
+using vantor::testing::write_file;
 
 // Bytes that differ from position to position, so a misplaced chunk shows.
 inline std::string pattern_bytes(size_t n, uint32_t seed = 7) {

@@ -13,36 +13,16 @@
 #include "desktop/command_bindings.hpp"
 #include "desktop/run.hpp"
 #include "shell/headless/headless_app.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace vantor::zoom_import::testing {
 
 namespace fs = std::filesystem;
 using shell::Json;
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    char tmpl[] = "/tmp/vantor-zoom-XXXXXX";
-    path = ::mkdtemp(tmpl);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
-
-inline std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-inline void write_file(const fs::path& p, const std::string& bytes) {
-  fs::create_directories(p.parent_path());
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using vantor::testing::read_file;
+using vantor::testing::TempDir;
+using vantor::testing::write_file;
 
 struct AppFixture {
   TempDir dir;
