@@ -22,6 +22,10 @@ import { takeClaimFromAddress, useSignedInDuties } from '../src/features/auth/li
 import { SiteClaimDialog } from '../src/features/auth/components/SiteClaimDialog';
 import { WebSessionGuard } from '../src/features/auth/components/WebSessionGuard';
 import { forgetActivity } from '../src/features/auth/lib/webDeviceTrust';
+import { useProfileLoad } from '../src/features/account/profile';
+import { AccountLoadErrorCard } from '../src/features/auth/components/AccountLoadErrorCard';
+import { BrowserHandoffCard } from '../src/features/auth/components/BrowserHandoffCard';
+import { desktopCompletionLink } from '../src/features/auth/lib/browserHandoff';
 
 export default function HomePage() {
   const router = useRouter();
@@ -32,6 +36,7 @@ export default function HomePage() {
   const [online, setOnline] = useState(true);
   const [about, setAbout] = useState(false);
   const [autoGoogle, setAutoGoogle] = useState(false);
+  const [handoff, setHandoff] = useState<string | null>(null);
   const stringsRef = useRef(strings);
   stringsRef.current = strings;
   const signedIn = session.status === 'in';
@@ -39,6 +44,7 @@ export default function HomePage() {
   signedInRef.current = signedIn;
   const userId = session.status === 'in' ? session.session.user.id : null;
   useAnalyticsUser(userId, session.status !== 'loading');
+  const profile = useProfileLoad(signedIn ? getSupabaseClient() : null, userId);
   const duties = useSignedInDuties(
     session.status === 'in' ? getSupabaseClient() : null,
     userId,
@@ -50,6 +56,7 @@ export default function HomePage() {
   useEffect(() => {
     if (new URLSearchParams(window.location.search).get('auth_screen') === 'email') setCard('email');
     if (takeClaimFromAddress() === 'google') setAutoGoogle(true);
+    if (!isDesktopShell()) setHandoff(desktopCompletionLink(window.location.search));
     const update = () => setOnline(navigator.onLine !== false);
     update();
     window.addEventListener('online', update);
@@ -121,7 +128,19 @@ export default function HomePage() {
 
   const client = session.status === 'loading' ? null : getSupabaseClient();
   let content: React.ReactNode;
-  if (session.status === 'loading') {
+  if (handoff) {
+    content = (
+      <BrowserHandoffCard
+        strings={strings}
+        link={handoff}
+        onRequestNew={() => {
+          setHandoff(null);
+          setNotice(null);
+          setCard('email');
+        }}
+      />
+    );
+  } else if (session.status === 'loading') {
     content = <div className="vt-busy" aria-busy="true" />;
   } else if (session.status === 'unconfigured' || !client) {
     content = (
@@ -168,6 +187,20 @@ export default function HomePage() {
         claimPending={!!pendingClaim()}
         autoGoogle={autoGoogle}
       />
+    );
+  } else if (profile.load.status === 'failed') {
+    content = (
+      <AccountLoadErrorCard
+        strings={strings}
+        onRetry={profile.retry}
+        onSignOut={() => void signOut(client, strings, { userId })}
+      />
+    );
+  } else if (profile.load.status === 'loading') {
+    content = (
+      <AuthStage>
+        <StatusCard testId="loading-card" title={strings.loading.title} spinner />
+      </AuthStage>
     );
   } else {
     const email = session.session.user.email ?? '';

@@ -368,6 +368,12 @@ export async function startFakeCloud(options = {}) {
       }
       const table = decodeURIComponent(route);
       if (!SCHEMA[table]) throw new TableError(404, '42P01', `relation "public.${table}" does not exist`);
+      const tableFail = failures.get(`table:${table}`);
+      if (tableFail && tableFail.times > 0) {
+        tableFail.times -= 1;
+        calls.push({ kind: 'table', table, method: req.method, userId: uid, failed: true });
+        return send(res, tableFail.status, tableFail.body);
+      }
       if (!uid && req.method !== 'GET') throw new TableError(401, '42501', 'permission denied');
       const params = url.searchParams;
       const prefer = String(req.headers.prefer ?? '');
@@ -503,7 +509,12 @@ export async function startFakeCloud(options = {}) {
     if (route === '/calls') return send(res, 200, calls);
     if (route === '/fail' && req.method === 'POST') {
       const b = (await readJson(req)) ?? {};
-      failures.set(b.function, { status: b.status ?? 500, body: b.body ?? { error: 'failed', message: 'Failed.' }, times: b.times ?? 1 });
+      if (b.table) {
+        const body = b.body ?? { code: 'XX000', message: 'Failed.', details: null, hint: null };
+        failures.set(`table:${b.table}`, { status: b.status ?? 500, body, times: b.times ?? 1 });
+      } else {
+        failures.set(b.function, { status: b.status ?? 500, body: b.body ?? { error: 'failed', message: 'Failed.' }, times: b.times ?? 1 });
+      }
       return send(res, 200, { ok: true });
     }
     if (route === '/offline-logout' && req.method === 'POST') {

@@ -8,6 +8,8 @@ import { ConnectivityNotice } from './ConnectivityNotice';
 import { Updater } from '../features/updater/components/Updater';
 import { RecordingBackground } from '../features/recordingBackground/components/RecordingBackground';
 import { getUpdateController } from '../features/updater/instance';
+import { getWhatsNew } from '../features/whatsNew/instance';
+import { WhatsNewProvider } from '../features/whatsNew/WhatsNewProvider';
 import { isMainWindow, invokeOr, invokeQuiet, listen } from '../desktop';
 import { useIsMainWindow } from '../desktop/shell';
 import { isSafeNavigatePath, onMenuAction, type MenuAction } from '../desktop/menu';
@@ -54,6 +56,9 @@ function useMainDuties(active: boolean) {
         case 'check_updates':
           void getUpdateController().manualCheck();
           return;
+        case 'whats_new':
+          void getWhatsNew().openFromMenu();
+          return;
         case 'navigate':
           if (isSafeNavigatePath(a.path) && path() !== '/active-session') void routerRef.current.push(a.path);
           return;
@@ -61,7 +66,7 @@ function useMainDuties(active: boolean) {
           if (path() !== '/active-session') void routerRef.current.push(`/clients/${encodeURIComponent(a.clientId)}`);
           return;
         default:
-          // about, whats_new, sign_out, toggle_sidebar, main_revealed, open_settings: the page's own.
+          // about, sign_out, toggle_sidebar, main_revealed, open_settings: the page's own.
           window.dispatchEvent(new CustomEvent(PAGE_MENU_EVENT, { detail: a }));
       }
     });
@@ -168,11 +173,13 @@ export default function MainShell({ children }: { children: ReactNode }) {
   const mode = useColorMode();
   return (
     <div className="vt-theme-root" data-color-mode={mode}>
-      {children}
-      <ToastHost />
-      <ConnectivityNotice enabled={main} />
-      <Updater active={main} />
-      {main ? <RecordingBackground /> : null}
+      <WhatsNewProvider>
+        {children}
+        <ToastHost />
+        <ConnectivityNotice enabled={main} />
+        <Updater active={main} />
+        {main ? <RecordingBackground /> : null}
+      </WhatsNewProvider>
     </div>
   );
 }

@@ -256,4 +256,34 @@ describe('updates', () => {
   });
 });
 
+describe('account and release notes', () => {
+  it('a profile that cannot be read shows the account error card until Try again reads it', async () => {
+    const context = await suite.browser.newContext({ locale: 'en-US' });
+    const main = await openWindow(context, base, '/?auth_screen=email', { label: 'main' });
+    await main.evaluate(() => localStorage.setItem('vantor:account-legal-consent', JSON.stringify({ acceptedAt: new Date().toISOString() })));
+    await main.reload();
+    await main.getByRole('textbox').fill('profile-error@vantor.test');
+    await main.getByRole('button', { name: 'Email me a link' }).click();
+    await main.getByText('Check your inbox').waitFor();
+    await fetch(`${suite.cloud.url}/__fake/fail`, { method: 'POST', body: JSON.stringify({ table: 'therapist_profiles', status: 500, times: 1 }) });
+    const mail = suite.cloud.outbox.filter((m) => m.email === 'profile-error@vantor.test').at(-1);
+    await main.evaluate((link) => window.__VANTOR_FAKE__.programEmit('deep-link://new-url', [link]), mail.link);
+    const card = main.getByTestId('account-load-error');
+    await card.getByText("Couldn't load your account").waitFor();
+    assert.equal(await main.getByTestId('signed-in-as').count(), 0);
+    await card.getByRole('button', { name: 'Try again' }).click();
+    await main.getByTestId('signed-in-as').waitFor();
+    await context.close();
+  });
+
+  it("the menu's what's new says so when there are no release notes", async () => {
+    const context = await suite.browser.newContext({ locale: 'en-US' });
+    const main = await openWindow(context, base, '/', { label: 'main' });
+    await main.getByText('Summaries for therapists').waitFor();
+    await main.evaluate(() => window.__VANTOR_FAKE__.programEmit('vantor-menu-action', { action: 'whats_new' }, 'main'));
+    await main.locator('[data-app-toast="critical"]').filter({ hasText: 'Release notes are not available yet.' }).waitFor();
+    await context.close();
+  });
+});
+
 recordingRoad(() => suite);

@@ -4,7 +4,7 @@ import { invoke, invokeOr, isDesktopShell, isMainWindow } from '../../desktop';
 import { loadProcessPlugin, loadUpdaterPlugin } from '../../desktop/plugins';
 import { getStrings, readStoredLocale } from '../../i18n';
 import { assistantHostsToasts, hideToast, showToast } from '../../lib/toast';
-import { needsReleaseNotes } from './lib/versions';
+import { getWhatsNew } from '../whatsNew/instance';
 
 let controller: UpdateController | null = null;
 let currentLocale: () => string = () => readStoredLocale() ?? 'en';
@@ -37,8 +37,7 @@ export function getUpdateController(): UpdateController {
     showToast,
     hideToast,
     assistantHostsToasts,
-    // The notes reader belongs to the assistant; until it exists only the marker is kept.
-    releaseNotesCheck: (version) => void needsReleaseNotes(version),
+    releaseNotesCheck: (version) => void getWhatsNew().check(version),
     log: (m) => console.warn(m),
     now: () => Date.now(),
   });
