@@ -1,5 +1,4 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { startFakeCloud } from '../../fakes/cloud/server.mjs';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { getSupabaseClient, getVerifierClient, resetCloudForTests } from '../../src/cloud/client';
 import { completeSignIn } from '../../src/features/auth/lib/completeSignIn';
 import { runSiteClaim, runAttributionClaimOnce } from '../../src/features/auth/lib/claims';
@@ -8,9 +7,9 @@ import { signOut } from '../../src/features/auth/lib/signOut';
 import { onTrack } from '../../src/analytics';
 import { getStrings } from '../../src/i18n';
 import { registerToastHost, resetToastsForTests, type Toast } from '../../src/lib/toast';
-import { noDesktop } from './helpers';
+import { noDesktop, serveFakeCloud, type FakeCloud } from './helpers';
 
-type Cloud = Awaited<ReturnType<typeof startFakeCloud>>;
+type Cloud = FakeCloud;
 let cloud: Cloud;
 const strings = getStrings('en');
 
@@ -26,16 +25,7 @@ async function failNext(fn: string, times: number) {
   await fetch(`${cloud.url}/__fake/fail`, { method: 'POST', body: JSON.stringify({ function: fn, status: 500, times }) });
 }
 
-beforeAll(async () => {
-  cloud = await startFakeCloud();
-  process.env.NEXT_PUBLIC_VANTOR_SUPABASE_URL = cloud.url;
-  process.env.NEXT_PUBLIC_VANTOR_SUPABASE_KEY = cloud.anonKey;
-});
-afterAll(async () => {
-  delete process.env.NEXT_PUBLIC_VANTOR_SUPABASE_URL;
-  delete process.env.NEXT_PUBLIC_VANTOR_SUPABASE_KEY;
-  await cloud.close();
-});
+serveFakeCloud((c) => (cloud = c));
 beforeEach(() => {
   noDesktop();
   localStorage.clear();

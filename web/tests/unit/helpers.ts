@@ -1,3 +1,5 @@
+import { afterAll, beforeAll } from 'vitest';
+import { startFakeCloud } from '../../fakes/cloud/server.mjs';
 import { createMemoryBus, createMemoryState, installFakeIpc } from '../../fakes/desktop/fake-ipc.js';
 
 /** Installs the fake program transport on this test's window. */
@@ -13,3 +15,21 @@ export function noDesktop(): void {
 }
 
 export const flush = () => new Promise((r) => setTimeout(r, 0));
+
+export type FakeCloud = Awaited<ReturnType<typeof startFakeCloud>>;
+
+/** Starts the fake cloud for the enclosing suite and points the cloud client's build settings at it. */
+export function serveFakeCloud(onStart: (cloud: FakeCloud) => void): void {
+  let cloud: FakeCloud | undefined;
+  beforeAll(async () => {
+    cloud = await startFakeCloud();
+    process.env.NEXT_PUBLIC_VANTOR_SUPABASE_URL = cloud.url;
+    process.env.NEXT_PUBLIC_VANTOR_SUPABASE_KEY = cloud.anonKey;
+    onStart(cloud);
+  });
+  afterAll(async () => {
+    delete process.env.NEXT_PUBLIC_VANTOR_SUPABASE_URL;
+    delete process.env.NEXT_PUBLIC_VANTOR_SUPABASE_KEY;
+    await cloud?.close();
+  });
+}

@@ -1,6 +1,5 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
-import { startFakeCloud } from '../../../fakes/cloud/server.mjs';
 import { getSupabaseClient, getVerifierClient, resetCloudForTests } from '../../../src/cloud/client';
 import { completeSignIn } from '../../../src/features/auth/lib/completeSignIn';
 import { useProfileLoad } from '../../../src/features/account/profile';
@@ -9,23 +8,14 @@ import { BrowserHandoffCard, PRODUCT_SITE } from '../../../src/features/auth/com
 import { desktopCompletionLink } from '../../../src/features/auth/lib/browserHandoff';
 import { installUnsavedInputGuard } from '../../../src/shell/guards';
 import { getStrings } from '../../../src/i18n';
-import { noDesktop } from '../helpers';
+import { noDesktop, serveFakeCloud, type FakeCloud } from '../helpers';
 
 const strings = getStrings('en');
 const plain = (s: string) => s.replace(/\u00a0/g, ' ');
 
 describe('account load error', () => {
-  let cloud: Awaited<ReturnType<typeof startFakeCloud>>;
-  beforeAll(async () => {
-    cloud = await startFakeCloud();
-    process.env.NEXT_PUBLIC_VANTOR_SUPABASE_URL = cloud.url;
-    process.env.NEXT_PUBLIC_VANTOR_SUPABASE_KEY = cloud.anonKey;
-  });
-  afterAll(async () => {
-    delete process.env.NEXT_PUBLIC_VANTOR_SUPABASE_URL;
-    delete process.env.NEXT_PUBLIC_VANTOR_SUPABASE_KEY;
-    await cloud.close();
-  });
+  let cloud: FakeCloud;
+  serveFakeCloud((c) => (cloud = c));
   beforeEach(() => {
     noDesktop();
     localStorage.clear();

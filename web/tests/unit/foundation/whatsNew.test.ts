@@ -1,5 +1,4 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { startFakeCloud } from '../../../fakes/cloud/server.mjs';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import {
   entryFor,
   fetchReleaseNotes,
@@ -11,6 +10,7 @@ import { WhatsNewController, type WhatsNewDeps } from '../../../src/features/wha
 import { LAST_SEEN_KEY } from '../../../src/features/updater/lib/versions';
 import { getStrings, type Locale } from '../../../src/i18n';
 import type { Toast } from '../../../src/lib/toast';
+import { serveFakeCloud, type FakeCloud } from '../helpers';
 
 function entry(version: string, extra: Record<string, unknown> = {}) {
   return {
@@ -92,17 +92,8 @@ describe('release notes document', () => {
 });
 
 describe('reading the notes file', () => {
-  let cloud: Awaited<ReturnType<typeof startFakeCloud>>;
-  beforeAll(async () => {
-    cloud = await startFakeCloud();
-    process.env.NEXT_PUBLIC_VANTOR_SUPABASE_URL = cloud.url;
-    process.env.NEXT_PUBLIC_VANTOR_SUPABASE_KEY = cloud.anonKey;
-  });
-  afterAll(async () => {
-    delete process.env.NEXT_PUBLIC_VANTOR_SUPABASE_URL;
-    delete process.env.NEXT_PUBLIC_VANTOR_SUPABASE_KEY;
-    await cloud.close();
-  });
+  let cloud: FakeCloud;
+  serveFakeCloud((c) => (cloud = c));
   beforeEach(() => cloud.storage.delete('app-releases/whatsnew.json'));
 
   const publish = (body: unknown) =>
