@@ -131,11 +131,14 @@ class RecordingRoad : public ::testing::Test {
 };
 
 TEST_F(RecordingRoad, StartedInTheWidgetStoppedFromItsPillUploadedByTheMainWindow) {
-  auto app = desktop::make_program_app({"vantor"}, paths_, real_clock(), real_clock()->now());
+  // Like the program, the test never tears the app down: its threads (capture listener, pool,
+  // hover loop) may still be winding up when the loop ends, and the process ends soon after.
+  shell::App* app =
+      desktop::make_program_app({"vantor"}, paths_, real_clock(), real_clock()->now()).release();
   auto& gtk = dynamic_cast<shell::GtkApp&>(*app);
-  desktop::Dispatcher dispatcher;
-  desktop::bind_all_commands(dispatcher);
-  desktop::assemble(*app, dispatcher);
+  auto* dispatcher = new desktop::Dispatcher;
+  desktop::bind_all_commands(*dispatcher);
+  desktop::assemble(*app, *dispatcher);
   auto context = desktop::build_context_on_big_stack(
       [this] { return config::generate_context(&pages_->table); });
   ASSERT_TRUE(context.ok()) << context.code();
