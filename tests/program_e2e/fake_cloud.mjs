@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // Starts the fake cloud on a free loopback port for the program test and signs in its seeded
-// account. Writes {url, session} to the file named by the first argument once it is ready, then
-// serves until SIGTERM.
+// account. Writes {url, anonKey, session} to the file named by the first argument once it is
+// ready, then serves until SIGTERM.
 import { writeFileSync, renameSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -26,7 +26,7 @@ if (!res.ok) {
   process.exit(1);
 }
 const session = await res.json();
-writeFileSync(`${out}.tmp`, JSON.stringify({ url: cloud.url, session }));
+writeFileSync(`${out}.tmp`, JSON.stringify({ url: cloud.url, anonKey: cloud.anonKey, session }));
 renameSync(`${out}.tmp`, out);
 
 const stop = async () => {

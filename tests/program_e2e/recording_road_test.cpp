@@ -92,6 +92,7 @@ class RecordingRoad : public ::testing::Test {
     auto cloud = Json::parse(read_file(ready), nullptr, false);
     ASSERT_TRUE(cloud.is_object());
     cloud_url_ = cloud["url"].get<std::string>();
+    anon_key_ = cloud["anonKey"].get<std::string>();
     session_ = cloud["session"];
     user_id_ = session_["user"]["id"].get<std::string>();
 
@@ -118,11 +119,12 @@ class RecordingRoad : public ::testing::Test {
 
   Result<HttpAnswer> cloud_get(const std::string& path) {
     return http_get(cloud_url_ + path,
-                    {"apikey: " + std::string("sb_publishable_fakecloud0000000000000000000"),
+                    {"apikey: " + anon_key_,
                      "Authorization: Bearer " + session_["access_token"].get<std::string>()});
   }
 
   std::string cloud_url_;
+  std::string anon_key_;
   Json session_;
   std::string user_id_;
   fs::path scratch_;

@@ -178,6 +178,19 @@ describe('recording background', () => {
     expect(questions.at(-1)).toEqual({ family: 'recording-111', seconds: 20 });
   });
 
+  it('a question whose recording turned out long enough closes when the sweep uploads it', async () => {
+    const { h } = hub();
+    const questions: Array<unknown> = [];
+    h.onQuestion((q) => questions.push(q));
+    program.addDraft(draft(113, { duration_s: null, recorded_duration_s: null, status: 'ready', path: '/rec/recording-113.flac' }), AUDIO);
+    await h.onCaptureLine('STATUS stopped /rec/recording-113.flac');
+    expect(questions.at(-1)).toEqual({ family: 'recording-113', seconds: 300 });
+    Object.assign(program.drafts[0], { duration_s: 1200, recorded_duration_s: 1200 });
+    await h.sweep();
+    expect(program.drafts[0].uploaded_at_ms).not.toBeNull();
+    expect(questions.at(-1)).toBeNull();
+  });
+
   it("the widget's answer closes the open question of its family", async () => {
     const { h } = hub();
     const questions: Array<unknown> = [];

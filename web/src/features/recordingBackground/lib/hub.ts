@@ -147,6 +147,7 @@ export class RecordingHub {
     }
     if (r.ok) {
       this.deps.pipeline.backoff.clear(family);
+      if (this.question?.family === family) this.setQuestion(null);
       showToast({ key: family, title: s.savedPreparing, durationMs: SAVED_TOAST_MS, color: 'positive' });
     } else if (r.reason === 'short_recording_needs_confirmation') {
       hideToast(family);
