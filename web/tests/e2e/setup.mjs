@@ -11,6 +11,13 @@ import { installFakeIpc } from '../../fakes/desktop/fake-ipc.js';
 
 export const webDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const OUT = '.e2e-out';
+// The program test serves the same export; it reads the address the pages were built for here.
+const URL_FILE = path.join(webDir, '.stamps', 'e2e-build.url');
+
+/** The fake cloud's address the export is built for. */
+export function fakeCloudUrl() {
+  return `http://127.0.0.1:${Number(process.env.VANTOR_E2E_CLOUD_PORT ?? 54329)}`;
+}
 const SKIP = new Set(['node_modules', 'out', '.next', OUT, '.stamps', 'test-results', 'tests']);
 
 function sourceHash(extra) {
@@ -34,6 +41,7 @@ export function buildForFakeCloud(cloudUrl, anonKey) {
   const stamp = path.join(stampDir, 'e2e-build');
   const hash = sourceHash(`${cloudUrl}|${anonKey}`);
   if (existsSync(path.join(webDir, OUT, 'index.html')) && existsSync(stamp) && readFileSync(stamp, 'utf8') === hash) {
+    writeFileSync(URL_FILE, cloudUrl);
     return path.join(webDir, OUT);
   }
   execFileSync('npx', ['next', 'build'], {
@@ -48,12 +56,12 @@ export function buildForFakeCloud(cloudUrl, anonKey) {
     },
   });
   writeFileSync(stamp, hash);
+  writeFileSync(URL_FILE, cloudUrl);
   return path.join(webDir, OUT);
 }
 
 export async function startSuite() {
-  const port = Number(process.env.VANTOR_E2E_CLOUD_PORT ?? 54329);
-  const cloud = await startFakeCloud({ port });
+  const cloud = await startFakeCloud({ port: Number(new URL(fakeCloudUrl()).port) });
   const root = buildForFakeCloud(cloud.url, cloud.anonKey);
   const site = await startStaticServer(root);
   const browser = await chromium.launch({

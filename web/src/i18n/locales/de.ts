@@ -293,6 +293,8 @@ export const de: Strings = {
   activeSession: {
     shortRecordingSave: 'Speichern',
     shortRecordingDelete: 'Löschen',
+    shortRecordingTitle: 'Die Aufnahme ist zu kurz',
+    shortRecordingBody: (duration: string) => `Diese Aufnahme dauert ${duration}. Das ist meist zu kurz für eine sinnvolle Zusammenfassung. Speichern Sie sie nur, wenn sie einen wichtigen Abschnitt enthält.`,
   },
   recordingBackground: {
     uploadingToCloud: 'Ich höre mir deine Aufnahme an…',
@@ -306,6 +308,7 @@ export const de: Strings = {
     serverIssueTitle: 'Hochladen auf unserer Seite pausiert',
     serverIssueBody: 'Die Aufnahme ist auf diesem Computer sicher. Wir laden sie automatisch hoch, sobald unsere Server wieder laufen.',
     noClient: 'Kein Klient',
+    cancelled: 'Aufnahme gelöscht',
   },
   schedule: { toastSaveFailed: "Die Änderung konnte nicht gespeichert werden. Prüfe deine Verbindung.", errorTitle: "Dein Kalender konnte nicht geladen werden", errorBody: "Beim Laden der Termine ist etwas schiefgelaufen. Prüfe deine Verbindung und versuche es erneut.", retryAction: "Erneut versuchen" },
   options: {

@@ -263,6 +263,8 @@ export const en = {
   activeSession: {
     shortRecordingSave: 'Save',
     shortRecordingDelete: 'Delete',
+    shortRecordingTitle: 'Recording is too short',
+    shortRecordingBody: (duration: string) => `This recording is ${duration}. That is usually too short for a useful summary. Save it only if it contains a meaningful fragment.`,
   },
   recordingBackground: {
     uploadingToCloud: 'Listening to your recording…',
@@ -276,6 +278,7 @@ export const en = {
     serverIssueTitle: 'Upload paused on our end',
     serverIssueBody: 'The recording is safe on this computer. We’ll upload it automatically as soon as our servers recover.',
     noClient: 'No client',
+    cancelled: 'Recording deleted',
   },
   schedule: { toastSaveFailed: "Couldn’t save the change. Check your connection.", errorTitle: "Couldn’t load your schedule", errorBody: "Something went wrong while fetching appointments. Check your connection and try again.", retryAction: "Retry" },
   options: {

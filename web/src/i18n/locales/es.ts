@@ -264,6 +264,8 @@ export const es: Strings = {
   activeSession: {
     shortRecordingSave: 'Guardar',
     shortRecordingDelete: 'Eliminar',
+    shortRecordingTitle: 'La grabación es demasiado corta',
+    shortRecordingBody: (duration: string) => `Esta grabación dura ${duration}. Suele ser demasiado poco para un resumen útil. Guárdala solo si contiene un fragmento importante.`,
   },
   recordingBackground: {
     uploadingToCloud: 'Escuchando tu grabación…',
@@ -277,6 +279,7 @@ export const es: Strings = {
     serverIssueTitle: 'Subida en pausa por nuestra parte',
     serverIssueBody: 'La grabación está a salvo en este ordenador. La subiremos automáticamente en cuanto nuestros servidores se recuperen.',
     noClient: 'Sin cliente',
+    cancelled: 'Grabación eliminada',
   },
   schedule: { toastSaveFailed: "No se pudo guardar el cambio. Revisa tu conexión.", errorTitle: "No se pudo cargar tu agenda", errorBody: "Algo salió mal al cargar las citas. Revisa tu conexión e inténtalo de nuevo.", retryAction: "Reintentar" },
   options: {

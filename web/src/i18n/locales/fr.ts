@@ -294,6 +294,8 @@ export const fr: Strings = {
   activeSession: {
     shortRecordingSave: 'Garder',
     shortRecordingDelete: 'Supprimer',
+    shortRecordingTitle: 'L’enregistrement est trop court',
+    shortRecordingBody: (duration: string) => `Cet enregistrement dure ${duration}. C’est généralement trop court pour une synthèse utile. Gardez-le seulement s’il contient un passage important.`,
   },
   recordingBackground: {
     uploadingToCloud: 'J’écoute votre enregistrement…',
@@ -307,6 +309,7 @@ export const fr: Strings = {
     serverIssueTitle: 'Envoi suspendu de notre côté',
     serverIssueBody: 'L’enregistrement est en sécurité sur cet ordinateur. Nous l’enverrons automatiquement dès que nos serveurs seront rétablis.',
     noClient: 'Sans client',
+    cancelled: 'Enregistrement supprimé',
   },
   schedule: { toastSaveFailed: "Impossible d’enregistrer la modification. Vérifiez votre connexion.", errorTitle: "Impossible de charger votre agenda", errorBody: "Un problème est survenu lors du chargement des rendez-vous. Vérifiez votre connexion et réessayez.", retryAction: "Réessayer" },
   options: {

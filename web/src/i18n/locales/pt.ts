@@ -264,6 +264,8 @@ export const pt: Strings = {
   activeSession: {
     shortRecordingSave: 'Salvar',
     shortRecordingDelete: 'Excluir',
+    shortRecordingTitle: 'A gravação é curta demais',
+    shortRecordingBody: (duration: string) => `Esta gravação tem ${duration}. Normalmente é pouco para um resumo útil. Salve-a só se tiver um trecho importante.`,
   },
   recordingBackground: {
     uploadingToCloud: 'Ouvindo sua gravação…',
@@ -277,6 +279,7 @@ export const pt: Strings = {
     serverIssueTitle: 'Envio pausado do nosso lado',
     serverIssueBody: 'A gravação está segura neste computador. Vamos enviá-la automaticamente assim que nossos servidores se recuperarem.',
     noClient: 'Sem cliente',
+    cancelled: 'Gravação excluída',
   },
   schedule: { toastSaveFailed: "Não foi possível salvar a alteração. Verifique sua conexão.", errorTitle: "Não foi possível carregar sua agenda", errorBody: "Algo deu errado ao buscar os atendimentos. Verifique sua conexão e tente novamente.", retryAction: "Tentar novamente" },
   options: {

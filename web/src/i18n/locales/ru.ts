@@ -265,6 +265,8 @@ export const ru: Strings = {
   activeSession: {
     shortRecordingSave: 'Сохранить',
     shortRecordingDelete: 'Удалить',
+    shortRecordingTitle: 'Запись слишком короткая',
+    shortRecordingBody: (duration: string) => `Эта запись длится ${duration}. Обычно этого мало для полезного резюме. Сохраните её, только если в ней есть важный фрагмент.`,
   },
   recordingBackground: {
     uploadingToCloud: 'Слушаю вашу запись…',
@@ -278,6 +280,7 @@ export const ru: Strings = {
     serverIssueTitle: 'Загрузка приостановлена на нашей стороне',
     serverIssueBody: 'Запись в безопасности на этом компьютере. Мы загрузим её автоматически, как только наши серверы восстановятся.',
     noClient: 'Без клиента',
+    cancelled: 'Запись удалена',
   },
   schedule: { toastSaveFailed: "Не удалось сохранить изменение. Проверьте подключение.", errorTitle: "Не удалось загрузить расписание", errorBody: "При загрузке встреч что-то пошло не так. Проверьте подключение и попробуйте снова.", retryAction: "Повторить" },
   options: {

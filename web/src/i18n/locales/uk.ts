@@ -295,6 +295,8 @@ export const uk: Strings = {
   activeSession: {
     shortRecordingSave: 'Зберегти',
     shortRecordingDelete: 'Видалити',
+    shortRecordingTitle: 'Запис надто короткий',
+    shortRecordingBody: (duration: string) => `Цей запис триває ${duration}. Зазвичай цього замало для корисного підсумку. Збережіть його, лише якщо в ньому є важливий фрагмент.`,
   },
   recordingBackground: {
     uploadingToCloud: 'Слухаю ваш запис…',
@@ -308,6 +310,7 @@ export const uk: Strings = {
     serverIssueTitle: 'Завантаження призупинено з нашого боку',
     serverIssueBody: 'Запис у безпеці на цьому комп’ютері. Ми завантажимо його автоматично, щойно наші сервери відновляться.',
     noClient: 'Без клієнта',
+    cancelled: 'Запис видалено',
   },
   schedule: { toastSaveFailed: "Не вдалося зберегти зміну. Перевірте з’єднання.", errorTitle: "Не вдалося завантажити розклад", errorBody: "Під час завантаження зустрічей щось пішло не так. Перевірте з’єднання та спробуйте ще раз.", retryAction: "Повторити" },
   options: {

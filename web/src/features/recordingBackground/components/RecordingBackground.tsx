@@ -1,10 +1,11 @@
-import { useEffect, useRef } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { useRouter } from 'next/router';
 import { emit, isDesktopShell, isMainWindow, listen } from '../../../desktop';
 import { getSupabaseClient } from '../../../cloud/client';
 import { flagOn, subscribeFlags } from '../../../analytics/flags';
 import { useLocale } from '../../../i18n/useLocale';
-import { defaultHub } from '../lib/hub';
+import { defaultHub, type RecordingHub, type ShortQuestion } from '../lib/hub';
+import { formatDuration } from '../../recording/lib/clock';
 import { sendAfterStopReport } from '../../afterStop/lib/state';
 
 const WIDGET_FLAGS: Array<[string, string]> = [
@@ -14,9 +15,11 @@ const WIDGET_FLAGS: Array<[string, string]> = [
   ['vantor-dictation-windows', 'vantor-dictation-widget-flag'],
 ];
 
-/** The main window's side of the recording road; renders nothing. */
+/** The main window's side of the recording road; shows only the "too short" question. */
 export function RecordingBackground() {
   const { strings } = useLocale();
+  const [hub, setHub] = useState<RecordingHub | null>(null);
+  const [question, setQuestion] = useState<ShortQuestion | null>(null);
   const stringsRef = useRef(strings);
   stringsRef.current = strings;
   const router = useRouter();
@@ -38,6 +41,8 @@ export function RecordingBackground() {
       },
     );
     const stopHub = hub.start();
+    setHub(hub);
+    const offQuestion = hub.onQuestion(setQuestion);
 
     // The widget has no flags of its own: the main window tells it.
     let last = WIDGET_FLAGS.map(([flag]) => flagOn(flag));
@@ -63,9 +68,27 @@ export function RecordingBackground() {
     });
     return () => {
       stopHub();
+      offQuestion();
+      setHub(null);
       offRequest();
       offFlags();
     };
   }, []);
-  return null;
+  if (!hub || !question) return null;
+  const a = strings.activeSession;
+  // Closed only by an answer: a click beside it does nothing.
+  return (
+    <div className="vt-dialog-backdrop">
+      <div className="vt-dialog" role="alertdialog" aria-modal="true" aria-label={a.shortRecordingTitle} data-testid="short-recording-dialog">
+        <h2>{a.shortRecordingTitle}</h2>
+        <p>{a.shortRecordingBody(formatDuration(Math.round(question.seconds)))}</p>
+        <button type="button" className="vt-button vt-button-outline" onClick={() => void hub.answerQuestion(false)} data-testid="short-recording-delete">
+          {a.shortRecordingDelete}
+        </button>
+        <button type="button" className="vt-button vt-button-solid" onClick={() => void hub.answerQuestion(true)} data-testid="short-recording-save">
+          {a.shortRecordingSave}
+        </button>
+      </div>
+    </div>
+  );
 }

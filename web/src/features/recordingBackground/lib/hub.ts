@@ -1,10 +1,11 @@
 // The main window's recording background: early session creation while the post-pass runs, the
 // upload when the final file is ready, retries of what is left, and the flow's connectivity reports.
-import { emit, invoke, listen } from '../../../desktop';
+import { emit, errorText, invoke, listen } from '../../../desktop';
 import type { Strings } from '../../../i18n';
 import { hideToast, showToast } from '../../../lib/toast';
 import { captureLineText, parseCaptureLine } from '../../recording/lib/captureLine';
-import { draftOfFamily, listDraftViews, type DraftView } from '../../recording/lib/drafts';
+import { draftOfFamily, isNoSpeech, listDraftViews, qualityBuckets, type DraftView } from '../../recording/lib/drafts';
+import { track } from '../../../analytics';
 import { familyOfPath, isFamily } from '../../recording/lib/family';
 import { stopClicks as pageStopClicks, STOP_CLICKED_EVENT, type StopClicks } from '../../recording/lib/stopClicks';
 import { reportConnectivity, sendAfterStopReport } from '../../afterStop/lib/state';
@@ -14,6 +15,15 @@ import type { UploadResult } from '../../upload/lib/types';
 export const FIRST_SWEEP_MS = 10_000;
 export const SWEEP_EVERY_MS = 30_000;
 const SAVED_TOAST_MS = 12_000;
+const SILENT_DELETED_TOAST_MS = 5_000;
+/** A family is asked about its length at most once in this time. */
+export const SHORT_ASK_EVERY_MS = 300_000;
+
+/** The open "too short" question of the main window. */
+export interface ShortQuestion {
+  family: string;
+  seconds: number;
+}
 
 export interface HubDeps {
   pipeline: UploadPipeline;
@@ -33,8 +43,32 @@ export class RecordingHub {
   private inFlight = new Set<string>();
   private confirmed = new Set<string>();
   private sessions = new Map<string, string>();
+  private askedAt = new Map<string, number>();
+  private question: ShortQuestion | null = null;
+  private questionListeners = new Set<(q: ShortQuestion | null) => void>();
 
   constructor(private deps: HubDeps) {}
+
+  /** Follows the "too short" question; the listener gets the current one at once. */
+  onQuestion(listener: (q: ShortQuestion | null) => void): () => void {
+    this.questionListeners.add(listener);
+    listener(this.question);
+    return () => this.questionListeners.delete(listener);
+  }
+
+  private setQuestion(q: ShortQuestion | null): void {
+    this.question = q;
+    this.questionListeners.forEach((l) => l(q));
+  }
+
+  /** The answer to the open question: save uploads the family confirmed, delete cancels it. */
+  async answerQuestion(save: boolean): Promise<void> {
+    const q = this.question;
+    if (!q) return;
+    this.setQuestion(null);
+    if (save) await this.saveShort(q.family);
+    else await this.deleteShort(q.family);
+  }
 
   /** Wires the hub to the program's events; returns the stop function. */
   start(): () => void {
@@ -113,8 +147,12 @@ export class RecordingHub {
     }
     if (r.ok) {
       this.deps.pipeline.backoff.clear(family);
+      if (this.question?.family === family) this.setQuestion(null);
       showToast({ key: family, title: s.savedPreparing, durationMs: SAVED_TOAST_MS, color: 'positive' });
-    } else if (r.reason === 'busy' || r.errorStatus === 401 || r.reason === 'short_recording_needs_confirmation') {
+    } else if (r.reason === 'short_recording_needs_confirmation') {
+      hideToast(family);
+      await this.onShortRecording(d);
+    } else if (r.reason === 'busy' || r.errorStatus === 401) {
       hideToast(family);
     } else {
       this.deps.pipeline.backoff.noteFailure(family, this.deps.now());
@@ -143,19 +181,52 @@ export class RecordingHub {
     return r;
   }
 
+  /** A short recording: one without speech or notes goes silently, any other is asked about. */
+  private async onShortRecording(d: DraftView): Promise<void> {
+    const family = d.family;
+    if (this.confirmed.has(family)) return;
+    if (isNoSpeech(d)) {
+      const gone = await invoke('delete_draft', { id: d.id }).then(
+        () => true,
+        (e: unknown) => errorText(e).includes('draft_not_found'),
+      );
+      if (!gone) return;
+      track('recording_silent_deleted', qualityBuckets(d));
+      const s = this.deps.strings().recordingBackground;
+      showToast({ key: family, title: s.cancelled, icon: 'trash', durationMs: SILENT_DELETED_TOAST_MS });
+      return;
+    }
+    const now = this.deps.now();
+    const asked = this.askedAt.get(family);
+    if (this.question || (asked !== undefined && now - asked < SHORT_ASK_EVERY_MS)) return;
+    this.askedAt.set(family, now);
+    const secs = d.recorded_duration_s ?? d.duration_s;
+    this.setQuestion({ family, seconds: typeof secs === 'number' && Number.isFinite(secs) ? Math.max(1, secs) : SHORT_RECORDING_S });
+  }
+
+  private async saveShort(family: string): Promise<void> {
+    this.confirmed.add(family);
+    const d = draftOfFamily(await listDraftViews(), family);
+    if (d) await this.uploadDraft(d);
+  }
+
+  private async deleteShort(family: string): Promise<void> {
+    await this.deps.pipeline.reportUploadCancelled(family);
+    const d = draftOfFamily(await listDraftViews(), family);
+    if (d && !d.session_id) await invoke('delete_draft', { id: d.id }).catch(() => undefined);
+  }
+
   async onShortAnswer(payload: unknown): Promise<void> {
     if (!payload || typeof payload !== 'object') return;
     const { family, save } = payload as { family?: unknown; save?: unknown };
     if (!isFamily(family) || typeof save !== 'boolean') return;
-    const d = draftOfFamily(await listDraftViews(), family);
-    if (save) {
-      this.confirmed.add(family);
-      void sendAfterStopReport({ type: 'shortAnswer', save: true });
-      if (d) await this.uploadDraft(d);
+    if (save) void sendAfterStopReport({ type: 'shortAnswer', save: true });
+    if (this.question?.family === family) {
+      await this.answerQuestion(save);
       return;
     }
-    await this.deps.pipeline.reportUploadCancelled(family);
-    if (d && !d.session_id) await invoke('delete_draft', { id: d.id }).catch(() => undefined);
+    if (save) await this.saveShort(family);
+    else await this.deleteShort(family);
   }
 
   /** Uploads what is left and repairs what went wrong. */

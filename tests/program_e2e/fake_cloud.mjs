@@ -1,0 +1,37 @@
+#!/usr/bin/env node
+// Starts the fake cloud on a free loopback port for the program test and signs in its seeded
+// account. Writes {url, anonKey, session} to the file named by the first argument once it is
+// ready, then serves until SIGTERM.
+import { writeFileSync, renameSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const { startFakeCloud, FAKE_ANON_KEY } = await import(path.join(here, '../../web/fakes/cloud/server.mjs'));
+const { SEED_EMAIL } = await import(path.join(here, '../../web/fakes/cloud/seed.mjs'));
+
+const out = process.argv[2];
+if (!out) {
+  console.error('usage: fake_cloud.mjs READY_FILE');
+  process.exit(2);
+}
+const cloud = await startFakeCloud({ port: 0 });
+const res = await fetch(`${cloud.url}/auth/v1/token?grant_type=password`, {
+  method: 'POST',
+  headers: { apikey: FAKE_ANON_KEY, 'content-type': 'application/json' },
+  body: JSON.stringify({ email: SEED_EMAIL, password: 'demo-password' }),
+});
+if (!res.ok) {
+  console.error(`fake cloud: sign-in failed with ${res.status}`);
+  process.exit(1);
+}
+const session = await res.json();
+writeFileSync(`${out}.tmp`, JSON.stringify({ url: cloud.url, anonKey: cloud.anonKey, session }));
+renameSync(`${out}.tmp`, out);
+
+const stop = async () => {
+  await cloud.close();
+  process.exit(0);
+};
+process.on('SIGTERM', stop);
+process.on('SIGINT', stop);
