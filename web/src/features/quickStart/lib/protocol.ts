@@ -1,6 +1,6 @@
 // The widget asks the main window (the only page with the cloud) by events carrying request ids.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { emit, listen } from '../../../desktop';
+import { emit, listenReady } from '../../../desktop';
 import { isFamily } from '../../recording/lib/family';
 
 export const EV = {
@@ -128,6 +128,7 @@ export function ask<T extends { requestId: number }>(
   const requestId = takeRequestId();
   return new Promise((resolve) => {
     let done = false;
+    let off: () => void = () => undefined;
     const finish = (v: T | null) => {
       if (done) return;
       done = true;
@@ -135,12 +136,19 @@ export function ask<T extends { requestId: number }>(
       off();
       resolve(v);
     };
-    const off = listen<unknown>(answer, (p) => {
+    const timer = setTimeout(() => finish(null), timeoutMs);
+    // The answer can only be heard when the listener is in place before the request leaves.
+    void listenReady<unknown>(answer, (p) => {
       const v = parse(p);
       if (v && v.requestId === requestId) finish(v);
+    }).then((u) => {
+      if (done) {
+        u();
+        return;
+      }
+      off = u;
+      void emit(request, { ...payload, requestId });
     });
-    const timer = setTimeout(() => finish(null), timeoutMs);
-    void emit(request, { ...payload, requestId });
   });
 }
 
@@ -175,14 +183,22 @@ export function useQuickStartChoice(enabled: boolean, locale: string): { choice:
   }, []);
   useEffect(() => {
     if (!enabled) return;
-    const off = listen<unknown>(EV.choice, (p) => {
+    let live = true;
+    let off: () => void = () => undefined;
+    void listenReady<unknown>(EV.choice, (p) => {
       const c = parseChoice(p);
-      if (!c || c.requestId !== latest.current) return;
+      if (!live || !c || c.requestId !== latest.current) return;
       setChoice(c);
       setFresh(true);
+    }).then((u) => {
+      if (!live) return u();
+      off = u;
+      refresh();
     });
-    refresh();
-    return off;
+    return () => {
+      live = false;
+      off();
+    };
   }, [enabled, refresh]);
   return { choice, fresh, refresh };
 }

@@ -128,10 +128,13 @@ export function RecordingBackground() {
     let wasSignedIn: boolean | null = null;
     const authSub = sb?.auth.onAuthStateChange((event, session) => {
       const now = !!session?.access_token;
-      if (event === 'SIGNED_OUT' || (!now && wasSignedIn)) void reportConnectivity('signedOut');
-      if (now && wasSignedIn === false) void reportConnectivity('signedIn');
-      if ((event === 'SIGNED_IN' && now) || (event === 'TOKEN_REFRESHED' && uploadPipeline.isAuthBlocked())) hub.onSignedIn();
-      wasSignedIn = now;
+      // Work that reads the session again must leave the client's callback first, or it waits on itself.
+      setTimeout(() => {
+        if (event === 'SIGNED_OUT' || (!now && wasSignedIn)) void reportConnectivity('signedOut');
+        if (now && wasSignedIn === false) void reportConnectivity('signedIn');
+        if ((event === 'SIGNED_IN' && now) || (event === 'TOKEN_REFRESHED' && uploadPipeline.isAuthBlocked())) hub.onSignedIn();
+        wasSignedIn = now;
+      }, 0);
     });
 
     const clients = clientsRef.current;

@@ -19,7 +19,7 @@ import { isFamily } from '../../recording/lib/family';
 import type { RecordingClient } from '../../recording/lib/types';
 import { endAskDefaultAnswer, endAskNoLabel, endAskReason, endAskTitle, useEndAsk } from '../../recording/lib/endAsk';
 import { ClientAvatar } from '../../recording/components/ClientAvatar';
-import { overlayActive, sendAfterStopReport, type AfterStopReport } from '../../afterStop/lib/state';
+import { displayForm, overlayActive, sendAfterStopReport, type AfterStopReport } from '../../afterStop/lib/state';
 import { useAfterStopState } from '../../afterStop/lib/useAfterStopState';
 import {
   emitAttachStopped,
@@ -333,7 +333,8 @@ export function WidgetPill({ capture = dictationCapture }: { capture?: SpeechCap
   // ---- mood and hint
   const mood = computeMood({ flow, stopSucceeded: stopSucceeded && vaxo, paused: clock.paused, failure, micSilent });
   const questionUp = endAsk.question !== null || flow.phase === 'askClient' || flow.phase === 'attention' || REFLECT_PHASES.includes(flow.phase);
-  const hintAllowed = vaxo || (quick && overlay && mood.hint !== null && flow.phase !== 'live');
+  // Without the assistant a hint needs the flow's display form, which only an enabled flow reaches.
+  const hintAllowed = vaxo || displayForm(flow) !== null;
   const hint = mood.hint !== null && hintAllowed && !questionUp && hiddenHint !== mood.hint ? mood.hint : null;
   useEffect(() => {
     if (hiddenHint !== null && mood.hint !== hiddenHint) setHiddenHint(null);

@@ -15,7 +15,8 @@ const ENUMERATION = [
 ];
 
 const escape = (w: string) => w.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
-const ENUM_RE = new RegExp(`(?:^|[\\s,;])(?=(?:${ENUMERATION.map(escape).join('|')})(?=[\\s,:;]|$))`, 'giu');
+// A list word after a comma or semicolon starts a new point ("…, also the mother").
+const ENUM_RE = new RegExp(`[,;]\\s*(?=(?:${ENUMERATION.map(escape).join('|')})(?=[\\s,:;]|$))`, 'giu');
 
 /** Sentences of the text, also broken before enumeration words; blank pieces dropped. */
 export function splitPoints(text: string): string[] {
