@@ -17,6 +17,8 @@ import { endAskNoLabel, endAskReason, endAskTitle, parseEndAsk } from '../../src
 import { splitPoints } from '../../src/features/widget/lib/reflect';
 import { getStrings } from '../../src/i18n';
 import type { DraftView } from '../../src/features/recording/lib/drafts';
+import { registerToastHost, resetToastsForTests, type Toast } from '../../src/lib/toast';
+import { firstBlockKey } from '../../src/features/quickStart/lib/notePoints';
 
 const en = getStrings('en');
 
@@ -98,6 +100,10 @@ function responder(over: Partial<ResponderDeps> = {}) {
     revealMain: () => calls.push('reveal'),
     askWhose: (family, s) => calls.push(`ask ${family} ${s.length}`),
     signedIn: async () => true,
+    strings: () => en,
+    addPoints: async (sessionId, texts) => (calls.push(`points ${sessionId} ${texts.join('|')}`), sessionId !== 'gone'),
+    sessionExists: async (sessionId) => sessionId !== 'gone',
+    previousSession: async () => 'prev-1',
     now: () => t,
     sleep: async (ms) => {
       t += ms;
@@ -177,6 +183,54 @@ describe('main window side', () => {
     fake.control.setCommand('after_stop_report', (a: { report: unknown }) => void reports.push(a.report));
     await r.raiseAsk();
     expect(reports).toEqual([{ type: 'raiseAsk', family: 'recording-3' }]);
+  });
+});
+
+describe('dictated thoughts in the main window', () => {
+  let toasts: Map<string, Toast>;
+  beforeEach(() => {
+    resetToastsForTests();
+    toasts = new Map();
+    registerToastHost({ show: (t) => void toasts.set(t.key ?? '', t), hide: (k) => void toasts.delete(k) });
+  });
+
+  it('go to the session announced for the family, else to the one the draft gets bound to', async () => {
+    const { r, calls } = responder();
+    r.noteSessionCreated({ sessionId: 's-9', clientId: 'c1', path: '/rec/recording-9.flac' });
+    await r.reflect({ family: 'recording-9', texts: ['a', 'b'], locale: 'en' });
+    let reads = 0;
+    const polled = responder({ listDrafts: async () => [draft({ session_id: reads++ < 2 ? null : 's-1' })] });
+    await polled.r.reflect({ family: 'recording-1', texts: ['c'], locale: 'en' });
+    expect([...calls, ...polled.calls]).toEqual(['points s-9 a|b', 'points s-1 c']);
+    expect(toasts.size).toBe(0);
+  });
+
+  it('thoughts of a deleted session can go to the client\'s last session', async () => {
+    const { r, calls } = responder({ listDrafts: async () => [draft({ session_id: 'gone' })] });
+    await r.reflect({ family: 'recording-1', texts: ['a'], locale: 'en', clientId: 'c1', clientName: 'Anna' });
+    const t = [...toasts.values()][0];
+    expect(plain(t.title)).toBe('The session was deleted, but your thoughts are left');
+    expect(plain(t.actions!.map((a) => a.label))).toEqual(['Add to Anna’s last session', 'Discard']);
+    t.actions![0].onClick();
+    await flush();
+    expect(calls).toEqual(['points gone a', 'points prev-1 a']);
+    expect(plain([...toasts.values()][0].title)).toBe('Added to the last session');
+  });
+
+  it('without a client a failure offers Retry', async () => {
+    const { r, calls } = responder({ listDrafts: async () => [draft({ session_id: 'gone' })] });
+    await r.reflect({ family: 'recording-1', texts: ['a'], locale: 'en' });
+    const t = [...toasts.values()][0];
+    expect(plain(t.title)).toBe('Couldn’t add the thoughts to the Note');
+    t.actions![0].onClick();
+    await flush();
+    expect(calls).toEqual(['points gone a', 'points gone a']);
+  });
+
+  it('the first block of the latest note takes the thoughts', () => {
+    expect(firstBlockKey(['nextPlan', 'context'])).toBe('nextPlan');
+    expect(firstBlockKey([{ key: 'themes', title: 'Themes' }])).toBe('themes');
+    expect(firstBlockKey(null)).toBe('context');
   });
 });
 

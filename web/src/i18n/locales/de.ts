@@ -231,6 +231,11 @@ export const de: Strings = {
     scheduledTwo: 'Zwei Klienten',
     scheduledThree: 'Drei Klienten',
     scheduledClients: { one: '{count} Klient', other: '{count} Klienten' } as PluralForms,
+    orphanTitle: 'Die Sitzung wurde gelöscht, aber deine Gedanken sind noch da',
+    orphanAddPrevious: (name: string) => `Zur letzten Sitzung von ${name} hinzufügen`,
+    orphanAdded: 'Zur letzten Sitzung hinzugefügt',
+    orphanDiscard: 'Verwerfen',
+    reflectFailed: 'Die Gedanken konnten nicht zur Notiz hinzugefügt werden',
     picker: {
       searchClients: 'Klienten suchen',
       newClient: 'Neuer Klient',

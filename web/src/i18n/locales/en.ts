@@ -230,6 +230,11 @@ export const en = {
     scheduledTwo: 'Two clients',
     scheduledThree: 'Three clients',
     scheduledClients: { one: '{count} client', other: '{count} clients' } as PluralForms,
+    orphanTitle: 'The session was deleted, but your thoughts are left',
+    orphanAddPrevious: (name: string) => `Add to ${name}’s last session`,
+    orphanAdded: 'Added to the last session',
+    orphanDiscard: 'Discard',
+    reflectFailed: 'Couldn’t add the thoughts to the Note',
     picker: {
       searchClients: 'Search clients',
       newClient: 'New client',

@@ -232,6 +232,11 @@ export const es: Strings = {
     scheduledTwo: 'Dos clientes',
     scheduledThree: 'Tres clientes',
     scheduledClients: { one: '{count} cliente', many: '{count} de clientes', other: '{count} clientes' } as PluralForms,
+    orphanTitle: 'La sesión se eliminó, pero tus ideas siguen aquí',
+    orphanAddPrevious: (name: string) => `Añadir a la última sesión de ${name}`,
+    orphanAdded: 'Añadido a la última sesión',
+    orphanDiscard: 'Descartar',
+    reflectFailed: 'No se pudieron añadir las ideas a la nota',
     picker: {
       searchClients: 'Buscar clientes',
       newClient: 'Nuevo cliente',

@@ -232,6 +232,11 @@ export const fr: Strings = {
     scheduledTwo: 'Deux clients',
     scheduledThree: 'Trois clients',
     scheduledClients: { one: '{count} client', many: '{count} de clients', other: '{count} clients' } as PluralForms,
+    orphanTitle: 'La séance a été supprimée, mais vos réflexions sont restées',
+    orphanAddPrevious: (name: string) => `Ajouter à la dernière séance de ${name}`,
+    orphanAdded: 'Ajouté à la dernière séance',
+    orphanDiscard: 'Ignorer',
+    reflectFailed: 'Impossible d’ajouter les réflexions à la note',
     picker: {
       searchClients: 'Rechercher des clients',
       newClient: 'Nouveau client',

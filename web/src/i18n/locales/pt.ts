@@ -232,6 +232,11 @@ export const pt: Strings = {
     scheduledTwo: 'Dois clientes',
     scheduledThree: 'Três clientes',
     scheduledClients: { one: '{count} cliente', many: '{count} de clientes', other: '{count} clientes' } as PluralForms,
+    orphanTitle: 'A sessão foi excluída, mas suas reflexões ficaram',
+    orphanAddPrevious: (name: string) => `Adicionar à última sessão de ${name}`,
+    orphanAdded: 'Adicionado à última sessão',
+    orphanDiscard: 'Descartar',
+    reflectFailed: 'Não foi possível adicionar as reflexões à nota',
     picker: {
       searchClients: 'Buscar clientes',
       newClient: 'Novo cliente',

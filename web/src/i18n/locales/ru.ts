@@ -233,6 +233,11 @@ export const ru: Strings = {
     scheduledTwo: 'Два клиента',
     scheduledThree: 'Три клиента',
     scheduledClients: { one: '{count} клиент', few: '{count} клиента', many: '{count} клиентов', other: '{count} клиента' } as PluralForms,
+    orphanTitle: 'Сессия удалена, но ваши мысли остались',
+    orphanAddPrevious: (name: string) => `Добавить к последней сессии: ${name}`,
+    orphanAdded: 'Добавлено к последней сессии',
+    orphanDiscard: 'Удалить',
+    reflectFailed: 'Не удалось добавить мысли в заметку',
     picker: {
       searchClients: 'Поиск клиентов',
       newClient: 'Новый клиент',

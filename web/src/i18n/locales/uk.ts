@@ -233,6 +233,11 @@ export const uk: Strings = {
     scheduledTwo: 'Два клієнти',
     scheduledThree: 'Три клієнти',
     scheduledClients: { one: '{count} клієнт', few: '{count} клієнти', many: '{count} клієнтів', other: '{count} клієнта' } as PluralForms,
+    orphanTitle: 'Сесію видалено, але ваші думки залишилися',
+    orphanAddPrevious: (name: string) => `Додати до останньої сесії: ${name}`,
+    orphanAdded: 'Додано до останньої сесії',
+    orphanDiscard: 'Видалити',
+    reflectFailed: 'Не вдалося додати думки до нотатки',
     picker: {
       searchClients: 'Пошук клієнтів',
       newClient: 'Новий клієнт',

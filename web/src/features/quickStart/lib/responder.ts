@@ -4,13 +4,19 @@ import { emit, listen } from '../../../desktop';
 import { sendAfterStopReport } from '../../afterStop/lib/state';
 import type { DraftView } from '../../recording/lib/drafts';
 import type { RecordingClient } from '../../recording/lib/types';
-import { EMPTY_CHOICE, EV, parseAttach, parseOpenStopped, type ChoiceItem, type ListedClient } from './protocol';
+import { familyOfPath } from '../../recording/lib/family';
+import { showToast } from '../../../lib/toast';
+import type { Strings } from '../../../i18n';
+import { EMPTY_CHOICE, EV, parseAttach, parseOpenStopped, parseReflect, type ChoiceItem, type ListedClient, type ReflectRequest } from './protocol';
 
 export const ATTACH_EVERY_MS = 2_000;
 export const ATTACH_FOR_MS = 1_200_000;
 export const OPEN_SUGGEST_WAIT_MS = 1_500;
 export const RAISE_AFTER_MS = 10_000;
 export const RAISE_WITHIN_MS = 86_400_000;
+export const REFLECT_EVERY_MS = 2_000;
+export const REFLECT_FOR_MS = 1_200_000;
+const REMEMBERED_FAMILIES = 20;
 
 export interface ResponderDeps {
   enabled: () => boolean;
@@ -25,6 +31,13 @@ export interface ResponderDeps {
   /** Shows "Whose session is this?" for the family, with suggestions or the full picker. */
   askWhose: (family: string, suggestions: ChoiceItem[]) => void;
   signedIn: () => Promise<boolean>;
+  strings: () => Strings;
+  /** Adds the texts to the session's note; false when that failed. */
+  addPoints: (sessionId: string, texts: string[]) => Promise<boolean>;
+  /** Whether the session row still exists; null when that cannot be told. */
+  sessionExists: (sessionId: string) => Promise<boolean | null>;
+  /** The client's latest session with a finished note. */
+  previousSession: (clientId: string) => Promise<string | null>;
   now: () => number;
   sleep: (ms: number) => Promise<void>;
 }
@@ -34,6 +47,8 @@ const obj = (v: unknown) => (v && typeof v === 'object' ? (v as Record<string, u
 export class QuickStartResponder {
   private creating: Promise<void> = Promise.resolve();
   private attaching = new Set<string>();
+  private reflecting = new Map<string, Promise<void>>();
+  private createdSessions = new Map<string, string>();
 
   constructor(private readonly deps: ResponderDeps) {}
 
@@ -54,6 +69,11 @@ export class QuickStartResponder {
         const o = parseOpenStopped(p);
         if (o) await this.openStopped(o.family, o.short);
       }),
+      on(EV.reflect, async (p) => {
+        const r = parseReflect(p);
+        if (r) await this.reflect(r);
+      }),
+      listen<unknown>('vantor-session-created', (p) => this.noteSessionCreated(p)),
     ];
     const raise = setTimeout(() => void this.raiseAsk().catch(() => undefined), RAISE_AFTER_MS);
     return () => {
@@ -141,5 +161,72 @@ export class QuickStartResponder {
       .filter((d) => d.status === 'ready' && !d.client && !d.session_id && d.uploaded_at_ms === null && now - d.created_at_ms <= RAISE_WITHIN_MS)
       .sort((a, b) => b.created_at_ms - a.created_at_ms);
     if (candidates[0]) await sendAfterStopReport({ type: 'raiseAsk', family: candidates[0].family });
+  }
+
+  noteSessionCreated(p: unknown): void {
+    const o = obj(p);
+    const family = o && typeof o.path === 'string' ? familyOfPath(o.path) : null;
+    if (!o || !family || typeof o.sessionId !== 'string' || !o.sessionId) return;
+    this.createdSessions.delete(family);
+    this.createdSessions.set(family, o.sessionId);
+    while (this.createdSessions.size > REMEMBERED_FAMILIES) this.createdSessions.delete(this.createdSessions.keys().next().value as string);
+  }
+
+  /** Dictated thoughts go into the note of the family's session, one family's requests after another. */
+  reflect(r: ReflectRequest): Promise<void> {
+    const before = this.reflecting.get(r.family) ?? Promise.resolve();
+    const run = before.then(() => this.reflectOnce(r)).catch(() => undefined);
+    this.reflecting.set(r.family, run);
+    return run;
+  }
+
+  private async sessionOf(family: string): Promise<{ sessionId: string | null; draftGone: boolean }> {
+    const until = this.deps.now() + REFLECT_FOR_MS;
+    for (;;) {
+      const known = this.createdSessions.get(family);
+      if (known) return { sessionId: known, draftGone: false };
+      const drafts = await this.deps.listDrafts();
+      const d = drafts.find((x) => x.family === family);
+      if (d?.session_id) return { sessionId: d.session_id, draftGone: false };
+      if (!d) return { sessionId: null, draftGone: true };
+      if (this.deps.now() >= until) return { sessionId: null, draftGone: false };
+      await this.deps.sleep(REFLECT_EVERY_MS);
+    }
+  }
+
+  private async reflectOnce(r: ReflectRequest): Promise<void> {
+    const q = this.deps.strings().quickStart;
+    const { sessionId, draftGone } = await this.sessionOf(r.family);
+    if (sessionId && (await this.deps.addPoints(sessionId, r.texts).catch(() => false))) return;
+    const gone = draftGone || (sessionId !== null && (await this.deps.sessionExists(sessionId).catch(() => null)) === false);
+    const previous = r.clientId && gone ? await this.deps.previousSession(r.clientId).catch(() => null) : null;
+    const key = `vantor:reflect-${r.family}`;
+    if (previous && r.clientId) {
+      showToast({
+        key,
+        title: q.orphanTitle,
+        color: 'warning',
+        durationMs: 0,
+        actions: [
+          {
+            label: q.orphanAddPrevious(r.clientName ?? ''),
+            onClick: () =>
+              void this.deps
+                .addPoints(previous, r.texts)
+                .catch(() => false)
+                .then((ok) => showToast({ key, title: ok ? q.orphanAdded : q.reflectFailed, color: ok ? 'positive' : 'critical', durationMs: 5_000 })),
+          },
+          { label: q.orphanDiscard, onClick: () => showToast({ key, title: q.orphanDiscard, durationMs: 1 }) },
+        ],
+      });
+      return;
+    }
+    showToast({
+      key,
+      title: q.reflectFailed,
+      color: 'critical',
+      durationMs: 0,
+      actions: [{ label: this.deps.strings().recordingBackground.retry, onClick: () => void this.reflect(r) }],
+    });
   }
 }

@@ -14,6 +14,7 @@ import { fetchPickerClients, createClientQuick } from '../../clients/api/pickerC
 import { announceClientsChanged } from '../../clients/lib/clientsChanged';
 import { QuickStartResponder } from '../../quickStart/lib/responder';
 import { RecapResponder, readClientRecap } from '../../quickStart/lib/recap';
+import { addPointsToSession, latestReadySession, sessionExists } from '../../quickStart/lib/notePoints';
 import { buildChoice, loadHistories, type NowAppointment } from '../../quickStart/lib/suggest';
 import type { ChoiceItem, ListedClient } from '../../quickStart/lib/protocol';
 import { loadSchedule } from '../../schedule/api/service';
@@ -180,6 +181,19 @@ export function RecordingBackground() {
         );
       },
       signedIn,
+      strings: () => stringsRef.current,
+      addPoints: async (sessionId, texts) => {
+        const c = getSupabaseClient();
+        return c ? addPointsToSession(c, sessionId, texts) : false;
+      },
+      sessionExists: async (sessionId) => {
+        const c = getSupabaseClient();
+        return c ? sessionExists(c, sessionId) : null;
+      },
+      previousSession: async (clientId) => {
+        const c = getSupabaseClient();
+        return c ? latestReadySession(c, clientId) : null;
+      },
       now: () => Date.now(),
       sleep: (ms) => new Promise((r) => setTimeout(r, ms)),
     });
