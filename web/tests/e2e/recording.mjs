@@ -62,6 +62,9 @@ export function recordingRoad(getSuite) {
       // Windows read the fake program's shared storage with a delay; the main window's sweep catches up.
       await live.locator('[data-testid="widget-pill"][data-phase="saved"]').waitFor({ timeout: 90_000 });
       assert.match(await live.getByTestId('widget-hint').textContent(), /Recording saved/);
+      // The wide hint widens the window; its top-right corner stays where it was.
+      await widget.waitForFunction(() => window.__VANTOR_FAKE__.geometry().width === 312);
+      assert.deepEqual(await widget.evaluate(() => window.__VANTOR_FAKE__.geometry()), { x: 1220, y: 20, width: 312, height: 80, scale: 1 });
 
       const sessions = suite.cloud.tables.visible('sessions', data.user.id).filter((s) => s.capture_source === 'recording');
       assert.equal(sessions.length, 1);
@@ -69,6 +72,10 @@ export function recordingRoad(getSuite) {
       assert.equal(sessions[0].idempotency_key, family);
       const stored = suite.cloud.storage.get(`audio/${data.user.id}/${sessions[0].id}/audio`);
       assert.ok(stored, 'audio stored');
+      const program = await main.evaluate(() => JSON.parse(localStorage.getItem('__vantor_fake_recording__')));
+      const finalPath = program.drafts[0].path;
+      assert.match(finalPath, new RegExp(`${family}\\.flac$`));
+      assert.equal(Buffer.compare(stored.bytes, Buffer.from(program.files[finalPath], 'base64')), 0);
       assert.equal(Buffer.compare(stored.bytes, Buffer.from(AUDIO)), 0);
       const drafts = await main.evaluate(() => JSON.parse(localStorage.getItem('__vantor_fake_recording__')).drafts);
       assert.equal(drafts[0].session_id, sessions[0].id);
