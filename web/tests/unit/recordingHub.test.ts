@@ -15,6 +15,7 @@ let cloud: Cloud;
 let sb: SupabaseClient;
 let program: FakeRecordingProgram;
 let toasts: Map<string, Toast>;
+let fakeRecordingUploadGate: (() => Promise<void>) | null = null;
 const AUDIO = Uint8Array.from({ length: 2048 }, (_, i) => (i * 7) & 0xff);
 const nb = (s: string | undefined) => (s ?? '').replace(/\u00a0/g, ' ');
 
@@ -40,6 +41,12 @@ beforeEach(() => {
         program.calls.push({ log: `delete ${a.id}${a.force ? ' force' : ''}` });
         program.drafts.splice(i, 1);
         return null;
+      },
+      upload_recording: async (a: unknown) => {
+        const gate = fakeRecordingUploadGate;
+        fakeRecordingUploadGate = null;
+        if (gate) await gate();
+        return program.commands.upload_recording(a as Record<string, unknown>);
       },
       mark_draft_quality_reported: (a: { id: string }) => {
         const d = program.drafts.find((x) => x.id === a.id);
@@ -186,5 +193,38 @@ describe('recording background: cancel, delete, questions', () => {
     await h.sweep();
     await h.sweep();
     expect(program.drafts[0].quality_reported).toBe(true);
+  });
+
+  it('progress shows in steps of five; on the session page the toast waits, and comes back on leaving', async () => {
+    const { h } = hub();
+    program.addDraft(draft(210, { status: 'processing' }), AUDIO);
+    // The session made while the post-pass runs binds the family.
+    await h.onCaptureLine('STATUS processing /rec/recording-210.wav');
+    program.drafts[0].status = 'ready';
+    const messages: string[] = [];
+    registerToastHost({
+      show: (t) => {
+        toasts.set(t.key ?? '', t);
+        if (t.key === 'recording-210') messages.push(nb(t.message ?? t.title));
+      },
+      hide: (k) => void toasts.delete(k),
+    });
+    const { listDraftViews } = await import('../../src/features/recording/lib/drafts');
+    const { emit } = await import('../../src/desktop');
+    let sessionId = '';
+    fakeRecordingUploadGate = async () => {
+      for (const percent of [0, 3, 5, 7, 12, 99]) await emit('vantor-upload-progress', { path: '/rec/recording-210.flac', percent });
+      await emit('vantor-upload-progress', { path: '/rec/other.flac', percent: 50 });
+      sessionId = program.drafts[0].session_id as string;
+      h.setShownSession(sessionId);
+      expect(toasts.has('recording-210')).toBe(false);
+      h.setShownSession(null);
+      expect(nb(toasts.get('recording-210')?.title)).toBe('Listening to your recording… · 99%');
+    };
+    const r = await h.uploadDraft((await listDraftViews())[0]);
+    expect(r?.ok).toBe(true);
+    expect(messages.filter((m) => m.endsWith('%')).map((m) => m.replace(/^.* · /, ''))).toEqual(['0%', '5%', '12%', '99%', '99%']);
+    h.setShownSession(sessionId);
+    expect(toasts.has('recording-210')).toBe(true);
   });
 });

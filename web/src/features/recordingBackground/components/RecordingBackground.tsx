@@ -244,6 +244,12 @@ export function RecordingBackground() {
     };
   }, []);
 
+  // Upload toasts of the session on screen stay out of sight until the page is left.
+  useEffect(() => {
+    const m = /^\/sessions\/([^/?#]+)/.exec(router.asPath);
+    hubRef.current?.setShownSession(m && m[1] !== '[id]' ? decodeURIComponent(m[1]) : null);
+  }, [router.asPath]);
+
   const a = strings.activeSession;
   const q = strings.quickStart;
   const pickWhose = async (family: string, c: { id: string; label: string }) => {

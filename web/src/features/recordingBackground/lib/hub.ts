@@ -6,7 +6,7 @@ import { formatPlural, type Strings } from '../../../i18n';
 import { track } from '../../../analytics';
 import { perfFlags, perfShortList } from '../../../desktop/perfFlags';
 import { readJson, writeLocal } from '../../../lib/storage';
-import { hideToast, showToast, type ToastAction } from '../../../lib/toast';
+import { hideToast, showToast, type Toast, type ToastAction } from '../../../lib/toast';
 import { captureLineText, parseCaptureLine } from '../../recording/lib/captureLine';
 import { draftOfFamily, isNoSpeech, listDraftViews, qualityBuckets, type DraftView } from '../../recording/lib/drafts';
 import { familyOfPath, isFamily } from '../../recording/lib/family';
@@ -39,6 +39,15 @@ export interface HubDeps {
   clearTimer?: (t: unknown) => void;
 }
 
+export interface UploadEntry {
+  label: string;
+  subject: string;
+  /** -1 while unknown. */
+  pct: number;
+  actions: ToastAction[];
+  hidden: boolean;
+}
+
 export interface ShortQuestion {
   family: string;
   durationS: number;
@@ -60,6 +69,8 @@ export class RecordingHub {
   private cancelFailures = new Map<string, number>();
   private cancelled: Set<string>;
   private question: ShortQuestion | null = null;
+  private entries = new Map<string, UploadEntry>();
+  private shownSession: string | null = null;
   private questionListeners = new Set<(q: ShortQuestion | null) => void>();
 
   constructor(private deps: HubDeps) {
@@ -150,19 +161,62 @@ export class RecordingHub {
     return id ? [{ label: this.s.open, onClick: () => this.deps.navigate?.(`/sessions/${encodeURIComponent(id)}`) }] : [];
   }
 
+  private onItsPage(family: string): boolean {
+    return this.shownSession !== null && this.sessions.get(family) === this.shownSession;
+  }
+
+  /** The upload toast of a family; kept out of sight while the main window shows that family's session. */
+  private progressToast(family: string, e: Omit<UploadEntry, 'hidden'>): void {
+    const entry: UploadEntry = { ...e, hidden: this.onItsPage(family) };
+    this.entries.set(family, entry);
+    if (entry.hidden) {
+      hideToast(family);
+      return;
+    }
+    showToast({ key: family, title: e.label, message: e.subject ? (e.pct >= 0 ? `${e.subject} · ${e.pct}%` : e.subject) : undefined, loader: true, durationMs: 0, actions: e.actions });
+  }
+
+  /** Any other toast of a family replaces its upload entry. */
+  private familyToast(t: Toast & { key: string }): void {
+    this.entries.delete(t.key);
+    showToast(t);
+  }
+
+  private dropToast(family: string): void {
+    this.entries.delete(family);
+    hideToast(family);
+  }
+
+  /** The session page the main window shows now (null elsewhere). */
+  setShownSession(sessionId: string | null): void {
+    this.shownSession = sessionId;
+    for (const [family, e] of this.entries) {
+      if (this.onItsPage(family)) {
+        if (!e.hidden) {
+          e.hidden = true;
+          hideToast(family);
+        }
+      } else if (e.hidden) {
+        e.hidden = false;
+        const title = e.pct > 0 && e.pct < 100 ? `${e.label} · ${e.pct}%` : e.label;
+        showToast({ key: family, title, loader: true, durationMs: 0, actions: e.actions });
+      }
+    }
+  }
+
   async onCaptureLine(line: string): Promise<void> {
     const p = parseCaptureLine(line);
     if (p.kind === 'processing' && p.family) {
       const family = p.family;
       if (this.cancelled.has(family)) return;
-      showToast({ key: family, title: this.s.uploadingToCloud, loader: true, durationMs: 0, actions: [{ label: this.s.cancel, onClick: () => void this.cancel(family) }] });
+      this.progressToast(family, { label: this.s.uploadingToCloud, subject: '', pct: -1, actions: [{ label: this.s.cancel, onClick: () => void this.cancel(family) }] });
       const d = draftOfFamily(await listDraftViews(), family);
       const secs = d ? durationOf(d) : null;
       if (!d?.client || d.session_id || secs === null || secs < SHORT_RECORDING_S) return;
       const r = await this.deps.pipeline.openRecordingSession({ clientId: d.client.id, path: p.path });
       if (r.ok && !this.cancelled.has(family)) {
         this.bindSession(family, r.sessionId, d.client.id);
-        showToast({ key: family, title: this.s.uploadingToCloud, loader: true, durationMs: 0, actions: this.openAction(family) });
+        this.progressToast(family, { label: this.s.uploadingToCloud, subject: '', pct: -1, actions: this.openAction(family) });
       }
       return;
     }
@@ -208,7 +262,7 @@ export class RecordingHub {
     const path = extra.path ?? d.path;
     if (d.session_id) this.sessions.set(family, d.session_id);
     const toast = (pct?: number) =>
-      showToast({ key: family, title: this.s.uploadingToCloud, message: pct === undefined ? this.subject(d) : `${this.subject(d)} · ${pct}%`, loader: true, durationMs: 0, actions: this.openAction(family) });
+      this.progressToast(family, { label: this.s.uploadingToCloud, subject: this.subject(d), pct: pct ?? -1, actions: this.openAction(family) });
     toast();
     let shown = -PROGRESS_STEP;
     const offProgress = listen<unknown>('vantor-upload-progress', (p) => {
@@ -243,11 +297,12 @@ export class RecordingHub {
     if (r.ok) {
       this.sessions.set(family, r.sessionId);
       this.deps.pipeline.backoff.clear(family);
-      showToast({ key: family, title: this.s.savedPreparing, durationMs: SAVED_TOAST_MS, color: 'positive', actions: this.openAction(family) });
+      this.entries.delete(family);
+      if (!this.onItsPage(family)) this.familyToast({ key: family, title: this.s.savedPreparing, durationMs: SAVED_TOAST_MS, color: 'positive', actions: this.openAction(family) });
     } else if (r.reason === 'busy' || r.errorStatus === 401) {
-      hideToast(family);
+      this.dropToast(family);
     } else if (r.reason === 'short_recording_needs_confirmation') {
-      hideToast(family);
+      this.dropToast(family);
       await this.tooShort(d);
     } else {
       this.deps.pipeline.backoff.noteFailure(family, this.deps.now());
@@ -266,7 +321,7 @@ export class RecordingHub {
       }
       const q = qualityBuckets(d);
       track('recording_silent_deleted', { duration_bucket: q.duration_bucket, mic_floor: q.mic_floor });
-      showToast({ key: family, title: this.s.cancelled, icon: 'trash', durationMs: 5_000 });
+      this.familyToast({ key: family, title: this.s.cancelled, icon: 'trash', durationMs: 5_000 });
       return;
     }
     if (this.confirmed.has(family) || this.question) return;
@@ -280,7 +335,7 @@ export class RecordingHub {
     const family = d.family;
     const kind = failureKind(r);
     if (kind === 'server') {
-      showToast({ key: family, title: this.s.serverIssueTitle, message: this.s.serverIssueBody, color: 'warning', icon: 'archive', durationMs: 0 });
+      this.familyToast({ key: family, title: this.s.serverIssueTitle, message: this.s.serverIssueBody, color: 'warning', icon: 'archive', durationMs: 0 });
       return;
     }
     showToast({
@@ -335,7 +390,7 @@ export class RecordingHub {
     if (sessionId) {
       const ok = this.deps.deleteSession ? await this.deps.deleteSession(sessionId).catch(() => false) : false;
       if (!ok) {
-        showToast({ key: family, title: this.s.deleteFailed, color: 'critical', durationMs: 7_000 });
+        this.familyToast({ key: family, title: this.s.deleteFailed, color: 'critical', durationMs: 7_000 });
         return;
       }
     }
@@ -362,12 +417,12 @@ export class RecordingHub {
       if (d.status === 'ready' && !(await this.deleteCancelled(d))) return;
     }
     await this.deps.pipeline.reportUploadCancelled(family);
-    showToast({ key: family, title: this.s.cancelled, icon: 'trash', durationMs: 5_000 });
+    this.familyToast({ key: family, title: this.s.cancelled, icon: 'trash', durationMs: 5_000 });
   }
 
   private unavailable(family: string): void {
     this.markCancelled(family, false);
-    showToast({ key: family, title: this.s.cancelUnavailable, durationMs: 7_000 });
+    this.familyToast({ key: family, title: this.s.cancelUnavailable, durationMs: 7_000 });
   }
 
   /** Deletes a cancelled family's ready, unbound draft; false when it stays (bound, or the delete failed). */
@@ -394,7 +449,7 @@ export class RecordingHub {
       }
       const n = (this.cancelFailures.get(d.family) ?? 0) + 1;
       this.cancelFailures.set(d.family, n);
-      if (n === 1 || n % 3 === 0) showToast({ key: d.family, title: this.s.cancelDeleteFailed, color: 'critical', durationMs: 7_000 });
+      if (n === 1 || n % 3 === 0) this.familyToast({ key: d.family, title: this.s.cancelDeleteFailed, color: 'critical', durationMs: 7_000 });
       return false;
     }
   }
