@@ -183,4 +183,27 @@ describe('widget: after-stop questions', () => {
     expect(cmds('answer_recording_end_ask')).toEqual([{ answer: 'stop' }]);
     expect(screen.queryByTestId('widget-end-ask')).toBeNull();
   });
+
+  it('with the assistant widget an idle pill shows the last session\'s recap, and Show opens that session', async () => {
+    setup();
+    program.commands.start_recording({ mode: 'aec3', client: CLIENT });
+    await listenReady<{ clientId: string }>('vantor-vaxo-widget-recap-request', (p) => {
+      void fake.transport.emit('vantor-vaxo-widget-recap', { clientId: 'other', summary: null, hints: true });
+      void fake.transport.emit('vantor-vaxo-widget-recap', {
+        clientId: p.clientId,
+        summary: { sessionId: 's-1', date: '2026-12-01', processingDate: null, plan: 2, agreed: 1 },
+        hints: true,
+      });
+    });
+    const menu: unknown[] = [];
+    await listenReady<unknown>('vantor-menu-action', (p) => menu.push(p));
+    render(<WidgetPill />);
+    await flags({ vaxo: true });
+    const recap = await screen.findByTestId('widget-recap', {}, { timeout: 5000 });
+    expect(nb(recap.textContent)).toContain('Last session, Dec 1');
+    expect(nb(recap.textContent)).toContain('2 topics for today, 1 agreement · plan from Dec 1');
+    await act(async () => fireEvent.click(screen.getByTestId('widget-recap-show')));
+    expect(menu).toEqual([{ action: 'navigate', path: '/sessions/s-1' }]);
+    expect(screen.queryByTestId('widget-recap')).toBeNull();
+  });
 });

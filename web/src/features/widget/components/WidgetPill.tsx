@@ -38,6 +38,7 @@ import { dictationCapture, REFLECT_MAX_MS, splitPoints, type SpeechCapture } fro
 import { pillWidthFor, type PillWidthMode } from '../lib/windowSize';
 import { useWindowFit } from '../lib/useWindowFit';
 import { WidgetClientPicker, type PickerView } from './WidgetClientPicker';
+import { RECAP_AFTER_OPEN_MS, RECAP_SHOWN_MS, recapTexts, useWidgetRecap } from '../lib/recap';
 
 export const ASK_BUTTONS_AFTER_MS = 3_000;
 
@@ -341,6 +342,32 @@ export function WidgetPill({ capture = dictationCapture }: { capture?: SpeechCap
   }, [mood.hint, hiddenHint]);
   const tone = hintTone(hint);
 
+  // The recap hint: once, when the pill has nothing else to say, for twelve seconds at most.
+  const recap = useWidgetRecap(vaxo, client?.id ?? null);
+  const [openedAt] = useState(() => Date.now());
+  const [recapState, setRecapState] = useState<'waiting' | 'shown' | 'done'>('waiting');
+  const pillIdle = !hint && !questionUp && !overlay && !clock.paused && !actions.isActionBusy && running === true;
+  useEffect(() => {
+    if (recapState === 'shown' && !pillIdle) setRecapState('done');
+    if (recapState !== 'waiting' || !recap || !pillIdle) return;
+    const t = setTimeout(() => setRecapState('shown'), Math.max(0, openedAt + RECAP_AFTER_OPEN_MS - Date.now()));
+    return () => clearTimeout(t);
+  }, [recapState, recap, pillIdle, openedAt]);
+  useEffect(() => {
+    if (recapState !== 'shown') return;
+    const t = setTimeout(() => setRecapState('done'), RECAP_SHOWN_MS);
+    return () => clearTimeout(t);
+  }, [recapState]);
+  const showRecap = () => {
+    if (!recap) return;
+    if (sw.vaxoChat) invokeQuiet('toggle_vaxo_chat', { auto: false });
+    else {
+      invokeQuiet('reveal_main_window');
+      void emit('vantor-menu-action', { action: 'navigate', path: `/sessions/${encodeURIComponent(recap.sessionId)}` });
+    }
+    setRecapState('done');
+  };
+
   const shortAnswer = (save: boolean) => {
     if (!isFamily(flow.family) || answered === flow.family) return;
     setAnswered(flow.family);
@@ -472,6 +499,23 @@ export function WidgetPill({ capture = dictationCapture }: { capture?: SpeechCap
             ×
           </button>
         ) : null}
+      </div>
+    );
+  } else if (recapState === 'shown' && recap) {
+    mode = 'wide';
+    const r = recapTexts(recap, s, locale);
+    spoken = `${r.title}. ${r.line}`;
+    body = (
+      <div className="vt-widget-hint" data-testid="widget-recap">
+        <span>
+          <strong>{r.title}</strong> <span>{r.line}</span>
+        </span>
+        <button type="button" onClick={showRecap} data-testid="widget-recap-show">
+          {s.tray.vaxoRecapShow}
+        </button>
+        <button type="button" aria-label={s.tray.dismissHint} onClick={() => setRecapState('done')}>
+          ×
+        </button>
       </div>
     );
   } else if (running === false && !overlay) {
