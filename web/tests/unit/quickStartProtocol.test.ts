@@ -13,7 +13,7 @@ import {
 import { QuickStartResponder, type ResponderDeps } from '../../src/features/quickStart/lib/responder';
 import { RecapResponder, summarize, type ClientRecap } from '../../src/features/quickStart/lib/recap';
 import { buildChoice, historiesFrom, reasonMeta, scheduledManyText } from '../../src/features/quickStart/lib/suggest';
-import { endAskNoLabel, endAskReason, endAskTitle, parseEndAsk } from '../../src/features/recording/lib/endAsk';
+import { endAskNoLabel, endAskReason, endAskTitle, parseEndAsk, plannedEnd, scheduleEndFor } from '../../src/features/recording/lib/endAsk';
 import { splitPoints } from '../../src/features/widget/lib/reflect';
 import { getStrings } from '../../src/i18n';
 import type { DraftView } from '../../src/features/recording/lib/drafts';
@@ -347,5 +347,26 @@ describe('end-ask texts and dictated points', () => {
     ]);
     expect(splitPoints('Во-первых, сон. Во-вторых работа, также семья')).toEqual(['Во-первых, сон.', 'Во-вторых работа', 'также семья']);
     expect(splitPoints('   ')).toEqual([]);
+  });
+});
+
+describe('planned end of a recording', () => {
+  it('takes the median of past sessions of ten minutes or more, 50 minutes without any', () => {
+    expect(plannedEnd({ startedAtMs: 0, scheduleEndMs: null, pastDurationsSec: [700, 1300, 3000, 500] })).toEqual({ endMs: 22 * 60_000, fromSchedule: false });
+    expect(plannedEnd({ startedAtMs: 0, scheduleEndMs: null, pastDurationsSec: [700, 1300] })).toEqual({ endMs: 17 * 60_000, fromSchedule: false });
+    expect(plannedEnd({ startedAtMs: 1000, scheduleEndMs: null, pastDurationsSec: [300] })).toEqual({ endMs: 1000 + 50 * 60_000, fromSchedule: false });
+    expect(plannedEnd({ startedAtMs: 1000, scheduleEndMs: 900, pastDurationsSec: [] }).fromSchedule).toBe(false);
+    expect(plannedEnd({ startedAtMs: 1000, scheduleEndMs: 5000, pastDurationsSec: [] })).toEqual({ endMs: 5000, fromSchedule: true });
+  });
+
+  it('the client\'s appointment held now (from ten minutes before it) gives the end', () => {
+    const appt = (over: Partial<Parameters<typeof scheduleEndFor>[0][number]>) => ({ clientId: 'c1', startMin: 600, durationMin: 50, kind: 'appointment', status: 'confirmed', booking: false, ...over });
+    const at = (h: number, m: number) => new Date(2026, 2, 10, h, m).getTime();
+    const day = [appt({ clientId: 'c2', startMin: 540 }), appt({})];
+    expect(scheduleEndFor(day, 'c1', at(9, 50))).toBe(at(10, 50));
+    expect(scheduleEndFor(day, 'c1', at(9, 49))).toBeNull();
+    expect(scheduleEndFor(day, 'c1', at(10, 50))).toBeNull();
+    expect(scheduleEndFor([appt({ status: 'declined' })], 'c1', at(10, 0))).toBeNull();
+    expect(scheduleEndFor([appt({ booking: true })], 'c1', at(10, 0))).toBeNull();
   });
 });

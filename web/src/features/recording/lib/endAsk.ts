@@ -74,3 +74,42 @@ export function useEndAsk(surface: string): { question: EndAsk | null; answer: (
   );
   return { question, answer };
 }
+
+const MIN_PAST_S = 600;
+const DEFAULT_MINUTES = 50;
+const LEAD_MIN = 10;
+
+/** When the session should end: the appointment's end, else the median of past sessions of ten minutes or more. */
+export function plannedEnd(a: { startedAtMs: number; scheduleEndMs: number | null; pastDurationsSec: number[] }): { endMs: number; fromSchedule: boolean } {
+  if (a.scheduleEndMs !== null && a.scheduleEndMs > a.startedAtMs) return { endMs: a.scheduleEndMs, fromSchedule: true };
+  const long = a.pastDurationsSec.filter((d) => Number.isFinite(d) && d >= MIN_PAST_S).sort((x, y) => x - y);
+  let minutes = DEFAULT_MINUTES;
+  if (long.length > 0) {
+    const mid = long.length >> 1;
+    const median = long.length % 2 ? long[mid] : (long[mid - 1] + long[mid]) / 2;
+    minutes = Math.round(median / 60);
+  }
+  return { endMs: a.startedAtMs + 60_000 * minutes, fromSchedule: false };
+}
+
+export interface DayAppointment {
+  clientId: string | null;
+  startMin: number;
+  durationMin: number;
+  kind: string;
+  status: string;
+  booking: boolean;
+}
+
+/** The end (Unix ms) of the client's appointment held now, from that local day's appointments; null when none. */
+export function scheduleEndFor(day: DayAppointment[], clientId: string, nowMs: number): number | null {
+  const now = new Date(nowMs);
+  const minute = now.getHours() * 60 + now.getMinutes();
+  const hit = day
+    .filter((o) => o.kind === 'appointment' && o.clientId && o.status !== 'declined' && !o.booking)
+    .sort((x, y) => x.startMin - y.startMin)
+    .find((o) => o.clientId === clientId && minute >= o.startMin - LEAD_MIN && minute < o.startMin + o.durationMin);
+  if (!hit) return null;
+  const midnight = new Date(now.getFullYear(), now.getMonth(), now.getDate()).getTime();
+  return midnight + (hit.startMin + hit.durationMin) * 60_000;
+}

@@ -23,11 +23,12 @@ import { deviceTimeZone, nowMinute, todayKey } from '../../schedule/lib/dates';
 import { ClientAvatar } from '../../recording/components/ClientAvatar';
 import { RecordingPicker, type PickerEntry } from '../../recording/components/RecordingPicker';
 
+const onWindows = () => typeof navigator !== 'undefined' && /Windows/.test(navigator.userAgent);
 const WIDGET_FLAGS: Array<[string, string]> = [
   ['vantor-vaxo-widget', 'vantor-vaxo-widget-flag'],
   ['vantor-vaxo-widget-chat', 'vantor-vaxo-widget-chat-flag'],
   ['vantor-quick-start', 'vantor-quick-start-widget-flag'],
-  ['vantor-dictation-windows', 'vantor-dictation-widget-flag'],
+  [onWindows() ? 'vantor-dictation-windows' : 'vantor-dictation', 'vantor-dictation-widget-flag'],
 ];
 const CLIENTS_FRESH_MS = 30_000;
 
