@@ -7,6 +7,9 @@ import { WidgetPill } from '../../src/features/widget/components/WidgetPill';
 import type { SpeechCapture } from '../../src/features/widget/lib/reflect';
 import { EV } from '../../src/features/quickStart/lib/protocol';
 import { listenReady } from '../../src/desktop';
+import { Digits } from '../../src/features/recording/components/Digits';
+import { resetPerfFlagsForTests } from '../../src/desktop/perfFlags';
+import { createMemoryState } from '../../fakes/desktop/fake-ipc.js';
 
 let program: FakeRecordingProgram;
 let fake: ReturnType<typeof fakeDesktop>;
@@ -205,5 +208,18 @@ describe('widget: after-stop questions', () => {
     await act(async () => fireEvent.click(screen.getByTestId('widget-recap-show')));
     expect(menu).toEqual([{ action: 'navigate', path: '/sessions/s-1' }]);
     expect(screen.queryByTestId('widget-recap')).toBeNull();
+  });
+});
+
+describe('timer digits', () => {
+  it('one box per character, the value as label; the light widget keeps them still', async () => {
+    resetPerfFlagsForTests();
+    fakeDesktop({ label: 'widget', state: createMemoryState({ perf: { 'vantor-perf-light-widget': true } }) });
+    render(<Digits value="1:02:03" testId="t" />);
+    const t = screen.getByTestId('t');
+    expect(t.getAttribute('aria-label')).toBe('1:02:03');
+    expect(t.querySelectorAll('.vt-digit')).toHaveLength(7);
+    await waitFor(() => expect(t.getAttribute('data-animate')).toBe('off'));
+    resetPerfFlagsForTests();
   });
 });

@@ -19,6 +19,7 @@ import { isFamily } from '../../recording/lib/family';
 import type { RecordingClient } from '../../recording/lib/types';
 import { endAskDefaultAnswer, endAskNoLabel, endAskReason, endAskTitle, useEndAsk } from '../../recording/lib/endAsk';
 import { ClientAvatar } from '../../recording/components/ClientAvatar';
+import { Digits, SuccessCheck } from '../../recording/components/Digits';
 import { displayForm, overlayActive, sendAfterStopReport, type AfterStopReport } from '../../afterStop/lib/state';
 import { useAfterStopState } from '../../afterStop/lib/useAfterStopState';
 import {
@@ -408,6 +409,7 @@ export function WidgetPill({ capture = dictationCapture }: { capture?: SpeechCap
     spoken = flow.queued ? s.quickStart.widgetReflectQueued : s.quickStart.widgetReflectSaved;
     body = (
       <div className="vt-widget-hint" data-tone="positive" data-testid="widget-reflect-saved">
+        <SuccessCheck size={18} />
         <span>{spoken}</span>
       </div>
     );
@@ -543,8 +545,8 @@ export function WidgetPill({ capture = dictationCapture }: { capture?: SpeechCap
     const busy = actions.isActionBusy || overlay;
     body = (
       <div className="vt-widget-live">
-        <span className="vt-widget-time" data-testid="widget-time">
-          {formatDuration(seconds)}
+        <span className="vt-widget-time">
+          <Digits value={formatDuration(seconds)} testId="widget-time" />
         </span>
         {controlsShown ? (
           <>
