@@ -10,6 +10,8 @@ import { listenReady } from '../../src/desktop';
 import { Digits } from '../../src/features/recording/components/Digits';
 import { resetPerfFlagsForTests } from '../../src/desktop/perfFlags';
 import { createMemoryState } from '../../fakes/desktop/fake-ipc.js';
+import { QuickStartResponder } from '../../src/features/quickStart/lib/responder';
+import { getStrings } from '../../src/i18n';
 
 let program: FakeRecordingProgram;
 let fake: ReturnType<typeof fakeDesktop>;
@@ -221,5 +223,50 @@ describe('timer digits', () => {
     expect(t.querySelectorAll('.vt-digit')).toHaveLength(7);
     await waitFor(() => expect(t.getAttribute('data-animate')).toBe('off'));
     resetPerfFlagsForTests();
+  });
+});
+
+describe('widget and main window together', () => {
+  it('the picker lists the main window\'s clients; a new client made there becomes the recording client', async () => {
+    setup();
+    program.commands.start_recording({ mode: 'aec3', client: null });
+    const made: string[] = [];
+    const main = new QuickStartResponder({
+      enabled: () => true,
+      locale: () => 'en',
+      clients: async () => [{ id: 'c1', label: 'Anna Karl', avatar: '' }],
+      createClient: async (name) => (made.push(name), { id: 'c-new', label: name, avatar: '' }),
+      choice: async () => ({ suggestions: [], scheduledNow: [] }),
+      listDrafts: async () => [],
+      setDraftClient: async () => undefined,
+      upload: async () => undefined,
+      revealMain: () => undefined,
+      askWhose: () => undefined,
+      signedIn: async () => true,
+      strings: () => getStrings('en'),
+      addPoints: async () => true,
+      sessionExists: async () => true,
+      previousSession: async () => null,
+      now: () => Date.now(),
+      sleep: async () => undefined,
+    });
+    const stop = main.start();
+    render(<WidgetPill />);
+    await flags({ quick: true });
+    const toggle = await screen.findByTestId('widget-client-toggle', {}, { timeout: 4000 });
+    expect(nb(toggle.getAttribute('aria-label'))).toBe('No client chosen. Choose a client');
+    await act(async () => fireEvent.click(toggle));
+    const rows = await screen.findAllByTestId('recording-picker-row');
+    expect(rows.map((r) => r.textContent)).toEqual(['AKAnna Karl']);
+    await act(async () => fireEvent.click(screen.getByTestId('recording-picker-new')));
+    fireEvent.change(screen.getByPlaceholderText('Client name'), { target: { value: '  Mira Stone ' } });
+    await act(async () => fireEvent.submit(screen.getByPlaceholderText('Client name').closest('form')!));
+    await waitFor(() => expect(cmds('set_recording_client')).toEqual([{ client: { id: 'c-new', label: 'Mira Stone', avatar: '' } }]));
+    expect(made).toEqual(['Mira Stone']);
+    await waitFor(() => expect(screen.queryByTestId('widget-picker')).toBeNull());
+    expect(nb(screen.getByTestId('widget-client-toggle').getAttribute('aria-label'))).toBe('Client: Mira Stone. Change client');
+    // The recording's draft gets the client too.
+    expect(program.drafts[0].client).toEqual({ id: 'c-new', label: 'Mira Stone', avatar: '' });
+    stop();
   });
 });
