@@ -169,18 +169,27 @@ TEST_F(RecordingRoad, StartedInTheWidgetStoppedFromItsPillUploadedByTheMainWindo
                "main window signed in"))
       return;
 
-    // A widget before any recording, as the after-stop flow raises it; the start comes from its
-    // page. The page has no start control of its own yet: it calls the program as the recording
-    // client does (`start_recording` with the client).
-    pages.on_main([&] { widget::show_or_build_widget(*app); });
-    if (!check(pages.wait_until(page_true("widget", "return !!" + last("widget-pill") + ";"), 60s),
-               "idle widget page"))
-      return;
-    auto start = pages.eval("widget", R"(
-      window.__VANTOR_IPC__.invoke('start_recording',
-        { mode: 'aec3', client: { id: 'client-1', label: 'Velna (example)', avatar: '' } })
-        .catch(() => {});
+    // The client of the coming session, as the main window sets it, before the widget reads it.
+    auto chosen = pages.eval("main", R"(
+      window.__VANTOR_IPC__.invoke('set_recording_client',
+        { client: { id: 'client-1', label: 'Velna (example)', avatar: '' } })
+        .then(() => { window.__clientChosen = true; });
       return true;)");
+    if (!check(chosen.ok() ? Status{} : Status(chosen.error()), "choose the client")) return;
+    if (!check(pages.wait_until(page_true("main", "return window.__clientChosen === true;"), 30s),
+               "client chosen"))
+      return;
+
+    // A widget before any recording, as the after-stop flow raises it; the recording starts from
+    // its own start control.
+    pages.on_main([&] { widget::show_or_build_widget(*app); });
+    if (!check(pages.wait_until(
+                   page_true("widget", "return !!" + last("widget-start-recording") + " && !" +
+                                           last("widget-start-recording") + ".disabled;"),
+                   60s),
+               "idle widget with its start control"))
+      return;
+    auto start = pages.eval("widget", last("widget-start-recording") + ".click(); return true;");
     if (!check(start.ok() ? Status{} : Status(start.error()), "start from the widget")) return;
 
     // The start builds a new widget for the recording; its pill names the client and counts. Twelve
@@ -216,7 +225,8 @@ TEST_F(RecordingRoad, StartedInTheWidgetStoppedFromItsPillUploadedByTheMainWindo
                       static_cast<int>(p->x + s->width - 12 - 104),
                       static_cast<int>(p->y + 12 + 28));
     });
-    if (!check(pages.wait_until(page_true("widget", "return !!" + last("widget-stop") + ";"), 30s),
+    if (!check(pages.wait_until(
+                   page_true("widget", "return !!" + last("widget-stop-recording") + ";"), 30s),
                "stop control shown on hover")) {
       std::string where;
       pages.on_main([&] {
@@ -231,7 +241,7 @@ TEST_F(RecordingRoad, StartedInTheWidgetStoppedFromItsPillUploadedByTheMainWindo
       failures.back() += " at " + where + " " + (html ? html->dump() : html.code());
       return;
     }
-    auto stop = pages.eval("widget", last("widget-stop") + ".click(); return true;");
+    auto stop = pages.eval("widget", last("widget-stop-recording") + ".click(); return true;");
     if (!check(stop.ok() ? Status{} : Status(stop.error()), "stop click")) return;
 
     // Under five minutes: once the post-pass made the FLAC, the main window asks whether to keep

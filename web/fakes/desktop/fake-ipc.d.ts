@@ -6,6 +6,7 @@ export interface FakeControl {
   state(): Record<string, unknown>;
   patchState(patch: Record<string, unknown>): void;
   listenerCount(event: string): number;
+  geometry(): { x: number; y: number; width: number; height: number; scale: number };
 }
 export interface FakeBus {
   post(m: unknown): void;
@@ -22,6 +23,7 @@ export function installFakeIpc(options?: {
   bus?: FakeBus;
   state?: FakeState;
   target?: object;
+  geometry?: Partial<{ x: number; y: number; width: number; height: number; scale: number }>;
 }): { transport: import('../../src/desktop/transport').IpcTransport; control: FakeControl };
 export function createMemoryBus(): FakeBus;
 export function createMemoryState(initial?: Record<string, unknown>): FakeState;

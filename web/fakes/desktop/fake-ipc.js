@@ -9,6 +9,7 @@
  * @param {object} [options.bus]           {post(msg), subscribe(cb) -> unsubscribe}; default BroadcastChannel
  * @param {object} [options.state]         shared program state; default kept in localStorage
  * @param {object} [options.target]        the window object to install on (default globalThis)
+ * @param {object} [options.geometry]      {x, y, width, height, scale} of this window, physical pixels
  */
 export function installFakeIpc(options) {
   const opts = options || {};
@@ -73,6 +74,8 @@ export function installFakeIpc(options) {
 
   const listeners = new Map();
   const calls = [];
+  // This window's geometry in physical pixels (not shared between windows).
+  const geometry = Object.assign({ x: 1300, y: 20, width: 232, height: 80, scale: 1 }, opts.geometry || {});
   let nextId = 1;
 
   const deliver = (msg) => {
@@ -164,6 +167,19 @@ export function installFakeIpc(options) {
     'plugin:window|is_visible': () => true,
     'plugin:window|is_minimized': () => false,
     'plugin:window|start_dragging': () => null,
+    'plugin:window|set_focus': () => null,
+    'plugin:window|scale_factor': () => geometry.scale,
+    'plugin:window|inner_size': () => ({ width: geometry.width, height: geometry.height }),
+    'plugin:window|outer_position': () => ({ x: geometry.x, y: geometry.y }),
+    'plugin:window|set_size': (a) => {
+      // The platform keeps the top-left corner, as the program's windows do.
+      Object.assign(geometry, { width: a.width, height: a.height });
+      return null;
+    },
+    'plugin:window|set_position': (a) => {
+      Object.assign(geometry, { x: a.x, y: a.y });
+      return null;
+    },
   };
 
   const transport = {
@@ -201,6 +217,7 @@ export function installFakeIpc(options) {
     patchState(patch) {
       update((s) => Object.assign(s, patch));
     },
+    geometry: () => Object.assign({}, geometry),
     listenerCount: (event) => (listeners.get(event) ? listeners.get(event).size : 0),
   };
 

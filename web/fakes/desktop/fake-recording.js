@@ -250,12 +250,15 @@ export function createFakeRecordingProgram(options) {
 
   // Windows share the state: each call reads it and writes it back at once, so no window writes an
   // old copy over another's change (the upload, the one asynchronous command, changes nothing).
+  // A page sees another page's storage writes late, so reads never write back: a reading window
+  // would put its stale copy over the change it has not seen yet.
+  const READS = new Set(['list_drafts', 'recording_file_size', 'recording_clock', 'get_recording_client', 'widget_generation', 'after_stop_get', 'cancel_recording_upload']);
   const wrapped = {};
   for (const [name, fn] of Object.entries(commands)) {
     wrapped[name] = (a) => {
       load();
       const out = fn(a || {});
-      if (!(out && typeof out.then === 'function')) save();
+      if (!READS.has(name) && !(out && typeof out.then === 'function')) save();
       return out;
     };
   }

@@ -28,7 +28,7 @@ async function programWindow(context, baseUrl, route, label, seedSession) {
 
 export function recordingRoad(getSuite) {
   describe('road of a recording', () => {
-    it('starts in the widget window, shows levels, stops, and the main window uploads the file', async () => {
+    it('starts from the widget\'s start control, shows levels, stops, and the main window uploads the file', async () => {
       const suite = getSuite();
       const base = suite.site.url;
       const sb = createClient(suite.cloud.url, suite.cloud.anonKey, { auth: { persistSession: false, autoRefreshToken: false } });
@@ -42,19 +42,29 @@ export function recordingRoad(getSuite) {
       const live = widget.locator('[data-testid="widget-page"]').last();
       await live.getByTestId('widget-pill').waitFor();
 
+      // The main window chose the client for the next recording; the widget starts it.
       const client = { id: 'client-1', label: 'Velna (example)', avatar: '' };
-      const path = await widget.evaluate((c) => window.__VANTOR_IPC__.invoke('start_recording', { mode: 'aec3', client: c }), client);
+      await main.evaluate((c) => window.__VANTOR_IPC__.invoke('set_recording_client', { client: c }), client);
+      await live.getByTestId('widget-client').filter({ hasText: 'Velna (example)' }).waitFor();
+      await live.getByTestId('widget-start-recording').click();
+      await live.getByTestId('widget-time').waitFor();
+      const path = await widget.evaluate(() => JSON.parse(localStorage.getItem('__vantor_fake_recording__')).drafts.at(-1).path);
       assert.match(path, /recording-\d+\.wav$/);
+      const started = await widget.evaluate(() => window.__VANTOR_FAKE__.calls.filter((c) => c.cmd === 'start_recording').map((c) => c.args));
+      assert.deepEqual(started, [{ mode: 'aec3', client }]);
       await live.getByTestId('widget-client').filter({ hasText: 'Velna (example)' }).waitFor();
       await widget.evaluate(() => window.__VANTOR_FAKE__.programEmit('vantor-capture-level', 0.42));
       await live.locator('[data-testid="widget-level"][data-level="0.42"]').waitFor();
       await widget.waitForFunction(() => /^\d\d:\d\d$/.test([...document.querySelectorAll('[data-testid="widget-time"]')].at(-1)?.textContent ?? ''));
 
       await widget.evaluate(() => window.__VANTOR_FAKE__.programEmit('widget-hover', true));
-      await live.getByTestId('widget-stop').click();
+      await live.getByTestId('widget-stop-recording').click();
       // Windows read the fake program's shared storage with a delay; the main window's sweep catches up.
       await live.locator('[data-testid="widget-pill"][data-phase="saved"]').waitFor({ timeout: 90_000 });
       assert.match(await live.getByTestId('widget-hint').textContent(), /Recording saved/);
+      // The wide hint widens the window; its top-right corner stays where it was.
+      await widget.waitForFunction(() => window.__VANTOR_FAKE__.geometry().width === 312);
+      assert.deepEqual(await widget.evaluate(() => window.__VANTOR_FAKE__.geometry()), { x: 1220, y: 20, width: 312, height: 80, scale: 1 });
 
       const sessions = suite.cloud.tables.visible('sessions', data.user.id).filter((s) => s.capture_source === 'recording');
       assert.equal(sessions.length, 1);
@@ -62,6 +72,10 @@ export function recordingRoad(getSuite) {
       assert.equal(sessions[0].idempotency_key, family);
       const stored = suite.cloud.storage.get(`audio/${data.user.id}/${sessions[0].id}/audio`);
       assert.ok(stored, 'audio stored');
+      const program = await main.evaluate(() => JSON.parse(localStorage.getItem('__vantor_fake_recording__')));
+      const finalPath = program.drafts[0].path;
+      assert.match(finalPath, new RegExp(`${family}\\.flac$`));
+      assert.equal(Buffer.compare(stored.bytes, Buffer.from(program.files[finalPath], 'base64')), 0);
       assert.equal(Buffer.compare(stored.bytes, Buffer.from(AUDIO)), 0);
       const drafts = await main.evaluate(() => JSON.parse(localStorage.getItem('__vantor_fake_recording__')).drafts);
       assert.equal(drafts[0].session_id, sessions[0].id);

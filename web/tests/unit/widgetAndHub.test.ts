@@ -136,23 +136,23 @@ describe('recording background', () => {
     h.onQuestion((q) => questions.push(q));
     program.addDraft(draft(107, { duration_s: 240.4, recorded_duration_s: 241.6, status: 'ready', path: '/rec/recording-107.flac' }), AUDIO);
     await h.onCaptureLine('STATUS stopped /rec/recording-107.flac');
-    expect(questions.at(-1)).toEqual({ family: 'recording-107', seconds: 241.6 });
+    expect(questions.at(-1)).toEqual({ family: 'recording-107', durationS: 242 });
     expect(program.drafts[0].session_id).toBeNull();
-    await h.answerQuestion(true);
+    await h.answerShort('recording-107', true);
     expect(questions.at(-1)).toBeNull();
     expect(program.drafts[0].uploaded_at_ms).not.toBeNull();
 
     program.addDraft(draft(108, { duration_s: 30, recorded_duration_s: 30, status: 'ready', path: '/rec/recording-108.flac' }), AUDIO);
     await h.onCaptureLine('STATUS stopped /rec/recording-108.flac');
-    expect(questions.at(-1)).toEqual({ family: 'recording-108', seconds: 30 });
-    await h.answerQuestion(false);
+    expect(questions.at(-1)).toEqual({ family: 'recording-108', durationS: 30 });
+    await h.answerShort('recording-108', false);
     expect(program.drafts.some((d) => d.id === 'draft-108-1')).toBe(false);
     expect(program.calls.some((c) => c.report?.type === 'upload' && c.report?.family === 'recording-108' && c.report?.outcome === 'cancelled')).toBe(true);
 
     program.addDraft(draft(109, { duration_s: 30, recorded_duration_s: 30, status: 'ready', path: '/rec/recording-109.flac' }), AUDIO);
     await h.onCaptureLine('STATUS stopped /rec/recording-109.flac');
-    expect(questions.at(-1)).toEqual({ family: 'recording-109', seconds: 30 });
-    await h.answerQuestion(false);
+    expect(questions.at(-1)).toEqual({ family: 'recording-109', durationS: 30 });
+    await h.answerShort('recording-109', false);
     const asked = questions.length;
     program.addDraft(draft(109, { duration_s: 30, recorded_duration_s: 30, status: 'ready', path: '/rec/recording-109.flac' }), AUDIO);
     now += 299_000;
@@ -160,7 +160,7 @@ describe('recording background', () => {
     expect(questions).toHaveLength(asked);
     now += 2_000;
     await h.onCaptureLine('STATUS stopped /rec/recording-109.flac');
-    expect(questions.at(-1)).toEqual({ family: 'recording-109', seconds: 30 });
+    expect(questions.at(-1)).toEqual({ family: 'recording-109', durationS: 30 });
   });
 
   it('a short recording without speech or notes is deleted without a question; one with a note is asked about', async () => {
@@ -175,7 +175,7 @@ describe('recording background', () => {
     program.addDraft(draft(111, { duration_s: 20, recorded_duration_s: 20, status: 'ready', path: '/rec/recording-111.flac', quality_flags: ['no_speech'], notes: ['called back'] }), AUDIO);
     await h.onCaptureLine('STATUS stopped /rec/recording-111.flac');
     expect(program.drafts.some((d) => d.id === 'draft-111-1')).toBe(true);
-    expect(questions.at(-1)).toEqual({ family: 'recording-111', seconds: 20 });
+    expect(questions.at(-1)).toEqual({ family: 'recording-111', durationS: 20 });
   });
 
   it('a question whose recording turned out long enough closes when the sweep uploads it', async () => {
@@ -184,7 +184,7 @@ describe('recording background', () => {
     h.onQuestion((q) => questions.push(q));
     program.addDraft(draft(113, { duration_s: null, recorded_duration_s: null, status: 'ready', path: '/rec/recording-113.flac' }), AUDIO);
     await h.onCaptureLine('STATUS stopped /rec/recording-113.flac');
-    expect(questions.at(-1)).toEqual({ family: 'recording-113', seconds: 300 });
+    expect(questions.at(-1)).toEqual({ family: 'recording-113', durationS: 300 });
     Object.assign(program.drafts[0], { duration_s: 1200, recorded_duration_s: 1200 });
     await h.sweep();
     expect(program.drafts[0].uploaded_at_ms).not.toBeNull();
@@ -198,7 +198,7 @@ describe('recording background', () => {
     program.addDraft(draft(112, { duration_s: 50, recorded_duration_s: 50, status: 'ready', path: '/rec/recording-112.flac' }), AUDIO);
     await h.onCaptureLine('STATUS stopped /rec/recording-112.flac');
     await h.onShortAnswer({ family: 'recording-999', save: true });
-    expect(questions.at(-1)).toEqual({ family: 'recording-112', seconds: 50 });
+    expect(questions.at(-1)).toEqual({ family: 'recording-112', durationS: 50 });
     await h.onShortAnswer({ family: 'recording-112', save: true });
     expect(questions.at(-1)).toBeNull();
     expect(program.drafts[0].uploaded_at_ms).not.toBeNull();

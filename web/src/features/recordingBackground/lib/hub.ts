@@ -1,37 +1,56 @@
 // The main window's recording background: early session creation while the post-pass runs, the
-// upload when the final file is ready, retries of what is left, and the flow's connectivity reports.
+// upload when the final file is ready, cancel and delete with undo, the too-short question, the
+// sign-in toasts, retries of what is left, and the flow's connectivity reports.
 import { emit, errorText, invoke, listen } from '../../../desktop';
-import type { Strings } from '../../../i18n';
-import { hideToast, showToast } from '../../../lib/toast';
+import { formatPlural, type Strings } from '../../../i18n';
+import { track } from '../../../analytics';
+import { perfFlags, perfShortList } from '../../../desktop/perfFlags';
+import { readJson, writeLocal } from '../../../lib/storage';
+import { hideToast, showToast, type Toast, type ToastAction } from '../../../lib/toast';
 import { captureLineText, parseCaptureLine } from '../../recording/lib/captureLine';
 import { draftOfFamily, isNoSpeech, listDraftViews, qualityBuckets, type DraftView } from '../../recording/lib/drafts';
-import { track } from '../../../analytics';
 import { familyOfPath, isFamily } from '../../recording/lib/family';
 import { stopClicks as pageStopClicks, STOP_CLICKED_EVENT, type StopClicks } from '../../recording/lib/stopClicks';
 import { reportConnectivity, sendAfterStopReport } from '../../afterStop/lib/state';
-import { failureKind, isRealFailure, SHORT_RECORDING_S, uploadPipeline, type UploadPipeline } from '../../upload/lib/pipeline';
+import { failureKind, SHORT_RECORDING_S, uploadPipeline, type UploadPipeline } from '../../upload/lib/pipeline';
 import type { UploadResult } from '../../upload/lib/types';
 
 export const FIRST_SWEEP_MS = 10_000;
 export const SWEEP_EVERY_MS = 30_000;
-const SAVED_TOAST_MS = 12_000;
-const SILENT_DELETED_TOAST_MS = 5_000;
-/** A family is asked about its length at most once in this time. */
-export const SHORT_ASK_EVERY_MS = 300_000;
-
-/** The open "too short" question of the main window. */
-export interface ShortQuestion {
-  family: string;
-  seconds: number;
-}
+export const SAVED_TOAST_MS = 12_000;
+export const UNDO_MS = 6_000;
+export const QUESTION_QUIET_MS = 300_000;
+export const CANCELLED_KEY = 'vantor:cancelled-recording-families';
+export const AUTH_BLOCKED_TOAST = 'vantor:upload-auth-blocked';
+export const WAITING_SIGNIN_TOAST = 'vantor:upload-waiting-signin';
+const PROGRESS_STEP = 5;
 
 export interface HubDeps {
   pipeline: UploadPipeline;
   stopClicks: StopClicks;
   now: () => number;
   strings: () => Strings;
+  locale?: () => string;
   signedIn: () => Promise<boolean>;
   openSession?: (sessionId: string, clientId: string) => void;
+  navigate?: (path: string) => void;
+  deleteSession?: (sessionId: string) => Promise<boolean>;
+  setTimer?: (fn: () => void, ms: number) => unknown;
+  clearTimer?: (t: unknown) => void;
+}
+
+export interface UploadEntry {
+  label: string;
+  subject: string;
+  /** -1 while unknown. */
+  pct: number;
+  actions: ToastAction[];
+  hidden: boolean;
+}
+
+export interface ShortQuestion {
+  family: string;
+  durationS: number;
 }
 
 const durationOf = (d: DraftView): number | null => {
@@ -39,35 +58,54 @@ const durationOf = (d: DraftView): number | null => {
   return typeof v === 'number' && Number.isFinite(v) ? v : null;
 };
 
+const QUALITY_FLAGS = ['low_mic_level', 'system_audio_missing', 'mic_clipping', 'high_echo_leakage', 'aec_failed'] as const;
+
 export class RecordingHub {
   private inFlight = new Set<string>();
   private confirmed = new Set<string>();
-  private sessions = new Map<string, string>();
   private askedAt = new Map<string, number>();
+  private sessions = new Map<string, string>();
+  private pendingDelete = new Map<string, unknown>();
+  private cancelFailures = new Map<string, number>();
+  private cancelled: Set<string>;
   private question: ShortQuestion | null = null;
+  private entries = new Map<string, UploadEntry>();
+  private shownSession: string | null = null;
   private questionListeners = new Set<(q: ShortQuestion | null) => void>();
 
-  constructor(private deps: HubDeps) {}
-
-  /** Follows the "too short" question; the listener gets the current one at once. */
-  onQuestion(listener: (q: ShortQuestion | null) => void): () => void {
-    this.questionListeners.add(listener);
-    listener(this.question);
-    return () => this.questionListeners.delete(listener);
+  constructor(private deps: HubDeps) {
+    const raw = readJson<unknown>(CANCELLED_KEY);
+    this.cancelled = new Set(Array.isArray(raw) ? raw.filter(isFamily) : []);
   }
 
+  private get s() {
+    return this.deps.strings().recordingBackground;
+  }
+  private setTimer(fn: () => void, ms: number): unknown {
+    return (this.deps.setTimer ?? ((f, m) => setTimeout(f, m)))(fn, ms);
+  }
+  private clearTimer(t: unknown): void {
+    (this.deps.clearTimer ?? ((x) => clearTimeout(x as ReturnType<typeof setTimeout>)))(t);
+  }
+
+  isCancelled(family: string): boolean {
+    return this.cancelled.has(family);
+  }
+  private markCancelled(family: string, on: boolean): void {
+    if (on) this.cancelled.add(family);
+    else this.cancelled.delete(family);
+    writeLocal(CANCELLED_KEY, JSON.stringify([...this.cancelled]));
+  }
+
+  /** The open too-short question, for the dialog. */
+  onQuestion(cb: (q: ShortQuestion | null) => void): () => void {
+    this.questionListeners.add(cb);
+    cb(this.question);
+    return () => this.questionListeners.delete(cb);
+  }
   private setQuestion(q: ShortQuestion | null): void {
     this.question = q;
     this.questionListeners.forEach((l) => l(q));
-  }
-
-  /** The answer to the open question: save uploads the family confirmed, delete cancels it. */
-  async answerQuestion(save: boolean): Promise<void> {
-    const q = this.question;
-    if (!q) return;
-    this.setQuestion(null);
-    if (save) await this.saveShort(q.family);
-    else await this.deleteShort(q.family);
   }
 
   /** Wires the hub to the program's events; returns the stop function. */
@@ -79,6 +117,7 @@ export class RecordingHub {
       }),
       listen<unknown>(STOP_CLICKED_EVENT, (p) => this.deps.stopClicks.note(p)),
       listen<unknown>('vantor-quick-start-widget-short', (p) => void this.onShortAnswer(p)),
+      this.deps.pipeline.onAuthBlockedChange((blocked) => void this.showAuthBlocked(blocked)),
     ];
     const first = setTimeout(() => void this.sweep(), FIRST_SWEEP_MS);
     const every = setInterval(() => void this.sweep(), SWEEP_EVERY_MS);
@@ -99,20 +138,103 @@ export class RecordingHub {
     };
   }
 
+  /** A sign-in with a token, or a refresh while uploads were blocked. */
+  onSignedIn(): void {
+    this.deps.pipeline.setAuthBlocked(false);
+    this.deps.pipeline.backoff.clearAll();
+    hideToast(WAITING_SIGNIN_TOAST);
+    void this.sweep();
+    void this.deps.pipeline.reconcileRecordings();
+  }
+
+  private subject(d: DraftView): string {
+    const label = d.client?.label || this.s.noClient;
+    const locale = this.deps.locale?.() ?? 'en';
+    const at = new Date(d.created_at_ms);
+    const date = new Intl.DateTimeFormat(locale, { dateStyle: 'short' }).format(at);
+    const time = new Intl.DateTimeFormat(locale, { timeStyle: 'short' }).format(at);
+    return `${label} · ${date} ${time}`;
+  }
+
+  private openAction(family: string): ToastAction[] {
+    const id = this.sessions.get(family);
+    return id ? [{ label: this.s.open, onClick: () => this.deps.navigate?.(`/sessions/${encodeURIComponent(id)}`) }] : [];
+  }
+
+  private onItsPage(family: string): boolean {
+    return this.shownSession !== null && this.sessions.get(family) === this.shownSession;
+  }
+
+  /** The upload toast of a family; kept out of sight while the main window shows that family's session. */
+  private progressToast(family: string, e: Omit<UploadEntry, 'hidden'>): void {
+    const entry: UploadEntry = { ...e, hidden: this.onItsPage(family) };
+    this.entries.set(family, entry);
+    if (entry.hidden) {
+      hideToast(family);
+      return;
+    }
+    showToast({ key: family, title: e.label, message: e.subject ? (e.pct >= 0 ? `${e.subject} · ${e.pct}%` : e.subject) : undefined, loader: true, durationMs: 0, actions: e.actions });
+  }
+
+  /** Any other toast of a family replaces its upload entry. */
+  private familyToast(t: Toast & { key: string }): void {
+    this.entries.delete(t.key);
+    showToast(t);
+  }
+
+  private dropToast(family: string): void {
+    this.entries.delete(family);
+    hideToast(family);
+  }
+
+  /** The session page the main window shows now (null elsewhere). */
+  setShownSession(sessionId: string | null): void {
+    this.shownSession = sessionId;
+    for (const [family, e] of this.entries) {
+      if (this.onItsPage(family)) {
+        if (!e.hidden) {
+          e.hidden = true;
+          hideToast(family);
+        }
+      } else if (e.hidden) {
+        e.hidden = false;
+        const title = e.pct > 0 && e.pct < 100 ? `${e.label} · ${e.pct}%` : e.label;
+        showToast({ key: family, title, loader: true, durationMs: 0, actions: e.actions });
+      }
+    }
+  }
+
   async onCaptureLine(line: string): Promise<void> {
     const p = parseCaptureLine(line);
     if (p.kind === 'processing' && p.family) {
-      const s = this.deps.strings().recordingBackground;
-      showToast({ key: p.family, title: s.uploadingToCloud, loader: true, durationMs: 0, actions: [] });
-      const d = draftOfFamily(await listDraftViews(), p.family);
+      const family = p.family;
+      if (this.cancelled.has(family)) return;
+      this.progressToast(family, { label: this.s.uploadingToCloud, subject: '', pct: -1, actions: [{ label: this.s.cancel, onClick: () => void this.cancel(family) }] });
+      const d = draftOfFamily(await listDraftViews(), family);
       const secs = d ? durationOf(d) : null;
       if (!d?.client || d.session_id || secs === null || secs < SHORT_RECORDING_S) return;
       const r = await this.deps.pipeline.openRecordingSession({ clientId: d.client.id, path: p.path });
-      if (r.ok) this.bindSession(p.family, r.sessionId, d.client.id);
+      if (r.ok && !this.cancelled.has(family)) {
+        this.bindSession(family, r.sessionId, d.client.id);
+        this.progressToast(family, { label: this.s.uploadingToCloud, subject: '', pct: -1, actions: this.openAction(family) });
+      }
+      return;
+    }
+    if (p.kind === 'other') {
+      const m = /^STATUS post_pass_timing((?:\s+\S+){5})$/.exec(p.line);
+      const nums = m ? m[1].trim().split(/\s+/).map(Number) : [];
+      if (nums.length === 5 && nums.every(Number.isFinite)) {
+        const [aec_ms, vad_ms, resample_ms, flac_ms, total_ms] = nums;
+        track('recording_post_pass_timing', { aec_ms, vad_ms, resample_ms, flac_ms, total_ms, perf_flags: perfShortList(perfFlags()) });
+      }
       return;
     }
     if (p.kind === 'stopped' && p.family) {
       const d = draftOfFamily(await listDraftViews(), p.family);
+      if (this.cancelled.has(p.family)) {
+        if (d) await this.deleteCancelled(d);
+        return;
+      }
       if (!d?.client) return;
       await this.uploadDraft(d, { path: p.path, stoppedAtMs: this.deps.now(), stopClickedAtMs: this.deps.stopClicks.take(p.family) ?? undefined });
     }
@@ -125,95 +247,225 @@ export class RecordingHub {
 
   async uploadDraft(d: DraftView, extra: { path?: string; stoppedAtMs?: number; stopClickedAtMs?: number } = {}): Promise<UploadResult | null> {
     const family = d.family;
-    if (!d.client || this.inFlight.has(family)) return null;
-    if (!(await this.deps.signedIn())) return null;
+    if (!d.client || this.inFlight.has(family) || this.pendingDelete.has(family)) return null;
+    if (this.cancelled.has(family)) {
+      await this.deleteCancelled(d);
+      return null;
+    }
+    if (!(await this.deps.signedIn())) {
+      await this.showWaitingForSignIn();
+      return null;
+    }
+    hideToast(WAITING_SIGNIN_TOAST);
     this.inFlight.add(family);
-    const s = this.deps.strings().recordingBackground;
-    showToast({ key: family, title: s.uploadingToCloud, message: d.client.label || s.noClient, loader: true, durationMs: 0 });
+    const client = d.client;
+    const path = extra.path ?? d.path;
+    if (d.session_id) this.sessions.set(family, d.session_id);
+    const toast = (pct?: number) =>
+      this.progressToast(family, { label: this.s.uploadingToCloud, subject: this.subject(d), pct: pct ?? -1, actions: this.openAction(family) });
+    toast();
+    let shown = -PROGRESS_STEP;
+    const offProgress = listen<unknown>('vantor-upload-progress', (p) => {
+      const o = p && typeof p === 'object' ? (p as { path?: unknown; percent?: unknown }) : null;
+      if (!o || o.path !== path || typeof o.percent !== 'number') return;
+      const pct = Math.round(o.percent);
+      if (pct >= 100 || pct - shown >= PROGRESS_STEP) {
+        shown = pct;
+        toast(pct);
+      }
+    });
     let r: UploadResult;
     try {
       r = await this.deps.pipeline.uploadRecording({
-        clientId: d.client.id,
-        path: extra.path ?? d.path,
+        clientId: client.id,
+        path,
         shortRecordingConfirmed: this.confirmed.has(family),
         stopClickedAtMs: extra.stopClickedAtMs,
         stoppedAtMs: extra.stoppedAtMs,
-        onSessionId: (id) => this.bindSession(family, id, d.client!.id),
+        onSessionId: (id) => {
+          this.bindSession(family, id, client.id);
+          toast();
+        },
       });
-    } catch {
+    } catch (e) {
+      void invoke('log_recording_recovery', { message: `upload threw for ${family}: ${errorText(e)}` }).catch(() => undefined);
       r = { ok: false, reason: 'upload_failed' };
     } finally {
+      offProgress();
       this.inFlight.delete(family);
     }
     if (r.ok) {
-      this.deps.pipeline.backoff.clear(family);
+      // A question about a recording that went up after all has nothing left to ask.
       if (this.question?.family === family) this.setQuestion(null);
-      showToast({ key: family, title: s.savedPreparing, durationMs: SAVED_TOAST_MS, color: 'positive' });
-    } else if (r.reason === 'short_recording_needs_confirmation') {
-      hideToast(family);
-      await this.onShortRecording(d);
+      this.sessions.set(family, r.sessionId);
+      this.deps.pipeline.backoff.clear(family);
+      this.entries.delete(family);
+      if (!this.onItsPage(family)) this.familyToast({ key: family, title: this.s.savedPreparing, durationMs: SAVED_TOAST_MS, color: 'positive', actions: this.openAction(family) });
     } else if (r.reason === 'busy' || r.errorStatus === 401) {
-      hideToast(family);
+      this.dropToast(family);
+    } else if (r.reason === 'short_recording_needs_confirmation') {
+      this.dropToast(family);
+      await this.tooShort(d);
     } else {
       this.deps.pipeline.backoff.noteFailure(family, this.deps.now());
-      const kind = failureKind(r);
-      if (kind === 'server') {
-        showToast({ key: family, title: s.serverIssueTitle, message: s.serverIssueBody, color: 'warning', durationMs: 0 });
-      } else {
-        showToast({
-          key: family,
-          title: kind === 'offline' ? s.offlineTitle : s.failedTitle,
-          message: d.client.label || s.noClient,
-          color: 'critical',
-          durationMs: 0,
-          actions: [
-            {
-              label: s.retry,
-              onClick: () => {
-                this.confirmed.add(family);
-                void this.uploadDraft(d);
-              },
-            },
-          ],
-        });
-      }
+      this.showFailure(d, r);
     }
     return r;
   }
 
-  /** A short recording: one without speech or notes goes silently, any other is asked about. */
-  private async onShortRecording(d: DraftView): Promise<void> {
+  private async tooShort(d: DraftView): Promise<void> {
     const family = d.family;
-    if (this.confirmed.has(family)) return;
-    if (isNoSpeech(d)) {
-      const gone = await invoke('delete_draft', { id: d.id }).then(
-        () => true,
-        (e: unknown) => errorText(e).includes('draft_not_found'),
-      );
-      if (!gone) return;
-      track('recording_silent_deleted', qualityBuckets(d));
-      const s = this.deps.strings().recordingBackground;
-      showToast({ key: family, title: s.cancelled, icon: 'trash', durationMs: SILENT_DELETED_TOAST_MS });
+    if (!this.confirmed.has(family) && isNoSpeech(d)) {
+      try {
+        await invoke('delete_draft', { id: d.id });
+      } catch (e) {
+        if (!errorText(e).includes('draft_not_found')) return;
+      }
+      const q = qualityBuckets(d);
+      track('recording_silent_deleted', { duration_bucket: q.duration_bucket, mic_floor: q.mic_floor });
+      this.familyToast({ key: family, title: this.s.cancelled, icon: 'trash', durationMs: 5_000 });
       return;
     }
-    const now = this.deps.now();
-    const asked = this.askedAt.get(family);
-    if (this.question || (asked !== undefined && now - asked < SHORT_ASK_EVERY_MS)) return;
-    this.askedAt.set(family, now);
-    const secs = d.recorded_duration_s ?? d.duration_s;
-    this.setQuestion({ family, seconds: typeof secs === 'number' && Number.isFinite(secs) ? Math.max(1, secs) : SHORT_RECORDING_S });
+    if (this.confirmed.has(family) || this.question) return;
+    const last = this.askedAt.get(family);
+    if (last !== undefined && this.deps.now() - last < QUESTION_QUIET_MS) return;
+    this.askedAt.set(family, this.deps.now());
+    this.setQuestion({ family, durationS: Math.max(1, Math.round(durationOf(d) ?? SHORT_RECORDING_S)) });
   }
 
-  private async saveShort(family: string): Promise<void> {
+  private showFailure(d: DraftView, r: UploadResult): void {
+    const family = d.family;
+    const kind = failureKind(r);
+    if (kind === 'server') {
+      this.familyToast({ key: family, title: this.s.serverIssueTitle, message: this.s.serverIssueBody, color: 'warning', icon: 'archive', durationMs: 0 });
+      return;
+    }
+    showToast({
+      key: family,
+      title: kind === 'offline' ? this.s.offlineTitle : this.s.failedTitle,
+      message: this.subject(d),
+      color: 'critical',
+      durationMs: 0,
+      actions: [
+        {
+          label: this.s.retry,
+          onClick: () => {
+            this.confirmed.add(family);
+            void this.uploadDraft(d);
+          },
+        },
+        { label: this.s.delete, onClick: () => this.deleteWithUndo(d, r) },
+      ],
+    });
+  }
+
+  /** Delete from the failure toast: six seconds to undo, then the session and the draft go. */
+  deleteWithUndo(d: DraftView, r: UploadResult): void {
+    const family = d.family;
+    void this.deps.pipeline.reportUploadCancelled(family);
+    const timer = this.setTimer(() => void this.finishDelete(d), UNDO_MS);
+    this.pendingDelete.set(family, timer);
+    showToast({
+      key: family,
+      title: this.s.cancelled,
+      icon: 'trash',
+      durationMs: UNDO_MS,
+      actions: [
+        {
+          label: this.s.undo,
+          onClick: () => {
+            const t = this.pendingDelete.get(family);
+            if (t === undefined) return;
+            this.clearTimer(t);
+            this.pendingDelete.delete(family);
+            this.showFailure(d, r);
+          },
+        },
+      ],
+    });
+  }
+
+  async finishDelete(d: DraftView): Promise<void> {
+    const family = d.family;
+    this.pendingDelete.delete(family);
+    const sessionId = this.sessions.get(family) ?? d.session_id;
+    if (sessionId) {
+      const ok = this.deps.deleteSession ? await this.deps.deleteSession(sessionId).catch(() => false) : false;
+      if (!ok) {
+        this.familyToast({ key: family, title: this.s.deleteFailed, color: 'critical', durationMs: 7_000 });
+        return;
+      }
+    }
+    this.markCancelled(family, true);
+    void this.deps.pipeline.reportUploadCancelled(family);
+    try {
+      await invoke('delete_draft', { id: d.id, force: true });
+      this.markCancelled(family, false);
+      this.cancelFailures.delete(family);
+    } catch {
+      this.cancelFailures.set(family, (this.cancelFailures.get(family) ?? 0) + 1);
+    }
+  }
+
+  /** Cancel from the toast or the question: the recording is dropped unless a session already holds it. */
+  async cancel(family: string): Promise<void> {
+    this.markCancelled(family, true);
+    const d = draftOfFamily(await listDraftViews(), family);
+    if (d) {
+      if (d.session_id) {
+        this.unavailable(family);
+        return;
+      }
+      if (d.status === 'ready' && !(await this.deleteCancelled(d))) return;
+    }
+    await this.deps.pipeline.reportUploadCancelled(family);
+    this.familyToast({ key: family, title: this.s.cancelled, icon: 'trash', durationMs: 5_000 });
+  }
+
+  private unavailable(family: string): void {
+    this.markCancelled(family, false);
+    this.familyToast({ key: family, title: this.s.cancelUnavailable, durationMs: 7_000 });
+  }
+
+  /** Deletes a cancelled family's ready, unbound draft; false when it stays (bound, or the delete failed). */
+  private async deleteCancelled(d: DraftView): Promise<boolean> {
+    if (d.session_id) {
+      this.unavailable(d.family);
+      return false;
+    }
+    if (d.status !== 'ready') return true;
+    try {
+      await invoke('delete_draft', { id: d.id });
+      this.markCancelled(d.family, false);
+      this.cancelFailures.delete(d.family);
+      return true;
+    } catch (e) {
+      const text = errorText(e);
+      if (text.includes('draft_session_bound')) {
+        this.unavailable(d.family);
+        return false;
+      }
+      if (text.includes('draft_not_found')) {
+        this.markCancelled(d.family, false);
+        return true;
+      }
+      const n = (this.cancelFailures.get(d.family) ?? 0) + 1;
+      this.cancelFailures.set(d.family, n);
+      if (n === 1 || n % 3 === 0) this.familyToast({ key: d.family, title: this.s.cancelDeleteFailed, color: 'critical', durationMs: 7_000 });
+      return false;
+    }
+  }
+
+  /** The answer to the too-short question, from the dialog or the widget. */
+  async answerShort(family: string, save: boolean): Promise<void> {
+    if (this.question?.family === family) this.setQuestion(null);
+    if (!save) {
+      await this.cancel(family);
+      return;
+    }
     this.confirmed.add(family);
     const d = draftOfFamily(await listDraftViews(), family);
     if (d) await this.uploadDraft(d);
-  }
-
-  private async deleteShort(family: string): Promise<void> {
-    await this.deps.pipeline.reportUploadCancelled(family);
-    const d = draftOfFamily(await listDraftViews(), family);
-    if (d && !d.session_id) await invoke('delete_draft', { id: d.id }).catch(() => undefined);
   }
 
   async onShortAnswer(payload: unknown): Promise<void> {
@@ -221,33 +473,82 @@ export class RecordingHub {
     const { family, save } = payload as { family?: unknown; save?: unknown };
     if (!isFamily(family) || typeof save !== 'boolean') return;
     if (save) void sendAfterStopReport({ type: 'shortAnswer', save: true });
-    if (this.question?.family === family) {
-      await this.answerQuestion(save);
+    await this.answerShort(family, save);
+  }
+
+  private waitingCount(drafts: DraftView[]): number {
+    return drafts.filter((d) => d.status === 'ready' && d.client && d.uploaded_at_ms === null).length;
+  }
+
+  private async showAuthBlocked(blocked: boolean): Promise<void> {
+    if (!blocked) {
+      hideToast(AUTH_BLOCKED_TOAST);
       return;
     }
-    if (save) await this.saveShort(family);
-    else await this.deleteShort(family);
+    const n = Math.max(1, this.waitingCount(await listDraftViews()));
+    showToast({
+      key: AUTH_BLOCKED_TOAST,
+      title: this.s.signInAgainTitle,
+      message: formatPlural(this.deps.locale?.() ?? 'en', n, this.s.signInAgain),
+      color: 'warning',
+      durationMs: 0,
+    });
+  }
+
+  private async showWaitingForSignIn(): Promise<void> {
+    const n = this.waitingCount(await listDraftViews());
+    if (n === 0) {
+      hideToast(WAITING_SIGNIN_TOAST);
+      return;
+    }
+    showToast({
+      key: WAITING_SIGNIN_TOAST,
+      title: this.s.waitingForSignInTitle,
+      message: formatPlural(this.deps.locale?.() ?? 'en', n, this.s.waitingForSignInCount),
+      color: 'neutral',
+      icon: 'archive',
+      durationMs: 0,
+    });
+  }
+
+  private async reportQuality(d: DraftView): Promise<void> {
+    const flags = d.quality_flags ?? [];
+    if (d.status !== 'ready' || flags.length === 0 || d.quality_reported) return;
+    const props: Record<string, unknown> = { flags, flag_count: flags.length };
+    for (const f of QUALITY_FLAGS) props[f] = flags.includes(f);
+    track('recording_quality', props as never);
+    await invoke('mark_draft_quality_reported', { id: d.id }).catch(() => undefined);
   }
 
   /** Uploads what is left and repairs what went wrong. */
   async sweep(): Promise<void> {
-    if (this.deps.pipeline.isAuthBlocked()) return;
     const now = this.deps.now();
     for (const d of await listDraftViews()) {
+      await this.reportQuality(d);
+      if (this.cancelled.has(d.family)) {
+        if (d.status === 'ready' && !d.session_id) await this.deleteCancelled(d);
+        continue;
+      }
       if (d.status !== 'ready' || !d.client || d.session_id || d.uploaded_at_ms !== null) continue;
-      if (this.deps.pipeline.backoff.isBackedOff(d.family, now)) continue;
+      if (this.deps.pipeline.isAuthBlocked() || this.deps.pipeline.backoff.isBackedOff(d.family, now)) continue;
       const secs = durationOf(d);
-      if ((secs === null || secs < SHORT_RECORDING_S) && !this.confirmed.has(d.family)) continue;
+      const asked = this.askedAt.get(d.family);
+      const recentlyAsked = asked !== undefined && now - asked < QUESTION_QUIET_MS;
+      if ((secs === null || secs <= 0 || secs < SHORT_RECORDING_S) && !this.confirmed.has(d.family) && recentlyAsked) continue;
       const r = await this.uploadDraft(d);
       if (r && r.ok) void emit('vantor-sessions-changed', { clientId: d.client.id, sessionId: r.sessionId });
-      else if (r && !isRealFailure(r)) continue;
     }
-    await this.deps.pipeline.reconcileRecordings();
+    if (!this.deps.pipeline.isAuthBlocked()) await this.deps.pipeline.reconcileRecordings();
   }
 }
 
-export function defaultHub(strings: () => Strings, signedIn: () => Promise<boolean>, openSession?: HubDeps['openSession']): RecordingHub {
-  return new RecordingHub({ pipeline: uploadPipeline, stopClicks: pageStopClicks, now: () => Date.now(), strings, signedIn, openSession });
+export function defaultHub(
+  strings: () => Strings,
+  signedIn: () => Promise<boolean>,
+  openSession?: HubDeps['openSession'],
+  extra: Partial<HubDeps> = {},
+): RecordingHub {
+  return new RecordingHub({ pipeline: uploadPipeline, stopClicks: pageStopClicks, now: () => Date.now(), strings, signedIn, openSession, ...extra });
 }
 
 export { familyOfPath };

@@ -1,20 +1,47 @@
-import { useCallback, useEffect, useState } from 'react';
-import { emit, invokeOr, listen } from '../../../desktop';
+import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { emit, invokeQuiet, isDesktopShell } from '../../../desktop';
+import { setFocus, startDragging } from '../../../desktop/plugins/window';
 import { useLocale } from '../../../i18n/useLocale';
 import type { Strings } from '../../../i18n';
 import { formatDuration } from '../../recording/lib/clock';
-import { pauseRecording, resumeRecording, stopRecording } from '../../recording/lib/control';
+import {
+  pauseRecording,
+  resumeRecording,
+  setRecordingClient,
+  startErrorMessage,
+  startRecording,
+  stopRecording,
+} from '../../recording/lib/control';
+import { latestRecordingDraftId, setDraftClient } from '../../recording/lib/drafts';
 import { useActionController, useCaptureLevel, useClockSnapshot, useRecordingClient } from '../../recording/lib/hooks';
 import { stopClicks } from '../../recording/lib/stopClicks';
 import { isFamily } from '../../recording/lib/family';
-import { overlayActive, sendAfterStopReport } from '../../afterStop/lib/state';
+import type { RecordingClient } from '../../recording/lib/types';
+import { endAskDefaultAnswer, endAskNoLabel, endAskReason, endAskTitle, useEndAsk } from '../../recording/lib/endAsk';
+import { ClientAvatar } from '../../recording/components/ClientAvatar';
+import { Digits, SuccessCheck } from '../../recording/components/Digits';
+import { displayForm, overlayActive, sendAfterStopReport, type AfterStopReport } from '../../afterStop/lib/state';
 import { useAfterStopState } from '../../afterStop/lib/useAfterStopState';
+import {
+  emitAttachStopped,
+  emitOpenPicker,
+  emitOpenStopped,
+  emitReflect,
+  emitShortAnswer,
+  requestClientList,
+  requestCreateClient,
+  suggestionLabels,
+  useQuickStartChoice,
+} from '../../quickStart/lib/protocol';
 import { computeMood, hintTone, type Hint, type LocalFailure } from '../lib/mood';
+import { useChatOpen, useDictationLevel, useHover, useMicSilent, useRecordingRunning, useWidgetGeneration, useWidgetSwitches } from '../lib/inputs';
+import { dictationCapture, REFLECT_MAX_MS, splitPoints, type SpeechCapture } from '../lib/reflect';
+import { pillWidthFor, type PillWidthMode } from '../lib/windowSize';
+import { useWindowFit } from '../lib/useWindowFit';
+import { WidgetClientPicker, type PickerView } from './WidgetClientPicker';
+import { RECAP_AFTER_OPEN_MS, RECAP_SHOWN_MS, recapTexts, useWidgetRecap } from '../lib/recap';
 
-const FLAG_EVENTS = {
-  vaxoWidget: 'vantor-vaxo-widget-flag',
-  quickStart: 'vantor-quick-start-widget-flag',
-} as const;
+export const ASK_BUTTONS_AFTER_MS = 3_000;
 
 function hintText(h: Hint, s: Strings): string {
   const t = s.tray;
@@ -35,107 +62,360 @@ function hintText(h: Hint, s: Strings): string {
   return map[h];
 }
 
-/** The two switches the main window sends; null until it answered. */
-function useWidgetSwitches(): { vaxoWidget: boolean | null; quickStart: boolean | null } {
-  const [vaxoWidget, setVaxo] = useState<boolean | null>(null);
-  const [quickStart, setQuick] = useState<boolean | null>(null);
-  useEffect(() => {
-    const a = listen<unknown>(FLAG_EVENTS.vaxoWidget, (p) => setVaxo(p === true));
-    const b = listen<unknown>(FLAG_EVENTS.quickStart, (p) => setQuick(p === true));
-    const t = setTimeout(() => void emit('vantor-vaxo-widget-flag-request', null), 0);
-    return () => {
-      clearTimeout(t);
-      a();
-      b();
-    };
-  }, []);
-  return { vaxoWidget, quickStart };
-}
+const REFLECT_PHASES = ['reflectAsk', 'reflecting', 'reflectSaved'];
 
-export function WidgetPill() {
-  const { strings: s } = useLocale();
+export function WidgetPill({ capture = dictationCapture }: { capture?: SpeechCapture }) {
+  const { strings: s, locale } = useLocale();
   const clock = useClockSnapshot();
   const level = useCaptureLevel();
-  const { client } = useRecordingClient();
+  const { client: programClient, ready } = useRecordingClient();
   const flow = useAfterStopState();
   const actions = useActionController();
-  const switches = useWidgetSwitches();
-  const [generation, setGeneration] = useState<number | null>(null);
+  const sw = useWidgetSwitches();
+  const generation = useWidgetGeneration();
+  const hover = useHover();
+  const chatOpen = useChatOpen();
+  const running = useRecordingRunning();
+  const endAsk = useEndAsk('widget');
+
+  const vaxo = sw.vaxoWidget === true;
+  const quick = sw.quickStart === true;
+  const speechAvailable = isDesktopShell();
+  const reflectOn = quick && sw.dictation === true && speechAvailable;
+  const faceShown = vaxo && !quick;
+
   const [failure, setFailure] = useState<LocalFailure>(null);
   const [stopSucceeded, setStopSucceeded] = useState(false);
-  const [hover, setHover] = useState(false);
   const [frozen, setFrozen] = useState<number | null>(null);
   const [answered, setAnswered] = useState<string | null>(null);
+  const [assigned, setAssigned] = useState<RecordingClient | null>(null);
+  const [startError, setStartError] = useState<string | null>(null);
+  const [hiddenHint, setHiddenHint] = useState<Hint | null>(null);
+  const [pickerOpen, setPickerOpen] = useState(false);
+  const [pickerView, setPickerView] = useState<PickerView>({ kind: 'full', clients: null });
+  const [createBusy, setCreateBusy] = useState(false);
+  const [askButtons, setAskButtons] = useState(false);
+  const [reflectNow, setReflectNow] = useState(Date.now());
+
+  const overlay = overlayActive(flow);
+  const client = flow.phase === 'askClient' && assigned ? assigned : programClient;
+  const report = useCallback((r: AfterStopReport) => sendAfterStopReport(r, generation ?? undefined), [generation]);
+  const { choice, fresh, refresh } = useQuickStartChoice(quick && ready, locale);
+  const freshSuggestions = useMemo(() => (fresh ? choice.suggestions : []), [fresh, choice.suggestions]);
+
+  // The flow is told what this widget can ask, and again whenever that changes.
+  useEffect(() => {
+    if (generation === null || sw.vaxoWidget === null || sw.quickStart === null) return;
+    void sendAfterStopReport({ type: 'configure', enabled: vaxo || quick, askClient: quick, reflect: reflectOn }, generation);
+  }, [generation, sw.vaxoWidget, sw.quickStart, vaxo, quick, reflectOn]);
 
   useEffect(() => {
-    void invokeOr<unknown>('widget_generation', undefined, null).then((g) => {
-      if (typeof g === 'number' && g > 0) setGeneration(g);
-    });
-  }, []);
+    if (reflectOn) void capture.prepare();
+  }, [reflectOn, capture]);
 
   useEffect(() => actions.setRealPaused(clock.paused), [actions, clock.paused]);
 
-  const vaxo = switches.vaxoWidget;
-  const quick = switches.quickStart;
-  useEffect(() => {
-    if (generation === null || vaxo === null || quick === null) return;
-    void sendAfterStopReport({ type: 'configure', enabled: vaxo || quick, askClient: quick, reflect: false }, generation);
-  }, [generation, vaxo, quick]);
-
-  useEffect(
-    () =>
-      listen<unknown>('widget-hover', (p) => {
-        if (p === true) setHover(true);
-        else setTimeout(() => setHover(false), 130);
-      }),
-    [],
-  );
-
-  const overlay = overlayActive(flow);
   useEffect(() => {
     if (overlay && frozen === null) setFrozen(clock.elapsedSeconds);
   }, [overlay, frozen, clock.elapsedSeconds]);
 
+  const micSilent = useMicSilent(vaxo && running === true && !clock.paused && !actions.actionBusy('stop') && !overlay);
+
+  // ---- actions
   const stop = useCallback(async () => {
     await actions.runAction('stop', async () => {
-      await sendAfterStopReport({ type: 'stoppedHere' }, generation ?? undefined);
+      await report({ type: 'stoppedHere' });
       const stamp = await stopClicks.record();
       try {
         await stopRecording();
-        setStopSucceeded(true);
-        setFailure(null);
+        if (vaxo) {
+          setStopSucceeded(true);
+          setFailure(null);
+        }
       } catch {
-        if (stamp.family) stopClicks.drop(stamp.family);
-        if (vaxo) setFailure('stop');
+        if (vaxo) {
+          if (stamp.family) stopClicks.drop(stamp.family);
+          setFailure('stop');
+        }
       }
     });
-  }, [actions, generation, vaxo]);
+  }, [actions, report, vaxo]);
 
   const togglePause = useCallback(async () => {
     const wasPaused = actions.effectivePaused;
     try {
       await actions.requestPauseToggle(pauseRecording, resumeRecording);
-      setFailure((f) => (f === 'pause' || f === 'resume' ? null : f));
+      if (vaxo) setFailure((f) => (f === 'pause' || f === 'resume' ? null : f));
     } catch {
       if (vaxo) setFailure(wasPaused ? 'resume' : 'pause');
     }
   }, [actions, vaxo]);
 
-  const mood = computeMood({ flow, stopSucceeded: stopSucceeded && !!vaxo, paused: clock.paused, failure, micSilent: false });
-  const showHint = mood.hint !== null && flow.phase !== 'attention' && flow.phase !== 'askClient' && (vaxo || overlay);
-  const tone = hintTone(mood.hint);
-  const seconds = overlay && frozen !== null ? frozen : clock.elapsedSeconds;
-  const controlsShown = clock.paused || hover;
-  const busy = actions.isActionBusy || overlay;
+  const start = useCallback(async () => {
+    setStartError(null);
+    await actions.runAction('start', async () => {
+      try {
+        await startRecording(programClient, 'real', 'widget');
+      } catch (e) {
+        setStartError(startErrorMessage(e, s));
+      }
+    });
+  }, [actions, programClient, s]);
 
-  const shortAnswer = (save: boolean) => {
-    if (!flow.family || !isFamily(flow.family) || answered === flow.family) return;
-    setAnswered(flow.family);
-    void emit('vantor-quick-start-widget-short', { family: flow.family, save });
+  // ---- client picker
+  const closePicker = useCallback(() => setPickerOpen(false), []);
+  const pickerAllowed = quick && (!overlay || flow.phase === 'askClient');
+
+  const openFullList = useCallback(async () => {
+    setPickerView({ kind: 'full', clients: null });
+    setPickerOpen(true);
+    void setFocus().catch(() => undefined);
+    const list = await requestClientList();
+    if (list) {
+      setPickerView({ kind: 'full', clients: list.map((c) => ({ id: c.id, displayName: c.label, avatarUrl: c.avatar || null })) });
+      return;
+    }
+    setPickerOpen(false);
+    if (flow.phase === 'askClient' && isFamily(flow.family)) {
+      emitOpenStopped(flow.family, false);
+      void report({ type: 'dismiss' });
+    } else {
+      invokeQuiet('reveal_main_window');
+      void emit('vantor-menu-action', { action: 'navigate', path: '/active-session?pickClient=1' });
+      emitOpenPicker();
+    }
+  }, [flow.phase, flow.family, report]);
+
+  const togglePicker = useCallback(() => {
+    if (pickerOpen) {
+      setPickerOpen(false);
+      return;
+    }
+    if (!pickerAllowed) return;
+    const items = freshSuggestions.filter((c) => c.id !== client?.id);
+    if (items.length === 0) void openFullList();
+    else {
+      setPickerView({ kind: 'short', items });
+      setPickerOpen(true);
+    }
+  }, [pickerOpen, pickerAllowed, freshSuggestions, client?.id, openFullList]);
+
+  const pick = useCallback(
+    async (c: RecordingClient) => {
+      setPickerOpen(false);
+      if (flow.phase === 'askClient' && isFamily(flow.family)) {
+        setAssigned(c);
+        void report({ type: 'assigned', family: flow.family });
+        emitAttachStopped(flow.family, c.id);
+        return;
+      }
+      await setRecordingClient(c);
+      const id = await latestRecordingDraftId();
+      if (id) await setDraftClient(id, c).catch(() => undefined);
+    },
+    [flow.phase, flow.family, report],
+  );
+
+  const create = useCallback(
+    async (name: string): Promise<boolean> => {
+      setCreateBusy(true);
+      try {
+        const answer = await requestCreateClient(name);
+        if (!answer) {
+          void openFullList();
+          return false;
+        }
+        if (!answer.client) return false;
+        await pick(answer.client);
+        return true;
+      } finally {
+        setCreateBusy(false);
+      }
+    },
+    [openFullList, pick],
+  );
+
+  // The picker closes when the flow takes the pill (except for the client question) or a client is set.
+  useEffect(() => {
+    if (overlay && flow.phase !== 'askClient') setPickerOpen(false);
+  }, [overlay, flow.phase]);
+  useEffect(() => setPickerOpen(false), [programClient?.id]);
+  useEffect(() => {
+    if (pickerOpen && pickerView.kind === 'short' && pickerView.items.length === 0) void openFullList();
+  }, [pickerOpen, pickerView, openFullList]);
+
+  const pillRef = useRef<HTMLDivElement>(null);
+  const pickerRef = useRef<HTMLDivElement>(null);
+  const toggleRef = useRef<HTMLButtonElement>(null);
+  useEffect(() => {
+    if (!pickerOpen) return;
+    const onDown = (e: PointerEvent) => {
+      const t = e.target as Node | null;
+      if (t && (pickerRef.current?.contains(t) || toggleRef.current?.contains(t))) return;
+      setPickerOpen(false);
+    };
+    const onKey = (e: KeyboardEvent) => {
+      if (e.key === 'Escape' && pickerView.kind === 'short') setPickerOpen(false);
+    };
+    const onBlur = () => setPickerOpen(false);
+    document.addEventListener('pointerdown', onDown);
+    window.addEventListener('keydown', onKey);
+    window.addEventListener('blur', onBlur);
+    return () => {
+      document.removeEventListener('pointerdown', onDown);
+      window.removeEventListener('keydown', onKey);
+      window.removeEventListener('blur', onBlur);
+    };
+  }, [pickerOpen, pickerView.kind]);
+
+  // ---- whose session: suggestions asked on entering, buttons when they come or after 3 s
+  useEffect(() => {
+    if (flow.phase !== 'askClient') {
+      setAskButtons(false);
+      return;
+    }
+    refresh();
+    const t = setTimeout(() => setAskButtons(true), ASK_BUTTONS_AFTER_MS);
+    return () => clearTimeout(t);
+  }, [flow.phase, flow.family, refresh]);
+  const askReady = askButtons || (fresh && flow.phase === 'askClient');
+
+  const otherOrSelect = () => {
+    if (pickerOpen) {
+      setPickerOpen(false);
+      return;
+    }
+    if (freshSuggestions.length === 0 && isFamily(flow.family)) {
+      emitOpenStopped(flow.family, false);
+      void report({ type: 'dismiss' });
+      return;
+    }
+    void openFullList();
   };
 
-  let body;
-  if (flow.phase === 'attention') {
+  // ---- dictated thoughts
+  const reflecting = flow.phase === 'reflecting';
+  const dictLevel = useDictationLevel(reflecting);
+  const finishing = useRef(false);
+  const finishReflect = useCallback(async () => {
+    if (finishing.current) return;
+    finishing.current = true;
+    try {
+      const text = await capture.stop();
+      const texts = splitPoints(text);
+      if (texts.length > 0 && isFamily(flow.family)) {
+        emitReflect({
+          family: flow.family,
+          texts,
+          locale,
+          ...(client?.id ? { clientId: client.id } : {}),
+          ...(client?.label ? { clientName: client.label } : {}),
+        });
+      }
+      await report({ type: 'reflectDone', ok: texts.length > 0 });
+    } finally {
+      finishing.current = false;
+    }
+  }, [capture, flow.family, locale, client, report]);
+  useEffect(() => {
+    if (!reflecting) return;
+    const tick = setInterval(() => setReflectNow(Date.now()), 1000);
+    const left = Math.max(0, flow.sinceMs + REFLECT_MAX_MS - Date.now());
+    const end = setTimeout(() => void finishReflect(), left);
+    return () => {
+      clearInterval(tick);
+      clearTimeout(end);
+    };
+  }, [reflecting, flow.sinceMs, finishReflect]);
+  const startReflect = async () => {
+    await report({ type: 'reflectStart' });
+    if (!(await capture.start())) await report({ type: 'reflectDone', ok: false });
+  };
+
+  // ---- mood and hint
+  const mood = computeMood({ flow, stopSucceeded: stopSucceeded && vaxo, paused: clock.paused, failure, micSilent });
+  const questionUp = endAsk.question !== null || flow.phase === 'askClient' || flow.phase === 'attention' || REFLECT_PHASES.includes(flow.phase);
+  // Without the assistant a hint needs the flow's display form, which only an enabled flow reaches.
+  const hintAllowed = vaxo || displayForm(flow) !== null;
+  const hint = mood.hint !== null && hintAllowed && !questionUp && hiddenHint !== mood.hint ? mood.hint : null;
+  useEffect(() => {
+    if (hiddenHint !== null && mood.hint !== hiddenHint) setHiddenHint(null);
+  }, [mood.hint, hiddenHint]);
+  const tone = hintTone(hint);
+
+  // The recap hint: once, when the pill has nothing else to say, for twelve seconds at most.
+  const recap = useWidgetRecap(vaxo, client?.id ?? null);
+  const [openedAt] = useState(() => Date.now());
+  const [recapState, setRecapState] = useState<'waiting' | 'shown' | 'done'>('waiting');
+  const pillIdle = !hint && !questionUp && !overlay && !clock.paused && !actions.isActionBusy && running === true;
+  useEffect(() => {
+    if (recapState === 'shown' && !pillIdle) setRecapState('done');
+    if (recapState !== 'waiting' || !recap || !pillIdle) return;
+    const t = setTimeout(() => setRecapState('shown'), Math.max(0, openedAt + RECAP_AFTER_OPEN_MS - Date.now()));
+    return () => clearTimeout(t);
+  }, [recapState, recap, pillIdle, openedAt]);
+  useEffect(() => {
+    if (recapState !== 'shown') return;
+    const t = setTimeout(() => setRecapState('done'), RECAP_SHOWN_MS);
+    return () => clearTimeout(t);
+  }, [recapState]);
+  const showRecap = () => {
+    if (!recap) return;
+    if (sw.vaxoChat) invokeQuiet('toggle_vaxo_chat', { auto: false });
+    else {
+      invokeQuiet('reveal_main_window');
+      void emit('vantor-menu-action', { action: 'navigate', path: `/sessions/${encodeURIComponent(recap.sessionId)}` });
+    }
+    setRecapState('done');
+  };
+
+  const shortAnswer = (save: boolean) => {
+    if (!isFamily(flow.family) || answered === flow.family) return;
+    setAnswered(flow.family);
+    emitShortAnswer(flow.family, save);
+  };
+
+  // ---- pill contents, first match wins
+  let body: ReactNode;
+  let mode: PillWidthMode = 'normal';
+  let spoken = '';
+  if (flow.phase === 'reflectAsk') {
+    mode = 'wide';
+    spoken = s.quickStart.widgetReflectAsk;
+    body = (
+      <div className="vt-widget-question" role="group" data-testid="widget-reflect-ask">
+        <span>{s.quickStart.widgetReflectAsk}</span>
+        <button type="button" title={s.quickStart.widgetReflectMic} onClick={() => void startReflect()} data-testid="widget-reflect-start">
+          {s.quickStart.callPillStart}
+        </button>
+        <button type="button" onClick={() => void report({ type: 'dismiss' })} data-testid="widget-reflect-later">
+          {s.quickStart.widgetLater}
+        </button>
+      </div>
+    );
+  } else if (reflecting) {
+    mode = 'wide';
+    body = (
+      <div className="vt-widget-live" data-testid="widget-reflecting">
+        <span className="vt-widget-time">{formatDuration(Math.max(0, Math.floor((reflectNow - flow.sinceMs) / 1000)))}</span>
+        <meter className="vt-widget-level" min={0} max={1} value={dictLevel} aria-label={s.tray.levelLabel} />
+        <button type="button" onClick={() => void finishReflect()} data-testid="widget-reflect-done">
+          {s.quickStart.reflectDone}
+        </button>
+      </div>
+    );
+  } else if (flow.phase === 'reflectSaved') {
+    mode = 'wide';
+    spoken = flow.queued ? s.quickStart.widgetReflectQueued : s.quickStart.widgetReflectSaved;
+    body = (
+      <div className="vt-widget-hint" data-tone="positive" data-testid="widget-reflect-saved">
+        <SuccessCheck size={18} />
+        <span>{spoken}</span>
+      </div>
+    );
+  } else if (flow.phase === 'attention') {
+    mode = 'fit';
+    spoken = s.tray.vaxoShortRecording;
     body = (
       <div className="vt-widget-question" role="group">
         <span>{s.tray.vaxoShortRecording}</span>
@@ -147,10 +427,60 @@ export function WidgetPill() {
         </button>
       </div>
     );
-  } else if (showHint && mood.hint) {
+  } else if (flow.phase === 'askClient') {
+    mode = 'fit';
+    spoken = s.quickStart.whoseSession;
+    const shown = freshSuggestions.slice(0, 2);
+    const labels = suggestionLabels(shown);
     body = (
-      <div className="vt-widget-hint" data-tone={tone} data-hint={mood.hint} data-testid="widget-hint">
-        <span>{hintText(mood.hint, s)}</span>
+      <div className="vt-widget-question" role="group" data-testid="widget-ask-client">
+        <span>{s.quickStart.whoseSession}</span>
+        {askReady && shown.length > 0
+          ? shown.map((c, i) => (
+              <button key={c.id} type="button" onClick={() => void pick(c)} data-testid="widget-ask-suggestion">
+                {labels[i]}
+              </button>
+            ))
+          : null}
+        {askReady ? (
+          <button type="button" className={shown.length > 0 ? 'vt-ghost' : 'vt-primary'} onClick={otherOrSelect} data-testid="widget-ask-other">
+            {shown.length > 0 ? s.quickStart.widgetOther : s.activeSession.pickClient}
+          </button>
+        ) : null}
+      </div>
+    );
+  } else if (endAsk.question && !overlay) {
+    mode = 'fit';
+    const q = endAsk.question;
+    const reason = endAskReason(q, s, locale);
+    spoken = `${endAskTitle(q, s)} ${reason}`;
+    body = (
+      <div className="vt-widget-question" role="group" title={reason} data-testid="widget-end-ask">
+        <span>{endAskTitle(q, s)}</span>
+        <span className="vt-sr-only">{reason}</span>
+        <button
+          type="button"
+          className="vt-primary"
+          title={s.tray.callEndedStop}
+          onClick={() => {
+            endAsk.answer('stop');
+            void stop();
+          }}
+          data-testid="widget-end-ask-yes"
+        >
+          {s.tray.callEndedYes}
+        </button>
+        <button type="button" onClick={() => endAsk.answer(endAskDefaultAnswer(q))} data-testid="widget-end-ask-no">
+          {endAskNoLabel(q, s)}
+        </button>
+      </div>
+    );
+  } else if (hint) {
+    mode = 'wide';
+    spoken = hintText(hint, s);
+    body = (
+      <div className="vt-widget-hint" data-tone={tone} data-hint={hint} data-testid="widget-hint">
+        <span>{hintText(hint, s)}</span>
         {mood.retry && !overlay ? (
           <button type="button" onClick={() => void (mood.retry === 'stop' ? stop() : togglePause())}>
             {s.recordingBackground.retry}
@@ -160,53 +490,196 @@ export function WidgetPill() {
           <button
             type="button"
             aria-label={s.tray.dismissHint}
-            onClick={() => (overlay ? void sendAfterStopReport({ type: 'dismiss' }, generation ?? undefined) : setFailure(null))}
+            onClick={() => {
+              if (overlay) void report({ type: 'dismiss' });
+              else {
+                setHiddenHint(hint);
+                setFailure(null);
+              }
+            }}
           >
             ×
           </button>
         ) : null}
       </div>
     );
-  } else {
+  } else if (recapState === 'shown' && recap) {
+    mode = 'wide';
+    const r = recapTexts(recap, s, locale);
+    spoken = `${r.title}. ${r.line}`;
+    body = (
+      <div className="vt-widget-hint" data-testid="widget-recap">
+        <span>
+          <strong>{r.title}</strong> <span>{r.line}</span>
+        </span>
+        <button type="button" onClick={showRecap} data-testid="widget-recap-show">
+          {s.tray.vaxoRecapShow}
+        </button>
+        <button type="button" aria-label={s.tray.dismissHint} onClick={() => setRecapState('done')}>
+          ×
+        </button>
+      </div>
+    );
+  } else if (running === false && !overlay) {
     body = (
       <div className="vt-widget-live">
-        <span className="vt-widget-time" data-testid="widget-time">
-          {formatDuration(seconds)}
+        <button
+          type="button"
+          className="vt-primary"
+          disabled={actions.isActionBusy}
+          onClick={() => void start()}
+          data-testid="widget-start-recording"
+        >
+          {s.quickStart.widgetStart}
+        </button>
+        {startError ? (
+          <span className="vt-widget-error" role="alert">
+            {startError}
+          </span>
+        ) : null}
+      </div>
+    );
+  } else {
+    const seconds = overlay && frozen !== null ? frozen : clock.elapsedSeconds;
+    const controlsShown = actions.effectivePaused || hover;
+    const busy = actions.isActionBusy || overlay;
+    body = (
+      <div className="vt-widget-live">
+        <span className="vt-widget-time">
+          <Digits value={formatDuration(seconds)} testId="widget-time" />
         </span>
-        {controlsShown ? null : (
-        <meter
-          className="vt-widget-level"
-          data-testid="widget-level"
-          aria-label={s.tray.levelLabel}
-          min={0}
-          max={1}
-          value={level}
-          data-level={level.toFixed(2)}
-        />
-        )}
         {controlsShown ? (
           <>
             <button type="button" disabled={busy} onClick={() => void togglePause()} data-testid="widget-pause">
               {actions.effectivePaused ? s.tray.resumeRecording : s.tray.pauseRecording}
             </button>
-            <button type="button" disabled={busy} onClick={() => void stop()} data-testid="widget-stop">
+            <button type="button" disabled={busy} onClick={() => void stop()} data-testid="widget-stop-recording">
               {s.tray.stopRecording}
             </button>
           </>
-        ) : null}
+        ) : (
+          <meter className="vt-widget-level" data-testid="widget-level" aria-label={s.tray.levelLabel} min={0} max={1} value={level} data-level={level.toFixed(2)} />
+        )}
       </div>
     );
   }
 
+  // ---- leading element
+  let leading: ReactNode;
+  if (quick && ready && !overlay) {
+    leading = (
+      <button
+        ref={toggleRef}
+        type="button"
+        className="vt-widget-avatar-button"
+        aria-label={client ? s.quickStart.changeClientAria(client.label) : s.quickStart.pickClientAria}
+        aria-expanded={pickerOpen}
+        onClick={togglePicker}
+        data-testid="widget-client-toggle"
+      >
+        {client ? <ClientAvatar colorKey={client.id} name={client.label} size={32} picture={client.avatar || null} /> : <span className="vt-avatar vt-avatar-empty" />}
+      </button>
+    );
+  } else if (faceShown) {
+    leading = (
+      <FaceButton
+        emotion={mood.emotion}
+        onOpen={() => {
+          if (sw.vaxoChat) invokeQuiet('toggle_vaxo_chat', { auto: false });
+          else {
+            invokeQuiet('reveal_main_window');
+            if (client) void emit('vantor-menu-action', { action: 'open_client', clientId: client.id });
+          }
+        }}
+      >
+        {client ? <ClientAvatar colorKey={client.id} name={client.label} size={16} picture={client.avatar || null} className="vt-face-badge" /> : null}
+      </FaceButton>
+    );
+  } else if (client) {
+    leading = <ClientAvatar colorKey={client.id} name={client.label} size={32} picture={client.avatar || null} />;
+  } else {
+    leading = <span className="vt-avatar vt-avatar-empty" data-pulse={quick && !ready ? 'true' : undefined} />;
+  }
+
+  const fitMode = mode;
+  const repaint = useWindowFit(pillRef, pickerRef, fitMode, pickerOpen);
+
   return (
-    <div className="vt-widget" data-phase={flow.phase} data-tone={tone} data-testid="widget-pill">
-      <span className="vt-widget-client" data-testid="widget-client">
-        {client?.label ?? ''}
-      </span>
-      {body}
-      <span className="vt-sr-only" aria-live="polite">
-        {showHint && mood.hint ? hintText(mood.hint, s) : flow.phase === 'attention' ? s.tray.vaxoShortRecording : ''}
-      </span>
+    <div className="vt-widget-stack" style={{ opacity: chatOpen ? 0 : 1 }} data-repaint={repaint}>
+      <div
+        ref={pillRef}
+        className="vt-widget"
+        data-phase={flow.phase}
+        data-tone={tone}
+        data-width={fitMode}
+        data-testid="widget-pill"
+        style={fitMode === 'fit' ? { width: 'auto' } : { width: pillWidthFor(fitMode) }}
+      >
+        <span className="vt-widget-lead" data-reflect-check={flow.phase === 'reflectSaved' || undefined}>
+          {leading}
+        </span>
+        <span className="vt-widget-client" data-testid="widget-client">
+          {client?.label ?? ''}
+        </span>
+        {body}
+        <span className="vt-sr-only" aria-live="polite">
+          {spoken}
+        </span>
+      </div>
+      {pickerOpen ? (
+        <WidgetClientPicker
+          ref={pickerRef}
+          view={pickerView}
+          strings={s}
+          currentClientId={client?.id ?? null}
+          createBusy={createBusy}
+          onPick={(c) => void pick(c)}
+          onOther={() => void openFullList()}
+          onCreate={create}
+          onEscape={closePicker}
+        />
+      ) : null}
     </div>
   );
 }
+
+const DRAG_FROM_PX = 4;
+
+/** The assistant's face: a click opens, a press that moves 4 px drags the window. */
+function FaceButton({ emotion, onOpen, children }: { emotion: string; onOpen: () => void; children?: ReactNode }) {
+  const press = useRef<{ x: number; y: number; dragging: boolean } | null>(null);
+  return (
+    <button
+      type="button"
+      className="vt-widget-face"
+      data-emotion={emotion}
+      data-testid="widget-face"
+      onPointerDown={(e) => {
+        press.current = { x: e.clientX, y: e.clientY, dragging: false };
+      }}
+      onPointerMove={(e) => {
+        const p = press.current;
+        if (!p || p.dragging || e.buttons !== 1) return;
+        if (Math.hypot(e.clientX - p.x, e.clientY - p.y) >= DRAG_FROM_PX) {
+          p.dragging = true;
+          void startDragging().catch(() => undefined);
+        }
+      }}
+      onPointerUp={() => {
+        const p = press.current;
+        press.current = null;
+        if (p && !p.dragging) onOpen();
+      }}
+      onKeyDown={(e) => {
+        if (e.key === 'Enter' || e.key === ' ') {
+          e.preventDefault();
+          onOpen();
+        }
+      }}
+    >
+      <span className="vt-face-eyes" aria-hidden="true" />
+      {children}
+    </button>
+  );
+}
+

@@ -1,0 +1,230 @@
+// The main window's recording background against the fake program and the fake cloud.
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { createClient, type SupabaseClient } from '@supabase/supabase-js';
+import { startFakeCloud } from '../../fakes/cloud/server.mjs';
+import { createFakeRecordingProgram, type FakeRecordingProgram } from '../../fakes/desktop/fake-recording.js';
+import { fakeDesktop, noDesktop } from './helpers';
+import { CANCELLED_KEY, RecordingHub, WAITING_SIGNIN_TOAST, type ShortQuestion } from '../../src/features/recordingBackground/lib/hub';
+import { UploadPipeline } from '../../src/features/upload/lib/pipeline';
+import { StopClicks } from '../../src/features/recording/lib/stopClicks';
+import { getStrings } from '../../src/i18n';
+import { registerToastHost, resetToastsForTests, type Toast } from '../../src/lib/toast';
+
+type Cloud = Awaited<ReturnType<typeof startFakeCloud>>;
+let cloud: Cloud;
+let sb: SupabaseClient;
+let program: FakeRecordingProgram;
+let toasts: Map<string, Toast>;
+let fakeRecordingUploadGate: (() => Promise<void>) | null = null;
+const AUDIO = Uint8Array.from({ length: 2048 }, (_, i) => (i * 7) & 0xff);
+const nb = (s: string | undefined) => (s ?? '').replace(/\u00a0/g, ' ');
+
+beforeAll(async () => {
+  cloud = await startFakeCloud();
+  sb = createClient(cloud.url, cloud.anonKey, { auth: { persistSession: false, autoRefreshToken: false } });
+  await sb.auth.signInWithPassword({ email: 'demo@vantor.test', password: 'demo-password' });
+});
+afterAll(async () => cloud.close());
+beforeEach(() => {
+  localStorage.clear();
+  resetToastsForTests();
+  toasts = new Map();
+  registerToastHost({ show: (t) => void toasts.set(t.key ?? '', t), hide: (k) => void toasts.delete(k) });
+  program = createFakeRecordingProgram();
+  fakeDesktop({
+    commands: {
+      ...program.commands,
+      delete_draft: (a: { id: string; force?: boolean }) => {
+        const i = program.drafts.findIndex((d) => d.id === a.id);
+        if (i < 0) return { __error: 'draft_not_found' };
+        if (program.drafts[i].session_id && !a.force) return { __error: 'draft_session_bound' };
+        program.calls.push({ log: `delete ${a.id}${a.force ? ' force' : ''}` });
+        program.drafts.splice(i, 1);
+        return null;
+      },
+      upload_recording: async (a: unknown) => {
+        const gate = fakeRecordingUploadGate;
+        fakeRecordingUploadGate = null;
+        if (gate) await gate();
+        return program.commands.upload_recording(a as Record<string, unknown>);
+      },
+      mark_draft_quality_reported: (a: { id: string }) => {
+        const d = program.drafts.find((x) => x.id === a.id);
+        if (d) d.quality_reported = true;
+        return null;
+      },
+    },
+  });
+});
+afterEach(() => noDesktop());
+
+function hub(opts: { signedIn?: boolean } = {}) {
+  let t = 1_000_000;
+  const timers: Array<{ fn: () => void; at: number } | null> = [];
+  const pipeline = new UploadPipeline({ client: () => sb, now: () => t, sleep: async () => undefined, online: () => true });
+  const questions: Array<ShortQuestion | null> = [];
+  const h = new RecordingHub({
+    pipeline,
+    stopClicks: new StopClicks(() => t),
+    now: () => t,
+    strings: () => getStrings('en'),
+    signedIn: async () => opts.signedIn ?? true,
+    deleteSession: async () => true,
+    setTimer: (fn, ms) => timers.push({ fn, at: t + ms }) - 1,
+    clearTimer: (i) => void (timers[i as number] = null),
+  });
+  h.onQuestion((q) => questions.push(q));
+  const advance = async (ms: number) => {
+    t += ms;
+    for (const [i, e] of timers.entries()) {
+      if (e && e.at <= t) {
+        timers[i] = null;
+        e.fn();
+      }
+    }
+    await new Promise((r) => setTimeout(r, 20));
+  };
+  return { h, pipeline, questions, advance };
+}
+
+function draft(n: number, over: Record<string, unknown> = {}) {
+  return {
+    id: `draft-${n}-1`, path: `/rec/recording-${n}.flac`, created_at_ms: n, duration_s: 900, recorded_duration_s: 900,
+    client: { id: 'client-1', label: 'Velna', avatar: '' }, status: 'ready', notes: [], title: null, methodology_id: null,
+    session_id: null, session_therapist_id: null, session_bound_at_ms: null, uploaded_at_ms: null, quality_flags: null,
+    quality_reported: false, server_status: null, server_failure_code: null, ...over,
+  };
+}
+
+const recordingSessions = async () => (await sb.from('sessions').select('id, idempotency_key')).data ?? [];
+
+describe('recording background: cancel, delete, questions', () => {
+  it('cancel during processing: the stopped line deletes the ready draft and no session is made', async () => {
+    const { h } = hub();
+    program.addDraft(draft(201, { status: 'processing', path: '/rec/recording-201.wav', duration_s: 100, recorded_duration_s: 100 }));
+    await h.onCaptureLine('STATUS processing /rec/recording-201.wav');
+    const toast = toasts.get('recording-201')!;
+    expect(toast.actions?.map((a) => a.label)).toEqual(['Cancel']);
+    toast.actions![0].onClick();
+    await new Promise((r) => setTimeout(r, 20));
+    expect(JSON.parse(localStorage.getItem(CANCELLED_KEY)!)).toEqual(['recording-201']);
+    Object.assign(program.drafts[0], { status: 'ready', path: '/rec/recording-201.flac' });
+    program.files.set('/rec/recording-201.flac', AUDIO);
+    await h.onCaptureLine('STATUS stopped /rec/recording-201.flac');
+    expect(program.drafts).toHaveLength(0);
+    expect((await recordingSessions()).some((s) => s.idempotency_key === 'recording-201')).toBe(false);
+    expect(JSON.parse(localStorage.getItem(CANCELLED_KEY)!)).toEqual([]);
+    // A family is cancelled for the restarted hub too, until its draft is gone.
+    localStorage.setItem(CANCELLED_KEY, JSON.stringify(['recording-9', 'not-a-family']));
+    expect(hub().h.isCancelled('recording-9')).toBe(true);
+    expect(hub().h.isCancelled('not-a-family')).toBe(false);
+  });
+
+  it('a silent recording without notes is deleted without asking', async () => {
+    const { h, questions } = hub();
+    program.addDraft(draft(202, { duration_s: 120, recorded_duration_s: 120, quality_flags: ['no_speech'] }), AUDIO);
+    await h.onCaptureLine('STATUS stopped /rec/recording-202.flac');
+    expect(program.drafts).toHaveLength(0);
+    expect(questions.filter(Boolean)).toEqual([]);
+    expect(nb(toasts.get('recording-202')?.title)).toBe('Recording deleted');
+  });
+
+  it('a 4-minute recording with speech asks once; Save uploads; no second question within five minutes', async () => {
+    const { h, questions, advance } = hub();
+    program.addDraft(draft(203, { duration_s: 240, recorded_duration_s: 240 }), AUDIO);
+    await h.onCaptureLine('STATUS stopped /rec/recording-203.flac');
+    expect(questions.at(-1)).toEqual({ family: 'recording-203', durationS: 240 });
+    program.addDraft(draft(204, { duration_s: 200, recorded_duration_s: 200 }), AUDIO);
+    await h.onCaptureLine('STATUS stopped /rec/recording-204.flac');
+    expect(questions.filter(Boolean)).toHaveLength(1);
+    await h.answerShort('recording-203', true);
+    expect(questions.at(-1)).toBeNull();
+    expect(program.drafts.find((d) => d.id === 'draft-203-1')?.uploaded_at_ms).not.toBeNull();
+    await h.onCaptureLine('STATUS stopped /rec/recording-204.flac');
+    expect(questions.at(-1)).toEqual({ family: 'recording-204', durationS: 200 });
+    await h.answerShort('recording-204', false);
+    await advance(60_000);
+    await h.onCaptureLine('STATUS stopped /rec/recording-204.flac');
+    expect(program.drafts.find((d) => d.id === 'draft-204-1')).toBeUndefined();
+  });
+
+  it('a failed upload offers Retry and Delete; Undo within six seconds keeps it, then Delete removes the draft', async () => {
+    const { h, advance } = hub();
+    program.addDraft(draft(205), AUDIO);
+    program.failNext('upload_recording', 'upload_chunk_failed', 1);
+    const d = (await import('../../src/features/recording/lib/drafts')).listDraftViews;
+    const r = await h.uploadDraft((await d())[0]);
+    expect(r?.ok).toBe(false);
+    const failed = toasts.get('recording-205')!;
+    expect(failed.color).toBe('critical');
+    expect(failed.actions?.map((a) => a.label)).toEqual(['Retry', 'Delete']);
+    expect(nb(failed.message)).toMatch(/^Velna · /);
+
+    failed.actions![1].onClick();
+    expect(nb(toasts.get('recording-205')?.title)).toBe('Recording deleted');
+    expect(program.calls.some((c) => c.report?.outcome === 'cancelled')).toBe(true);
+    toasts.get('recording-205')!.actions![0].onClick();
+    await advance(7_000);
+    expect(program.drafts).toHaveLength(1);
+    expect(toasts.get('recording-205')?.actions?.map((a) => a.label)).toEqual(['Retry', 'Delete']);
+    // While a delete is pending the family is not uploaded.
+    toasts.get('recording-205')!.actions![1].onClick();
+    expect(await h.uploadDraft((await d())[0])).toBeNull();
+    await advance(6_000);
+    expect(program.drafts).toHaveLength(0);
+    expect(program.calls.some((c) => c.log === 'delete draft-205-1 force')).toBe(true);
+  });
+
+  it('signed out: a waiting toast counts the recordings safe on this computer', async () => {
+    const { h } = hub({ signedIn: false });
+    program.addDraft(draft(206), AUDIO);
+    program.addDraft(draft(207), AUDIO);
+    program.addDraft(draft(208, { client: null }), AUDIO);
+    await h.sweep();
+    const t = toasts.get(WAITING_SIGNIN_TOAST)!;
+    expect(nb(t.title)).toBe('Recordings saved on this computer');
+    expect(nb(t.message)).toBe('2 recordings are safe here and will upload as soon as you sign in.');
+    expect(toasts.has('recording-206')).toBe(false);
+  });
+
+  it('the sweep marks reported quality flags', async () => {
+    const { h } = hub({ signedIn: false });
+    program.addDraft(draft(209, { quality_flags: ['mic_clipping', 'low_mic_level'], client: null }), AUDIO);
+    await h.sweep();
+    await h.sweep();
+    expect(program.drafts[0].quality_reported).toBe(true);
+  });
+
+  it('progress shows in steps of five; on the session page the toast waits, and comes back on leaving', async () => {
+    const { h } = hub();
+    program.addDraft(draft(210, { status: 'processing' }), AUDIO);
+    // The session made while the post-pass runs binds the family.
+    await h.onCaptureLine('STATUS processing /rec/recording-210.wav');
+    program.drafts[0].status = 'ready';
+    const messages: string[] = [];
+    registerToastHost({
+      show: (t) => {
+        toasts.set(t.key ?? '', t);
+        if (t.key === 'recording-210') messages.push(nb(t.message ?? t.title));
+      },
+      hide: (k) => void toasts.delete(k),
+    });
+    const { listDraftViews } = await import('../../src/features/recording/lib/drafts');
+    const { emit } = await import('../../src/desktop');
+    let sessionId = '';
+    fakeRecordingUploadGate = async () => {
+      for (const percent of [0, 3, 5, 7, 12, 99]) await emit('vantor-upload-progress', { path: '/rec/recording-210.flac', percent });
+      await emit('vantor-upload-progress', { path: '/rec/other.flac', percent: 50 });
+      sessionId = program.drafts[0].session_id as string;
+      h.setShownSession(sessionId);
+      expect(toasts.has('recording-210')).toBe(false);
+      h.setShownSession(null);
+      expect(nb(toasts.get('recording-210')?.title)).toBe('Listening to your recording… · 99%');
+    };
+    const r = await h.uploadDraft((await listDraftViews())[0]);
+    expect(r?.ok).toBe(true);
+    expect(messages.filter((m) => m.endsWith('%')).map((m) => m.replace(/^.* · /, ''))).toEqual(['0%', '5%', '12%', '99%', '99%']);
+    h.setShownSession(sessionId);
+    expect(toasts.has('recording-210')).toBe(true);
+  });
+});
