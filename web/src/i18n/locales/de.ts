@@ -184,6 +184,8 @@ export const de: Strings = {
             toastTitle: "Die Zusammenfassung ist fertig",
             open: "Öffnen",
             readyFor: (name: string) => `Fertig für ${name}`,
+            groupTitle: (count: number) => (count === 1 ? "1 Zusammenfassung ist fertig" : `${count} Zusammenfassungen sind fertig`),
+            show: "Anzeigen",
           },
         },
       },

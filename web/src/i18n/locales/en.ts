@@ -184,6 +184,8 @@ export const en = {
             toastTitle: "Summary is ready",
             open: "Open",
             readyFor: (name: string) => `Ready for ${name}`,
+            groupTitle: (count: number) => (count === 1 ? "1 summary is ready" : `${count} summaries are ready`),
+            show: "Show",
           },
         },
       },

@@ -184,6 +184,8 @@ export const es: Strings = {
             toastTitle: "El resumen está listo",
             open: "Abrir",
             readyFor: (name: string) => `Listo para ${name}`,
+            groupTitle: (count: number) => (count === 1 ? "1 resumen listo" : `${count} resúmenes listos`),
+            show: "Mostrar",
           },
         },
       },

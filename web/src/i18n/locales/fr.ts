@@ -184,6 +184,8 @@ export const fr: Strings = {
             toastTitle: "Le résumé est prêt",
             open: "Ouvrir",
             readyFor: (name: string) => `Prêt pour ${name}`,
+            groupTitle: (count: number) => (count === 1 ? "1 résumé est prêt" : `${count} résumés sont prêts`),
+            show: "Afficher",
           },
         },
       },

@@ -184,6 +184,8 @@ export const pt: Strings = {
             toastTitle: "O resumo está pronto",
             open: "Abrir",
             readyFor: (name: string) => `Pronto para ${name}`,
+            groupTitle: (count: number) => (count === 1 ? "1 resumo pronto" : `${count} resumos prontos`),
+            show: "Mostrar",
           },
         },
       },

@@ -184,6 +184,8 @@ export const ru: Strings = {
             toastTitle: "Резюме готово",
             open: "Открыть",
             readyFor: (name: string) => `Готово: ${name}`,
+            groupTitle: (count: number) => `Готово резюме: ${count}`,
+            show: "Показать",
           },
         },
       },

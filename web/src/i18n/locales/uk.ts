@@ -184,6 +184,8 @@ export const uk: Strings = {
             toastTitle: "Резюме готове",
             open: "Відкрити",
             readyFor: (name: string) => `Готово: ${name}`,
+            groupTitle: (count: number) => `Готово резюме: ${count}`,
+            show: "Показати",
           },
         },
       },
