@@ -11,6 +11,7 @@ export const SCHEMA = {
   appointment_series_splits: { unique: [] },
   appointment_instance_overrides: { unique: [['appointment_id', 'date_key']] },
   schedule_settings: { unique: [['therapist_id']] },
+  booking_requests: { unique: [] },
 };
 
 export const SEED_EMAIL = 'demo@vantor.test';
