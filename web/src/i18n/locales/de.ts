@@ -279,9 +279,28 @@ export const de: Strings = {
     serverIssueBody: 'Die Aufnahme ist auf diesem Computer sicher. Wir laden sie automatisch hoch, sobald unsere Server wieder laufen.',
     noClient: 'Kein Klient',
   },
-  schedule: { toastSaveFailed: "Die Änderung konnte nicht gespeichert werden. Prüfe deine Verbindung.", errorTitle: "Dein Kalender konnte nicht geladen werden", errorBody: "Beim Laden der Termine ist etwas schiefgelaufen. Prüfe deine Verbindung und versuche es erneut.", retryAction: "Erneut versuchen" },
+  schedule: {
+    toastSaveFailed: "Die Änderung konnte nicht gespeichert werden. Prüfe deine Verbindung.",
+    errorTitle: "Dein Kalender konnte nicht geladen werden",
+    errorBody: "Beim Laden der Termine ist etwas schiefgelaufen. Prüfe deine Verbindung und versuche es erneut.",
+    retryAction: "Erneut versuchen",
+  },
   options: {
     methodsPicker: { other: "Andere", more: (count: number) => `+${count} weitere`, remove: (name: string) => `${name} entfernen` },
+    photoInput: {
+      upload: "Foto hochladen",
+      replace: "Foto ersetzen",
+      remove: "Foto entfernen",
+    },
+    itemHeader: {
+      hide: "Ausblenden",
+      show: "Einblenden",
+      remove: "Entfernen",
+    },
+    readOnlyRow: {
+      account: "Im Konto ändern",
+      schedule: "Im Kalender ändern",
+    },
     methodologyCategories: {
       cbt_behavioral: "KVT und verhaltensorientiert",
       psychodynamic: "Psychodynamisch",

@@ -279,9 +279,28 @@ export const en = {
     serverIssueBody: 'The recording is safe on this computer. We’ll upload it automatically as soon as our servers recover.',
     noClient: 'No client',
   },
-  schedule: { toastSaveFailed: "Couldn’t save the change. Check your connection.", errorTitle: "Couldn’t load your schedule", errorBody: "Something went wrong while fetching appointments. Check your connection and try again.", retryAction: "Retry" },
+  schedule: {
+    toastSaveFailed: "Couldn’t save the change. Check your connection.",
+    errorTitle: "Couldn’t load your schedule",
+    errorBody: "Something went wrong while fetching appointments. Check your connection and try again.",
+    retryAction: "Retry",
+  },
   options: {
     methodsPicker: { other: "Other", more: (count: number) => `+${count} more`, remove: (name: string) => `Remove ${name}` },
+    photoInput: {
+      upload: "Upload photo",
+      replace: "Replace photo",
+      remove: "Remove photo",
+    },
+    itemHeader: {
+      hide: "Hide",
+      show: "Show",
+      remove: "Remove",
+    },
+    readOnlyRow: {
+      account: "Change in Account",
+      schedule: "Change in Schedule",
+    },
     methodologyCategories: {
       cbt_behavioral: "CBT and behavioural",
       psychodynamic: "Psychodynamic",

@@ -280,9 +280,28 @@ export const es: Strings = {
     serverIssueBody: 'La grabación está a salvo en este ordenador. La subiremos automáticamente en cuanto nuestros servidores se recuperen.',
     noClient: 'Sin cliente',
   },
-  schedule: { toastSaveFailed: "No se pudo guardar el cambio. Revisa tu conexión.", errorTitle: "No se pudo cargar tu agenda", errorBody: "Algo salió mal al cargar las citas. Revisa tu conexión e inténtalo de nuevo.", retryAction: "Reintentar" },
+  schedule: {
+    toastSaveFailed: "No se pudo guardar el cambio. Revisa tu conexión.",
+    errorTitle: "No se pudo cargar tu agenda",
+    errorBody: "Algo salió mal al cargar las citas. Revisa tu conexión e inténtalo de nuevo.",
+    retryAction: "Reintentar",
+  },
   options: {
     methodsPicker: { other: "Otro", more: (count: number) => `+${count} más`, remove: (name: string) => `Quitar ${name}` },
+    photoInput: {
+      upload: "Subir foto",
+      replace: "Cambiar foto",
+      remove: "Quitar foto",
+    },
+    itemHeader: {
+      hide: "Ocultar",
+      show: "Mostrar",
+      remove: "Eliminar",
+    },
+    readOnlyRow: {
+      account: "Cambiar en Cuenta",
+      schedule: "Cambiar en Agenda",
+    },
     methodologyCategories: {
       cbt_behavioral: "TCC y conductuales",
       psychodynamic: "Psicodinámicas",

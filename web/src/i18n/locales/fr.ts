@@ -280,9 +280,28 @@ export const fr: Strings = {
     serverIssueBody: 'L’enregistrement est en sécurité sur cet ordinateur. Nous l’enverrons automatiquement dès que nos serveurs seront rétablis.',
     noClient: 'Sans client',
   },
-  schedule: { toastSaveFailed: "Impossible d’enregistrer la modification. Vérifiez votre connexion.", errorTitle: "Impossible de charger votre agenda", errorBody: "Un problème est survenu lors du chargement des rendez-vous. Vérifiez votre connexion et réessayez.", retryAction: "Réessayer" },
+  schedule: {
+    toastSaveFailed: "Impossible d’enregistrer la modification. Vérifiez votre connexion.",
+    errorTitle: "Impossible de charger votre agenda",
+    errorBody: "Un problème est survenu lors du chargement des rendez-vous. Vérifiez votre connexion et réessayez.",
+    retryAction: "Réessayer",
+  },
   options: {
     methodsPicker: { other: "Autre", more: (count: number) => `+${count} de plus`, remove: (name: string) => `Retirer ${name}` },
+    photoInput: {
+      upload: "Ajouter une photo",
+      replace: "Remplacer la photo",
+      remove: "Supprimer la photo",
+    },
+    itemHeader: {
+      hide: "Masquer",
+      show: "Afficher",
+      remove: "Supprimer",
+    },
+    readOnlyRow: {
+      account: "Modifier dans Compte",
+      schedule: "Modifier dans Agenda",
+    },
     methodologyCategories: {
       cbt_behavioral: "TCC et comportementales",
       psychodynamic: "Psychodynamiques",

@@ -280,9 +280,28 @@ export const pt: Strings = {
     serverIssueBody: 'A gravação está segura neste computador. Vamos enviá-la automaticamente assim que nossos servidores se recuperarem.',
     noClient: 'Sem cliente',
   },
-  schedule: { toastSaveFailed: "Não foi possível salvar a alteração. Verifique sua conexão.", errorTitle: "Não foi possível carregar sua agenda", errorBody: "Algo deu errado ao buscar os atendimentos. Verifique sua conexão e tente novamente.", retryAction: "Tentar novamente" },
+  schedule: {
+    toastSaveFailed: "Não foi possível salvar a alteração. Verifique sua conexão.",
+    errorTitle: "Não foi possível carregar sua agenda",
+    errorBody: "Algo deu errado ao buscar os atendimentos. Verifique sua conexão e tente novamente.",
+    retryAction: "Tentar novamente",
+  },
   options: {
     methodsPicker: { other: "Outro", more: (count: number) => `+${count} mais`, remove: (name: string) => `Remover ${name}` },
+    photoInput: {
+      upload: "Enviar foto",
+      replace: "Trocar foto",
+      remove: "Remover foto",
+    },
+    itemHeader: {
+      hide: "Ocultar",
+      show: "Mostrar",
+      remove: "Remover",
+    },
+    readOnlyRow: {
+      account: "Alterar em Conta",
+      schedule: "Alterar em Agenda",
+    },
     methodologyCategories: {
       cbt_behavioral: "TCC e comportamentais",
       psychodynamic: "Psicodinâmicas",

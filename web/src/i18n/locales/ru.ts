@@ -281,9 +281,28 @@ export const ru: Strings = {
     serverIssueBody: 'Запись в безопасности на этом компьютере. Мы загрузим её автоматически, как только наши серверы восстановятся.',
     noClient: 'Без клиента',
   },
-  schedule: { toastSaveFailed: "Не удалось сохранить изменение. Проверьте подключение.", errorTitle: "Не удалось загрузить расписание", errorBody: "При загрузке встреч что-то пошло не так. Проверьте подключение и попробуйте снова.", retryAction: "Повторить" },
+  schedule: {
+    toastSaveFailed: "Не удалось сохранить изменение. Проверьте подключение.",
+    errorTitle: "Не удалось загрузить расписание",
+    errorBody: "При загрузке встреч что-то пошло не так. Проверьте подключение и попробуйте снова.",
+    retryAction: "Повторить",
+  },
   options: {
     methodsPicker: { other: "Другое", more: (count: number) => `ещё +${count}`, remove: (name: string) => `Убрать: ${name}` },
+    photoInput: {
+      upload: "Загрузить фото",
+      replace: "Заменить фото",
+      remove: "Удалить фото",
+    },
+    itemHeader: {
+      hide: "Скрыть",
+      show: "Показать",
+      remove: "Удалить",
+    },
+    readOnlyRow: {
+      account: "Изменить в аккаунте",
+      schedule: "Изменить в расписании",
+    },
     methodologyCategories: {
       cbt_behavioral: "КПТ и поведенческие",
       psychodynamic: "Психодинамические",

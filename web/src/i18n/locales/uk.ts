@@ -281,9 +281,28 @@ export const uk: Strings = {
     serverIssueBody: 'Запис у безпеці на цьому комп’ютері. Ми завантажимо його автоматично, щойно наші сервери відновляться.',
     noClient: 'Без клієнта',
   },
-  schedule: { toastSaveFailed: "Не вдалося зберегти зміну. Перевірте з’єднання.", errorTitle: "Не вдалося завантажити розклад", errorBody: "Під час завантаження зустрічей щось пішло не так. Перевірте з’єднання та спробуйте ще раз.", retryAction: "Повторити" },
+  schedule: {
+    toastSaveFailed: "Не вдалося зберегти зміну. Перевірте з’єднання.",
+    errorTitle: "Не вдалося завантажити розклад",
+    errorBody: "Під час завантаження зустрічей щось пішло не так. Перевірте з’єднання та спробуйте ще раз.",
+    retryAction: "Повторити",
+  },
   options: {
     methodsPicker: { other: "Інше", more: (count: number) => `ще +${count}`, remove: (name: string) => `Прибрати: ${name}` },
+    photoInput: {
+      upload: "Завантажити фото",
+      replace: "Замінити фото",
+      remove: "Видалити фото",
+    },
+    itemHeader: {
+      hide: "Приховати",
+      show: "Показати",
+      remove: "Видалити",
+    },
+    readOnlyRow: {
+      account: "Змінити в акаунті",
+      schedule: "Змінити в розкладі",
+    },
     methodologyCategories: {
       cbt_behavioral: "КПТ і поведінкові",
       psychodynamic: "Психодинамічні",
