@@ -233,7 +233,7 @@ Asia/Colombo|Colombo|Коломбо|||CMB,Kandy,Канди,Bentota,Бентот�
 Asia/Damascus|Damascus|Дамаск|Damasco|Damasco|DAM,Aleppo,Алеппо|Syria,Сирия,Siria,Síria
 Asia/Dhaka|Dhaka|Дакка|Daca|Daca|DAC,Chittagong,Читтагонг|Bangladesh,Бангладеш
 Asia/Dili|Dili|Дили||Díli|DIL|Timor-Leste,Восточный Тимор,Timor Oriental
-Asia/Dubai|Dubai|Дубай|Dubái||DXB,DWC,Abu Dhabi,Абу-Даби,AUH,Sharjah,Шарджа,SHJ,Ras al-Khaimah,Рас-эль-Хайма,Fujairah,Фуджейра,Muscat|United Arab Emirates,ОАЭ,Объединённые Арабские Эмираты,UAE,Emiratos Árabes Unidos,Emirados Árabes Unidos
+Asia/Dubai|Dubai|Дубай|Dubái||DXB,DWC,Abu Dhabi,Абу-Даби,AUH,Sharjah,Шарджа,SHJ,Ras al-Khaimah,Рас-эль-Хайма,Fujairah,Фуджейра|United Arab Emirates,ОАЭ,Объединённые Арабские Эмираты,UAE,Emiratos Árabes Unidos,Emirados Árabes Unidos
 Asia/Dushanbe|Dushanbe|Душанбе|Dusambé|Duchambe|DYU|Tajikistan,Таджикистан,Tayikistán,Tajiquistão
 Asia/Famagusta|Famagusta|Фамагуста|||ECN,Ercan,Kyrenia,Кирения,Girne|Northern Cyprus,Северный Кипр,Cyprus,Кипр
 Asia/Gaza|Gaza|Газа||||Palestine,Палестина,Palestina
@@ -347,7 +347,7 @@ Europe/Malta|Malta|Мальта|||MLA,Valletta,Валлетта,Gozo,Гозо|Ma
 Europe/Mariehamn|Mariehamn|Мариехамн|||MHQ,Åland,Аланды|Åland Islands,Аландские острова,Finland,Финляндия
 Europe/Minsk|Minsk|Минск|||MSQ,Brest,Брест,Grodno,Гродно,Gomel,Гомель|Belarus,Беларусь,Белоруссия,Bielorrusia,Bielorrússia
 Europe/Monaco|Monaco|Монако|Mónaco|Mônaco|MCM,Monte Carlo,Монте-Карло|Monaco,Монако
-Europe/Moscow|Moscow|Москва|Moscú|Moscou|MOW,SVO,DME,VKO,Moskva,Мск,MSK,Saint Petersburg,Санкт-Петербург,Petersburg,Питер,СПб,SPb,LED,Kazan,Казань,KZN,Sochi,Сочи,AER,Nizhny Novgorod,Нижний Новгород,Krasnodar,Краснодар,Rostov,Ростов,Voronezh,Воронеж,Crimea,Крым|Russia,Россия,Rusia,Rússia,РФ
+Europe/Moscow|Moscow|Москва|Moscú|Moscou|MOW,SVO,DME,VKO,Moskva,Мск,MSK,Saint Petersburg,Санкт-Петербург,Petersburg,Питер,СПб,SPb,LED,Kazan,Казань,KZN,Sochi,Сочи,AER,Nizhny Novgorod,Нижний Новгород,Krasnodar,Краснодар,Rostov,Ростов,Voronezh,Воронеж|Russia,Россия,Rusia,Rússia,РФ
 Europe/Oslo|Oslo|Осло|||OSL,Bergen,Берген|Norway,Норвегия,Noruega
 Europe/Paris|Paris|Париж|París||PAR,CDG,ORY,Nice,Ницца,NCE,Lyon,Лион,Marseille,Марсель,Bordeaux,Бордо,Côte d'Azur,Лазурный берег,Cannes,Канны,Courchevel,Куршевель|France,Франция,Francia,França
 Europe/Podgorica|Podgorica|Подгорица|||TGD,Budva,Будва,Tivat,Тиват,TIV,Kotor,Котор,Bar,Бар|Montenegro,Черногория
