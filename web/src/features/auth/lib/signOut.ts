@@ -3,7 +3,7 @@ import type { Strings } from '../../../i18n';
 import { removeLocal } from '../../../lib/storage';
 import { showToast } from '../../../lib/toast';
 import { cloudConfig } from '../../../cloud/config';
-import { clearCache as clearScheduleCache } from '../../schedule/lib/cache';
+import { clearCache as clearScheduleCache } from '../../schedule/lib/cacheKey';
 import { sessionStorageKey } from '../../../cloud/client';
 
 export const PENDING_CLAIM_KEYS = [
