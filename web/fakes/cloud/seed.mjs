@@ -12,6 +12,7 @@ export const SCHEMA = {
   appointment_instance_overrides: { unique: [['appointment_id', 'date_key']] },
   schedule_settings: { unique: [['therapist_id']] },
   therapist_profiles: { unique: [['id']] },
+  booking_requests: { unique: [] },
 };
 
 export const SEED_EMAIL = 'demo@vantor.test';

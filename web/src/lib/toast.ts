@@ -6,6 +6,13 @@ export interface ToastAction {
   label: string;
   onClick: () => void;
 }
+/** Toasts of one group fold into a single entry where the host supports it. */
+export interface ToastMerge {
+  group: string;
+  name: string;
+  summary: (names: string[]) => { title: string; message?: string };
+  action?: ToastAction;
+}
 export interface Toast {
   key?: string;
   title?: string;
@@ -16,6 +23,11 @@ export interface Toast {
   durationMs?: number;
   actions?: ToastAction[];
   loader?: boolean;
+  glyph?: string;
+  /** Stays until the user handles it. */
+  required?: boolean;
+  merge?: ToastMerge;
+  onDismiss?: () => void;
   news?: boolean;
   vaxoSkip?: boolean;
 }

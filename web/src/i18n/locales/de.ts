@@ -215,6 +215,8 @@ export const de: Strings = {
             toastTitle: "Die Zusammenfassung ist fertig",
             open: "Öffnen",
             readyFor: (name: string) => `Fertig für ${name}`,
+            groupTitle: (count: number) => (count === 1 ? "1 Zusammenfassung ist fertig" : `${count} Zusammenfassungen sind fertig`),
+            show: "Anzeigen",
           },
         },
       },
@@ -377,9 +379,28 @@ export const de: Strings = {
     waitingForSignInTitle: 'Aufnahmen auf diesem Computer gespeichert',
     waitingForSignInCount: { one: '{count} Aufnahme ist hier sicher und wird hochgeladen, sobald du dich anmeldest.', other: '{count} Aufnahmen sind hier sicher und werden hochgeladen, sobald du dich anmeldest.' } as PluralForms,
   },
-  schedule: { toastSaveFailed: "Die Änderung konnte nicht gespeichert werden. Prüfe deine Verbindung.", errorTitle: "Dein Kalender konnte nicht geladen werden", errorBody: "Beim Laden der Termine ist etwas schiefgelaufen. Prüfe deine Verbindung und versuche es erneut.", retryAction: "Erneut versuchen" },
+  schedule: {
+    toastSaveFailed: "Die Änderung konnte nicht gespeichert werden. Prüfe deine Verbindung.",
+    errorTitle: "Dein Kalender konnte nicht geladen werden",
+    errorBody: "Beim Laden der Termine ist etwas schiefgelaufen. Prüfe deine Verbindung und versuche es erneut.",
+    retryAction: "Erneut versuchen",
+  },
   options: {
     methodsPicker: { other: "Andere", more: (count: number) => `+${count} weitere`, remove: (name: string) => `${name} entfernen` },
+    photoInput: {
+      upload: "Foto hochladen",
+      replace: "Foto ersetzen",
+      remove: "Foto entfernen",
+    },
+    itemHeader: {
+      hide: "Ausblenden",
+      show: "Einblenden",
+      remove: "Entfernen",
+    },
+    readOnlyRow: {
+      account: "Im Konto ändern",
+      schedule: "Im Kalender ändern",
+    },
     methodologyCategories: {
       cbt_behavioral: "KVT und verhaltensorientiert",
       psychodynamic: "Psychodynamisch",

@@ -184,6 +184,8 @@ export const en = {
             toastTitle: "Summary is ready",
             open: "Open",
             readyFor: (name: string) => `Ready for ${name}`,
+            groupTitle: (count: number) => (count === 1 ? "1 summary is ready" : `${count} summaries are ready`),
+            show: "Show",
           },
         },
       },
@@ -346,9 +348,28 @@ export const en = {
     waitingForSignInTitle: 'Recordings saved on this computer',
     waitingForSignInCount: { one: '{count} recording is safe here and will upload as soon as you sign in.', other: '{count} recordings are safe here and will upload as soon as you sign in.' } as PluralForms,
   },
-  schedule: { toastSaveFailed: "Couldn’t save the change. Check your connection.", errorTitle: "Couldn’t load your schedule", errorBody: "Something went wrong while fetching appointments. Check your connection and try again.", retryAction: "Retry" },
+  schedule: {
+    toastSaveFailed: "Couldn’t save the change. Check your connection.",
+    errorTitle: "Couldn’t load your schedule",
+    errorBody: "Something went wrong while fetching appointments. Check your connection and try again.",
+    retryAction: "Retry",
+  },
   options: {
     methodsPicker: { other: "Other", more: (count: number) => `+${count} more`, remove: (name: string) => `Remove ${name}` },
+    photoInput: {
+      upload: "Upload photo",
+      replace: "Replace photo",
+      remove: "Remove photo",
+    },
+    itemHeader: {
+      hide: "Hide",
+      show: "Show",
+      remove: "Remove",
+    },
+    readOnlyRow: {
+      account: "Change in Account",
+      schedule: "Change in Schedule",
+    },
     methodologyCategories: {
       cbt_behavioral: "CBT and behavioural",
       psychodynamic: "Psychodynamic",

@@ -185,6 +185,8 @@ export const es: Strings = {
             toastTitle: "El resumen está listo",
             open: "Abrir",
             readyFor: (name: string) => `Listo para ${name}`,
+            groupTitle: (count: number) => (count === 1 ? "1 resumen listo" : `${count} resúmenes listos`),
+            show: "Mostrar",
           },
         },
       },
@@ -348,9 +350,28 @@ export const es: Strings = {
     waitingForSignInTitle: 'Grabaciones guardadas en este ordenador',
     waitingForSignInCount: { one: '{count} grabación está a salvo aquí y se subirá en cuanto inicies sesión.', many: '{count} de grabaciones están a salvo aquí y se subirán en cuanto inicies sesión.', other: '{count} grabaciones están a salvo aquí y se subirán en cuanto inicies sesión.' } as PluralForms,
   },
-  schedule: { toastSaveFailed: "No se pudo guardar el cambio. Revisa tu conexión.", errorTitle: "No se pudo cargar tu agenda", errorBody: "Algo salió mal al cargar las citas. Revisa tu conexión e inténtalo de nuevo.", retryAction: "Reintentar" },
+  schedule: {
+    toastSaveFailed: "No se pudo guardar el cambio. Revisa tu conexión.",
+    errorTitle: "No se pudo cargar tu agenda",
+    errorBody: "Algo salió mal al cargar las citas. Revisa tu conexión e inténtalo de nuevo.",
+    retryAction: "Reintentar",
+  },
   options: {
     methodsPicker: { other: "Otro", more: (count: number) => `+${count} más`, remove: (name: string) => `Quitar ${name}` },
+    photoInput: {
+      upload: "Subir foto",
+      replace: "Cambiar foto",
+      remove: "Quitar foto",
+    },
+    itemHeader: {
+      hide: "Ocultar",
+      show: "Mostrar",
+      remove: "Eliminar",
+    },
+    readOnlyRow: {
+      account: "Cambiar en Cuenta",
+      schedule: "Cambiar en Agenda",
+    },
     methodologyCategories: {
       cbt_behavioral: "TCC y conductuales",
       psychodynamic: "Psicodinámicas",

@@ -215,6 +215,8 @@ export const fr: Strings = {
             toastTitle: "Le résumé est prêt",
             open: "Ouvrir",
             readyFor: (name: string) => `Prêt pour ${name}`,
+            groupTitle: (count: number) => (count === 1 ? "1 résumé est prêt" : `${count} résumés sont prêts`),
+            show: "Afficher",
           },
         },
       },
@@ -378,9 +380,28 @@ export const fr: Strings = {
     waitingForSignInTitle: 'Enregistrements conservés sur cet ordinateur',
     waitingForSignInCount: { one: '{count} enregistrement est en sécurité ici et sera envoyé dès que vous vous connecterez.', many: '{count} d’enregistrements sont en sécurité ici et seront envoyés dès que vous vous connecterez.', other: '{count} enregistrements sont en sécurité ici et seront envoyés dès que vous vous connecterez.' } as PluralForms,
   },
-  schedule: { toastSaveFailed: "Impossible d’enregistrer la modification. Vérifiez votre connexion.", errorTitle: "Impossible de charger votre agenda", errorBody: "Un problème est survenu lors du chargement des rendez-vous. Vérifiez votre connexion et réessayez.", retryAction: "Réessayer" },
+  schedule: {
+    toastSaveFailed: "Impossible d’enregistrer la modification. Vérifiez votre connexion.",
+    errorTitle: "Impossible de charger votre agenda",
+    errorBody: "Un problème est survenu lors du chargement des rendez-vous. Vérifiez votre connexion et réessayez.",
+    retryAction: "Réessayer",
+  },
   options: {
     methodsPicker: { other: "Autre", more: (count: number) => `+${count} de plus`, remove: (name: string) => `Retirer ${name}` },
+    photoInput: {
+      upload: "Ajouter une photo",
+      replace: "Remplacer la photo",
+      remove: "Supprimer la photo",
+    },
+    itemHeader: {
+      hide: "Masquer",
+      show: "Afficher",
+      remove: "Supprimer",
+    },
+    readOnlyRow: {
+      account: "Modifier dans Compte",
+      schedule: "Modifier dans Agenda",
+    },
     methodologyCategories: {
       cbt_behavioral: "TCC et comportementales",
       psychodynamic: "Psychodynamiques",

@@ -185,6 +185,8 @@ export const pt: Strings = {
             toastTitle: "O resumo está pronto",
             open: "Abrir",
             readyFor: (name: string) => `Pronto para ${name}`,
+            groupTitle: (count: number) => (count === 1 ? "1 resumo pronto" : `${count} resumos prontos`),
+            show: "Mostrar",
           },
         },
       },
@@ -348,9 +350,28 @@ export const pt: Strings = {
     waitingForSignInTitle: 'Gravações salvas neste computador',
     waitingForSignInCount: { one: '{count} gravação está segura aqui e será enviada assim que você entrar.', many: '{count} de gravações estão seguras aqui e serão enviadas assim que você entrar.', other: '{count} gravações estão seguras aqui e serão enviadas assim que você entrar.' } as PluralForms,
   },
-  schedule: { toastSaveFailed: "Não foi possível salvar a alteração. Verifique sua conexão.", errorTitle: "Não foi possível carregar sua agenda", errorBody: "Algo deu errado ao buscar os atendimentos. Verifique sua conexão e tente novamente.", retryAction: "Tentar novamente" },
+  schedule: {
+    toastSaveFailed: "Não foi possível salvar a alteração. Verifique sua conexão.",
+    errorTitle: "Não foi possível carregar sua agenda",
+    errorBody: "Algo deu errado ao buscar os atendimentos. Verifique sua conexão e tente novamente.",
+    retryAction: "Tentar novamente",
+  },
   options: {
     methodsPicker: { other: "Outro", more: (count: number) => `+${count} mais`, remove: (name: string) => `Remover ${name}` },
+    photoInput: {
+      upload: "Enviar foto",
+      replace: "Trocar foto",
+      remove: "Remover foto",
+    },
+    itemHeader: {
+      hide: "Ocultar",
+      show: "Mostrar",
+      remove: "Remover",
+    },
+    readOnlyRow: {
+      account: "Alterar em Conta",
+      schedule: "Alterar em Agenda",
+    },
     methodologyCategories: {
       cbt_behavioral: "TCC e comportamentais",
       psychodynamic: "Psicodinâmicas",

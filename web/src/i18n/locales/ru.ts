@@ -185,6 +185,8 @@ export const ru: Strings = {
             toastTitle: "Резюме готово",
             open: "Открыть",
             readyFor: (name: string) => `Готово: ${name}`,
+            groupTitle: (count: number) => `Готово резюме: ${count}`,
+            show: "Показать",
           },
         },
       },
@@ -349,9 +351,28 @@ export const ru: Strings = {
     waitingForSignInTitle: 'Записи сохранены на этом компьютере',
     waitingForSignInCount: { one: '{count} запись в сохранности и загрузится, как только вы войдёте.', few: '{count} записи в сохранности и загрузятся, как только вы войдёте.', many: '{count} записей в сохранности и загрузятся, как только вы войдёте.', other: '{count} записи в сохранности и загрузятся, как только вы войдёте.' } as PluralForms,
   },
-  schedule: { toastSaveFailed: "Не удалось сохранить изменение. Проверьте подключение.", errorTitle: "Не удалось загрузить расписание", errorBody: "При загрузке встреч что-то пошло не так. Проверьте подключение и попробуйте снова.", retryAction: "Повторить" },
+  schedule: {
+    toastSaveFailed: "Не удалось сохранить изменение. Проверьте подключение.",
+    errorTitle: "Не удалось загрузить расписание",
+    errorBody: "При загрузке встреч что-то пошло не так. Проверьте подключение и попробуйте снова.",
+    retryAction: "Повторить",
+  },
   options: {
     methodsPicker: { other: "Другое", more: (count: number) => `ещё +${count}`, remove: (name: string) => `Убрать: ${name}` },
+    photoInput: {
+      upload: "Загрузить фото",
+      replace: "Заменить фото",
+      remove: "Удалить фото",
+    },
+    itemHeader: {
+      hide: "Скрыть",
+      show: "Показать",
+      remove: "Удалить",
+    },
+    readOnlyRow: {
+      account: "Изменить в аккаунте",
+      schedule: "Изменить в расписании",
+    },
     methodologyCategories: {
       cbt_behavioral: "КПТ и поведенческие",
       psychodynamic: "Психодинамические",

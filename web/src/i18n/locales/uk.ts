@@ -215,6 +215,8 @@ export const uk: Strings = {
             toastTitle: "Резюме готове",
             open: "Відкрити",
             readyFor: (name: string) => `Готово: ${name}`,
+            groupTitle: (count: number) => `Готово резюме: ${count}`,
+            show: "Показати",
           },
         },
       },
@@ -379,9 +381,28 @@ export const uk: Strings = {
     waitingForSignInTitle: 'Записи збережено на цьому комп’ютері',
     waitingForSignInCount: { one: '{count} запис у безпеці й завантажиться, щойно ви ввійдете.', few: '{count} записи в безпеці й завантажаться, щойно ви ввійдете.', many: '{count} записів у безпеці й завантажаться, щойно ви ввійдете.', other: '{count} запису в безпеці й завантажаться, щойно ви ввійдете.' } as PluralForms,
   },
-  schedule: { toastSaveFailed: "Не вдалося зберегти зміну. Перевірте з’єднання.", errorTitle: "Не вдалося завантажити розклад", errorBody: "Під час завантаження зустрічей щось пішло не так. Перевірте з’єднання та спробуйте ще раз.", retryAction: "Повторити" },
+  schedule: {
+    toastSaveFailed: "Не вдалося зберегти зміну. Перевірте з’єднання.",
+    errorTitle: "Не вдалося завантажити розклад",
+    errorBody: "Під час завантаження зустрічей щось пішло не так. Перевірте з’єднання та спробуйте ще раз.",
+    retryAction: "Повторити",
+  },
   options: {
     methodsPicker: { other: "Інше", more: (count: number) => `ще +${count}`, remove: (name: string) => `Прибрати: ${name}` },
+    photoInput: {
+      upload: "Завантажити фото",
+      replace: "Замінити фото",
+      remove: "Видалити фото",
+    },
+    itemHeader: {
+      hide: "Приховати",
+      show: "Показати",
+      remove: "Видалити",
+    },
+    readOnlyRow: {
+      account: "Змінити в акаунті",
+      schedule: "Змінити в розкладі",
+    },
     methodologyCategories: {
       cbt_behavioral: "КПТ і поведінкові",
       psychodynamic: "Психодинамічні",

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { getStrings } from '../../../src/i18n';
-import { registerToastHost, resetToastsForTests, type Toast } from '../../../src/lib/toast';
+import { registerAssistantToasts, registerToastHost, resetToastsForTests, type Toast } from '../../../src/lib/toast';
 import {
   ANCHORS_KEY,
   NOTIFIED_KEY,
@@ -9,6 +9,8 @@ import {
   listenForClicks,
   markNotified,
   notifySystem,
+  NUDGE_DISMISSALS_KEY,
+  resetNoteReadyGroupForTests,
   setEnabled,
   setWaitAnchor,
   shortName,
@@ -28,6 +30,7 @@ beforeEach(() => {
   localStorage.clear();
   sessionStorage.clear();
   resetToastsForTests();
+  resetNoteReadyGroupForTests();
 });
 afterEach(() => {
   cleanup();
@@ -123,6 +126,86 @@ describe('toast', () => {
     ['Anna', 'Anna'],
     ['  Ёлка   Щукина ', 'Ёлка Щ.'],
   ])('short name of %j', (name, short) => expect(shortName(name)).toBe(short));
+});
+
+const plain = (s?: string) => (s ?? '').replace(/\s/g, ' ');
+
+/** A strip that folds toasts of one merge group into one entry, as the assistant's strip does. */
+function assistantStrip() {
+  const entries: Array<{ key: string; toast: Toast; names: string[]; group?: string }> = [];
+  registerAssistantToasts({
+    active: () => true,
+    show: (t) => {
+      const same = entries.find((e) => e.key === t.key);
+      if (same) {
+        Object.assign(same, { toast: t, names: [], group: undefined });
+        return;
+      }
+      const joined = t.merge && entries.find((e) => e.group === t.merge!.group);
+      if (joined && t.merge) {
+        if (!joined.names.includes(t.merge.name)) joined.names.push(t.merge.name);
+        const sum = t.merge.summary(joined.names);
+        joined.toast = { ...joined.toast, ...sum, glyph: 'check', actions: t.merge.action ? [t.merge.action] : joined.toast.actions };
+        return;
+      }
+      entries.push({ key: t.key!, toast: t, names: t.merge ? [t.merge.name] : [], group: t.merge?.group });
+    },
+    hide: (key) => {
+      const i = entries.findIndex((e) => e.key === key);
+      if (i >= 0) entries.splice(i, 1);
+    },
+  });
+  return entries;
+}
+
+describe('assistant-styled toasts', () => {
+  it('ready notes fold into one entry with their count and names; Show lays them out again', () => {
+    const strip = assistantStrip();
+    const opened: string[] = [];
+    const open = (id: string) => opened.push(id);
+    showNoteReadyToast(ref, open, texts, { clientName: 'Anna Maria Petrova', countsText: '2 agreements · 3 topics' });
+    expect(strip).toHaveLength(1);
+    expect(strip[0].toast).toMatchObject({ message: '2 agreements · 3 topics', durationMs: 0, required: true, glyph: 'check' });
+    expect(plain(strip[0].toast.title)).toBe('Ready for Anna P.');
+    showNoteReadyToast({ sessionId: 's2', telemetrySessionId: 't2' }, open, texts, { clientName: 'Boris', dayText: 'Tue, 15 Dec' });
+    showNoteReadyToast({ sessionId: 's3', telemetrySessionId: 't3' }, open, texts, { dayText: 'Wed, 16 Dec' });
+    expect(strip).toHaveLength(1);
+    expect([plain(strip[0].toast.title), strip[0].toast.message]).toEqual(['3 summaries are ready', 'Anna P., Boris, Wed, 16 Dec']);
+    expect(strip[0].toast.actions!.map((a) => a.label)).toEqual(['Show']);
+    strip[0].toast.actions![0].onClick();
+    expect(strip.map((e) => [e.key, plain(e.toast.title)])).toEqual([
+      ['note-ready:s1', 'Ready for Anna P.'],
+      ['note-ready:s2', 'Summary is ready'],
+      ['note-ready:s3', 'Summary is ready'],
+    ]);
+    strip[1].toast.actions![0].onClick();
+    expect(opened).toEqual(['s2']);
+    expect(takeEntry('s2')).toEqual({ entry: 'ready_strip', follows: false });
+    // Later notes start a new group that counts only what is folded into it.
+    showNoteReadyToast({ sessionId: 's4', telemetrySessionId: 't4' }, open, texts, { clientName: 'Vera' });
+    showNoteReadyToast({ sessionId: 's5', telemetrySessionId: 't5' }, open, texts, { clientName: 'Vera' });
+    const group = strip.find((e) => e.key === 'note-ready:s4')!;
+    expect([plain(group.toast.title), group.toast.message]).toEqual(['2 summaries are ready', 'Vera']);
+    group.toast.actions![0].onClick();
+    expect(strip.map((e) => e.key)).toEqual(['note-ready:s1', 'note-ready:s2', 'note-ready:s3', 'note-ready:s4', 'note-ready:s5']);
+  });
+
+  it('waving away a toast with counts counts as a dismissal for the nudges; one without does not', () => {
+    const strip = assistantStrip();
+    showNoteReadyToast({ sessionId: 'a', telemetrySessionId: 'ta' }, () => undefined, texts, { dayText: 'Tue, 15 Dec' });
+    const dismiss = (e: (typeof strip)[number]) => {
+      e.toast.onDismiss!();
+      strip.splice(strip.indexOf(e), 1);
+    };
+    dismiss(strip[0]);
+    expect(localStorage.getItem(NUDGE_DISMISSALS_KEY)).toBeNull();
+    localStorage.setItem(NUDGE_DISMISSALS_KEY, 'garbage');
+    showNoteReadyToast({ sessionId: 'b', telemetrySessionId: 'tb' }, () => undefined, texts, { clientName: 'Anna', countsText: '1 topic' });
+    dismiss(strip[0]);
+    showNoteReadyToast({ sessionId: 'c', telemetrySessionId: 'tc' }, () => undefined, texts, { clientName: 'Ivan', countsText: '1 topic' });
+    dismiss(strip[0]);
+    expect(localStorage.getItem(NUDGE_DISMISSALS_KEY)).toBe('2');
+  });
 });
 
 describe('wait anchors', () => {

@@ -36,3 +36,26 @@ describe('methods picker', () => {
     expect(screen.queryByRole('button', { name: /^Remove/ })).toBeNull();
   });
 });
+
+describe('methods picker in a wide window', () => {
+  afterEach(() => vi.unstubAllGlobals());
+  it('categories open sub-menus; a one-method category is still picked directly', () => {
+    vi.stubGlobal('matchMedia', (q: string) => ({ matches: q.includes('min-width'), media: q, addEventListener() {}, removeEventListener() {} }));
+    const onChange = vi.fn();
+    render(<MethodsPicker methods={methods} selected={['dbt']} minimum={1} locale="en" groupSessions={false} strings={strings} texts={texts} onChange={onChange} />);
+    fireEvent.click(screen.getByRole('button', { name: texts.other }));
+    expect(screen.queryByRole('group')).toBeNull();
+    const category = screen.getByRole('menuitem', { name: strings.options.methodologyCategories.cbt_behavioral });
+    expect(category.getAttribute('aria-expanded')).toBe('false');
+    expect(screen.queryByRole('menuitem', { name: 'CBT' })).toBeNull();
+    fireEvent.click(category);
+    expect(screen.getAllByRole('menu')).toHaveLength(2);
+    expect((screen.getByRole('menuitem', { name: 'DBT' }) as HTMLButtonElement).disabled).toBe(true);
+    fireEvent.click(screen.getByRole('menuitem', { name: 'CBT' }));
+    expect(onChange).toHaveBeenLastCalledWith(['dbt', 'cbt']);
+    expect(screen.queryByRole('menu')).toBeNull();
+    fireEvent.click(screen.getByRole('button', { name: texts.other }));
+    fireEvent.click(screen.getByRole('menuitem', { name: 'GESTALT' }));
+    expect(onChange).toHaveBeenLastCalledWith(['dbt', 'gestalt']);
+  });
+});

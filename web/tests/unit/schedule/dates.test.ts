@@ -169,7 +169,7 @@ describe('zone picker', () => {
     const list = zoneEntries('en-US', t, ['Europe/Berlin', 'Asia/Kathmandu', 'UTC', 'Etc/GMT+2', 'America/Sao_Paulo', 'Europe/Amsterdam', 'America/Argentina/Buenos_Aires'], 'Europe/Berlin');
     expect(list.map((e) => e.label)).toEqual([
       '(GMT-03:00) Buenos Aires',
-      '(GMT-03:00) Sao Paulo',
+      '(GMT-03:00) São Paulo',
       '(GMT+01:00) Amsterdam',
       '(GMT+05:45) Kathmandu',
     ]);

@@ -11,6 +11,8 @@ import { defaultSettings } from '../../../src/features/schedule/lib/settings';
 import type { RepeatRule } from '../../../src/features/schedule/lib/types';
 import { data, prng, rule, series } from './fixtures';
 import { noDesktop } from '../helpers';
+import { signOut } from '../../../src/features/auth/lib/signOut';
+import { getStrings } from '../../../src/i18n';
 
 type Cloud = Awaited<ReturnType<typeof startFakeCloud>>;
 let cloud: Cloud;
@@ -88,6 +90,19 @@ describe('cache', () => {
     expect(localStorage.getItem(CACHE_KEY)).toBeNull();
     writeCache('u1', data({ appointments: [series()] }), { ...defaultSettings(), days: [] });
     expect(readCache('u1')?.settings.days).toHaveLength(7);
+  });
+});
+
+describe('sign-out', () => {
+  it('takes the cached schedule with it', async () => {
+    const { client, userId } = await signedIn();
+    await wipe(client);
+    const store = new ScheduleStore({ client, userId, useCache: true });
+    store.start();
+    await store.create(series());
+    expect(readCache(userId)?.data.appointments).toHaveLength(1);
+    await signOut(client, getStrings('en'), { userId });
+    expect(localStorage.getItem(CACHE_KEY)).toBeNull();
   });
 });
 

@@ -3,6 +3,7 @@ import type { Strings } from '../../../i18n';
 import { removeLocal } from '../../../lib/storage';
 import { showToast } from '../../../lib/toast';
 import { cloudConfig } from '../../../cloud/config';
+import { clearCache as clearScheduleCache } from '../../schedule/lib/cacheKey';
 import { sessionStorageKey } from '../../../cloud/client';
 
 export const PENDING_CLAIM_KEYS = [
@@ -27,6 +28,8 @@ export async function signOut(
   PENDING_CLAIM_KEYS.forEach(removeLocal);
   removeLocal('vantor:onboarding-started');
   removeLocal('vantor:account-legal-consent');
+  // The next account on this computer must never see this one's calendar.
+  clearScheduleCache();
   if (userId) {
     removeLocal(`vantor:onboarding-active:${userId}`);
     removeLocal(`vantor:onboarding-draft:${userId}`);

@@ -3,7 +3,7 @@
 import { invoke, invokeQuiet, listen } from '../../../desktop';
 import { track } from '../../../analytics';
 import { readJson, readLocal, readSession, removeLocal, writeLocal, writeSession } from '../../../lib/storage';
-import { assistantHostsToasts, showToast } from '../../../lib/toast';
+import { type Toast, assistantHostsToasts, hideToast, showToast } from '../../../lib/toast';
 
 export const ENABLED_KEY = 'vantor:note-ready-notify-enabled';
 export const NOTIFIED_KEY = 'vantor:note-ready-notified';
@@ -12,6 +12,8 @@ export const OPENED_VIA_PREFIX = 'vantor:note-opened-via-notif:';
 export const NOTIFIED_KEEP = 500;
 export const ANCHOR_MAX_AGE_MS = 604_800_000;
 export const SIMPLE_TOAST_MS = 12_000;
+export const NOTE_READY_GROUP = 'note-ready';
+export const NUDGE_DISMISSALS_KEY = 'vantor:vaxo-nudge-dismissals';
 
 export function isEnabled(): boolean {
   return readLocal(ENABLED_KEY) !== 'false';
@@ -106,6 +108,8 @@ export interface NoteReadyTexts {
   toastTitle: string;
   open: string;
   readyFor: (name: string) => string;
+  groupTitle: (count: number) => string;
+  show: string;
 }
 
 export interface NoteReadyRef {
@@ -145,24 +149,72 @@ export interface ToastDetails {
   dayText?: string;
 }
 
+/** The assistant's nudges hold back after the therapist waves a ready strip away. */
+export function recordNudgeDismissal(): void {
+  const n = Number(readLocal(NUDGE_DISMISSALS_KEY));
+  writeLocal(NUDGE_DISMISSALS_KEY, String((Number.isFinite(n) && n > 0 ? Math.floor(n) : 0) + 1));
+}
+
+// Assistant-styled note-ready toasts still waiting to be handled, in the order they came; the
+// group entry shows their number and "Show" lays them out one by one again.
+const pendingGroup = new Map<string, Toast>();
+/** The ones of them folded into the group entry now (the rest were laid out by "Show"). */
+const folded = new Set<string>();
+
+/** Test helper: forget the grouped toasts. */
+export function resetNoteReadyGroupForTests(): void {
+  pendingGroup.clear();
+  folded.clear();
+}
+
+function showGroupedSeparately(): void {
+  const all = [...folded].map((id) => pendingGroup.get(id)!);
+  folded.clear();
+  for (const t of all) hideToast(t.key!);
+  for (const t of all) showToast({ ...t, merge: undefined });
+}
+
 export function showNoteReadyToast(ref: NoteReadyRef, open: (sessionId: string) => void, texts: NoteReadyTexts, details?: ToastDetails): boolean {
   if (!isEnabled() || wasNotified(ref.sessionId)) return false;
   const hasCounts = !!(details?.countsText && details.clientName);
+  const forget = () => {
+    pendingGroup.delete(ref.sessionId);
+    folded.delete(ref.sessionId);
+  };
   const onOpen = () => {
+    forget();
     markOpenedViaNotification(ref.sessionId);
     recordEntry(ref.sessionId, 'ready_strip', hasCounts);
     open(ref.sessionId);
   };
   const key = `note-ready:${ref.sessionId}`;
   if (assistantHostsToasts()) {
-    showToast({
+    const name = details?.clientName ? shortName(details.clientName) : (details?.dayText ?? texts.toastTitle);
+    const toast: Toast = {
       key,
       title: hasCounts ? texts.readyFor(shortName(details!.clientName!)) : texts.toastTitle,
       message: hasCounts ? details!.countsText : details?.dayText,
       color: 'positive',
       icon: 'check',
+      glyph: 'check',
       durationMs: 0,
+      required: true,
       actions: [{ label: texts.open, onClick: onOpen }],
+      onDismiss: () => {
+        forget();
+        if (hasCounts) recordNudgeDismissal();
+      },
+    };
+    pendingGroup.set(ref.sessionId, toast);
+    folded.add(ref.sessionId);
+    showToast({
+      ...toast,
+      merge: {
+        group: NOTE_READY_GROUP,
+        name,
+        summary: (names) => ({ title: texts.groupTitle(folded.size), message: names.join(', ') }),
+        action: { label: texts.show, onClick: showGroupedSeparately },
+      },
     });
   } else {
     showToast({ key, title: texts.toastTitle, color: 'positive', durationMs: SIMPLE_TOAST_MS, actions: [{ label: texts.open, onClick: onOpen }] });

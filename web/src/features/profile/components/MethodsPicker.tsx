@@ -1,12 +1,35 @@
 // Therapy methods as chips: popular ones offered while nothing is chosen, the full list by category.
-import { useState } from 'react';
-import type { Strings } from '../../../i18n';
+import { useEffect, useState } from 'react';
+import { isSupportedLocale, type Strings } from '../../../i18n';
+import { methodologyName } from '../../../i18n/methodologyNames';
 import { type Method, groupMethods, removeMethod, visibleChips } from '../lib/methods';
 
 export interface MethodsPickerStrings {
   other: string;
   more: (count: number) => string;
   remove: (name: string) => string;
+}
+
+const WIDE_QUERY = '(min-width: 641px)';
+
+/** Wide windows get a menu with sub-menus; narrow ones (or when it cannot be told) a sheet. */
+function useWideWindow(): boolean {
+  const [wide, setWide] = useState(false);
+  useEffect(() => {
+    let mq: MediaQueryList | null = null;
+    try {
+      mq = window.matchMedia?.(WIDE_QUERY) ?? null;
+    } catch {
+      mq = null;
+    }
+    if (!mq) return;
+    const list = mq;
+    const update = () => setWide(list.matches);
+    update();
+    list.addEventListener?.('change', update);
+    return () => list.removeEventListener?.('change', update);
+  }, []);
+  return wide;
 }
 
 export function MethodsPicker(props: {
@@ -23,13 +46,16 @@ export function MethodsPicker(props: {
 }) {
   const { methods, selected, minimum, locale, groupSessions, strings, texts, loading, error, onChange } = props;
   const [open, setOpen] = useState(false);
-  const name = (m: Method) => m.names[locale] ?? m.names.en ?? m.slug;
+  const [openCategory, setOpenCategory] = useState<string | null>(null);
+  const wide = useWideWindow();
+  const name = (m: Method) => methodologyName(strings, isSupportedLocale(locale) ? locale : 'en', m);
   const byId = new Map(methods.map((m) => [m.id, m]));
   const chosen = selected.map((id) => byId.get(id)).filter((m): m is Method => !!m);
   const { shown, more } = visibleChips(chosen);
   const add = (id: string) => {
     if (!selected.includes(id)) onChange([...selected, id]);
     setOpen(false);
+    setOpenCategory(null);
   };
   const dot = (m: Method) => <span className="vt-dot" style={{ background: m.badge_color ?? undefined }} aria-hidden="true" />;
   const categories = strings.options.methodologyCategories as Record<string, string>;
@@ -62,8 +88,42 @@ export function MethodsPicker(props: {
           {texts.other}
         </button>
       </div>
-      {open ? (
+      {open && wide ? (
         <div role="menu" className="vt-menu">
+          {groupMethods(methods, groupSessions).map((g) =>
+            g.methods.length === 1 ? (
+              <button key={g.category} role="menuitem" type="button" onClick={() => add(g.methods[0].id)}>
+                {dot(g.methods[0])}
+                {name(g.methods[0])}
+              </button>
+            ) : (
+              <div key={g.category} className="vt-submenu-host" onMouseEnter={() => setOpenCategory(g.category)}>
+                <button
+                  role="menuitem"
+                  type="button"
+                  aria-haspopup="menu"
+                  aria-expanded={openCategory === g.category}
+                  onClick={() => setOpenCategory((c) => (c === g.category ? null : g.category))}
+                >
+                  {categories[g.category] ?? g.category}
+                </button>
+                {openCategory === g.category ? (
+                  <div role="menu" className="vt-menu vt-submenu" aria-label={categories[g.category] ?? g.category}>
+                    {g.methods.map((m) => (
+                      <button key={m.id} role="menuitem" type="button" disabled={selected.includes(m.id)} onClick={() => add(m.id)}>
+                        {dot(m)}
+                        {name(m)}
+                      </button>
+                    ))}
+                  </div>
+                ) : null}
+              </div>
+            ),
+          )}
+        </div>
+      ) : null}
+      {open && !wide ? (
+        <div role="menu" className="vt-menu vt-sheet" onKeyDown={(e) => e.key === 'Escape' && setOpen(false)}>
           {groupMethods(methods, groupSessions).map((g) =>
             g.methods.length === 1 ? (
               <button key={g.category} role="menuitem" type="button" onClick={() => add(g.methods[0].id)}>

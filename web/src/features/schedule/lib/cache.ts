@@ -1,9 +1,10 @@
 // The schedule kept in local storage for the desktop shell, one signed-in user at a time.
 import { readJson, removeLocal, writeLocal } from '../../../lib/storage';
+import { CACHE_KEY } from './cacheKey';
 import { type ScheduleSettings, normalizeSettings } from './settings';
 import type { ScheduleData } from './types';
 
-export const CACHE_KEY = 'vantor:schedule:cache:v1';
+export { CACHE_KEY, clearCache } from './cacheKey';
 export const PREVIEW_USER = 'dev-preview';
 
 export function readCache(userId: string): { data: ScheduleData; settings: ScheduleSettings } | null {
@@ -28,8 +29,4 @@ export function readCache(userId: string): { data: ScheduleData; settings: Sched
 
 export function writeCache(userId: string, data: ScheduleData, settings: ScheduleSettings): void {
   writeLocal(CACHE_KEY, JSON.stringify({ userId, data, settings }));
-}
-
-export function clearCache(): void {
-  removeLocal(CACHE_KEY);
 }

@@ -2,6 +2,7 @@
 // changes whose writes go out one list at a time.
 import type { SupabaseClient } from '@supabase/supabase-js';
 import { listen } from '../../../desktop';
+import { type BookingRequest, fetchBookingRequests, requestsChanged } from '../api/bookingRequests';
 import { loadSchedule, saveSettings as sendSettings, sendSteps } from '../api/service';
 import { PREVIEW_USER, readCache, writeCache } from './cache';
 import type { DateKey } from './dates';
@@ -11,18 +12,23 @@ import { type AppointmentStatus, type Occurrence, type Patch, type ScheduleData,
 
 export const CHANGED_HERE_EVENT = 'vantor:schedule-changed-here';
 export const CLIENTS_CHANGED_EVENT = 'vantor-clients-changed';
+export const BOOKING_REFRESH_MS = 60_000;
 
 export interface ScheduleState {
   hydrated: boolean;
   error: boolean;
   data: ScheduleData;
   settings: ScheduleSettings;
+  bookingRequests: BookingRequest[];
+  bookingRequestsLoaded: boolean;
 }
 
 export interface StoreOptions {
   client: SupabaseClient | null;
   userId: string | null;
   useCache: boolean;
+  /** Load the clients' booking requests too (only the screens that show them ask). */
+  bookingRequests?: boolean;
   onError?: (e: unknown) => void;
   nowMs?: () => number;
   newId?: () => string;
@@ -32,7 +38,15 @@ export interface StoreOptions {
 export type Undo = () => void;
 
 export class ScheduleStore {
-  private state: ScheduleState = { hydrated: false, error: false, data: emptyData(), settings: defaultSettings() };
+  private state: ScheduleState = {
+    hydrated: false,
+    error: false,
+    data: emptyData(),
+    settings: defaultSettings(),
+    bookingRequests: [],
+    bookingRequestsLoaded: false,
+  };
+  private bookingRuns = 0;
   private listeners = new Set<() => void>();
   private generation = 0;
   private writes: Promise<void> = Promise.resolve();
@@ -69,6 +83,7 @@ export class ScheduleStore {
 
   /** Shows the cache, loads from the service and follows change signals; returns the stop. */
   start(): () => void {
+    if (this.opts.bookingRequests && this.opts.client && this.opts.userId) this.followBookingRequests();
     const cached = this.opts.useCache ? readCache(this.cacheUser) : null;
     if (cached) {
       this.shownCache = true;
@@ -86,6 +101,41 @@ export class ScheduleStore {
     return () => {
       for (const s of this.stops.splice(0)) s();
     };
+  }
+
+  /** Refreshes now, every minute while the page is visible, and when the window comes back. */
+  private followBookingRequests(): void {
+    const refresh = () => void this.refreshBookingRequests();
+    const visible = () => typeof document === 'undefined' || document.visibilityState !== 'hidden';
+    const timer = setInterval(() => {
+      if (visible()) refresh();
+    }, BOOKING_REFRESH_MS);
+    const onVisibility = () => {
+      if (visible()) refresh();
+    };
+    window.addEventListener('focus', refresh);
+    document.addEventListener('visibilitychange', onVisibility);
+    this.stops.push(() => {
+      clearInterval(timer);
+      window.removeEventListener('focus', refresh);
+      document.removeEventListener('visibilitychange', onVisibility);
+    });
+    refresh();
+  }
+
+  /** Loads the pending requests; an answer overtaken by a newer refresh is dropped. */
+  async refreshBookingRequests(): Promise<void> {
+    const { client, userId } = this.opts;
+    if (!client || !userId) return;
+    const run = (this.bookingRuns += 1);
+    try {
+      const list = await fetchBookingRequests(client, userId, this.ctx.nowMs());
+      if (run !== this.bookingRuns) return;
+      if (requestsChanged(this.state.bookingRequests, list)) this.set({ bookingRequests: list, bookingRequestsLoaded: true });
+      else if (!this.state.bookingRequestsLoaded) this.set({ bookingRequestsLoaded: true });
+    } catch {
+      if (run === this.bookingRuns && !this.state.bookingRequestsLoaded) this.set({ bookingRequestsLoaded: true });
+    }
   }
 
   async reload(): Promise<void> {

@@ -2,6 +2,7 @@
 import { useEffect, useMemo, useState, useSyncExternalStore } from 'react';
 import type { SupabaseClient } from '@supabase/supabase-js';
 import { isDesktopShell } from '../../../desktop';
+import { bookingConflicts } from '../api/bookingRequests';
 import { defaultCurrency } from './currency';
 import * as P from './prefs';
 import { ScheduleStore } from './store';
@@ -11,18 +12,25 @@ export interface UseScheduleOptions {
   userId: string | null;
   locale: string;
   systemLocale?: string | null;
+  /** Whether this screen shows clients' booking requests. */
+  bookingRequests?: boolean;
   onError?: (e: unknown) => void;
 }
 
 export function useSchedule(opts: UseScheduleOptions) {
   const { client, userId, onError } = opts;
-  const store = useMemo(() => new ScheduleStore({ client, userId, useCache: isDesktopShell(), onError }), [client, userId, onError]);
+  const wantsRequests = opts.bookingRequests === true;
+  const store = useMemo(
+    () => new ScheduleStore({ client, userId, useCache: isDesktopShell(), bookingRequests: wantsRequests, onError }),
+    [client, userId, wantsRequests, onError],
+  );
   useEffect(() => store.start(), [store]);
   const state = useSyncExternalStore(
     (l) => store.subscribe(l),
     () => store.snapshot,
     () => store.snapshot,
   );
+  const conflicts = useMemo(() => bookingConflicts(state.data, state.bookingRequests), [state.data, state.bookingRequests]);
   const [prefs, setPrefs] = useState(() => P.readPrefs(defaultCurrency(opts.locale, opts.systemLocale ?? null)));
   const update = (next: P.SchedulePrefs) => {
     setPrefs(next);
@@ -30,6 +38,8 @@ export function useSchedule(opts: UseScheduleOptions) {
   };
   return {
     ...state,
+    bookingConflicts: conflicts,
+    refreshBookingRequests: store.refreshBookingRequests.bind(store),
     prefs,
     mutations: {
       create: store.create.bind(store),
