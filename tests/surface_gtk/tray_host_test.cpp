@@ -3,7 +3,8 @@
 // the panel a click opens, and the recording widget, looked at through X as a user would see them.
 //
 // The program keeps the process's main thread for its event loop; the cases run on a second
-// thread and reach the program through its main-thread queue.
+// thread and reach the program through its main-thread queue. The windows load the shell's
+// fixture pages, which do nothing by themselves: what is looked at here is the windows.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/stat.h>
