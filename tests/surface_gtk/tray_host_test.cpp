@@ -275,12 +275,21 @@ class TrayHost : public ::testing::Test {
   void SetUp() override {
     ASSERT_NE(program, nullptr);
     ASSERT_TRUE(program->built.ok()) << program->built.code();
-    // Embedded first, then sized by the tray host: wait until the program sees the icon where
-    // the X server has it.
-    ASSERT_TRUE(eventually([] {
+    // Embedded first, then sized and moved by the tray host to its band along the bottom edge
+    // of the 1280 x 1024 screen, in a few steps: wait until the program sees the icon there,
+    // where the X server has it, the same for ten looks in a row.
+    std::optional<shell::Rect> last;
+    int same = 0;
+    ASSERT_TRUE(eventually([&last, &same] {
       auto r = icon_rect();
-      return r && r->width > 1 && r->height > 1 && r == x_rect(icon_xid());
-    })) << "the tray host never showed the icon";
+      bool placed = r && r->width > 1 && r->height > 1 && r == x_rect(icon_xid()) && r->x >= 0 &&
+                    r->x + r->width <= 1280 && r->y >= 1024 - 32 && r->y + r->height <= 1024;
+      same = placed && r == last ? same + 1 : 0;
+      last = r;
+      return same >= 10;
+    })) << "the tray host never showed the icon; the program sees it at "
+        << show(on_main([] { return icon_rect(); }).value_or(std::nullopt)) << ", X at "
+        << show(on_main([] { return x_rect(icon_xid()); }).value_or(std::nullopt));
   }
 };
 
@@ -295,11 +304,6 @@ TEST_F(TrayHost, TheIconSitsInTheTrayHostWithTheProductTooltip) {
   // The icon's window hangs in a window of the tray host's process, not in one of ours.
   ASSERT_TRUE(pid.has_value());
   EXPECT_EQ(*pid, std::atol(host));
-  // On the bottom edge of the 1280 x 1024 screen, in the tray host's 32-pixel band.
-  EXPECT_GE(rect->x, 0);
-  EXPECT_LE(rect->x + rect->width, 1280);
-  EXPECT_GE(rect->y, 1024 - 32);
-  EXPECT_LE(rect->y + rect->height, 1024);
   EXPECT_EQ(tooltip, "Vantor");
 }
 
