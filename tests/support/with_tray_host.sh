@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command on a private Xvfb display (xvfb-run.sh) beside a window manager (openbox) and a
 # system tray (trayer), then stops both. The tray sits centred on the bottom edge of the
-# 1280 x 1024 screen; VANTOR_TRAY_HOST_PID tells the command which process hosts the tray icons.
+# 1280 x 1024 screen; VANTOR_TRAY_HOST_PID tells the command which process hosts the tray icons,
+# VANTOR_TRAY_HOST_TMP is a scratch folder removed after it.
 # Usage: with_tray_host.sh COMMAND [ARGS...]
 set -u
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -80,4 +81,6 @@ tray=$!
 wait_for trayer "$tray" tray_ready || { cat "$home/trayer.log" >&2; exit 1; }
 
 export VANTOR_TRAY_HOST_PID="$tray"
+# A scratch folder for the command, removed after it.
+export VANTOR_TRAY_HOST_TMP="$home"
 "$@"

@@ -56,8 +56,11 @@ struct Program {
   vantor::Status built;
 
   Program() {
-    char tmpl[] = "/tmp/vantor-trayhost-test-XXXXXX";
-    dir = mkdtemp(tmpl);
+    // Inside the launcher's folder when there is one: it goes once the process is gone, with
+    // whatever the program's own threads still wrote.
+    const char* base = std::getenv("VANTOR_TRAY_HOST_TMP");
+    std::string tmpl = std::string(base ? base : "/tmp") + "/vantor-trayhost-test-XXXXXX";
+    dir = mkdtemp(tmpl.data());
     // The single-instance lock and socket live here, away from any other running program.
     fs::create_directories(dir / "run");
     ::chmod((dir / "run").c_str(), 0700);
