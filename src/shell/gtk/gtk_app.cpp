@@ -565,6 +565,11 @@ Status GtkApp::do_create_tray(const std::string& id, const Rgba& image,
   return {};
 }
 
+GtkStatusIcon* GtkApp::status_icon(const std::string& id) const {
+  auto it = trays_.find(id);
+  return it == trays_.end() ? nullptr : it->second;
+}
+
 Status GtkApp::do_set_tray_tooltip(const std::string& id, const std::string& tooltip) {
   auto it = trays_.find(id);
   if (it == trays_.end()) return error("tray icon not found");

@@ -31,6 +31,8 @@ class GtkApp final : public App {
   std::string label_of(WebKitWebView* view) const;
   void serve_page(WebKitURISchemeRequest* request);
   void serve_ipc(WebKitURISchemeRequest* request);
+  // The tray icon with this id, or null (main thread); for looking at where a tray host put it.
+  GtkStatusIcon* status_icon(const std::string& id) const;
 
  protected:
   int do_run_loop() override;

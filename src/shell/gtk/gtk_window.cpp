@@ -126,6 +126,11 @@ Status GtkShellWindow::build() {
     gtk_window_set_geometry_hints(w, nullptr, &g, GDK_HINT_MIN_SIZE);
   }
   gtk_window_set_resizable(w, o.resizable);
+  // GTK sizes a fixed-size window from its content, and a web view asks for nothing, so the
+  // default size alone would give way to GTK's 200-pixel fallback (the 80-pixel widget).
+  if (!o.resizable)
+    gtk_widget_set_size_request(win_, static_cast<int>(o.size.width),
+                                static_cast<int>(o.size.height));
   gtk_window_set_decorated(w, o.decorations);
   gtk_window_set_keep_above(w, o.always_on_top);
   gtk_window_set_skip_taskbar_hint(w, o.skip_taskbar);
@@ -321,8 +326,10 @@ Status GtkShellWindow::do_set_position(Point p) {
 Status GtkShellWindow::do_set_size(Size sz) {
   if (!win_) return gone();
   double s = scale();
-  gtk_window_resize(GTK_WINDOW(win_), std::max(1, static_cast<int>(sz.width / s)),
-                    std::max(1, static_cast<int>(sz.height / s)));
+  const int w = std::max(1, static_cast<int>(sz.width / s));
+  const int h = std::max(1, static_cast<int>(sz.height / s));
+  if (!gtk_window_get_resizable(GTK_WINDOW(win_))) gtk_widget_set_size_request(win_, w, h);
+  gtk_window_resize(GTK_WINDOW(win_), w, h);
   return {};
 }
 

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Runs a command on a private Xvfb display (xvfb-run.sh) beside a window manager (openbox) and a
+# system tray (trayer), then stops both. The tray sits centred on the bottom edge of the
+# 1280 x 1024 screen; VANTOR_TRAY_HOST_PID tells the command which process hosts the tray icons,
+# VANTOR_TRAY_HOST_TMP is a scratch folder removed after it.
+# Usage: with_tray_host.sh COMMAND [ARGS...]
+set -u
+here="$(cd "$(dirname "$0")" && pwd)"
+for arg in "$@"; do
+  # Listing a test program's cases needs no display.
+  [ "$arg" = "--gtest_list_tests" ] && exec "$@"
+done
+if [ -z "${VANTOR_TRAY_HOST_DISPLAY:-}" ]; then
+  export VANTOR_TRAY_HOST_DISPLAY=1
+  exec "$here/xvfb-run.sh" "$here/with_tray_host.sh" "$@"
+fi
+home="$(mktemp -d /tmp/vantor-trayhost-XXXXXX)"
+wm=""
+tray=""
+cleanup() {
+  for pid in $tray $wm; do
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  done
+  rm -rf "$home"
+}
+trap cleanup EXIT
+
+# Whether the X server answers a question within the budget (20 s in 50 ms steps).
+wait_for() {
+  local what="$1" pid="$2"
+  shift 2
+  for _ in $(seq 1 400); do
+    if "$@" >/dev/null 2>&1; then return 0; fi
+    if ! kill -0 "$pid" 2>/dev/null; then
+      echo "with_tray_host.sh: $what exited before it was ready" >&2
+      return 1
+    fi
+    sleep 0.05
+  done
+  echo "with_tray_host.sh: $what did not get ready" >&2
+  return 1
+}
+
+# A window manager announces itself on the root window.
+wm_ready() {
+  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'
+}
+
+# A tray host owns the manager selection of screen 0.
+tray_ready() {
+  python3 - <<'EOF'
+import ctypes, sys
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XGetSelectionOwner.restype = ctypes.c_ulong
+x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+d = x.XOpenDisplay(None)
+if not d:
+    sys.exit(1)
+owner = x.XGetSelectionOwner(d, x.XInternAtom(d, b"_NET_SYSTEM_TRAY_S0", 0))
+x.XCloseDisplay(d)
+sys.exit(0 if owner else 1)
+EOF
+}
+
+# The stock configuration, kept away from the user's own.
+XDG_CONFIG_HOME="$home" HOME="$home" openbox --sm-disable >"$home/openbox.log" 2>&1 &
+wm=$!
+wait_for openbox "$wm" wm_ready || { cat "$home/openbox.log" >&2; exit 1; }
+
+# No strut: a window manager keeps windows off a strut, and would move the panel that the
+# program puts right above the icon.
+trayer --edge bottom --align center --widthtype request --height 32 --SetDockType true \
+  --SetPartialStrut false --transparent false >"$home/trayer.log" 2>&1 &
+tray=$!
+wait_for trayer "$tray" tray_ready || { cat "$home/trayer.log" >&2; exit 1; }
+
+export VANTOR_TRAY_HOST_PID="$tray"
+# A scratch folder for the command, removed after it.
+export VANTOR_TRAY_HOST_TMP="$home"
+"$@"
