@@ -28,6 +28,9 @@ shell::WindowOptions overlay_window_options() {
   o.shadow = false;
   o.focus = false;
   o.resizable = false;
+  o.minimizable = false;
+  o.closable = false;
+  o.accepts_first_click = true;
   o.visible_on_all_workspaces = true;
   o.visible = true;
   return o;

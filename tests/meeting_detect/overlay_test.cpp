@@ -112,6 +112,8 @@ TEST(OverlayWindow, BuildsAtTheSavedPlaceAndShowsAnExistingOne) {
   EXPECT_EQ(o.size, (vantor::shell::Size{232, 80}));
   EXPECT_FALSE(o.decorations || o.focus || o.resizable || o.shadow);
   EXPECT_TRUE(o.transparent && o.always_on_top && o.skip_taskbar && o.visible_on_all_workspaces);
+  EXPECT_FALSE(o.minimizable || o.closable);
+  EXPECT_TRUE(o.accepts_first_click);
   // Built again while it exists: only shown, not moved, even if the file changed.
   (void)w->hide();
   write_file(p.data_dir() / "meeting-overlay-pill-position.json", R"({"x":100,"y":100})");
