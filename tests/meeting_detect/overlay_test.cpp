@@ -128,6 +128,14 @@ TEST(OverlayWindow, BuildsAtTheSavedPlaceAndShowsAnExistingOne) {
   EXPECT_EQ(q.app->get_window("overlay")->outer_position().value(), (Point{1684, 20}));
 }
 
+TEST(OverlayWindow, IsMovedInThePhysicalPixelsOfItsMonitor) {
+  Program p;
+  p.app->set_monitors({monitor(2560, 1440, 1.25)});
+  md::build_overlay_window(*p.app);
+  // Logical (1812, 20) on a monitor at scale 1.25.
+  EXPECT_EQ(p.app->get_window("overlay")->outer_position().value(), (Point{2265, 25}));
+}
+
 TEST(OverlayWindow, CloseKeepsAHiddenMainWindowHidden) {
   // No overlay: nothing happens to main.
   Program p;

@@ -9,17 +9,20 @@ namespace {
 
 struct Placement {
   const char* what;
+  const char* scale;  // GDK_SCALE of the program
   const char* saved;  // the position file's text
-  int x, y;           // where the overlay's window lands on the X screen
+  int x, y;           // where the overlay's window lands on the X screen (physical pixels)
 };
 void PrintTo(const Placement& p, std::ostream* os) {
-  *os << p.saved;
+  *os << p.saved << " at scale " << p.scale;
 }
 
-// The test display is one 1280 x 1024 monitor at scale 1.
+// The test display is one monitor of 1280 x 1024 physical pixels.
 const Placement kPlacements[] = {
-    {"SavedPlace", R"({"x":1000.0,"y":500.0})", 988, 488},
-    {"SavedPlaceClampedOntoTheMonitor", R"({"x":5000,"y":5000})", 1280 - 232, 1024 - 80},
+    {"SavedPlace", "1", R"({"x":1000.0,"y":500.0})", 988, 488},
+    {"SavedPlaceClampedOntoTheMonitor", "1", R"({"x":5000,"y":5000})", 1280 - 232, 1024 - 80},
+    // At scale 2 the monitor is 640 x 512 logical pixels: (988, 488) is clamped to (408, 432).
+    {"SavedPlaceAtScaleTwo", "2", R"({"x":1000.0,"y":500.0})", 2 * 408, 2 * 432},
 };
 
 // Root coordinates of the window's top-left corner, as the X server has it.
@@ -58,6 +61,7 @@ std::optional<long> wm_functions(ProgramOnGtk& p, const std::string& label) {
 class ProgramOverlayPlacement : public ::testing::TestWithParam<Placement> {};
 
 TEST_P(ProgramOverlayPlacement, ANewOverlayOpensAtItsSavedPlaceOnItsMonitor) {
+  setenv("GDK_SCALE", GetParam().scale, 1);
   ProgramOnGtk program;
   program.write_data_file("meeting-overlay-pill-position.json", GetParam().saved);
   ASSERT_TRUE(program.run([&](ProgramOnGtk& p) {
