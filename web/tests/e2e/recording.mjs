@@ -38,7 +38,8 @@ export function recordingRoad(getSuite) {
       const main = await programWindow(context, base, '/', 'main', data.session);
       await main.waitForLoadState('networkidle');
       const widget = await programWindow(context, base, '/widget/', 'widget', data.session);
-      const live = widget.getByTestId('widget-page');
+      // The exported document's markup stays ahead of the live tree: the live pill is the last one.
+      const live = widget.locator('[data-testid="widget-page"]').last();
       await live.getByTestId('widget-pill').waitFor();
 
       const client = { id: 'client-1', label: 'Velna (example)', avatar: '' };
