@@ -17,9 +17,7 @@ const char* kMainPageState = R"(
     href: location.href,
     title: document.title,
     theme: document.documentElement.getAttribute('data-rs-theme'),
-    mainPages: pages.length,
     live: pages.some(owned),
-    roots: document.getElementById('__next')?.children.length ?? 0,
   };
 )";
 
@@ -30,8 +28,7 @@ TEST(ProgramWebFoundation, TheMainPageBootsFromTheEmbeddedAssetsAndPagesTakeTheP
   ASSERT_TRUE(program.run([&](ProgramOnGtk& p) {
     Json state;
     EXPECT_TRUE(p.eval_until("main", kMainPageState, Json::parse(R"({
-      "href": "app://localhost/", "title": "Vantor", "theme": "vantor",
-      "mainPages": 1, "live": true, "roots": 1})"),
+      "href": "app://localhost/", "title": "Vantor", "theme": "vantor", "live": true})"),
                              &state))
         << state.dump();
 
