@@ -28,6 +28,9 @@ shell::WindowOptions overlay_window_options() {
   o.shadow = false;
   o.focus = false;
   o.resizable = false;
+  o.minimizable = false;
+  o.closable = false;
+  o.accepts_first_click = true;
   o.visible_on_all_workspaces = true;
   o.visible = true;
   return o;
@@ -117,7 +120,10 @@ void build_overlay_window(shell::App& app) {
   auto window = *built;
   auto monitor = window->current_monitor();
   if (!monitor) return;
-  (void)window->set_position(place_overlay(*monitor, read_saved_position(app)));
+  // The place is worked out in logical pixels; windows move in physical ones.
+  const shell::Point at = place_overlay(*monitor, read_saved_position(app));
+  const double scale = monitor->scale > 0 ? monitor->scale : 1.0;
+  (void)window->set_position({at.x * scale, at.y * scale});
 }
 
 void close_overlay_window(shell::App& app) {

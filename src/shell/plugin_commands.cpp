@@ -164,8 +164,12 @@ void register_window_commands(App& app) {
   add_window_command(app, "is_always_on_top", [](App&, Window& w, const Json&) -> Result<Json> {
     return Json(w.options().always_on_top);
   });
-  fixed("is_minimizable", true);
-  fixed("is_closable", true);
+  add_window_command(app, "is_minimizable", [](App&, Window& w, const Json&) -> Result<Json> {
+    return Json(w.options().minimizable);
+  });
+  add_window_command(app, "is_closable", [](App&, Window& w, const Json&) -> Result<Json> {
+    return Json(w.options().closable);
+  });
   fixed("is_enabled", true);
   add_window_command(app, "title", [](App&, Window& w, const Json&) {
     return map_result(w.title(), [](const std::string& t) { return Json(t); });

@@ -63,6 +63,11 @@ struct WindowOptions {
   bool visible_on_all_workspaces = false;
   bool focus = true;  // take focus when shown
   bool resizable = true;
+  bool minimizable = true;  // the window manager offers to minimize it
+  bool closable = true;     // the window manager offers to close it
+  // A click on the unfocused window also reaches the page. X11 always delivers that click, so
+  // the GTK backend has nothing to set for it.
+  bool accepts_first_click = false;
   bool visible = true;
   bool shadow = true;
 };

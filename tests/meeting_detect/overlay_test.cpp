@@ -112,6 +112,8 @@ TEST(OverlayWindow, BuildsAtTheSavedPlaceAndShowsAnExistingOne) {
   EXPECT_EQ(o.size, (vantor::shell::Size{232, 80}));
   EXPECT_FALSE(o.decorations || o.focus || o.resizable || o.shadow);
   EXPECT_TRUE(o.transparent && o.always_on_top && o.skip_taskbar && o.visible_on_all_workspaces);
+  EXPECT_FALSE(o.minimizable || o.closable);
+  EXPECT_TRUE(o.accepts_first_click);
   // Built again while it exists: only shown, not moved, even if the file changed.
   (void)w->hide();
   write_file(p.data_dir() / "meeting-overlay-pill-position.json", R"({"x":100,"y":100})");
@@ -124,6 +126,14 @@ TEST(OverlayWindow, BuildsAtTheSavedPlaceAndShowsAnExistingOne) {
   write_file(q.data_dir() / "meeting-overlay-pill-position.json", "{");
   md::build_overlay_window(*q.app);
   EXPECT_EQ(q.app->get_window("overlay")->outer_position().value(), (Point{1684, 20}));
+}
+
+TEST(OverlayWindow, IsMovedInThePhysicalPixelsOfItsMonitor) {
+  Program p;
+  p.app->set_monitors({monitor(2560, 1440, 1.25)});
+  md::build_overlay_window(*p.app);
+  // Logical (1812, 20) on a monitor at scale 1.25.
+  EXPECT_EQ(p.app->get_window("overlay")->outer_position().value(), (Point{2265, 25}));
 }
 
 TEST(OverlayWindow, CloseKeepsAHiddenMainWindowHidden) {

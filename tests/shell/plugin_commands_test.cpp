@@ -129,3 +129,18 @@ TEST(PluginCommands, InstallNeedsAVerifiedDownload) {
   auto a = e.call("main", "plugin:updater|install", Json{{"version", "9.9.9"}});
   EXPECT_EQ(a.error, "update_not_verified");
 }
+
+TEST(PluginCommands, MinimizableAndClosableAnswerTheWindowsOwnOptions) {
+  Env e;
+  WindowOptions fixed = window_options("overlay");
+  fixed.minimizable = false;
+  fixed.closable = false;
+  ASSERT_TRUE(e.app->create_window(fixed).ok());
+  for (auto [label, expected] : {std::pair{"overlay", false}, std::pair{"widget", true}}) {
+    for (auto cmd : {"plugin:window|is_minimizable", "plugin:window|is_closable"}) {
+      auto a = e.call(label, cmd, Json::object());
+      ASSERT_FALSE(a.is_error()) << cmd << ": " << a.error;
+      EXPECT_EQ(a.json, Json(expected)) << label << " " << cmd;
+    }
+  }
+}

@@ -91,6 +91,19 @@ void on_destroy(GtkWidget*, gpointer data) {
   static_cast<GtkShellWindow*>(data)->on_destroyed();
 }
 
+// GTK sets the close function from "deletable" while it realizes the window; this runs after it
+// and adds the minimize function, which GTK has no property for.
+void on_realized(GtkWidget* widget, gpointer data) {
+  const auto* o = static_cast<const WindowOptions*>(data);
+  GdkWindow* gw = gtk_widget_get_window(widget);
+  if (!gw || (o->minimizable && o->closable)) return;
+  int removed = 0;
+  if (!o->minimizable) removed |= GDK_FUNC_MINIMIZE;
+  if (!o->closable) removed |= GDK_FUNC_CLOSE;
+  // With GDK_FUNC_ALL set, the other bits name the functions taken away.
+  gdk_window_set_functions(gw, static_cast<GdkWMFunction>(GDK_FUNC_ALL | removed));
+}
+
 Monitor monitor_info(GdkMonitor* m) {
   Monitor out;
   if (!m) return out;
@@ -131,6 +144,8 @@ Status GtkShellWindow::build() {
   if (!o.resizable)
     gtk_widget_set_size_request(win_, static_cast<int>(o.size.width),
                                 static_cast<int>(o.size.height));
+  gtk_window_set_deletable(w, o.closable);
+  g_signal_connect_after(win_, "realize", G_CALLBACK(on_realized), &options_);
   gtk_window_set_decorated(w, o.decorations);
   gtk_window_set_keep_above(w, o.always_on_top);
   gtk_window_set_skip_taskbar_hint(w, o.skip_taskbar);
