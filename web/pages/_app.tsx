@@ -1,12 +1,15 @@
 import type { AppProps } from 'next/app';
-import dynamic from 'next/dynamic';
+import { lazy, Suspense } from 'react';
 import Head from 'next/head';
 import '../src/styles/globals.css';
 import { LightShell } from '../src/shell/LightShell';
 import { FixedShell } from '../src/shell/FixedShell';
 import { shellFor } from '../src/lib/routes';
 
-const MainShell = dynamic(() => import('../src/shell/MainShell'));
+// The main shell is a bundle of its own. Inside a Suspense boundary the pre-rendered markup waits
+// for that bundle and is then hydrated in place; without one the first client pass had nothing to
+// match it with, and the live tree was mounted beside the static markup.
+const MainShell = lazy(() => import('../src/shell/MainShell'));
 
 export default function App({ Component, pageProps, router }: AppProps) {
   const kind = shellFor(router.pathname);
@@ -20,5 +23,9 @@ export default function App({ Component, pageProps, router }: AppProps) {
   );
   if (kind === 'light') return <LightShell>{page}</LightShell>;
   if (kind === 'fixed') return <FixedShell>{page}</FixedShell>;
-  return <MainShell>{page}</MainShell>;
+  return (
+    <Suspense fallback={null}>
+      <MainShell>{page}</MainShell>
+    </Suspense>
+  );
 }

@@ -38,8 +38,7 @@ export function recordingRoad(getSuite) {
       const main = await programWindow(context, base, '/', 'main', data.session);
       await main.waitForLoadState('networkidle');
       const widget = await programWindow(context, base, '/widget/', 'widget', data.session);
-      // The exported document's markup stays ahead of the live tree: the live pill is the last one.
-      const live = widget.locator('[data-testid="widget-page"]').last();
+      const live = widget.getByTestId('widget-page');
       await live.getByTestId('widget-pill').waitFor();
 
       // The main window chose the client for the next recording; the widget starts it.

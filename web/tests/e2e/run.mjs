@@ -62,6 +62,36 @@ describe('page documents', () => {
     assert.equal(await fetchText('/images/missing.png'), root);
   });
 
+  it('the running page is the pre-rendered markup brought to life, not a second copy beside it', async () => {
+    const context = await suite.browser.newContext({ locale: 'en-US' });
+    const windows = [
+      ['/', 'main'],
+      ['/widget/', 'widget'],
+      ['/tray/', 'tray'],
+      ['/overlay/', 'overlay'],
+      ['/widget-lite/', 'widget'],
+    ];
+    for (const [route, label] of windows) {
+      const page = await openWindow(context, base, route, { label });
+      // React marks the nodes it owns: wait until the live tree is in the document.
+      await page.waitForFunction(() =>
+        [...document.querySelectorAll('[data-testid]')].some((el) => Object.keys(el).some((k) => k.startsWith('__reactFiber'))),
+      );
+      const seen = await page.evaluate(() => {
+        const counts = {};
+        for (const el of document.querySelectorAll('[data-testid]')) {
+          const id = el.getAttribute('data-testid');
+          counts[id] = (counts[id] ?? 0) + 1;
+        }
+        return { counts, roots: document.getElementById('__next').children.length };
+      });
+      assert.equal(seen.roots, 1, `${route}: one tree under the page root`);
+      for (const [id, n] of Object.entries(seen.counts)) assert.equal(n, 1, `${route}: test id ${id}`);
+      await page.close();
+    }
+    await context.close();
+  });
+
   it('loads nothing from outside the page origin and the cloud', async () => {
     const context = await suite.browser.newContext();
     const foreign = [];
