@@ -13,6 +13,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/temp_dir.hpp"
+
 namespace fs = std::filesystem;
 using namespace vantor::platform;
 
@@ -25,16 +27,7 @@ struct TempDir {
     path = mkdtemp(tmpl);
     chmod(path.c_str(), 0700);
   }
-  // A killed program's last helper (the URL-handler registration) may still be finishing a
-  // file for a moment; removal tries again rather than throwing from a destructor.
-  ~TempDir() {
-    std::error_code ec;
-    for (int i = 0; i < 100; ++i) {
-      fs::remove_all(path, ec);
-      if (!fs::exists(path)) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  }
+  ~TempDir() { vantor::testing::remove_tree(path); }
 };
 
 // Starts a process with stdout captured to a file; answers its pid.

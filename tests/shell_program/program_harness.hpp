@@ -24,6 +24,7 @@
 #include "shell/embedded_assets.hpp"
 #include "shell/gtk/gtk_app.hpp"
 #include "shell/gtk/gtk_window.hpp"
+#include "tests/support/temp_dir.hpp"
 
 #include <gtk/gtk.h>
 #include <jsc/jsc.h>
@@ -91,7 +92,7 @@ class ProgramOnGtk {
 
   // The app is left alive on purpose: the threads the program starts for its whole life keep
   // using it until the process ends (see the test main).
-  ~ProgramOnGtk() { fs::remove_all(root_); }
+  ~ProgramOnGtk() { vantor::testing::remove_tree(root_); }
 
   shell::GtkApp& app() { return *app_; }
   fs::path data_dir() const { return root_ / "home/.local/share/com.vantor.desktop"; }

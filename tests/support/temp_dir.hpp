@@ -4,12 +4,27 @@
 
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace vantor::testing {
+
+// Removes a folder tree without throwing. Helper processes a test leaves behind (a web engine's
+// storage process, a killed program's last writer) may still add or drop files for a moment, so
+// the removal is tried again a few times.
+inline void remove_tree(const std::filesystem::path& root) {
+  if (root.empty()) return;
+  for (int i = 0; i < 100; ++i) {
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+    if (!std::filesystem::exists(root, ec)) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
 
 struct TempDir {
   std::filesystem::path path;
@@ -17,10 +32,7 @@ struct TempDir {
     std::string tmpl = "/tmp/" + prefix + "-XXXXXX";
     if (const char* made = ::mkdtemp(tmpl.data())) path = made;
   }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
-  }
+  ~TempDir() { remove_tree(path); }
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 };

@@ -28,6 +28,7 @@
 #include "shell/embedded_assets.hpp"
 #include "shell/gtk/gtk_app.hpp"
 #include "shell/gtk/gtk_window.hpp"
+#include "tests/support/temp_dir.hpp"
 #include "tray/icon.hpp"
 #include "tray/panel.hpp"
 
@@ -416,8 +417,7 @@ int main(int argc, char** argv) {
   });
   if (p.built.ok()) (void)p.app->run(recording::on_run_event);
   cases.join();
-  std::error_code ec;
-  fs::remove_all(p.dir, ec);
+  vantor::testing::remove_tree(p.dir);
   std::fflush(stdout);
   std::fflush(stderr);
   // The program's own threads (tray timer, meeting detection) live as long as the process; the
