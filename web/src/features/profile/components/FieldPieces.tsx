@@ -1,5 +1,5 @@
 // Labelled fields of the profile and website editors, and text inputs that keep to a length limit.
-import { type ReactNode, useId } from 'react';
+import { type ReactElement, type ReactNode, useId } from 'react';
 
 export function LabelledField(props: { label: string; hint?: string; htmlFor?: string; children: ReactNode }) {
   const { label, hint, htmlFor, children } = props;
@@ -29,6 +29,17 @@ interface InputProps {
   disabled?: boolean;
 }
 
+/** The control under its label and hint, or alone when it has no label. */
+function labelled(control: ReactElement, id: string, label?: string, hint?: string): ReactElement {
+  return label ? (
+    <LabelledField label={label} hint={hint} htmlFor={id}>
+      {control}
+    </LabelledField>
+  ) : (
+    control
+  );
+}
+
 export function TextInput(props: InputProps & { type?: 'text' | 'email' | 'url' | 'tel' }) {
   const id = useId();
   const { value, limit, onChange, label, hint, placeholder, ghost, disabled, type = 'text' } = props;
@@ -44,13 +55,7 @@ export function TextInput(props: InputProps & { type?: 'text' | 'email' | 'url' 
       onChange={(e) => onChange(clampText(e.target.value, limit))}
     />
   );
-  return label ? (
-    <LabelledField label={label} hint={hint} htmlFor={id}>
-      {input}
-    </LabelledField>
-  ) : (
-    input
-  );
+  return labelled(input, id, label, hint);
 }
 
 export function TextArea(props: InputProps & { rows?: number }) {
@@ -68,11 +73,5 @@ export function TextArea(props: InputProps & { rows?: number }) {
       onChange={(e) => onChange(clampText(e.target.value, limit))}
     />
   );
-  return label ? (
-    <LabelledField label={label} hint={hint} htmlFor={id}>
-      {area}
-    </LabelledField>
-  ) : (
-    area
-  );
+  return labelled(area, id, label, hint);
 }

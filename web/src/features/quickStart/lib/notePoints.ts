@@ -35,10 +35,11 @@ export async function sessionExists(sb: SupabaseClient, sessionId: string): Prom
   return error ? null : !!data;
 }
 
-export async function latestReadySession(sb: SupabaseClient, clientId: string): Promise<string | null> {
-  const { data, error } = await sb
+/** The query for the client's newest session whose note is finished, with the given columns. */
+export function latestReadySessionQuery(sb: SupabaseClient, clientId: string, columns: string) {
+  return sb
     .from('sessions')
-    .select('id')
+    .select(columns)
     .eq('client_id', clientId)
     .eq('status', 'ready')
     .eq('note_status', 'ready')
@@ -46,5 +47,9 @@ export async function latestReadySession(sb: SupabaseClient, clientId: string): 
     .order('created_at', { ascending: false })
     .limit(1)
     .maybeSingle();
-  return error || !data ? null : (data as { id: string }).id;
+}
+
+export async function latestReadySession(sb: SupabaseClient, clientId: string): Promise<string | null> {
+  const { data, error } = await latestReadySessionQuery(sb, clientId, 'id');
+  return error || !data ? null : (data as unknown as { id: string }).id;
 }

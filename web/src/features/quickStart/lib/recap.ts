@@ -1,6 +1,7 @@
 // The main window answers the widget's and the chat window's requests for a client's last-session recap.
 import type { SupabaseClient } from '@supabase/supabase-js';
 import { emit, listen } from '../../../desktop';
+import { latestReadySessionQuery } from './notePoints';
 
 export interface RecapPoint {
   id: string;
@@ -31,16 +32,7 @@ const PROCESSING = ['uploading', 'ready_for_transcription', 'transcribing'];
 export async function readClientRecap(sb: SupabaseClient, clientId: string): Promise<ClientRecap | null> {
   const [client, ready, latest] = await Promise.all([
     sb.from('clients').select('is_demo, methodology_id, method_override').eq('id', clientId).maybeSingle(),
-    sb
-      .from('sessions')
-      .select('id, session_date')
-      .eq('client_id', clientId)
-      .eq('status', 'ready')
-      .eq('note_status', 'ready')
-      .order('session_date', { ascending: false })
-      .order('created_at', { ascending: false })
-      .limit(1)
-      .maybeSingle(),
+    latestReadySessionQuery(sb, clientId, 'id, session_date'),
     sb.from('sessions').select('id, session_date, status, note_status').eq('client_id', clientId).order('session_date', { ascending: false }).order('created_at', { ascending: false }).limit(1).maybeSingle(),
   ]);
   if (client.error || ready.error || latest.error || !client.data || !ready.data) return null;
@@ -50,7 +42,7 @@ export async function readClientRecap(sb: SupabaseClient, clientId: string): Pro
     const m = await sb.from('methodologies').select('slug').eq('id', c.methodology_id).maybeSingle();
     if (!m.error && (m.data as { slug?: string } | null)?.slug === GROUP_PROGRAMME) return null;
   }
-  const r = ready.data as { id: string; session_date: string };
+  const r = ready.data as unknown as { id: string; session_date: string };
   const l = latest.data as { id: string; session_date: string; status: string; note_status: string | null } | null;
   const processing = !!l && l.id !== r.id && (PROCESSING.includes(l.status) || (l.status === 'ready' && l.note_status === 'generating'));
   const pts = await sb
