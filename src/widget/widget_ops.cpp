@@ -97,10 +97,9 @@ void close_widget_on_hidden(shell::App& app, uint64_t generation) {
 }
 
 void refresh_widget_window(shell::App& app) {
-  (void)app.run_on_main([&app] {
-    if (app.get_window(kWidgetLabel)) close_widget_once(app, current_generation(app));
-    vaxo_chat::close_vaxo_chat_on_main(app);
-  });
+  // The generation is taken when the capture ends, not when the step runs: a recording started in
+  // between has built a newer widget (and chat), which must stay open.
+  close_widget_on_hidden(app, current_generation(app));
 }
 
 }  // namespace vantor::widget

@@ -128,6 +128,22 @@ TEST(WidgetWindow, CloseByGenerationOnly) {
   EXPECT_TRUE(chat->destroyed());
 }
 
+TEST(WidgetWindow, RefreshAfterAnEndedCaptureLeavesANewerRecordingsWidgetOpen) {
+  SurfaceProgram p;
+  widget::build_widget_window(*p.app);
+  p.app->pump();
+  ASSERT_TRUE(p.app->create_window(shell::window_options("vaxo-chat")));
+  // The ended capture queues its refresh; a new recording builds its widget before it runs.
+  widget::refresh_widget_window(*p.app);
+  widget::rebuild_widget_window(*p.app);
+  auto fresh = p.window("widget");
+  auto chat = p.window("vaxo-chat");
+  p.app->pump();
+  EXPECT_EQ(widget::current_generation(*p.app), 2u);
+  EXPECT_EQ(fresh->record().close_requests, 0);
+  EXPECT_EQ(chat->record().close_requests, 0);
+}
+
 TEST(WidgetWindow, ShowOrBuild) {
   SurfaceProgram p;
   widget::raise_widget_on_main(*p.app);
