@@ -26,6 +26,11 @@ double window_scale(const shell::Window& w) {
   return m->scale;
 }
 
+Status set_logical_position(shell::Window& w, shell::Point logical) {
+  const double s = window_scale(w);
+  return w.set_position({logical.x * s, logical.y * s});
+}
+
 void retire_window(shell::App& app, const std::string& label) {
   auto w = app.get_window(label);
   if (!w) return;

@@ -15,6 +15,9 @@ shell::WindowOptions surface_window(std::string label, std::string url, std::str
 
 // The window's scale factor (its monitor's); a failed read counts as 1.
 double window_scale(const shell::Window& w);
+// Moves a window to a place given in logical pixels of its monitor's scale (windows take physical
+// pixels).
+Status set_logical_position(shell::Window& w, shell::Point logical);
 
 // Closes the window with this label and makes sure it is gone before the caller reuses the
 // label: a close that leaves the window registered is followed by a destroy.

@@ -35,7 +35,7 @@ void build_privacy_toast_window(shell::App& app) {
   auto& w = **created;
   auto monitor = w.primary_monitor();
   if (!monitor || monitor->scale <= 0) return;
-  (void)w.set_position(toast_position(monitor->work_area, monitor->scale));
+  (void)set_logical_position(w, toast_position(monitor->work_area, monitor->scale));
 }
 
 uint64_t show_privacy_reminder_toast(shell::App& app) {

@@ -89,7 +89,7 @@ void on_tray_icon_event(shell::App& app, const shell::TrayEvent& event) {
   if (rect && outer) {
     const double s = surface::window_scale(*panel);
     auto p = panel_position(*rect, *outer);
-    if (s > 0) (void)panel->set_position({p.x / s, p.y / s});
+    if (s > 0) (void)surface::set_logical_position(*panel, {p.x / s, p.y / s});
   }
   (void)panel->show();
   (void)panel->set_focus();

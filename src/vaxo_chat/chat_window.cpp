@@ -37,7 +37,8 @@ void toggle_vaxo_chat_on_main(shell::App& app, bool auto_open) {
   const double s = surface::window_scale(*widget);
   auto p = widget->outer_position();
   auto size = widget->outer_size();
-  if (p && size && s > 0) (void)chat.set_position(chat_position(*p, size->width, s));
+  if (p && size && s > 0)
+    (void)surface::set_logical_position(chat, chat_position(*p, size->width, s));
   if (!auto_open) (void)chat.set_focus();
 }
 
@@ -57,7 +58,7 @@ void on_vaxo_chat_window_event(shell::App& app, const shell::WindowEvent& event)
       const double s = surface::window_scale(*widget);
       auto size = widget->outer_size();
       if (!size || s <= 0) return;
-      (void)widget->set_position(widget_position_for_chat(*q, size->width, s));
+      (void)surface::set_logical_position(*widget, widget_position_for_chat(*q, size->width, s));
       break;
     }
     case shell::WindowEvent::Kind::Destroyed:

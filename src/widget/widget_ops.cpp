@@ -51,12 +51,12 @@ void build_widget_window(shell::App& app) {
   auto& w = **created;
   bool placed = false;
   if (auto overlay = read_overlay(app))
-    if (auto p = overlay_place(*overlay)) placed = w.set_position(*p).ok();
+    if (auto p = overlay_place(*overlay)) placed = surface::set_logical_position(w, *p).ok();
   if (!placed) {
     auto primary = w.primary_monitor();
     std::optional<shell::Monitor> m;
     if (primary) m = *primary;
-    if (auto p = monitor_place(m)) (void)w.set_position(*p);
+    if (auto p = monitor_place(m)) (void)surface::set_logical_position(w, *p);
   }
   const uint64_t g = gen(app).current.fetch_add(1) + 1;
   gen(app).last_closed.store(0);

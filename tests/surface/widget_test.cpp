@@ -51,6 +51,16 @@ TEST(WidgetPlacement, OverlayPlaceRightEdgesAndTopsLevel) {
   for (const auto& c : cases) EXPECT_EQ(widget::overlay_place(c.o), c.want);
 }
 
+TEST(WidgetWindow, PlaceIsGivenInLogicalPixelsOfAScaledMonitor) {
+  // Windows take physical pixels: the logical place (1684, 20) at scale 2 is (3368, 40).
+  SurfaceProgram p;
+  p.app->set_monitors({monitor({0, 0, 3840, 2160}, 2)});
+  widget::build_widget_window(*p.app);
+  auto w = p.window("widget");
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->record().position, (shell::Point{3368, 40}));
+}
+
 TEST(WidgetWindow, BuildPlacesNumbersAndTakesTheOverlaysPlace) {
   SurfaceProgram p;
   p.app->set_monitors({monitor({0, 0, 1920, 1080}, 1)});
