@@ -67,6 +67,18 @@ export default function HomePage() {
     };
   }, []);
 
+  // A sign-out starts over at the first card, not where the last sign-in left off.
+  const wasSignedIn = useRef(false);
+  useEffect(() => {
+    if (session.status === 'in') {
+      wasSignedIn.current = true;
+    } else if (session.status === 'none' && wasSignedIn.current) {
+      wasSignedIn.current = false;
+      setCard('providers');
+      setNotice(null);
+    }
+  }, [session.status]);
+
   // A start without any session forgets the browser's last-activity time.
   useEffect(() => {
     if (session.status === 'none' && !isDesktopShell()) forgetActivity();

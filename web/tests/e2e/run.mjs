@@ -189,21 +189,37 @@ describe('localization across windows', () => {
 });
 
 describe('sign-in', () => {
-  it('magic link from the program, the session in both windows, a session link, sign-out', async () => {
-    const context = await suite.browser.newContext({ locale: 'en-US' });
-    const main = await openWindow(context, base, '/', { label: 'main' });
-    const tray = await openWindow(context, base, '/tray/', { label: 'tray' });
+  // Consent, the address, the mailed link handed back through the program: signed in.
+  async function signInByMagicLink(main, typed) {
     await main.getByRole('button', { name: 'Continue with Email' }).click();
     assert.equal(await main.getByRole('checkbox').getAttribute('aria-invalid'), 'true');
     await main.getByRole('checkbox').check();
     await main.getByRole('button', { name: 'Continue with Email' }).click();
-    await main.getByRole('textbox').fill('  Therapist@Vantor.test ');
+    await main.getByRole('textbox').fill(typed);
     await main.getByRole('button', { name: 'Email me a link' }).click();
     await main.getByText('Check your inbox').waitFor();
-    const mail = suite.cloud.outbox.filter((m) => m.email === 'therapist@vantor.test').at(-1);
+    const email = typed.trim().toLowerCase();
+    const mail = suite.cloud.outbox.filter((m) => m.email === email).at(-1);
     assert.match(mail.link, /^vantor:\/\/auth\/callback\?token_hash=/);
     await main.evaluate((link) => window.__VANTOR_FAKE__.programEmit('deep-link://new-url', [link]), mail.link);
     await main.getByTestId('signed-in-as').waitFor();
+  }
+
+  it('a sign-out on the page that signed in starts over at the first card', async () => {
+    const context = await suite.browser.newContext({ locale: 'en-US' });
+    const main = await openWindow(context, base, '/', { label: 'main' });
+    await signInByMagicLink(main, 'again@vantor.test');
+    await main.getByRole('button', { name: 'Sign out' }).click();
+    await main.getByText('Summaries for therapists').waitFor();
+    assert.equal(await main.getByText('Check your inbox').count(), 0);
+    await context.close();
+  });
+
+  it('magic link from the program, the session in both windows, a session link, sign-out', async () => {
+    const context = await suite.browser.newContext({ locale: 'en-US' });
+    const main = await openWindow(context, base, '/', { label: 'main' });
+    const tray = await openWindow(context, base, '/tray/', { label: 'tray' });
+    await signInByMagicLink(main, '  Therapist@Vantor.test ');
     assert.match(await main.getByTestId('signed-in-as').textContent(), /therapist@vantor\.test/);
     await tray.locator('[data-session="in"]').waitFor();
 
