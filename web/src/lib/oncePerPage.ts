@@ -1,14 +1,14 @@
-// Flags that answer true only the first time they are asked during one page load.
+// One flag per page load, shared by every announcement dialog so that at most one of them opens.
 
-const asked = new Set<string>();
+let asked = false;
 
-/** True the first time `name` is asked on this page, false afterwards. */
-export function oncePerPage(name: string): boolean {
-  if (asked.has(name)) return false;
-  asked.add(name);
+/** True the first time it is asked on this page, false afterwards. */
+export function oncePerPage(): boolean {
+  if (asked) return false;
+  asked = true;
   return true;
 }
 
 export function resetOncePerPageForTests(): void {
-  asked.clear();
+  asked = false;
 }
