@@ -11,7 +11,7 @@ export default function ActiveSessionPage() {
     <div data-session={marker}>
       <PageFrame route="/active-session" />
       <ActiveSessionPicker
-        cloud={getSupabaseClient()}
+        cloud={getSupabaseClient}
         asPath={router.asPath}
         dropQuery={() => void router.replace('/active-session', undefined, { shallow: true })}
       />

@@ -49,7 +49,7 @@ describe('active session: client picker', () => {
   it('the widget\'s open-picker request opens it; a pick goes to the recording and its draft', async () => {
     const fake = setup();
     const picked: unknown[] = [];
-    render(<ActiveSessionPicker cloud={sb} asPath="/active-session" dropQuery={() => picked.push('drop')} onPicked={(c) => picked.push(c.id)} />);
+    render(<ActiveSessionPicker cloud={() => sb} asPath="/active-session" dropQuery={() => picked.push('drop')} onPicked={(c) => picked.push(c.id)} />);
     await settle();
     expect(screen.queryByTestId('active-client-picker')).toBeNull();
     await act(async () => emitOpenPicker());
@@ -66,12 +66,12 @@ describe('active session: client picker', () => {
   it('"pickClient=1" opens the picker once and drops the query', async () => {
     setup();
     let drops = 0;
-    const { rerender } = render(<ActiveSessionPicker cloud={sb} asPath="/active-session?pickClient=1" dropQuery={() => drops++} />);
+    const { rerender } = render(<ActiveSessionPicker cloud={() => sb} asPath="/active-session?pickClient=1" dropQuery={() => drops++} />);
     await screen.findByTestId('active-client-picker');
     expect(drops).toBe(1);
     fireEvent.click(screen.getByTestId('active-client-picker').parentElement as HTMLElement);
     expect(screen.queryByTestId('active-client-picker')).toBeNull();
-    rerender(<ActiveSessionPicker cloud={sb} asPath="/active-session?pickClient=1" dropQuery={() => drops++} />);
+    rerender(<ActiveSessionPicker cloud={() => sb} asPath="/active-session?pickClient=1" dropQuery={() => drops++} />);
     await settle();
     expect(screen.queryByTestId('active-client-picker')).toBeNull();
     expect(drops).toBe(1);
@@ -82,7 +82,7 @@ describe('active session: client picker', () => {
     ['draft_not_found', false],
   ])('a draft that answers %s shows the failure: %s', async (code, shown) => {
     const fake = setup({ set_draft_client: () => ({ __error: code }) });
-    render(<ActiveSessionPicker cloud={sb} asPath="/active-session" dropQuery={() => undefined} />);
+    render(<ActiveSessionPicker cloud={() => sb} asPath="/active-session" dropQuery={() => undefined} />);
     await settle();
     await act(async () => emitOpenPicker());
     const row = await screen.findByRole('option', { name: `Choose ${NAME}` });

@@ -8,7 +8,8 @@ import { RecordingPicker, type PickerEntry } from '../../recording/components/Re
 import { assignRecordingClient, usePickerRequests } from '../lib/pickClient';
 
 export interface ActiveSessionPickerProps {
-  cloud: SupabaseClient | null;
+  /** Asked when needed, so nothing reaches for the cloud while the page is pre-rendered. */
+  cloud: () => SupabaseClient | null;
   asPath: string;
   /** Replaces the address with the bare page address, without a new history entry. */
   dropQuery: () => void;
@@ -28,8 +29,9 @@ export function ActiveSessionPicker({ cloud, asPath, dropQuery, onPicked }: Acti
     setOpen(true);
     setFailed(false);
     const gen = ++loadGen.current;
-    if (!cloud) return;
-    fetchPickerClients(cloud, { includeAvatars: false })
+    const sb = cloud();
+    if (!sb) return;
+    fetchPickerClients(sb, { includeAvatars: false })
       .then((list) => gen === loadGen.current && setClients(list))
       .catch(() => gen === loadGen.current && setClients((c) => c ?? []));
   };
@@ -59,10 +61,11 @@ export function ActiveSessionPicker({ cloud, asPath, dropQuery, onPicked }: Acti
               onRecord={(c) => void pick({ id: c.id, label: c.displayName })}
               onCreateClient={async (name) => {
                 // One creation at a time.
-                if (creating || !cloud) return false;
+                const sb = cloud();
+                if (creating || !sb) return false;
                 setCreating(true);
                 try {
-                  const made = await createClientQuick(cloud, name);
+                  const made = await createClientQuick(sb, name);
                   if (!made) return false;
                   setClients((l) => [made, ...(l ?? []).filter((x) => x.id !== made.id)]);
                   announceClientsChanged();
