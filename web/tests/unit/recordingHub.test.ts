@@ -8,6 +8,7 @@ import { CANCELLED_KEY, RecordingHub, WAITING_SIGNIN_TOAST, type ShortQuestion }
 import { UploadPipeline } from '../../src/features/upload/lib/pipeline';
 import { StopClicks } from '../../src/features/recording/lib/stopClicks';
 import { getStrings } from '../../src/i18n';
+import { ANCHORS_KEY, ANCHOR_MAX_AGE_MS, takeWaitAnchor } from '../../src/features/noteReady/lib/noteReady';
 import { registerToastHost, resetToastsForTests, type Toast } from '../../src/lib/toast';
 
 type Cloud = Awaited<ReturnType<typeof startFakeCloud>>;
@@ -193,6 +194,27 @@ describe('recording background: cancel, delete, questions', () => {
     await h.sweep();
     await h.sweep();
     expect(program.drafts[0].quality_reported).toBe(true);
+  });
+
+  it('the session made for a stopped recording gets a note-wait anchor at the stop time; stale anchors go', async () => {
+    const { h, advance } = hub();
+    await advance(0);
+    localStorage.setItem(ANCHORS_KEY, JSON.stringify({ 'old-session': 1_000_000 - ANCHOR_MAX_AGE_MS - 1, 'kept-session': 1_000_000 - 5_000 }));
+    program.addDraft(draft(220), AUDIO);
+    await h.onCaptureLine('STATUS stopped /rec/recording-220.flac');
+    const sessionId = program.drafts.find((d) => d.id === 'draft-220-1')?.session_id as string;
+    expect(sessionId).toBeTruthy();
+    expect(JSON.parse(localStorage.getItem(ANCHORS_KEY)!)).toEqual({ 'kept-session': 1_000_000 - 5_000, [sessionId]: 1_000_000 });
+    expect(takeWaitAnchor(sessionId, 1_000_000)).toBe(1_000_000);
+  });
+
+  it('an upload without a stop time notes no anchor', async () => {
+    const { h } = hub();
+    program.addDraft(draft(221), AUDIO);
+    const { listDraftViews } = await import('../../src/features/recording/lib/drafts');
+    const r = await h.uploadDraft((await listDraftViews()).find((d) => d.id === 'draft-221-1')!);
+    expect(r?.ok).toBe(true);
+    expect(localStorage.getItem(ANCHORS_KEY)).toBeNull();
   });
 
   it('progress shows in steps of five; on the session page the toast waits, and comes back on leaving', async () => {

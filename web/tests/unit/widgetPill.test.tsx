@@ -1,6 +1,6 @@
 // The widget page against the fake program: start, stop, the after-stop questions and the window size.
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { act, cleanup, fireEvent, render, renderHook, screen, waitFor } from '@testing-library/react';
 import { createFakeRecordingProgram, type FakeRecordingProgram } from '../../fakes/desktop/fake-recording.js';
 import { fakeDesktop, noDesktop } from './helpers';
 import { WidgetPill } from '../../src/features/widget/components/WidgetPill';
@@ -12,6 +12,7 @@ import { resetPerfFlagsForTests } from '../../src/desktop/perfFlags';
 import { createMemoryState } from '../../fakes/desktop/fake-ipc.js';
 import { QuickStartResponder } from '../../src/features/quickStart/lib/responder';
 import { getStrings } from '../../src/i18n';
+import { useWidgetRecap } from '../../src/features/widget/lib/recap';
 
 let program: FakeRecordingProgram;
 let fake: ReturnType<typeof fakeDesktop>;
@@ -210,6 +211,33 @@ describe('widget: after-stop questions', () => {
     await act(async () => fireEvent.click(screen.getByTestId('widget-recap-show')));
     expect(menu).toEqual([{ action: 'navigate', path: '/sessions/s-1' }]);
     expect(screen.queryByTestId('widget-recap')).toBeNull();
+  });
+});
+
+describe('widget recap answers', () => {
+  afterEach(() => vi.useRealTimers());
+
+  it.each([
+    { after: 119_000, shown: true },
+    { after: 120_000, shown: true },
+    { after: 120_001, shown: false },
+    { after: 600_000, shown: false },
+  ])('an answer $after ms after the widget opened is shown: $shown', async ({ after, shown }) => {
+    vi.useFakeTimers({ toFake: ['Date'] });
+    vi.setSystemTime(new Date('2026-12-17T10:00:00Z'));
+    const openedAt = Date.now();
+    fake = fakeDesktop({ label: 'widget' });
+    const summary = { sessionId: 's-1', date: '2026-12-01', processingDate: null, plan: 1, agreed: 0 };
+    await listenReady<{ clientId: string }>('vantor-vaxo-widget-recap-request', (p) => {
+      vi.setSystemTime(openedAt + after);
+      void fake.transport.emit('vantor-vaxo-widget-recap', { clientId: p.clientId, summary, hints: true });
+    });
+    const asked: unknown[] = [];
+    await listenReady<unknown>('vantor-vaxo-widget-recap', (p) => asked.push(p));
+    const { result } = renderHook(() => useWidgetRecap(true, 'client-1', openedAt));
+    await waitFor(() => expect(asked).toHaveLength(1));
+    await act(async () => new Promise((r) => setTimeout(r, 20)));
+    expect(result.current).toEqual(shown ? summary : null);
   });
 });
 

@@ -354,6 +354,8 @@ export const de: Strings = {
     shortRecordingDelete: 'Löschen',
     pickClient: 'Wählen',
     pickClientFor: (clientName: string) => `Diese Sitzung ${clientName} zuordnen`,
+    selectClient: 'Klient auswählen',
+    assignClientFailed: 'Der Klient konnte dieser Aufnahme nicht zugeordnet werden. Versuchen Sie es erneut.',
     shortRecordingTitle: 'Die Aufnahme ist zu kurz',
     shortRecordingBody: (duration: string) => `Diese Aufnahme dauert ${duration}. Das ist meist zu kurz für eine brauchbare Zusammenfassung. Speichere sie nur, wenn sie einen wichtigen Abschnitt enthält.`,
   },

@@ -2,6 +2,7 @@
 // upload when the final file is ready, cancel and delete with undo, the too-short question, the
 // sign-in toasts, retries of what is left, and the flow's connectivity reports.
 import { emit, errorText, invoke, listen } from '../../../desktop';
+import { setWaitAnchor } from '../../noteReady/lib/noteReady';
 import { formatPlural, type Strings } from '../../../i18n';
 import { track } from '../../../analytics';
 import { perfFlags, perfShortList } from '../../../desktop/perfFlags';
@@ -283,6 +284,8 @@ export class RecordingHub {
         stopClickedAtMs: extra.stopClickedAtMs,
         stoppedAtMs: extra.stoppedAtMs,
         onSessionId: (id) => {
+          // The note's wait is counted from the stop; an upload without a known stop time notes nothing.
+          if (extra.stoppedAtMs !== undefined) setWaitAnchor(id, extra.stoppedAtMs, this.deps.now());
           this.bindSession(family, id, client.id);
           toast();
         },

@@ -344,8 +344,8 @@ export function WidgetPill({ capture = dictationCapture }: { capture?: SpeechCap
   const tone = hintTone(hint);
 
   // The recap hint: once, when the pill has nothing else to say, for twelve seconds at most.
-  const recap = useWidgetRecap(vaxo, client?.id ?? null);
   const [openedAt] = useState(() => Date.now());
+  const recap = useWidgetRecap(vaxo, client?.id ?? null, openedAt);
   const [recapState, setRecapState] = useState<'waiting' | 'shown' | 'done'>('waiting');
   const pillIdle = !hint && !questionUp && !overlay && !clock.paused && !actions.isActionBusy && running === true;
   useEffect(() => {

@@ -13,6 +13,10 @@ export interface RecapSummary {
 
 export const RECAP_AFTER_OPEN_MS = 3_000;
 export const RECAP_SHOWN_MS = 12_000;
+/** An answer this long after the widget opened is late: the session has moved on and the hint stays away. */
+export const RECAP_LATE_MS = 120_000;
+
+export const isLateRecap = (openedAtMs: number, answeredAtMs: number) => answeredAtMs - openedAtMs > RECAP_LATE_MS;
 
 const count = (v: unknown) => (typeof v === 'number' && Number.isFinite(v) && v >= 0 ? Math.floor(v) : 0);
 
@@ -28,7 +32,7 @@ export function parseRecapAnswer(v: unknown, clientId: string): { summary: Recap
 }
 
 /** The recap worth a hint: suggestions on and something still open. */
-export function useWidgetRecap(enabled: boolean, clientId: string | null): RecapSummary | null {
+export function useWidgetRecap(enabled: boolean, clientId: string | null, openedAtMs: number): RecapSummary | null {
   const [summary, setSummary] = useState<RecapSummary | null>(null);
   useEffect(() => {
     setSummary(null);
@@ -37,7 +41,9 @@ export function useWidgetRecap(enabled: boolean, clientId: string | null): Recap
     let off: () => void = () => undefined;
     void listenReady<unknown>('vantor-vaxo-widget-recap', (p) => {
       const a = parseRecapAnswer(p, clientId);
-      if (live && a) setSummary(a.hints && a.summary && a.summary.plan + a.summary.agreed > 0 ? a.summary : null);
+      if (!live || !a) return;
+      if (isLateRecap(openedAtMs, Date.now())) return setSummary(null);
+      setSummary(a.hints && a.summary && a.summary.plan + a.summary.agreed > 0 ? a.summary : null);
     }).then((u) => {
       if (!live) return u();
       off = u;
@@ -47,7 +53,7 @@ export function useWidgetRecap(enabled: boolean, clientId: string | null): Recap
       live = false;
       off();
     };
-  }, [enabled, clientId]);
+  }, [enabled, clientId, openedAtMs]);
   return summary;
 }
 
