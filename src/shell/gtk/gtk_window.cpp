@@ -285,32 +285,31 @@ Result<bool> GtkShellWindow::do_is_visible() const {
   return static_cast<bool>(gtk_widget_get_visible(win_));
 }
 
+Rect GtkShellWindow::frame() const {
+  GdkRectangle r{0, 0, 0, 0};
+  GdkWindow* gw = gtk_widget_get_window(win_);
+  if (gw && gtk_widget_get_visible(win_)) {
+    gdk_window_get_frame_extents(gw, &r);
+  } else {
+    gtk_window_get_position(GTK_WINDOW(win_), &r.x, &r.y);
+    gtk_window_get_size(GTK_WINDOW(win_), &r.width, &r.height);
+  }
+  return Rect{static_cast<double>(r.x), static_cast<double>(r.y), static_cast<double>(r.width),
+              static_cast<double>(r.height)};
+}
+
 Result<Point> GtkShellWindow::do_outer_position() const {
   if (!win_) return gone().error();
-  GdkWindow* gw = gtk_widget_get_window(win_);
-  double s = scale();
-  if (gw && gtk_widget_get_visible(win_)) {
-    GdkRectangle frame;
-    gdk_window_get_frame_extents(gw, &frame);
-    return Point{frame.x * s, frame.y * s};
-  }
-  int x = 0, y = 0;
-  gtk_window_get_position(GTK_WINDOW(win_), &x, &y);
-  return Point{x * s, y * s};
+  const double s = scale();
+  const Rect r = frame();
+  return Point{r.x * s, r.y * s};
 }
 
 Result<Size> GtkShellWindow::do_outer_size() const {
   if (!win_) return gone().error();
-  GdkWindow* gw = gtk_widget_get_window(win_);
-  double s = scale();
-  if (gw && gtk_widget_get_visible(win_)) {
-    GdkRectangle frame;
-    gdk_window_get_frame_extents(gw, &frame);
-    return Size{frame.width * s, frame.height * s};
-  }
-  int w = 0, h = 0;
-  gtk_window_get_size(GTK_WINDOW(win_), &w, &h);
-  return Size{w * s, h * s};
+  const double s = scale();
+  const Rect r = frame();
+  return Size{r.width * s, r.height * s};
 }
 
 Result<Point> GtkShellWindow::do_inner_position() const {

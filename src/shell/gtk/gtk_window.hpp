@@ -55,6 +55,8 @@ class GtkShellWindow final : public Window {
  private:
   Status gone() const;
   double scale() const;
+  // The outer frame in GTK's logical pixels: as drawn once shown, else as last asked for.
+  Rect frame() const;
 
   GtkApp& app_;
   GtkWidget* win_ = nullptr;
