@@ -3,12 +3,15 @@
 // It also plays a small recording program (start, stop with its post-pass lines, the after-stop flow) so
 // that pages can be driven end to end. createFakeRecordingProgram must stay self-contained: browser
 // tests inject its source into pages, where `sharedKey` keeps the state in localStorage for all windows.
+// A page sees another page's storage writes late, so with `share` every change also travels over the
+// windows' event bus, ahead of the events it explains (a "stopped" line never outruns its draft).
 
 /**
  * @param {object} options
  * @param {() => number} [options.now]
  * @param {(event: string, payload: unknown) => void} [options.emit]  program events to every window
  * @param {string} [options.sharedKey]  keep the state in localStorage under this key
+ * @param {(state: object) => void} [options.share]  send each change to the other windows; they pass it to receiveState
  * @param {number} [options.durationS]  the length the fake post-pass reports for a recording
  * @param {number[]} [options.audio]    the bytes of the final file a stop produces
  */
@@ -22,7 +25,14 @@ export function createFakeRecordingProgram(options) {
   };
 
   const now = opts.now || (() => Date.now());
-  const emit = opts.emit || (() => undefined);
+  const emitNow = opts.emit || (() => undefined);
+  // Events raised inside a command leave after the state they describe has been shared.
+  let held = null;
+  const emit = (event, payload) => (held ? held.push([event, payload]) : emitNow(event, payload));
+  const me = Math.random().toString(36).slice(2);
+  let version = { n: 0, by: '' };
+  const newer = (a, b) => !!a && (a.n > b.n || (a.n === b.n && a.by > b.by));
+  let loaded = false;
   const drafts = [];
   const files = new Map();
   const calls = [];
@@ -36,25 +46,34 @@ export function createFakeRecordingProgram(options) {
     return globalThis.btoa(bin);
   };
   const fromB64 = (text) => Uint8Array.from(globalThis.atob(text), (c) => c.charCodeAt(0));
+  const apply = (saved) => {
+    drafts.splice(0, drafts.length, ...saved.drafts);
+    files.clear();
+    for (const [k, v] of Object.entries(saved.files)) files.set(k, fromB64(v));
+    program = saved.program;
+    if (saved.version) version = saved.version;
+  };
   const load = () => {
     if (!opts.sharedKey) return;
+    // With a bus, this copy is kept current by receiveState; storage only seeds a new window.
+    if (opts.share && loaded) return;
+    loaded = true;
     let saved = null;
     try {
       saved = JSON.parse(globalThis.localStorage.getItem(opts.sharedKey) || 'null');
     } catch {
       saved = null;
     }
-    if (!saved) return;
-    drafts.splice(0, drafts.length, ...saved.drafts);
-    files.clear();
-    for (const [k, v] of Object.entries(saved.files)) files.set(k, fromB64(v));
-    program = saved.program;
+    if (saved) apply(saved);
   };
   const save = () => {
     if (!opts.sharedKey) return;
     const out = {};
     for (const [k, v] of files) out[k] = toB64(v);
-    globalThis.localStorage.setItem(opts.sharedKey, JSON.stringify({ drafts, files: out, program }));
+    version = { n: version.n + 1, by: me };
+    const state = { drafts, files: out, program, version };
+    globalThis.localStorage.setItem(opts.sharedKey, JSON.stringify(state));
+    if (opts.share) opts.share(JSON.parse(JSON.stringify(state)));
   };
 
   const flowState = () => program.flow || { phase: 'hidden', family: null, sinceMs: 0, reflect: false, queued: false, deleted: false, wait: null, rev: 0 };
@@ -257,8 +276,16 @@ export function createFakeRecordingProgram(options) {
   for (const [name, fn] of Object.entries(commands)) {
     wrapped[name] = (a) => {
       load();
-      const out = fn(a || {});
-      if (!READS.has(name) && !(out && typeof out.then === 'function')) save();
+      held = [];
+      let out;
+      try {
+        out = fn(a || {});
+        if (!READS.has(name) && !(out && typeof out.then === 'function')) save();
+      } finally {
+        const events = held;
+        held = null;
+        for (const [e, p] of events) emitNow(e, p);
+      }
       return out;
     };
   }
@@ -271,6 +298,10 @@ export function createFakeRecordingProgram(options) {
     /** The next `times` calls of cmd fail with code. */
     failNext(cmd, code, times = 1) {
       failNext.set(cmd, { code, times });
+    },
+    /** A change another window shared; older copies than this one are ignored. */
+    receiveState(state) {
+      if (state && newer(state.version, version)) apply(state);
     },
     addDraft(draft, bytes) {
       drafts.push(draft);

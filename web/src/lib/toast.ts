@@ -23,6 +23,10 @@ export interface Toast {
   durationMs?: number;
   actions?: ToastAction[];
   loader?: boolean;
+  /** Upload progress in percent, -1 while unknown; the assistant's stack draws it. */
+  progress?: number;
+  /** Time estimate under a progress toast on the assistant's stack. */
+  eta?: string;
   glyph?: string;
   /** Stays until the user handles it. */
   required?: boolean;

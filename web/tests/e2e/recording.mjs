@@ -18,7 +18,9 @@ async function programWindow(context, baseUrl, route, label, seedSession) {
   const program = `(() => {
     const make = ${createFakeRecordingProgram.toString()};
     const p = make({ sharedKey: '__vantor_fake_recording__', audio: ${JSON.stringify(AUDIO)},
-      emit: (e, v) => window.__VANTOR_FAKE__.programEmit(e, v) });
+      emit: (e, v) => window.__VANTOR_FAKE__.programEmit(e, v),
+      share: (s) => window.__VANTOR_FAKE__.programEmit('__vantor_fake_recording_state__', s) });
+    window.__VANTOR_IPC__.listen('__vantor_fake_recording_state__', (e) => p.receiveState(e.payload));
     for (const [name, fn] of Object.entries(p.commands)) window.__VANTOR_FAKE__.setCommand(name, fn);
   })();`;
   await page.addInitScript({ content: `${seed}\n${ipc}\n${program}` });

@@ -1,5 +1,5 @@
 // The main window's recording background against the fake program and the fake cloud.
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createClient, type SupabaseClient } from '@supabase/supabase-js';
 import { startFakeCloud } from '../../fakes/cloud/server.mjs';
 import { createFakeRecordingProgram, type FakeRecordingProgram } from '../../fakes/desktop/fake-recording.js';
@@ -9,7 +9,8 @@ import { UploadPipeline } from '../../src/features/upload/lib/pipeline';
 import { StopClicks } from '../../src/features/recording/lib/stopClicks';
 import { getStrings } from '../../src/i18n';
 import { ANCHORS_KEY, ANCHOR_MAX_AGE_MS, takeWaitAnchor } from '../../src/features/noteReady/lib/noteReady';
-import { registerToastHost, resetToastsForTests, type Toast } from '../../src/lib/toast';
+import { registerAssistantToasts, registerToastHost, resetToastsForTests, type Toast } from '../../src/lib/toast';
+import { uploadEta } from '../../src/features/recordingBackground/lib/eta';
 
 type Cloud = Awaited<ReturnType<typeof startFakeCloud>>;
 let cloud: Cloud;
@@ -59,7 +60,7 @@ beforeEach(() => {
 });
 afterEach(() => noDesktop());
 
-function hub(opts: { signedIn?: boolean } = {}) {
+function hub(opts: { signedIn?: boolean; deleteSession?: (id: string) => Promise<boolean> } = {}) {
   let t = 1_000_000;
   const timers: Array<{ fn: () => void; at: number } | null> = [];
   const pipeline = new UploadPipeline({ client: () => sb, now: () => t, sleep: async () => undefined, online: () => true });
@@ -70,7 +71,7 @@ function hub(opts: { signedIn?: boolean } = {}) {
     now: () => t,
     strings: () => getStrings('en'),
     signedIn: async () => opts.signedIn ?? true,
-    deleteSession: async () => true,
+    deleteSession: opts.deleteSession ?? (async () => true),
     setTimer: (fn, ms) => timers.push({ fn, at: t + ms }) - 1,
     clearTimer: (i) => void (timers[i as number] = null),
   });
@@ -218,7 +219,7 @@ describe('recording background: cancel, delete, questions', () => {
   });
 
   it('progress shows in steps of five; on the session page the toast waits, and comes back on leaving', async () => {
-    const { h } = hub();
+    const { h, advance } = hub();
     program.addDraft(draft(210, { status: 'processing' }), AUDIO);
     // The session made while the post-pass runs binds the family.
     await h.onCaptureLine('STATUS processing /rec/recording-210.wav');
@@ -246,7 +247,108 @@ describe('recording background: cancel, delete, questions', () => {
     const r = await h.uploadDraft((await listDraftViews())[0]);
     expect(r?.ok).toBe(true);
     expect(messages.filter((m) => m.endsWith('%')).map((m) => m.replace(/^.* · /, ''))).toEqual(['0%', '5%', '12%', '99%', '99%']);
+    // "Writing the summary…" is the same entry: hidden on its page, back on leaving, gone after twelve seconds.
+    expect(nb(toasts.get('recording-210')?.title)).toBe('Writing the summary…');
     h.setShownSession(sessionId);
-    expect(toasts.has('recording-210')).toBe(true);
+    expect(toasts.has('recording-210')).toBe(false);
+    h.setShownSession(null);
+    expect(nb(toasts.get('recording-210')?.title)).toBe('Writing the summary…');
+    h.setShownSession(sessionId);
+    await advance(12_000);
+    h.setShownSession(null);
+    expect(toasts.has('recording-210')).toBe(false);
+  });
+});
+
+describe('recording background: toasts on the assistant\'s stack', () => {
+  let stack: Map<string, Toast>;
+  beforeEach(() => {
+    stack = new Map();
+    registerAssistantToasts({ show: (t) => void stack.set(t.key ?? '', t), hide: (k) => void stack.delete(k), active: () => true });
+  });
+  const failCreate = (status: number, times: number) =>
+    fetch(`${cloud.url}/__fake/fail`, { method: 'POST', body: JSON.stringify({ function: 'create_session', status, times }) });
+
+  it.each([
+    ['no first sample', undefined, 5_000, 50, null],
+    ['too soon after the first sample', { at: 0, pct: 10 }, 1_499, 60, null],
+    ['no rise since the first sample', { at: 0, pct: 10 }, 9_000, 10, null],
+    ['seconds, rounded to tens', { at: 0, pct: 10 }, 2_000, 30, { unit: 'seconds', n: 10 }],
+    ['seconds, at least ten', { at: 0, pct: 0 }, 2_000, 99, { unit: 'seconds', n: 10 }],
+    ['forty-five seconds rounds to fifty', { at: 0, pct: 0 }, 10_000, 18, { unit: 'seconds', n: 50 }],
+    ['minutes past a minute', { at: 0, pct: 10 }, 62_000, 40, { unit: 'minutes', n: 2 }],
+  ])('time estimate: %s', (_name, first, now, pct, want) => {
+    expect(uploadEta(first, now, pct)).toEqual(want);
+  });
+
+  it('upload entries go to the stack with progress and an estimate; one that leaves the stack is forgotten', async () => {
+    const { h, advance } = hub();
+    program.addDraft(draft(220), AUDIO);
+    const { listDraftViews } = await import('../../src/features/recording/lib/drafts');
+    const { emit } = await import('../../src/desktop');
+    const seen: Array<[number | undefined, string | undefined]> = [];
+    fakeRecordingUploadGate = async () => {
+      const send = async (percent: number) => {
+        await emit('vantor-upload-progress', { path: '/rec/recording-220.flac', percent });
+        const t = stack.get('recording-220')!;
+        seen.push([t.progress, t.eta === undefined ? undefined : nb(t.eta)]);
+      };
+      expect(stack.get('recording-220')?.progress).toBe(-1);
+      await send(10);
+      await advance(1_000);
+      await send(20);
+      await advance(1_000);
+      await send(30);
+      await advance(60_000);
+      await send(40);
+    };
+    const r = await h.uploadDraft((await listDraftViews())[0]);
+    expect(r?.ok).toBe(true);
+    expect(seen).toEqual([
+      [10, undefined],
+      [20, undefined],
+      [30, '≈ 10 s left'],
+      [40, '≈ 2 min left'],
+    ]);
+    // The page's own host never saw the entry.
+    expect(toasts.has('recording-220')).toBe(false);
+    const saved = stack.get('recording-220')!;
+    expect([nb(saved.title), nb(saved.eta), saved.progress, saved.durationMs]).toEqual(['Writing the summary…', 'usually ≈ 2 min', -1, 12_000]);
+    expect(nb(saved.message)).toMatch(/^Velna · /);
+
+    // The stack let it go: leaving the session page does not bring it back.
+    stack.delete('recording-220');
+    saved.onDismiss!();
+    const sessionId = program.drafts[0].session_id as string;
+    h.setShownSession(sessionId);
+    h.setShownSession(null);
+    expect(stack.has('recording-220')).toBe(false);
+  });
+
+  it('a server failure says the recording is safe; a failed session delete offers Retry', async () => {
+    const deletes: string[] = [];
+    const { h } = hub({
+      // The first attempt fails, the retry goes through.
+      deleteSession: async (id) => {
+        deletes.push(id);
+        return deletes.length > 1;
+      },
+    });
+    program.addDraft(draft(221), AUDIO);
+    await failCreate(503, 3);
+    const { listDraftViews } = await import('../../src/features/recording/lib/drafts');
+    const r = await h.uploadDraft((await listDraftViews())[0]);
+    expect(r?.ok === false && r.errorStatus).toBe(503);
+    const t = stack.get('recording-221')!;
+    expect([nb(t.title), nb(t.message), t.color]).toEqual(['Upload paused on our end', 'The recording is safe on this computer and will upload by itself.', 'warning']);
+    await failCreate(503, 0);
+
+    program.drafts[0].session_id = 'session-221';
+    await h.finishDelete((await listDraftViews())[0]);
+    const failed = stack.get('recording-221')!;
+    expect([nb(failed.title), failed.actions?.map((a) => a.label)]).toEqual(['Couldn’t delete the recording. Please try again.', ['Retry']]);
+    failed.actions![0].onClick();
+    await vi.waitFor(() => expect(program.drafts).toHaveLength(0));
+    expect(deletes).toEqual(['session-221', 'session-221']);
   });
 });

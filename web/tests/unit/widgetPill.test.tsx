@@ -91,8 +91,48 @@ describe('widget: start and stop', () => {
     const hint = await screen.findByTestId('widget-hint');
     expect(nb(hint.textContent)).toContain('Could not stop the recording. Try again.');
     expect(screen.getByText('Retry')).toBeTruthy();
+    // The face turns red and crosses its eyes for a moment; the colour stays with the failure.
+    const face = screen.getByTestId('widget-face');
+    expect(face.dataset.tone).toBe('critical');
+    expect(face.dataset.glyph).toBe('cross');
+    await waitFor(() => expect(face.dataset.glyph).toBeUndefined(), { timeout: 2_000 });
+    expect(face.dataset.tone).toBe('critical');
     await act(async () => fireEvent.click(screen.getByText('Retry')));
     await waitFor(() => expect(cmds('stop_recording')).toHaveLength(2));
+  });
+
+  it('with the assistant widget a saved recording puts a check in the face that stays', async () => {
+    program.commands.start_recording({ mode: 'aec3', client: CLIENT });
+    render(<WidgetPill />);
+    await flags({ vaxo: true });
+    await screen.findByTestId('widget-time');
+    expect(screen.getByTestId('widget-face').dataset.glyph).toBeUndefined();
+    await setFlow('saved');
+    const face = screen.getByTestId('widget-face');
+    expect(nb(screen.getByTestId('widget-hint').textContent)).toContain('Recording saved');
+    expect([face.dataset.tone, face.dataset.glyph, screen.getByTestId('widget-pill').dataset.tone]).toEqual(['positive', 'check', 'positive']);
+    await act(async () => new Promise((r) => setTimeout(r, 1_300)));
+    expect(face.dataset.glyph).toBe('check');
+  });
+
+  it.each([
+    ['slides the controls in when they replace the wave', false, 'true'],
+    ['swaps at once when the system asks for less motion', true, undefined],
+  ])('%s', async (_name, reduced, animate) => {
+    vi.stubGlobal('matchMedia', (q: string) => ({ matches: reduced && q.includes('reduce'), media: q, addEventListener: () => {}, removeEventListener: () => {} }));
+    try {
+      program.commands.start_recording({ mode: 'aec3', client: CLIENT });
+      render(<WidgetPill />);
+      await flags({});
+      const wave = (await screen.findByTestId('widget-level')).parentElement!;
+      // The first showing is not a swap.
+      expect(wave.dataset.animate).toBeUndefined();
+      await act(async () => fake.control.programEmit('widget-hover', true));
+      const controls = (await screen.findByTestId('widget-stop-recording')).parentElement!;
+      expect([controls.dataset.showing, controls.dataset.animate]).toEqual(['controls', animate]);
+    } finally {
+      vi.unstubAllGlobals();
+    }
   });
 
   it('a start refused while dictating says so', async () => {

@@ -284,7 +284,13 @@ export const de: Strings = {
   exportDoc: {},
   insights: {},
   vaxo: {
-    toasts: { retry: 'Erneut versuchen' },
+    toasts: {
+      retry: 'Erneut versuchen',
+      recordingSafe: 'Die Aufnahme ist auf diesem Computer sicher und wird von selbst hochgeladen.',
+      etaLeftSeconds: (n: number) => `noch ≈ ${n} s`,
+      etaLeftMinutes: (n: number) => `noch ≈ ${n} Min.`,
+      etaUsualMinutes: (n: number) => `meist ≈ ${n} Min.`,
+    },
     waitTour: {
       recapReady: (name: string) => `Die Analyse ist fertig: Rückblick für ${name}`,
       nextSession: (name: string) => `Nächste Sitzung mit ${name}`,

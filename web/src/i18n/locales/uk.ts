@@ -286,7 +286,13 @@ export const uk: Strings = {
   exportDoc: {},
   insights: {},
   vaxo: {
-    toasts: { retry: 'Повторити' },
+    toasts: {
+      retry: 'Повторити',
+      recordingSafe: 'Запис у безпеці на цьому комп’ютері й завантажиться сам.',
+      etaLeftSeconds: (n: number) => `залишилось ≈ ${n} с`,
+      etaLeftMinutes: (n: number) => `залишилось ≈ ${n} хв`,
+      etaUsualMinutes: (n: number) => `зазвичай ≈ ${n} хв`,
+    },
     waitTour: {
       recapReady: (name: string) => `Аналіз готовий: підсумки для ${ukGenitive(name)}`,
       nextSession: (name: string) => `Наступна сесія з ${ukInstrumental(name)}`,

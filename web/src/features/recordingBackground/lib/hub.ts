@@ -7,7 +7,8 @@ import { formatPlural, type Strings } from '../../../i18n';
 import { track } from '../../../analytics';
 import { perfFlags, perfShortList } from '../../../desktop/perfFlags';
 import { readJson, writeLocal } from '../../../lib/storage';
-import { hideToast, showToast, type Toast, type ToastAction } from '../../../lib/toast';
+import { assistantHostsToasts, hideToast, showToast, type Toast, type ToastAction } from '../../../lib/toast';
+import { etaText, uploadEta, type ProgressSample } from './eta';
 import { captureLineText, parseCaptureLine } from '../../recording/lib/captureLine';
 import { draftOfFamily, isNoSpeech, listDraftViews, qualityBuckets, type DraftView } from '../../recording/lib/drafts';
 import { familyOfPath, isFamily } from '../../recording/lib/family';
@@ -71,6 +72,7 @@ export class RecordingHub {
   private cancelled: Set<string>;
   private question: ShortQuestion | null = null;
   private entries = new Map<string, UploadEntry>();
+  private firstSample = new Map<string, ProgressSample>();
   private shownSession: string | null = null;
   private questionListeners = new Set<(q: ShortQuestion | null) => void>();
 
@@ -167,11 +169,38 @@ export class RecordingHub {
   }
 
   /** The upload toast of a family; kept out of sight while the main window shows that family's session. */
-  private progressToast(family: string, e: Omit<UploadEntry, 'hidden'>): void {
+  private progressToast(family: string, e: Omit<UploadEntry, 'hidden'>, durationMs = 0): void {
     const entry: UploadEntry = { ...e, hidden: this.onItsPage(family) };
     this.entries.set(family, entry);
+    if (e.pct >= 0 && !this.firstSample.has(family)) this.firstSample.set(family, { at: this.deps.now(), pct: e.pct });
     if (entry.hidden) {
       hideToast(family);
+      return;
+    }
+    this.showEntry(family, entry, durationMs);
+  }
+
+  private showEntry(family: string, e: UploadEntry, durationMs = 0): void {
+    if (assistantHostsToasts()) {
+      const eta = e.label === this.s.savedPreparing ? this.deps.strings().vaxo.toasts.etaUsualMinutes(2) : etaText(uploadEta(this.firstSample.get(family), this.deps.now(), e.pct), this.deps.strings());
+      showToast({
+        key: family,
+        title: e.label,
+        message: e.subject || undefined,
+        loader: true,
+        progress: e.pct,
+        eta,
+        durationMs,
+        actions: e.actions,
+        // The stack's copy is the only one in this mode: once it leaves, so does the entry.
+        onDismiss: () => {
+          if (this.entries.get(family) === e) this.entries.delete(family);
+        },
+      });
+      return;
+    }
+    if (durationMs > 0) {
+      showToast({ key: family, title: e.label, durationMs, color: 'positive', actions: e.actions });
       return;
     }
     showToast({ key: family, title: e.label, message: e.subject ? (e.pct >= 0 ? `${e.subject} · ${e.pct}%` : e.subject) : undefined, loader: true, durationMs: 0, actions: e.actions });
@@ -185,6 +214,7 @@ export class RecordingHub {
 
   private dropToast(family: string): void {
     this.entries.delete(family);
+    this.firstSample.delete(family);
     hideToast(family);
   }
 
@@ -199,8 +229,11 @@ export class RecordingHub {
         }
       } else if (e.hidden) {
         e.hidden = false;
-        const title = e.pct > 0 && e.pct < 100 ? `${e.label} · ${e.pct}%` : e.label;
-        showToast({ key: family, title, loader: true, durationMs: 0, actions: e.actions });
+        if (assistantHostsToasts()) this.showEntry(family, e);
+        else {
+          const title = e.pct > 0 && e.pct < 100 ? `${e.label} · ${e.pct}%` : e.label;
+          showToast({ key: family, title, loader: true, durationMs: 0, actions: e.actions });
+        }
       }
     }
   }
@@ -302,8 +335,17 @@ export class RecordingHub {
       if (this.question?.family === family) this.setQuestion(null);
       this.sessions.set(family, r.sessionId);
       this.deps.pipeline.backoff.clear(family);
+      this.firstSample.delete(family);
       this.entries.delete(family);
-      if (!this.onItsPage(family)) this.familyToast({ key: family, title: this.s.savedPreparing, durationMs: SAVED_TOAST_MS, color: 'positive', actions: this.openAction(family) });
+      if (!this.onItsPage(family)) {
+        this.progressToast(family, { label: this.s.savedPreparing, subject: this.subject(d), pct: -1, actions: this.openAction(family) }, SAVED_TOAST_MS);
+        const saved = this.entries.get(family);
+        this.setTimer(() => {
+          if (this.entries.get(family) !== saved) return;
+          this.entries.delete(family);
+          hideToast(family);
+        }, SAVED_TOAST_MS);
+      }
     } else if (r.reason === 'busy' || r.errorStatus === 401) {
       this.dropToast(family);
     } else if (r.reason === 'short_recording_needs_confirmation') {
@@ -340,7 +382,8 @@ export class RecordingHub {
     const family = d.family;
     const kind = failureKind(r);
     if (kind === 'server') {
-      this.familyToast({ key: family, title: this.s.serverIssueTitle, message: this.s.serverIssueBody, color: 'warning', icon: 'archive', durationMs: 0 });
+      const message = assistantHostsToasts() ? this.deps.strings().vaxo.toasts.recordingSafe : this.s.serverIssueBody;
+      this.familyToast({ key: family, title: this.s.serverIssueTitle, message, color: 'warning', icon: 'archive', durationMs: 0 });
       return;
     }
     showToast({
@@ -395,7 +438,8 @@ export class RecordingHub {
     if (sessionId) {
       const ok = this.deps.deleteSession ? await this.deps.deleteSession(sessionId).catch(() => false) : false;
       if (!ok) {
-        this.familyToast({ key: family, title: this.s.deleteFailed, color: 'critical', durationMs: 7_000 });
+        const retry = assistantHostsToasts() ? [{ label: this.deps.strings().vaxo.toasts.retry, onClick: () => void this.finishDelete(d) }] : undefined;
+        this.familyToast({ key: family, title: this.s.deleteFailed, color: 'critical', durationMs: 7_000, actions: retry });
         return;
       }
     }

@@ -33,12 +33,14 @@ import {
   suggestionLabels,
   useQuickStartChoice,
 } from '../../quickStart/lib/protocol';
-import { computeMood, hintTone, type Hint, type LocalFailure } from '../lib/mood';
+import { computeMood, hintTone, type Hint, type HintTone, type LocalFailure } from '../lib/mood';
+import { useFaceGlyph, type FaceGlyph } from '../lib/faceGlyph';
 import { useChatOpen, useDictationLevel, useHover, useMicSilent, useRecordingRunning, useWidgetGeneration, useWidgetSwitches } from '../lib/inputs';
 import { dictationCapture, REFLECT_MAX_MS, splitPoints, type SpeechCapture } from '../lib/reflect';
 import { pillWidthFor, type PillWidthMode } from '../lib/windowSize';
 import { useWindowFit } from '../lib/useWindowFit';
 import { WidgetClientPicker, type PickerView } from './WidgetClientPicker';
+import { ControlSwap } from './ControlSwap';
 import { RECAP_AFTER_OPEN_MS, RECAP_SHOWN_MS, recapTexts, useWidgetRecap } from '../lib/recap';
 
 export const ASK_BUTTONS_AFTER_MS = 3_000;
@@ -342,6 +344,7 @@ export function WidgetPill({ capture = dictationCapture }: { capture?: SpeechCap
     if (hiddenHint !== null && mood.hint !== hiddenHint) setHiddenHint(null);
   }, [mood.hint, hiddenHint]);
   const tone = hintTone(hint);
+  const glyph = useFaceGlyph(tone);
 
   // The recap hint: once, when the pill has nothing else to say, for twelve seconds at most.
   const [openedAt] = useState(() => Date.now());
@@ -548,18 +551,20 @@ export function WidgetPill({ capture = dictationCapture }: { capture?: SpeechCap
         <span className="vt-widget-time">
           <Digits value={formatDuration(seconds)} testId="widget-time" />
         </span>
-        {controlsShown ? (
-          <>
-            <button type="button" disabled={busy} onClick={() => void togglePause()} data-testid="widget-pause">
-              {actions.effectivePaused ? s.tray.resumeRecording : s.tray.pauseRecording}
-            </button>
-            <button type="button" disabled={busy} onClick={() => void stop()} data-testid="widget-stop-recording">
-              {s.tray.stopRecording}
-            </button>
-          </>
-        ) : (
-          <meter className="vt-widget-level" data-testid="widget-level" aria-label={s.tray.levelLabel} min={0} max={1} value={level} data-level={level.toFixed(2)} />
-        )}
+        <ControlSwap showing={controlsShown ? 'controls' : 'wave'}>
+          {controlsShown ? (
+            <>
+              <button type="button" disabled={busy} onClick={() => void togglePause()} data-testid="widget-pause">
+                {actions.effectivePaused ? s.tray.resumeRecording : s.tray.pauseRecording}
+              </button>
+              <button type="button" disabled={busy} onClick={() => void stop()} data-testid="widget-stop-recording">
+                {s.tray.stopRecording}
+              </button>
+            </>
+          ) : (
+            <meter className="vt-widget-level" data-testid="widget-level" aria-label={s.tray.levelLabel} min={0} max={1} value={level} data-level={level.toFixed(2)} />
+          )}
+        </ControlSwap>
       </div>
     );
   }
@@ -584,6 +589,8 @@ export function WidgetPill({ capture = dictationCapture }: { capture?: SpeechCap
     leading = (
       <FaceButton
         emotion={mood.emotion}
+        tone={tone}
+        glyph={glyph}
         onOpen={() => {
           if (sw.vaxoChat) invokeQuiet('toggle_vaxo_chat', { auto: false });
           else {
@@ -646,13 +653,27 @@ export function WidgetPill({ capture = dictationCapture }: { capture?: SpeechCap
 const DRAG_FROM_PX = 4;
 
 /** The assistant's face: a click opens, a press that moves 4 px drags the window. */
-function FaceButton({ emotion, onOpen, children }: { emotion: string; onOpen: () => void; children?: ReactNode }) {
+function FaceButton({
+  emotion,
+  tone,
+  glyph,
+  onOpen,
+  children,
+}: {
+  emotion: string;
+  tone: HintTone;
+  glyph: FaceGlyph;
+  onOpen: () => void;
+  children?: ReactNode;
+}) {
   const press = useRef<{ x: number; y: number; dragging: boolean } | null>(null);
   return (
     <button
       type="button"
       className="vt-widget-face"
       data-emotion={emotion}
+      data-tone={tone}
+      data-glyph={glyph ?? undefined}
       data-testid="widget-face"
       onPointerDown={(e) => {
         press.current = { x: e.clientX, y: e.clientY, dragging: false };
@@ -677,7 +698,9 @@ function FaceButton({ emotion, onOpen, children }: { emotion: string; onOpen: ()
         }
       }}
     >
-      <span className="vt-face-eyes" aria-hidden="true" />
+      <span className="vt-face-eyes" aria-hidden="true">
+        {glyph === 'check' ? '✓' : glyph === 'cross' ? '✕' : null}
+      </span>
       {children}
     </button>
   );

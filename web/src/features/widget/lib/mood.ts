@@ -46,7 +46,9 @@ export function computeMood(args: {
   }
 }
 
-export function hintTone(h: Hint | null): 'positive' | 'critical' | 'warning' | 'neutral' {
+export type HintTone = 'positive' | 'critical' | 'warning' | 'neutral';
+
+export function hintTone(h: Hint | null): HintTone {
   if (h === 'saved') return 'positive';
   if (h === 'stopFailed' || h === 'pauseFailed' || h === 'resumeFailed') return 'critical';
   if (h && ['micSilent', 'uploadFailed', 'savedLocal', 'savingOffline', 'savingSignedOut', 'shortRecording'].includes(h)) return 'warning';
