@@ -13,6 +13,7 @@ export function startFakeCloud(options?: { port?: number; secret?: string; seed?
   tables: {
     // eslint-disable-next-line @typescript-eslint/no-explicit-any
     visible(name: string, uid: string): any[];
+    seed(name: string, uid: string, rows: Record<string, unknown>[]): void;
   };
   close(): Promise<void>;
 }>;

@@ -140,7 +140,10 @@ export class Tables {
     const offset = Number(params.get('offset') ?? 0);
     const limit = params.has('limit') ? Number(params.get('limit')) : Infinity;
     rows = rows.slice(offset, offset + limit);
-    return project(rows, params.get('select'));
+    // An embedded table is joined one-to-many on its "<parent>_id" column ("sessions" -> "session_id").
+    const fk = `${name.replace(/s$/, '')}_id`;
+    const embed = (child, parent, sel) => project(this.visible(child, uid).filter((c) => c[fk] === parent.id), sel);
+    return project(rows, params.get('select'), embed);
   }
 
   insert(name, uid, input, params, upsert = false) {
@@ -209,14 +212,24 @@ function splitTopLevel(s) {
   return out;
 }
 
-function project(rows, select) {
+function project(rows, select, embed = null) {
   const clean = (r) => {
     const { __owner, ...rest } = r;
     void __owner;
     return rest;
   };
   if (!select || select === '*') return rows.map(clean);
-  const cols = splitTopLevel(select).map((c) => c.trim()).filter((c) => c && !c.includes('('));
-  if (cols.includes('*')) return rows.map(clean);
-  return rows.map((r) => Object.fromEntries(cols.map((c) => [c.split(':').pop(), r[c.split(':').pop()] ?? null])));
+  const parts = splitTopLevel(select).map((c) => c.trim()).filter(Boolean);
+  const cols = parts.filter((c) => !c.includes('('));
+  const embeds = embed
+    ? parts
+        .map((c) => /^(?:(\w+):)?(\w+)(?:!\w+)?\((.*)\)$/.exec(c))
+        .filter(Boolean)
+        .map((m) => ({ as: m[1] ?? m[2], table: m[2], select: m[3] }))
+    : [];
+  return rows.map((r) => {
+    const out = cols.includes('*') ? clean(r) : Object.fromEntries(cols.map((c) => [c.split(':').pop(), r[c.split(':').pop()] ?? null]));
+    for (const e of embeds) out[e.as] = embed(e.table, r, e.select);
+    return out;
+  });
 }
