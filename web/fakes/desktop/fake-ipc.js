@@ -34,21 +34,36 @@ export function installFakeIpc(options) {
       return null;
     }
   })();
+  // The program's state is one store for every window. Pages see each other's storage writes late,
+  // so storage only seeds a new window; changes travel over the bus, ahead of the events that follow
+  // them (a window told "the session changed" already holds the new session).
+  const writer = Math.random().toString(36).slice(2);
+  let shared = null;
+  const newer = (a, b) => !!a && (!b || a.n > b.n || (a.n === b.n && a.by > b.by));
   const state = opts.state || {
     read() {
-      try {
-        const raw = storage && storage.getItem(STATE_KEY);
-        return Object.assign({}, initial, raw ? JSON.parse(raw) : {});
-      } catch {
-        return Object.assign({}, initial);
+      if (!shared) {
+        try {
+          const raw = storage && storage.getItem(STATE_KEY);
+          shared = raw ? JSON.parse(raw) : {};
+        } catch {
+          shared = {};
+        }
       }
+      return Object.assign({}, initial, JSON.parse(JSON.stringify(shared)));
     },
     write(s) {
+      const version = { n: (shared && shared.__version ? shared.__version.n : 0) + 1, by: writer };
+      shared = Object.assign(JSON.parse(JSON.stringify(s)), { __version: version });
       try {
-        if (storage) storage.setItem(STATE_KEY, JSON.stringify(s));
+        if (storage) storage.setItem(STATE_KEY, JSON.stringify(shared));
       } catch {
         /* fake state is best effort */
       }
+      bus.post({ kind: 'state', state: shared, from: writer });
+    },
+    receive(next) {
+      if (next && newer(next.__version, shared && shared.__version)) shared = next;
     },
   };
   const update = (fn) => {
@@ -92,6 +107,7 @@ export function installFakeIpc(options) {
   };
   bus.subscribe((msg) => {
     if (msg && msg.kind === 'event' && msg.from !== instance) deliver(msg);
+    if (msg && msg.kind === 'state' && msg.from !== writer && state.receive) state.receive(msg.state);
   });
   const instance = Math.random().toString(36).slice(2);
   const broadcast = (event, payload, target, source) => {

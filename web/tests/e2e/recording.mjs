@@ -11,6 +11,10 @@ const AUDIO = Array.from({ length: 20_000 }, (_, i) => (i * 13 + 5) & 0xff);
 async function programWindow(context, baseUrl, route, label, seedSession) {
   const page = await context.newPage();
   page.setDefaultTimeout(60_000);
+  // Kept for the report when a wait runs out: what the page said and what it asked of the program.
+  page.consoleLines = [];
+  page.on('console', (m) => page.consoleLines.push(`${label} ${m.type()}: ${m.text()}`));
+  page.on('pageerror', (e) => page.consoleLines.push(`${label} pageerror: ${e.message}`));
   const seed = `if (!localStorage.getItem('__vantor_fake_program__')) localStorage.setItem('__vantor_fake_program__', ${JSON.stringify(
     JSON.stringify({ secure: { 'sb-127-auth-token': JSON.stringify(seedSession) } }),
   )});`;
@@ -61,7 +65,16 @@ export function recordingRoad(getSuite) {
       await widget.evaluate(() => window.__VANTOR_FAKE__.programEmit('widget-hover', true));
       await live.getByTestId('widget-stop-recording').click();
       // Windows read the fake program's shared storage with a delay; the main window's sweep catches up.
-      await live.locator('[data-testid="widget-pill"][data-phase="saved"]').waitFor({ timeout: 90_000 });
+      try {
+        await live.locator('[data-testid="widget-pill"][data-phase="saved"]').waitFor({ timeout: 90_000 });
+      } catch (e) {
+        for (const page of [main, widget]) {
+          const calls = await page.evaluate(() => window.__VANTOR_FAKE__.calls.map((c) => `${c.cmd} ${JSON.stringify(c.args).slice(0, 160)}`)).catch(() => []);
+          console.error([...page.consoleLines.slice(-40), ...calls.slice(-40)].join('\n'));
+        }
+        console.error(await main.locator('body').innerText().catch(() => ''));
+        throw e;
+      }
       assert.match(await live.getByTestId('widget-hint').textContent(), /Recording saved/);
       // The wide hint widens the window; its top-right corner stays where it was.
       await widget.waitForFunction(() => window.__VANTOR_FAKE__.geometry().width === 312);
