@@ -108,7 +108,10 @@ export function installFakeIpc(options) {
   bus.subscribe((msg) => {
     if (msg && msg.kind === 'event' && msg.from !== instance) deliver(msg);
     if (msg && msg.kind === 'state' && msg.from !== writer && state.receive) state.receive(msg.state);
+    // A window that just opened may have seeded itself from a stale storage copy: the others answer.
+    if (msg && msg.kind === 'state-hello' && msg.from !== writer && shared) bus.post({ kind: 'state', state: shared, from: writer });
   });
+  if (!opts.state) bus.post({ kind: 'state-hello', from: writer });
   const instance = Math.random().toString(36).slice(2);
   const broadcast = (event, payload, target, source) => {
     const msg = { kind: 'event', event, payload, target: target || null, source: source || '', id: nextId++, from: instance };
