@@ -20,9 +20,7 @@ import {
 import { todayKey } from '../../../src/features/schedule/lib/dates';
 
 type Row = Record<string, unknown>;
-type Cloud = Awaited<ReturnType<typeof startFakeCloud>> & {
-  tables: { seed(name: string, owner: string, rows: Row[]): void; table(name: string): Row[] };
-};
+type Cloud = Awaited<ReturnType<typeof startFakeCloud>>;
 
 let cloud: Cloud;
 let sb: SupabaseClient;
@@ -37,7 +35,7 @@ const iso = (ms: number) => new Date(ms).toISOString();
 const plain = (s?: string) => (s ?? '').replace(/\s/g, ' ');
 
 beforeAll(async () => {
-  cloud = (await startFakeCloud()) as Cloud;
+  cloud = await startFakeCloud();
   sb = createClient(cloud.url, cloud.anonKey, { auth: { persistSession: false, autoRefreshToken: false } });
   const { data } = await sb.auth.signInWithPassword({ email: 'demo@vantor.test', password: 'demo-password' });
   uid = data.user!.id;
@@ -65,7 +63,7 @@ function seedSession(id: string, updatedMs: number, over: Row = {}) {
     { id, status: 'ready', note_status: 'ready', telemetry_session_id: `tel-${id}`, updated_at: iso(updatedMs), client_id: 'client-2', session_date: '2026-12-15', is_demo: false, ...over },
   ]);
 }
-const sessionRow = (id: string) => cloud.tables.table('sessions').find((r) => r.id === id)!;
+const sessionRow = (id: string): Row => cloud.tables.table('sessions').find((r: Row) => r.id === id);
 
 /** Timers that fire only when the test says so. */
 class ManualTimers {
