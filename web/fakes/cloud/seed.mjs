@@ -13,6 +13,12 @@ export const SCHEMA = {
   schedule_settings: { unique: [['therapist_id']] },
   therapist_profiles: { unique: [['id']] },
   booking_requests: { unique: [] },
+  note_points: { unique: [] },
+};
+
+/** Read-only views and the table each one shows. */
+export const VIEWS = {
+  note_points_live: 'note_points',
 };
 
 export const SEED_EMAIL = 'demo@vantor.test';

@@ -13,7 +13,10 @@ export function startFakeCloud(options?: { port?: number; secret?: string; seed?
   tables: {
     // eslint-disable-next-line @typescript-eslint/no-explicit-any
     visible(name: string, uid: string): any[];
-    seed(name: string, uid: string, rows: Record<string, unknown>[]): void;
+    // eslint-disable-next-line @typescript-eslint/no-explicit-any
+    table(name: string): any[];
+    // eslint-disable-next-line @typescript-eslint/no-explicit-any
+    seed(name: string, owner: string, rows: any[]): void;
   };
   close(): Promise<void>;
 }>;

@@ -9,7 +9,7 @@ import { Server as TusServer } from '@tus/server';
 import { FileStore } from '@tus/file-store';
 import { signJwt, verifyJwt } from './jwt.mjs';
 import { Tables, TableError } from './tables.mjs';
-import { SCHEMA, seedInto } from './seed.mjs';
+import { SCHEMA, VIEWS, seedInto } from './seed.mjs';
 
 export const FAKE_ANON_KEY = 'sb_publishable_fakecloud0000000000000000000';
 const ACCESS_TTL_S = 3600;
@@ -271,12 +271,16 @@ export async function startFakeCloud(options = {}) {
         audio_mime_type: body.audio_mime_type ?? null,
         audio_file_size: body.audio_file_size ?? null,
         idempotency_key: key,
+        is_demo: false,
+        note_status: null,
+        updated_at: new Date(now()).toISOString(),
         upload_finalized_at: null,
         failure_code: null,
         audio_deleted_at: null,
         title: null,
         methodology_id: null,
       }, new URLSearchParams())[0];
+      if (!row.telemetry_session_id) row.telemetry_session_id = `tel-${row.id}`;
       return [200, {
         session_id: row.id,
         telemetry_session_id: `tel-${row.id}`,
@@ -292,7 +296,8 @@ export async function startFakeCloud(options = {}) {
       const row = tables.visible('sessions', user.id).find((r) => r.id === body.session_id);
       if (!row) return [404, { error: 'session_not_found', message: 'No such session.' }];
       if (!storage.has(`audio/${user.id}/${row.id}/audio`)) return [409, { error: 'upload_missing', message: 'The audio has not arrived.' }];
-      Object.assign(row, { status: 'ready_for_transcription', upload_finalized_at: new Date(now()).toISOString() });
+      const at = new Date(now()).toISOString();
+      Object.assign(row, { status: 'ready_for_transcription', upload_finalized_at: at, updated_at: at });
       return [200, { ok: true }];
     },
     async source_processing_router(body, user) {
@@ -304,7 +309,7 @@ export async function startFakeCloud(options = {}) {
       if (!user) return [401, { error: 'unauthorized', message: 'Sign in first.' }];
       const row = tables.visible('sessions', user.id).find((r) => r.id === body.session_id);
       if (!row) return [404, { error: 'session_not_found', message: 'No such session.' }];
-      if (body.allow_upload_reopen) Object.assign(row, { status: 'uploading', failure_code: null });
+      if (body.allow_upload_reopen) Object.assign(row, { status: 'uploading', failure_code: null, updated_at: new Date(now()).toISOString() });
       return [200, { ok: true }];
     },
     async delete_session(body, user) {
@@ -366,9 +371,11 @@ export async function startFakeCloud(options = {}) {
         if (!f) throw new TableError(404, 'PGRST202', `Could not find the function public.${name}`);
         return send(res, 200, f(args, user));
       }
-      const table = decodeURIComponent(route);
-      if (!SCHEMA[table]) throw new TableError(404, '42P01', `relation "public.${table}" does not exist`);
-      const tableFail = failures.get(`table:${table}`);
+      const named = decodeURIComponent(route);
+      const table = VIEWS[named] ?? named;
+      if (!SCHEMA[table]) throw new TableError(404, '42P01', `relation "public.${named}" does not exist`);
+      if (VIEWS[named] && req.method !== 'GET' && req.method !== 'HEAD') throw new TableError(405, '42809', `cannot change view "${named}"`);
+      const tableFail = failures.get(`table:${named}`);
       if (tableFail && tableFail.times > 0) {
         tableFail.times -= 1;
         calls.push({ kind: 'table', table, method: req.method, userId: uid, failed: true });

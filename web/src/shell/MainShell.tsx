@@ -7,6 +7,7 @@ import { ToastHost } from './ToastHost';
 import { ConnectivityNotice } from './ConnectivityNotice';
 import { Updater } from '../features/updater/components/Updater';
 import { RecordingBackground } from '../features/recordingBackground/components/RecordingBackground';
+import { NoteReadyPoller } from '../features/noteReady/components/NoteReadyPoller';
 import { getUpdateController } from '../features/updater/instance';
 import { getWhatsNew } from '../features/whatsNew/instance';
 import { WhatsNewProvider } from '../features/whatsNew/WhatsNewProvider';
@@ -179,6 +180,7 @@ export default function MainShell({ children }: { children: ReactNode }) {
         <ConnectivityNotice enabled={main} />
         <Updater active={main} />
         {main ? <RecordingBackground /> : null}
+        {main ? <NoteReadyPoller /> : null}
       </WhatsNewProvider>
     </div>
   );

@@ -217,6 +217,8 @@ export const de: Strings = {
             readyFor: (name: string) => `Fertig für ${name}`,
             groupTitle: (count: number) => (count === 1 ? "1 Zusammenfassung ist fertig" : `${count} Zusammenfassungen sind fertig`),
             show: "Anzeigen",
+            readyAgreements: { one: '{count} Vereinbarung', other: '{count} Vereinbarungen' } as PluralForms,
+            readyTopics: { one: '{count} Thema', other: '{count} Themen' } as PluralForms,
           },
         },
       },

@@ -186,6 +186,8 @@ export const en = {
             readyFor: (name: string) => `Ready for ${name}`,
             groupTitle: (count: number) => (count === 1 ? "1 summary is ready" : `${count} summaries are ready`),
             show: "Show",
+            readyAgreements: { one: '{count} agreement', other: '{count} agreements' } as PluralForms,
+            readyTopics: { one: '{count} topic', other: '{count} topics' } as PluralForms,
           },
         },
       },

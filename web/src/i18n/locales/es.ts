@@ -187,6 +187,8 @@ export const es: Strings = {
             readyFor: (name: string) => `Listo para ${name}`,
             groupTitle: (count: number) => (count === 1 ? "1 resumen listo" : `${count} resúmenes listos`),
             show: "Mostrar",
+            readyAgreements: { one: '{count} acuerdo', many: '{count} de acuerdos', other: '{count} acuerdos' } as PluralForms,
+            readyTopics: { one: '{count} tema', many: '{count} de temas', other: '{count} temas' } as PluralForms,
           },
         },
       },

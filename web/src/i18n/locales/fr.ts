@@ -217,6 +217,8 @@ export const fr: Strings = {
             readyFor: (name: string) => `Prêt pour ${name}`,
             groupTitle: (count: number) => (count === 1 ? "1 résumé est prêt" : `${count} résumés sont prêts`),
             show: "Afficher",
+            readyAgreements: { one: '{count} engagement', many: '{count} d’engagements', other: '{count} engagements' } as PluralForms,
+            readyTopics: { one: '{count} sujet', many: '{count} de sujets', other: '{count} sujets' } as PluralForms,
           },
         },
       },

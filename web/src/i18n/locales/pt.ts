@@ -187,6 +187,8 @@ export const pt: Strings = {
             readyFor: (name: string) => `Pronto para ${name}`,
             groupTitle: (count: number) => (count === 1 ? "1 resumo pronto" : `${count} resumos prontos`),
             show: "Mostrar",
+            readyAgreements: { one: '{count} combinado', many: '{count} de combinados', other: '{count} combinados' } as PluralForms,
+            readyTopics: { one: '{count} tema', many: '{count} de temas', other: '{count} temas' } as PluralForms,
           },
         },
       },

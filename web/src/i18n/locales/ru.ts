@@ -187,6 +187,8 @@ export const ru: Strings = {
             readyFor: (name: string) => `Готово: ${name}`,
             groupTitle: (count: number) => `Готово резюме: ${count}`,
             show: "Показать",
+            readyAgreements: { one: '{count} договорённость', few: '{count} договорённости', many: '{count} договорённостей', other: '{count} договорённости' } as PluralForms,
+            readyTopics: { one: '{count} тема', few: '{count} темы', many: '{count} тем', other: '{count} темы' } as PluralForms,
           },
         },
       },

@@ -217,6 +217,8 @@ export const uk: Strings = {
             readyFor: (name: string) => `Готово: ${name}`,
             groupTitle: (count: number) => `Готово резюме: ${count}`,
             show: "Показати",
+            readyAgreements: { one: '{count} домовленість', few: '{count} домовленості', many: '{count} домовленостей', other: '{count} домовленості' } as PluralForms,
+            readyTopics: { one: '{count} тема', few: '{count} теми', many: '{count} тем', other: '{count} теми' } as PluralForms,
           },
         },
       },
