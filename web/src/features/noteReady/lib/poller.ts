@@ -127,8 +127,9 @@ export class NotesReadyPoller {
     this.running = true;
     try {
       await this.pollOnce();
-    } catch {
-      /* the next round tries again */
+    } catch (e) {
+      // The next round tries again.
+      console.warn('note-ready poll failed', e);
     } finally {
       this.running = false;
     }
