@@ -32,7 +32,8 @@ enum class Wiring {
   Assembled,
 };
 
-// Every member has a default, so a test names only what it changes.
+// A test names only what it changes ({.wiring = ..., .build = ...}); every member has its own
+// initializer, so the compiler does not warn about the ones left out.
 struct ProgramOptions {
   std::vector<std::string> args{"vantor"};
   // The program's folders from the test's temp folder; local data in "<temp>/data" when unset.
