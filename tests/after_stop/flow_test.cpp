@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <future>
 #include <set>
 #include <thread>
 
 #include "core/log.hpp"
-#include "desktop/run.hpp"
 #include "shell/headless/headless_app.hpp"
+#include "tests/support/program.hpp"
 #include "widget/generation.hpp"
 
 using namespace vantor;
@@ -17,47 +16,17 @@ using shell::Json;
 
 namespace {
 
-struct Program {
-  std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
-  std::unique_ptr<shell::HeadlessApp> app;
-  desktop::Dispatcher dispatcher;
-  std::shared_ptr<log::MemorySink> logs = std::make_shared<log::MemorySink>();
-  Program() {
-    log::install(logs);
-    app = std::make_unique<shell::HeadlessApp>(std::vector<std::string>{"vantor"},
-                                               AppPaths::at("/nonexistent"), clock);
-    desktop::register_states(*app);
-    desktop::bind_all_commands(dispatcher);
-    shell::Handlers h;
-    h.invoke = [this](shell::App& a, shell::InvokeRequest r, shell::Responder resp) {
-      return dispatcher.invoke(a, std::move(r), std::move(resp));
-    };
-    app->set_handlers(h);
-    app->create_window(shell::window_options("main")).value();
-  }
-  ~Program() {
-    clock->set_blocking_sleep(false);
-    // A widget's hover loop ends once its window is gone and its last tick is answered;
-    // queued steps may still build a widget, so repeat until none is left.
-    do {
-      app->pump();
-      if (auto w = app->get_window("widget")) (void)w->destroy();
-      auto idle = std::async(std::launch::async, [this] { app->pool().wait_idle(); });
-      while (idle.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) app->pump();
-    } while (app->get_window("widget"));
-    log::uninstall();
-  }
+struct Program : vantor::testing::HeadlessProgram {
+  Program()
+      : HeadlessProgram({.paths = [](const auto&) { return AppPaths::at("/nonexistent"); },
+                         .memory_log = true}) {}
+  ~Program() { close_widgets(); }
   shell::InvokeAnswer report(Json r, std::optional<uint64_t> gen = std::nullopt) {
     Json args = {{"report", r}};
     if (gen) args["generation"] = *gen;
     return app->invoke_wait("main", "after_stop_report", args);
   }
-  std::vector<Json> published() {
-    std::vector<Json> v;
-    for (const auto& d : app->delivered("main"))
-      if (d.event == "vantor-after-stop") v.push_back(d.payload);
-    return v;
-  }
+  std::vector<Json> published() { return events("vantor-after-stop"); }
 };
 
 }  // namespace

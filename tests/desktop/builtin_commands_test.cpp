@@ -7,10 +7,9 @@
 #include <limits>
 
 #include "core/log.hpp"
-#include "desktop/run.hpp"
 #include "meeting_detect/state.hpp"
 #include "shell/headless/headless_app.hpp"
-#include "tests/support/temp_dir.hpp"
+#include "tests/support/program.hpp"
 
 using namespace vantor;
 using namespace vantor::desktop;
@@ -19,23 +18,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using vantor::testing::TempDir;
-
-struct Program {
-  TempDir dir;
-  std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
-  std::unique_ptr<shell::HeadlessApp> app;
-  Dispatcher dispatcher;
-  explicit Program(std::vector<std::string> args = {"vantor"}) {
-    app = std::make_unique<shell::HeadlessApp>(
-        args, AppPaths::at(dir.path / "data" / "com.vantor.desktop"), clock);
-    bind_all_commands(dispatcher);
-    assemble(*app, dispatcher);
-    app->create_window(shell::window_options("main")).value();
-  }
-  shell::InvokeAnswer call(const std::string& name, Json args = Json::object()) {
-    return app->invoke_wait("main", name, std::move(args));
-  }
+struct Program : vantor::testing::HeadlessProgram {
+  explicit Program(std::vector<std::string> args = {"vantor"})
+      : HeadlessProgram({.args = std::move(args),
+                         .paths =
+                             [](const fs::path& temp) {
+                               return AppPaths::at(temp / "data" / "com.vantor.desktop");
+                             },
+                         .wiring = vantor::testing::Wiring::Assembled}) {}
 };
 
 }  // namespace

@@ -4,11 +4,10 @@
 #include <future>
 #include <set>
 
-#include "desktop/command_bindings.hpp"
-#include "desktop/run.hpp"
 #include "recording/trash.hpp"
 #include "shell/headless/headless_app.hpp"
 #include "support.hpp"
+#include "tests/support/program.hpp"
 
 using namespace vantor;
 using namespace vantor::drafts;
@@ -36,33 +35,19 @@ class RecordingTrash final : public recording::Trash {
   fs::path bin_;
 };
 
-struct Commands {
-  TempDir dir;
-  std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
-  AppPaths paths = AppPaths::at(dir.path / "data");
-  fs::path rec = paths.recordings_dir();
+struct Commands : vantor::testing::HeadlessProgram {
+  fs::path rec = app->paths().recordings_dir();
   fs::path file = rec / "drafts.json";
-  shell::HeadlessApp app{{"vantor"}, paths, clock};
-  desktop::Dispatcher dispatcher;
   std::shared_ptr<TestFiles> files = std::make_shared<TestFiles>();
   std::shared_ptr<RecordingTrash> trash = std::make_shared<RecordingTrash>(dir.path / "bin");
-  std::shared_ptr<log::MemorySink> logs = std::make_shared<log::MemorySink>();
 
-  Commands() {
-    log::install(logs);
-    desktop::bind_all_commands(dispatcher);
-    desktop::assemble(app, dispatcher);
-    app.states().manage(std::make_shared<DraftsFilesOverride>(DraftsFilesOverride{files}));
-    app.states().manage(
+  Commands() : HeadlessProgram({.wiring = vantor::testing::Wiring::Assembled, .memory_log = true}) {
+    app->states().manage(std::make_shared<DraftsFilesOverride>(DraftsFilesOverride{files}));
+    app->states().manage(
         std::make_shared<recording::TrashOverride>(recording::TrashOverride{trash}));
-    app.create_window(shell::window_options("main")).value();
     fs::create_directories(rec);
   }
-  ~Commands() { log::uninstall(); }
 
-  shell::InvokeAnswer call(const std::string& name, Json args = Json::object()) {
-    return app.invoke_wait("main", name, std::move(args));
-  }
   // The error code, or "ok:" plus the JSON answer.
   std::string outcome(const std::string& name, Json args = Json::object()) {
     auto a = call(name, std::move(args));
@@ -199,12 +184,12 @@ TEST(DraftAnnotations, ConcurrentCallsLoseNoChange) {
   for (int i = 0; i < kCalls; ++i) {
     const auto id = "d" + std::to_string(i);
     if (i % 2)
-      calls.push_back(c.app.invoke("main", "set_draft_notes", Json{{"id", id}, {"notes", {id}}}));
+      calls.push_back(c.app->invoke("main", "set_draft_notes", Json{{"id", id}, {"notes", {id}}}));
     else
-      calls.push_back(c.app.invoke("main", "set_draft_title", Json{{"id", id}, {"title", id}}));
+      calls.push_back(c.app->invoke("main", "set_draft_title", Json{{"id", id}, {"title", id}}));
   }
   for (auto& f : calls) {
-    while (f.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) c.app.pump();
+    while (f.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) c.app->pump();
     EXPECT_FALSE(f.get().is_error());
   }
   auto disk = c.on_disk();
@@ -303,7 +288,7 @@ TEST(DraftUploaded, GuardErrorsNeverTakeTheLock) {
   Commands c;
   TempDir outside;
   write_text(outside.path / "recording-1.wav", "x");
-  auto& lock = c.app.states().get<DraftsLock>();
+  auto& lock = c.app->states().get<DraftsLock>();
   std::unique_lock held(lock.mu);  // a command that tried to lock would hang here
   struct Case {
     const char* cmd;
@@ -322,10 +307,10 @@ TEST(DraftUploaded, GuardErrorsNeverTakeTheLock) {
        "recording_not_found"},
   };
   for (const auto& k : cases) {
-    auto fut = c.app.invoke("main", k.cmd, k.args);
+    auto fut = c.app->invoke("main", k.cmd, k.args);
     for (int i = 0;
          i < 1000 && fut.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready; ++i)
-      c.app.pump();
+      c.app->pump();
     ASSERT_EQ(fut.wait_for(std::chrono::seconds(0)), std::future_status::ready) << k.cmd;
     EXPECT_EQ(fut.get().error, k.code) << k.cmd;
   }

@@ -12,14 +12,12 @@
 #include <string>
 #include <thread>
 
-#include "desktop/command_bindings.hpp"
-#include "desktop/dispatcher.hpp"
-#include "desktop/run.hpp"
 #include "meeting_detect/consent_store.hpp"
 #include "meeting_detect/detection.hpp"
 #include "meeting_detect/state.hpp"
 #include "settings/settings_writer.hpp"
 #include "shell/headless/headless_app.hpp"
+#include "tests/support/program.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace md = vantor::meeting_detect;
@@ -47,21 +45,10 @@ inline bool eventually_equals(const fs::path& p, const std::string& expected) {
   return false;
 }
 
-struct Program {
-  TempDir dir;
-  std::shared_ptr<vantor::FakeClock> clock = std::make_shared<vantor::FakeClock>();
-  std::unique_ptr<vantor::shell::HeadlessApp> app;
-  vantor::desktop::Dispatcher dispatcher;
-  std::shared_ptr<md::FixtureConsentStore> store = std::make_shared<md::FixtureConsentStore>();
+struct Program : vantor::testing::HeadlessProgram {
+  std::shared_ptr<md::FixtureConsentStore> store;
 
-  Program() {
-    app = std::make_unique<vantor::shell::HeadlessApp>(std::vector<std::string>{"vantor"},
-                                                       vantor::AppPaths::at(data_dir()), clock);
-    vantor::desktop::bind_all_commands(dispatcher);
-    vantor::desktop::assemble(*app, dispatcher);
-    app->states().manage(std::make_shared<md::MeetingScanner>(store));
-    app->create_window(vantor::shell::window_options("main")).value();
-  }
+  Program() : Program(std::make_shared<md::FixtureConsentStore>()) {}
   ~Program() {
     // Settings writes run on detached threads that outlive the program object; keep their
     // writer alive so a late one finds it.
@@ -81,12 +68,6 @@ struct Program {
   bool overlay_open() { return app->get_window("overlay") != nullptr; }
 
   // The payloads of one event that reached the main window, in order; clears the record.
-  std::vector<Json> events(const std::string& name) {
-    std::vector<Json> out;
-    for (const auto& d : app->delivered("main"))
-      if (d.event == name) out.push_back(d.payload);
-    return out;
-  }
   std::vector<Json> take_events(const std::string& name) {
     auto out = events(name);
     app->clear_delivered();
@@ -113,6 +94,19 @@ struct Program {
   }
 
  private:
+  // The scanner holds the store before the main window exists, so the store is made first.
+  explicit Program(std::shared_ptr<md::FixtureConsentStore> consent)
+      : HeadlessProgram({.paths =
+                             [](const fs::path& temp) {
+                               return vantor::AppPaths::at(temp / "data" / "com.vantor.desktop");
+                             },
+                         .wiring = vantor::testing::Wiring::Assembled,
+                         .prepare =
+                             [consent](vantor::shell::HeadlessApp& app) {
+                               app.states().manage(std::make_shared<md::MeetingScanner>(consent));
+                             }}),
+        store(std::move(consent)) {}
+
   void apply_processes() {
     auto procs = processes_;
     if (camera_on_) procs.push_back(md::running("cheese"));

@@ -10,12 +10,12 @@
 
 #include "audio_fixtures.hpp"
 #include "core/log.hpp"
-#include "desktop/run.hpp"
 #include "drafts/operations.hpp"
 #include "postpass/durations.hpp"
 #include "postpass_job/job.hpp"
 #include "recording/capture_link.hpp"
 #include "shell/headless/headless_app.hpp"
+#include "tests/support/program.hpp"
 
 namespace {
 
@@ -25,32 +25,21 @@ using Strings = std::vector<std::string>;
 
 // A headless program with its recordings folder, the perf flags under the test's control and
 // the capture log in memory.
-struct Program {
-  fixtures::TempDir dir;
-  std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
-  std::unique_ptr<shell::HeadlessApp> app;
-  std::shared_ptr<log::MemorySink> logs = std::make_shared<log::MemorySink>();
+struct Program : vantor::testing::HeadlessProgram {
   std::map<std::string, bool> flags;
-  fs::path recordings;
+  fs::path recordings = dir.path / "data" / "recordings";
 
-  Program() {
-    log::install(logs);
-    app = std::make_unique<shell::HeadlessApp>(std::vector<std::string>{"vantor"},
-                                               AppPaths::at(dir.path() / "data"), clock);
-    desktop::register_states(*app);
-    (void)app->build(shell::AppConfig{});
-    app->create_window(shell::window_options("main")).value();
+  Program()
+      : HeadlessProgram({.wiring = vantor::testing::Wiring::States,
+                         .build = shell::AppConfig{},
+                         .memory_log = true}) {
     recording::capture_link(*app).hooks.perf_flag = [this](std::string_view f) {
       auto it = flags.find(std::string(f));
       return it != flags.end() && it->second;
     };
-    recordings = dir.path() / "data" / "recordings";
     fs::create_directories(recordings);
   }
-  ~Program() {
-    app->pool().wait_idle();
-    log::uninstall();
-  }
+  ~Program() { app->pool().wait_idle(); }
 
   drafts::DraftsStore store() { return drafts::DraftsStore::for_app(*app); }
 
@@ -65,12 +54,6 @@ struct Program {
     return raw;
   }
 
-  Strings lines() {
-    Strings out;
-    for (const auto& d : app->delivered("main"))
-      if (d.event == "vantor-capture-event") out.push_back(d.payload.get<std::string>());
-    return out;
-  }
   Strings names() {
     Strings out;
     for (const auto& e : fs::directory_iterator(recordings)) out.push_back(e.path().filename());
@@ -124,7 +107,7 @@ TEST(PostpassJob, DraftReadyOnTheFlacWithItsFlagsAndOnlyRawAndFlacStay) {
 
   EXPECT_EQ(p.names(), (Strings{"drafts.json", "drafts.json.lock", "recording-1-aec3-16k.flac",
                                 "recording-1.wav", "recording-12.wav"}));
-  auto lines = p.lines();
+  auto lines = p.capture_lines();
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines.back(), "STATUS stopped " + flac);
   EXPECT_EQ(lines[lines.size() - 2].rfind("STATUS post_pass_timing ", 0), 0u);
@@ -155,7 +138,8 @@ TEST_P(BrokenRunner, EndsLikeABrokenOffThreadAndReleasesTheCounter) {
   EXPECT_EQ(drafts[0].path, raw);
   EXPECT_EQ(drafts[0].status, drafts::DraftStatus::Ready);
   EXPECT_EQ(drafts[0].quality_flags, Strings{"aec_failed"});
-  EXPECT_EQ(p.lines(), (Strings{"ERROR aec3_panicked failover_raw", "STATUS stopped " + raw}));
+  EXPECT_EQ(p.capture_lines(),
+            (Strings{"ERROR aec3_panicked failover_raw", "STATUS stopped " + raw}));
   EXPECT_TRUE(p.logged("capture_event status=error code=aec3_panicked family=recording-4"));
   EXPECT_EQ(p.names(), (Strings{"drafts.json", "drafts.json.lock", "recording-4.wav"}));
   EXPECT_EQ(postpass_job::postpass_in_flight(), 0u);
@@ -183,7 +167,7 @@ TEST(PostpassJob, WithoutTheFlagNoCallIsAskedAndNothingIsCounted) {
   EXPECT_EQ(asked, 0);
   EXPECT_EQ(counted, 0u);
   EXPECT_FALSE(p.logged("postpass_deferred outcome=NoCall waited_s=0 family=recording-5"));
-  auto lines = p.lines();
+  auto lines = p.capture_lines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "STATUS postpass_waiting_call"), 0);
   EXPECT_EQ(lines.front(), "STATUS post_pass_timing 1 2 3 4 0");
 }
@@ -208,7 +192,7 @@ TEST(PostpassJob, ALongRecordingWaitsForTheCallToEnd) {
   EXPECT_EQ(asked, 6);
   EXPECT_EQ(counted, 1u);
   EXPECT_TRUE(p.logged("postpass_deferred outcome=CallEnded waited_s=25 family=recording-3"));
-  EXPECT_EQ(p.lines().front(), "STATUS postpass_waiting_call");
+  EXPECT_EQ(p.capture_lines().front(), "STATUS postpass_waiting_call");
   EXPECT_EQ(postpass_job::postpass_in_flight(), 0u);
 }
 

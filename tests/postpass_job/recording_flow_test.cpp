@@ -8,12 +8,10 @@
 #include <thread>
 
 #include "audio_fixtures.hpp"
-#include "desktop/command_bindings.hpp"
-#include "desktop/dispatcher.hpp"
-#include "desktop/run.hpp"
 #include "drafts/store.hpp"
 #include "postpass_job/job.hpp"
 #include "shell/headless/headless_app.hpp"
+#include "tests/support/program.hpp"
 #include "widget/generation.hpp"
 
 namespace {
@@ -21,30 +19,15 @@ namespace {
 namespace fs = std::filesystem;
 using namespace vantor;
 
-struct Program {
-  fixtures::TempDir dir;
-  std::unique_ptr<shell::HeadlessApp> app;
-  desktop::Dispatcher dispatcher;
-
-  Program() {
-    std::ofstream(dir.path() / "script.txt")
+// The helper runs live on its scripted audio system, so the program keeps real time.
+struct Program : vantor::testing::HeadlessProgram {
+  Program()
+      : HeadlessProgram({.clock = std::make_shared<RealClock>(),
+                         .build = vantor::testing::with_sidecar(VANTOR_CAPTURE_SCRIPTED_BINARY)}) {
+    std::ofstream(dir.path / "script.txt")
         << "mic format=f32 channels=2 rate=48000 source=sine:440:0.5\n"
            "system format=s16 channels=2 rate=44100 source=sine:1000:0.25\n";
-    setenv("VANTOR_CAPTURE_SCRIPT", (dir.path() / "script.txt").c_str(), 1);
-    app = std::make_unique<shell::HeadlessApp>(std::vector<std::string>{"vantor"},
-                                               AppPaths::at(dir.path() / "data"),
-                                               std::make_shared<RealClock>());
-    desktop::register_states(*app);
-    desktop::bind_all_commands(dispatcher);
-    shell::Handlers h;
-    h.invoke = [this](shell::App& a, shell::InvokeRequest r, shell::Responder resp) {
-      return dispatcher.invoke(a, std::move(r), std::move(resp));
-    };
-    app->set_handlers(h);
-    shell::AppConfig cfg;
-    cfg.sidecar = VANTOR_CAPTURE_SCRIPTED_BINARY;
-    (void)app->build(cfg);
-    app->create_window(shell::window_options("main")).value();
+    setenv("VANTOR_CAPTURE_SCRIPT", (dir.path / "script.txt").c_str(), 1);
   }
   ~Program() { settle(); }
 
@@ -55,17 +38,11 @@ struct Program {
     app->pool().wait_idle();
   }
 
-  std::vector<std::string> lines() {
-    std::vector<std::string> out;
-    for (const auto& d : app->delivered("main"))
-      if (d.event == "vantor-capture-event") out.push_back(d.payload.get<std::string>());
-    return out;
-  }
   // Pumps the main queue until a capture line starts with the prefix; the line, or "".
   std::string wait_line(const std::string& prefix) {
     for (int i = 0; i < 3000; ++i) {
       app->pump();
-      for (const auto& l : lines())
+      for (const auto& l : capture_lines())
         if (l.rfind(prefix, 0) == 0) return l;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

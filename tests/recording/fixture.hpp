@@ -1,5 +1,5 @@
-// A headless program with the recording states, the dispatcher, a scripted fake helper and
-// hooks that record what recording control asked of the rest of the program.
+// The headless program with a scripted fake helper and hooks that record what recording control
+// asked of the rest of the program.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,9 +11,8 @@
 #include <thread>
 
 #include "core/log.hpp"
-#include "desktop/run.hpp"
 #include "recording/capture_link.hpp"
-#include "shell/headless/headless_app.hpp"
+#include "tests/support/program.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace vantor::testing {
@@ -41,39 +40,18 @@ struct HookLog {
   }
 };
 
-struct Program {
-  TempDir dir;
-  std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
-  std::unique_ptr<shell::HeadlessApp> app;
-  desktop::Dispatcher dispatcher;
+struct Program : HeadlessProgram {
   HookLog hooks;
-  std::shared_ptr<log::MemorySink> logs = std::make_shared<log::MemorySink>();
   std::map<std::string, bool> flags;
   std::optional<std::string> finalize_answer;
 
-  explicit Program(const std::string& script = "") {
-    log::install(logs);
-    app = std::make_unique<shell::HeadlessApp>(std::vector<std::string>{"vantor"},
-                                               AppPaths::at(dir.path / "data"), clock);
-    desktop::register_states(*app);
-    desktop::bind_all_commands(dispatcher);
-    shell::Handlers h;
-    h.invoke = [this](shell::App& a, shell::InvokeRequest r, shell::Responder resp) {
-      return dispatcher.invoke(a, std::move(r), std::move(resp));
-    };
-    app->set_handlers(h);
-    shell::AppConfig cfg;
-    cfg.sidecar = FAKE_CAPTURE;
-    (void)app->build(cfg);
-    app->create_window(shell::window_options("main")).value();
+  explicit Program(const std::string& script = "")
+      : HeadlessProgram({.build = with_sidecar(FAKE_CAPTURE), .memory_log = true}) {
     set_script(script);
     setenv("FAKE_LOG", (dir.path / "helper.log").c_str(), 1);
     wire_hooks();
   }
-  ~Program() {
-    app->pool().wait_idle();
-    log::uninstall();
-  }
+  ~Program() { app->pool().wait_idle(); }
 
   void set_script(const std::string& script) {
     std::ofstream(dir.path / "script.txt") << script;
@@ -135,13 +113,6 @@ struct Program {
     }
     app->pool().wait_idle();
     app->pump();
-  }
-
-  std::vector<std::string> capture_events() {
-    std::vector<std::string> out;
-    for (const auto& d : app->delivered("main"))
-      if (d.event == "vantor-capture-event") out.push_back(d.payload.get<std::string>());
-    return out;
   }
 };
 

@@ -63,7 +63,7 @@ TEST(CaptureListener, LevelLines) {
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "level 0 0.25"), 1);
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "level 1 0.125"), 1);
   // Level lines are not capture events; a bare "LEVEL" is not a level line and goes out as is.
-  EXPECT_EQ(p.capture_events(), std::vector<std::string>{"LEVEL"});
+  EXPECT_EQ(p.capture_lines(), std::vector<std::string>{"LEVEL"});
 }
 
 TEST(CaptureListener, LightWidgetPairsLevels) {
@@ -99,7 +99,7 @@ TEST(CaptureListener, RecordingAndStoppedInPostpassMode) {
   };
   std::string path = "/r/recording-55.wav";
   feed(p, {out("STATUS recording 123"), out("STATUS stopped " + path)}, "recording-55", true);
-  EXPECT_EQ(p.capture_events(),
+  EXPECT_EQ(p.capture_lines(),
             (std::vector<std::string>{"STATUS recording 123", "STATUS processing " + path}));
   auto calls = p.hooks.snapshot();
   std::vector<std::string> expected = {
@@ -121,7 +121,7 @@ TEST(CaptureListener, StoppedWithoutPostpassAndDisabledFlow) {
   make_running(p);
   std::string path = "/r/recording-9.m4a";
   feed(p, {out("STATUS stopped " + path), out("STATUS stopped")}, "recording-9", false);
-  EXPECT_EQ(p.capture_events(),
+  EXPECT_EQ(p.capture_lines(),
             (std::vector<std::string>{"STATUS stopped " + path, "STATUS stopped"}));
   auto calls = p.hooks.snapshot();
   EXPECT_TRUE(p.hooks.has("after_stop_stopped upload=0 ask=0 reflect=0 family=-"));
@@ -154,7 +154,7 @@ TEST(CaptureListener, TerminationClearsTheRecording) {
   EXPECT_TRUE(p.call("recording_clock").json.is_null());
   EXPECT_TRUE(p.call("get_recording_client").json.is_null());
   EXPECT_TRUE(p.hooks.has("after_stop_ended"));
-  EXPECT_EQ(p.capture_events().back(), "TERMINATED 0");
+  EXPECT_EQ(p.capture_lines().back(), "TERMINATED 0");
   EXPECT_FALSE(p.hooks.has("finalize recording-4 " +
                            (p.app->paths().recordings_dir() / "recording-4.wav").string()));
 }
@@ -184,7 +184,7 @@ TEST(CaptureListener, CrashFinalizeOfAKilledHelper) {
                         "sidecar_died code=signal family=recording-8 finalize=" + c.outcome),
               logs.end());
     EXPECT_EQ(p.hooks.has("finalize recording-8 " + wav), c.mic_track);
-    auto events = p.capture_events();
+    auto events = p.capture_lines();
     EXPECT_EQ(events[1], "TERMINATED -1");
     if (c.outcome == "ok") {
       ASSERT_EQ(events.size(), 3u);
@@ -204,7 +204,7 @@ TEST(CaptureListener, ExitCodeAfterStoppedEarlyIsNotFinalized) {
   EXPECT_NE(std::find(logs.begin(), logs.end(), "sidecar_died code=2 family=recording-2 "
                                                 "finalize=failed"),
             logs.end());
-  for (const auto& e : p.capture_events()) EXPECT_NE(e.rfind("STATUS stopped", 0), 0u) << e;
+  for (const auto& e : p.capture_lines()) EXPECT_NE(e.rfind("STATUS stopped", 0), 0u) << e;
 }
 
 TEST(ExitDeferral, RecordingStopsThenTheListenerExits) {
@@ -220,7 +220,7 @@ TEST(ExitDeferral, RecordingStopsThenTheListenerExits) {
   int code = p.app->stop_loop_thread();
   (void)code;
   EXPECT_EQ(child->written, "stop\n");
-  auto events = p.capture_events();
+  auto events = p.capture_lines();
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.front(), "STATUS finalizing_on_exit");
   EXPECT_EQ(std::count(events.begin(), events.end(), "STATUS finalizing_on_exit"), 1);
@@ -256,7 +256,7 @@ TEST(ExitDeferral, DecisionTable) {
     ev.code = c.code;
     recording::on_run_event(*p.app, ev);
     EXPECT_EQ(ev.exit_prevented, c.prevented) << c.recording << c.in_flight << c.pending << c.code;
-    EXPECT_EQ(!p.capture_events().empty(), c.event);
+    EXPECT_EQ(!p.capture_lines().empty(), c.event);
     if (child) {
       EXPECT_EQ(child->written == "stop\n", c.stop_word);
     }

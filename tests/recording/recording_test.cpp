@@ -59,7 +59,7 @@ TEST(RecordingStart, StartRecordStopThroughTheHelper) {
   EXPECT_NE(p.helper_log().find("stdin stop\n"), std::string::npos);
   auto family = "recording-" + std::to_string(p.clock->unix_ms());
   EXPECT_TRUE(p.hooks.has("advance_draft " + family + " " + path + " ready"));
-  EXPECT_EQ(p.capture_events(),
+  EXPECT_EQ(p.capture_lines(),
             (std::vector<std::string>{"STATUS starting", "STATUS recording 42",
                                       "STATUS stopped " + path, "TERMINATED 0"}));
   EXPECT_TRUE(p.call("recording_clock").json.is_null());

@@ -9,12 +9,12 @@
 
 #include "audio_fixtures.hpp"
 #include "core/log.hpp"
-#include "desktop/run.hpp"
 #include "drafts/operations.hpp"
 #include "recording/capture_link.hpp"
 #include "recovery/finalize.hpp"
 #include "recovery/recovery_scan.hpp"
 #include "shell/headless/headless_app.hpp"
+#include "tests/support/program.hpp"
 
 namespace {
 
@@ -22,36 +22,23 @@ namespace fs = std::filesystem;
 using namespace vantor;
 using Strings = std::vector<std::string>;
 
-struct Program {
-  fixtures::TempDir dir;
-  std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
-  std::unique_ptr<shell::HeadlessApp> app;
-  std::shared_ptr<log::MemorySink> logs = std::make_shared<log::MemorySink>();
-  fs::path recordings;
+struct Program : vantor::testing::HeadlessProgram {
+  fs::path recordings = dir.path / "data" / "recordings";
   std::mutex mu;
   Strings postpasses;
 
-  explicit Program(fs::path sidecar = VANTOR_CAPTURE_BINARY) {
-    log::install(logs);
-    app = std::make_unique<shell::HeadlessApp>(std::vector<std::string>{"vantor"},
-                                               AppPaths::at(dir.path() / "data"), clock);
-    desktop::register_states(*app);
-    shell::AppConfig cfg;
-    cfg.sidecar = std::move(sidecar);
-    (void)app->build(cfg);
-    app->create_window(shell::window_options("main")).value();
+  explicit Program(fs::path sidecar = VANTOR_CAPTURE_BINARY)
+      : HeadlessProgram({.wiring = vantor::testing::Wiring::States,
+                         .build = vantor::testing::with_sidecar(std::move(sidecar)),
+                         .memory_log = true}) {
     auto& h = recording::capture_link(*app).hooks;
     h.perf_flag = [](std::string_view f) { return f == "vantor-perf-postpass"; };
     h.spawn_postpass = [this](shell::App&, const std::string& path, const recording::OptClient&) {
       std::lock_guard l(mu);
       postpasses.push_back(path);
     };
-    recordings = dir.path() / "data" / "recordings";
   }
-  ~Program() {
-    app->pool().wait_idle();
-    log::uninstall();
-  }
+  ~Program() { app->pool().wait_idle(); }
 
   fs::path at(const std::string& name) const { return recordings / name; }
   drafts::DraftsStore store() { return drafts::DraftsStore::for_app(*app); }
@@ -68,7 +55,8 @@ struct Program {
         out.push_back(r.message);
     return out;
   }
-  size_t events(const std::string& name) {
+  // How many times the event reached the main page without a payload.
+  size_t bare_events(const std::string& name) {
     size_t n = 0;
     for (const auto& d : app->delivered("main"))
       if (d.event == name && d.payload.is_null()) ++n;
@@ -184,7 +172,7 @@ TEST(RecoveryScan, RepairsAScriptedRecordingsFolder) {
 
   std::sort(p.postpasses.begin(), p.postpasses.end());
   EXPECT_EQ(p.postpasses, (Strings{path("recording-20.wav"), path("recording-21.wav")}));
-  EXPECT_EQ(p.events("vantor-recovery-failed"), 1u);
+  EXPECT_EQ(p.bare_events("vantor-recovery-failed"), 1u);
 
   Strings names;
   for (const auto& e : fs::directory_iterator(p.recordings)) names.push_back(e.path().filename());
@@ -240,7 +228,7 @@ TEST(FinalizeFamily, AHelperThatCannotStartCountsAFailureOnANewDraft) {
   EXPECT_EQ(list[0].path, p.at("recording-3.wav").string());
   EXPECT_EQ(p.recovery_lines(),
             Strings{"recovery_finalize_failed family=recording-3 attempt=1 reason=spawn"});
-  EXPECT_EQ(p.events("vantor-recovery-failed"), 0u);
+  EXPECT_EQ(p.bare_events("vantor-recovery-failed"), 0u);
 }
 
 TEST(FinalizeFamily, ASuccessMakesTheDraftReadyAndAnswersThePath) {

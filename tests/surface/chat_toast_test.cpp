@@ -65,8 +65,7 @@ TEST(ChatWindow, OpensBesideTheWidgetDragsItAndReportsItsState) {
   p.call("toggle_vaxo_chat");
   p.app->pump();
   EXPECT_TRUE(chat->destroyed());
-  EXPECT_EQ(p.events_to("widget", "vantor-vaxo-chat-open"),
-            (std::vector<shell::Json>{true, false}));
+  EXPECT_EQ(p.events("vantor-vaxo-chat-open", "widget"), (std::vector<shell::Json>{true, false}));
 }
 
 TEST(ChatWindow, AutoOpenTakesNoFocusAndCloseCommandCloses) {
@@ -181,12 +180,12 @@ TEST(MainReveal, ShowsFocusesAndTellsThePageOnlyWhenItWasHidden) {
   EXPECT_EQ(p.call("reveal_main_window").json, nullptr);
   p.app->pump();
   EXPECT_TRUE(main->record().focused);
-  EXPECT_TRUE(p.events_to("main", "vantor-menu-action").empty());
+  EXPECT_TRUE(p.events("vantor-menu-action", "main").empty());
   ASSERT_TRUE(p.app->get_window("main")->hide());
   p.call("reveal_main_window");
   p.app->pump();
   EXPECT_TRUE(main->record().visible);
-  EXPECT_EQ(p.events_to("main", "vantor-menu-action"),
+  EXPECT_EQ(p.events("vantor-menu-action", "main"),
             (std::vector<shell::Json>{{{"action", "main_revealed"}}}));
 }
 

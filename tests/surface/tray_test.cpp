@@ -220,7 +220,7 @@ TEST(TrayStatus, EventsReachTheListenersThroughTheApp) {
   EXPECT_EQ(s["phase"], "recording");
   EXPECT_EQ(s["client"], (shell::Json{{"id", "c9"}}));
   // The icon starts plain with the product name; the warm-up built the hidden panel.
-  p.settle();
+  p.drain();
   auto icon = p.app->tray(tray::kTrayId);
   ASSERT_TRUE(icon);
   EXPECT_EQ(icon->tooltip, "Vantor");
@@ -272,7 +272,7 @@ TEST(TrayStatus, LowMemoryKeepsAnErrorForOneSnapshotAndRevealsMain) {
     tray::on_capture_event_for_tray(*p.app, "STATUS stopped /r/a.flac");
     p.app->pump();
     EXPECT_TRUE(main->record().visible);
-    EXPECT_EQ(p.events_to("main", "vantor-menu-action"),
+    EXPECT_EQ(p.events("vantor-menu-action", "main"),
               (std::vector<shell::Json>{{{"action", "main_revealed"}}}));
   }
 }
@@ -365,11 +365,11 @@ TEST(TrayPanel, LowMemoryReclaimsAHiddenPanelOnlyForTheLastScheduleAndNotWhileBu
   tray::on_tray_icon_event(*p.app, click());
   st.panel_busy = true;
   lose_focus(p);  // schedules; the fake clock lets 180 s pass at once
-  p.settle();
+  p.drain();
   // Busy: postponed, the panel stays.
   ASSERT_NE(p.app->get_window("tray"), nullptr);
   tray::on_tray_panel_busy(*p.app, false);
-  p.settle();
+  p.drain();
   EXPECT_EQ(p.app->get_window("tray"), nullptr);
 
   // Two hides, then a show in between: no reclaim acts on the open panel.
@@ -385,7 +385,7 @@ TEST(TrayPanel, LowMemoryReclaimsAHiddenPanelOnlyForTheLastScheduleAndNotWhileBu
   tray::reclaim_tray_panel(*p.app, first);  // stale token
   ASSERT_NE(p.app->get_window("tray"), nullptr);
   tray::cancel_tray_reclaim(*p.app);
-  p.settle();
+  p.drain();
   EXPECT_NE(p.app->get_window("tray"), nullptr);
 }
 

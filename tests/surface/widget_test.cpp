@@ -260,7 +260,7 @@ TEST(WidgetHover, LoopPollsAtTheRepliedIntervalAndEndsWithItsWidget) {
   p.app->pool().wait_idle();  // the loop ended: no further sleep
   EXPECT_EQ(p.clock->slept(), 80ms + 379ms + 80ms);
   p.app->stop_loop_thread();
-  EXPECT_EQ(p.events_to("widget", "widget-hover"), (std::vector<shell::Json>{false, true}));
+  EXPECT_EQ(p.events("widget-hover", "widget"), (std::vector<shell::Json>{false, true}));
 }
 
 }  // namespace

@@ -319,7 +319,7 @@ class FailingRename final : public drafts::DraftsFiles {
 
 TEST(ImportFinish, AFailedSaveRemovesTheImportedAudio) {
   Import f;
-  f.app.states().manage(std::make_shared<drafts::DraftsFilesOverride>(
+  f.app->states().manage(std::make_shared<drafts::DraftsFilesOverride>(
       drafts::DraftsFilesOverride{std::make_shared<FailingRename>()}));
   const std::string h = f.handle("mp3");
   EXPECT_EQ(f.chunk(h, "abc"), "ok:null");
@@ -333,13 +333,13 @@ TEST(ImportFinish, TwoImportsOfOneSessionFinishingTogetherMakeOneDraft) {
   const std::string a = f.handle("mp3"), b = f.handle("mp3");
   EXPECT_EQ(f.chunk(a, "aaa"), "ok:null");
   EXPECT_EQ(f.chunk(b, "bbb"), "ok:null");
-  auto fa = f.app.invoke("main", "persist_imported_audio_finish",
-                         Json{{"handle", a}, {"sessionId", "s"}, {"therapistId", "t"}});
-  auto fb = f.app.invoke("main", "persist_imported_audio_finish",
-                         Json{{"handle", b}, {"sessionId", "s"}, {"therapistId", "t"}});
+  auto fa = f.app->invoke("main", "persist_imported_audio_finish",
+                          Json{{"handle", a}, {"sessionId", "s"}, {"therapistId", "t"}});
+  auto fb = f.app->invoke("main", "persist_imported_audio_finish",
+                          Json{{"handle", b}, {"sessionId", "s"}, {"therapistId", "t"}});
   while (fa.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready ||
          fb.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
-    f.app.pump();
+    f.app->pump();
   auto ra = fa.get(), rb = fb.get();
   ASSERT_FALSE(ra.is_error());
   ASSERT_FALSE(rb.is_error());

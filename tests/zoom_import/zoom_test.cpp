@@ -37,7 +37,7 @@ struct Zoom : AppFixture {
     if (length) a["length"] = *length;
     return outcome("zoom_read", a);
   }
-  size_t stored_roots() { return app.states().get<ZoomRoots>().snapshot().size(); }
+  size_t stored_roots() { return app->states().get<ZoomRoots>().snapshot().size(); }
 };
 
 TEST(ZoomExtensions, WhichNamesCountAsAudio) {
@@ -132,7 +132,7 @@ TEST(ZoomScan, TheRootIsResolvedAndStoredOnce) {
   write_file(f.root / "a.m4a", "abc");
   fs::create_directories(f.dir.path / "elsewhere");
   fs::create_directory_symlink(f.root, f.dir.path / "elsewhere" / "zoom-link");
-  f.app.set_pick_folder_answer(std::optional<fs::path>(f.dir.path / "elsewhere" / "zoom-link"));
+  f.app->set_pick_folder_answer(std::optional<fs::path>(f.dir.path / "elsewhere" / "zoom-link"));
   EXPECT_EQ(f.scan_json(true)["root"], f.root.string());
   EXPECT_EQ(f.scan_json(false)["root"], f.root.string());
   EXPECT_EQ(f.stored_roots(), 1u);
@@ -141,18 +141,18 @@ TEST(ZoomScan, TheRootIsResolvedAndStoredOnce) {
 TEST(ZoomScan, PickerOutcomes) {
   Zoom f;
   write_file(f.dir.path / "My Zoom" / "a.m4a", "abc");
-  f.app.set_pick_folder_answer(std::optional<fs::path>());
+  f.app->set_pick_folder_answer(std::optional<fs::path>());
   EXPECT_EQ(f.scan(true), "ok:null");
   EXPECT_EQ(f.stored_roots(), 0u);
   EXPECT_EQ(f.read((f.dir.path / "My Zoom").string(), "a.m4a"), "zoom_root_not_scanned");
 
-  f.app.set_pick_folder_answer(error("dialog_failed"));
+  f.app->set_pick_folder_answer(error("dialog_failed"));
   EXPECT_EQ(f.scan(true), "zoom_pick_failed");
-  f.app.set_pick_folder_answer(std::optional<fs::path>("smb://server/share"));
+  f.app->set_pick_folder_answer(std::optional<fs::path>("smb://server/share"));
   EXPECT_EQ(f.scan(true), "zoom_pick_failed");
   EXPECT_EQ(f.stored_roots(), 0u);
 
-  f.app.set_pick_folder_answer(
+  f.app->set_pick_folder_answer(
       std::optional<fs::path>("file://" + (f.dir.path / "My%20Zoom").string()));
   Json out = f.scan_json(true);
   EXPECT_EQ(out["root"], (f.dir.path / "My Zoom").string());
@@ -171,7 +171,7 @@ TEST(ZoomRootsState, ABrokenLockRefusesBothCommands) {
   Zoom f;
   write_file(f.root / "a.m4a", "abc");
   f.scan_json(false);
-  f.app.states().get<ZoomRoots>().broken = true;
+  f.app->states().get<ZoomRoots>().broken = true;
   EXPECT_EQ(f.scan(false), "zoom_roots_poisoned");
   EXPECT_EQ(f.read(f.root.string(), "a.m4a"), "zoom_roots_poisoned");
 }
