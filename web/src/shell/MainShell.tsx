@@ -1,5 +1,5 @@
 import type { ReactNode } from 'react';
-import { useEffect, useRef } from 'react';
+import { useEffect } from 'react';
 import { useRouter } from 'next/router';
 import { useColorMode, storeTheme } from '../lib/theme';
 import { useCommonShell, useShellTheme } from './common';
@@ -24,6 +24,7 @@ import { refreshFlags } from '../analytics/flags';
 import { startResourceSnapshots } from '../analytics/resourceSnapshots';
 import { perfFlag } from '../desktop/perfFlags';
 import { noteMount, noteRouteError, noteRouteStart } from '../lib/navigationOrigin';
+import { useLatest } from '../lib/useLatest';
 
 export const PAGE_MENU_EVENT = 'vantor:menu-action';
 
@@ -35,10 +36,8 @@ export function isRecordingLine(line: unknown): boolean {
 function useMainDuties(active: boolean) {
   const router = useRouter();
   const { strings, isReady } = useLocale();
-  const stringsRef = useRef(strings);
-  stringsRef.current = strings;
-  const routerRef = useRef(router);
-  routerRef.current = router;
+  const stringsRef = useLatest(strings);
+  const routerRef = useLatest(router);
 
   useEffect(() => {
     if (!active) return;
@@ -103,7 +102,7 @@ function useMainDuties(active: boolean) {
       if (typeof window.cancelIdleCallback === 'function') window.cancelIdleCallback(idle as number);
       else clearTimeout(idle as number);
     };
-  }, [active]);
+  }, [active, stringsRef, routerRef]);
 
   useEffect(() => {
     if (active && isReady) void runLaunchEvents();
@@ -115,7 +114,7 @@ function useMainDuties(active: boolean) {
     void invokeOr<unknown>('recording_clock', undefined, null).then((clock) => {
       if (clock && trimPath(routerRef.current.asPath) !== '/active-session') void routerRef.current.push('/active-session');
     });
-  }, [active]);
+  }, [active, routerRef]);
 }
 
 function useNavigationOrigin() {

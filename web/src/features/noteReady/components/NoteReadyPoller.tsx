@@ -1,5 +1,5 @@
 // The main window's watch for finished notes and its answer to clicks on their notifications.
-import { useEffect, useRef } from 'react';
+import { useEffect } from 'react';
 import { useRouter } from 'next/router';
 import { isDesktopShell, isMainWindow, listen } from '../../../desktop';
 import { isFocused, isMinimized, isVisible } from '../../../desktop/plugins/window';
@@ -12,6 +12,7 @@ import { CLIENTS_CHANGED_APP_EVENT, CLIENTS_EMITTED_EVENT } from '../../clients/
 import { isEnabled, listenForClicks } from '../lib/noteReady';
 import { NotesReadyPoller, querySessions } from '../lib/poller';
 import { announceReady, fallbackBudget, nudgesOn, readReadyCounts } from '../lib/announce';
+import { useLatest } from '../../../lib/useLatest';
 
 export const SESSIONS_CHANGED_EVENT = 'vantor-sessions-changed';
 
@@ -37,13 +38,10 @@ async function windowActive(): Promise<boolean> {
 
 export function NoteReadyPoller() {
   const { strings, locale } = useLocale();
-  const stringsRef = useRef(strings);
-  stringsRef.current = strings;
-  const localeRef = useRef(locale);
-  localeRef.current = locale;
+  const stringsRef = useLatest(strings);
+  const localeRef = useLatest(locale);
   const router = useRouter();
-  const routerRef = useRef(router);
-  routerRef.current = router;
+  const routerRef = useLatest(router);
 
   useEffect(() => {
     if (!isDesktopShell() || !isMainWindow()) return;
@@ -100,7 +98,7 @@ export function NoteReadyPoller() {
       window.removeEventListener(CLIENTS_EMITTED_EVENT, staleClients);
       offClicks();
     };
-  }, []);
+  }, [stringsRef, localeRef, routerRef]);
 
   return null;
 }

@@ -22,6 +22,7 @@ import { expand } from '../../schedule/lib/recurrence';
 import { deviceTimeZone, nowMinute, todayKey } from '../../schedule/lib/dates';
 import { ClientAvatar } from '../../recording/components/ClientAvatar';
 import { RecordingPicker, type PickerEntry } from '../../recording/components/RecordingPicker';
+import { useLatest } from '../../../lib/useLatest';
 
 const onWindows = () => typeof navigator !== 'undefined' && /Windows/.test(navigator.userAgent);
 const WIDGET_FLAGS: Array<[string, string]> = [
@@ -88,13 +89,10 @@ async function bookedNow(): Promise<{ now: NowAppointment[]; today: Set<string> 
 /** The main window's side of the recording road; renders only its two questions. */
 export function RecordingBackground() {
   const { strings, locale } = useLocale();
-  const stringsRef = useRef(strings);
-  stringsRef.current = strings;
-  const localeRef = useRef(locale);
-  localeRef.current = locale;
+  const stringsRef = useLatest(strings);
+  const localeRef = useLatest(locale);
   const router = useRouter();
-  const routerRef = useRef(router);
-  routerRef.current = router;
+  const routerRef = useLatest(router);
   const [question, setQuestion] = useState<ShortQuestion | null>(null);
   const [whose, setWhose] = useState<{ family: string; suggestions: ChoiceItem[]; clients: PickerEntry[] | null } | null>(null);
   const hubRef = useRef<ReturnType<typeof defaultHub> | null>(null);
@@ -243,7 +241,7 @@ export function RecordingBackground() {
       hubRef.current = null;
       responderRef.current = null;
     };
-  }, []);
+  }, [stringsRef, localeRef, routerRef]);
 
   // Upload toasts of the session on screen stay out of sight until the page is left.
   useEffect(() => {
