@@ -33,3 +33,13 @@ export function serveFakeCloud(onStart: (cloud: FakeCloud) => void): void {
     await cloud?.close();
   });
 }
+
+/** A draft as the program lists it: ready, fifteen minutes, client Velna; `over` changes any field. */
+export function draftRow(n: number, over: Record<string, unknown> = {}) {
+  return {
+    id: `draft-${n}-1`, path: `/rec/recording-${n}.flac`, created_at_ms: n, duration_s: 900, recorded_duration_s: 900,
+    client: { id: 'client-1', label: 'Velna', avatar: '' }, status: 'ready', notes: [], title: null, methodology_id: null,
+    session_id: null, session_therapist_id: null, session_bound_at_ms: null, uploaded_at_ms: null, quality_flags: null,
+    quality_reported: false, server_status: null, server_failure_code: null, ...over,
+  };
+}

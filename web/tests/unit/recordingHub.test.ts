@@ -3,7 +3,7 @@ import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } 
 import { createClient, type SupabaseClient } from '@supabase/supabase-js';
 import { startFakeCloud } from '../../fakes/cloud/server.mjs';
 import { createFakeRecordingProgram, type FakeRecordingProgram } from '../../fakes/desktop/fake-recording.js';
-import { fakeDesktop, noDesktop } from './helpers';
+import { draftRow, fakeDesktop, noDesktop } from './helpers';
 import { CANCELLED_KEY, RecordingHub, WAITING_SIGNIN_TOAST, type ShortQuestion } from '../../src/features/recordingBackground/lib/hub';
 import { UploadPipeline } from '../../src/features/upload/lib/pipeline';
 import { StopClicks } from '../../src/features/recording/lib/stopClicks';
@@ -89,14 +89,7 @@ function hub(opts: { signedIn?: boolean; deleteSession?: (id: string) => Promise
   return { h, pipeline, questions, advance };
 }
 
-function draft(n: number, over: Record<string, unknown> = {}) {
-  return {
-    id: `draft-${n}-1`, path: `/rec/recording-${n}.flac`, created_at_ms: n, duration_s: 900, recorded_duration_s: 900,
-    client: { id: 'client-1', label: 'Velna', avatar: '' }, status: 'ready', notes: [], title: null, methodology_id: null,
-    session_id: null, session_therapist_id: null, session_bound_at_ms: null, uploaded_at_ms: null, quality_flags: null,
-    quality_reported: false, server_status: null, server_failure_code: null, ...over,
-  };
-}
+const draft = draftRow;
 
 const recordingSessions = async () => (await sb.from('sessions').select('id, idempotency_key')).data ?? [];
 

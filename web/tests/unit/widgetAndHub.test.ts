@@ -2,7 +2,7 @@ import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from
 import { createClient, type SupabaseClient } from '@supabase/supabase-js';
 import { startFakeCloud } from '../../fakes/cloud/server.mjs';
 import { createFakeRecordingProgram, type FakeRecordingProgram } from '../../fakes/desktop/fake-recording.js';
-import { fakeDesktop, noDesktop } from './helpers';
+import { draftRow, fakeDesktop, noDesktop } from './helpers';
 import { computeMood, hintTone, SilenceDetector } from '../../src/features/widget/lib/mood';
 import { DEFAULT_AFTER_STOP, type AfterStopState } from '../../src/features/afterStop/lib/state';
 import { RecordingHub } from '../../src/features/recordingBackground/lib/hub';
@@ -83,14 +83,8 @@ function hub(now = () => Date.now()) {
   return { h, pipeline, clicks, opened };
 }
 
-function draft(n: number, over: Record<string, unknown> = {}) {
-  return {
-    id: `draft-${n}-1`, path: `/rec/recording-${n}.wav`, created_at_ms: n, duration_s: 900, recorded_duration_s: 900,
-    client: { id: 'client-1', label: 'Velna', avatar: '' }, status: 'processing', notes: [], title: null, methodology_id: null,
-    session_id: null, session_therapist_id: null, session_bound_at_ms: null, uploaded_at_ms: null, quality_flags: null,
-    quality_reported: false, server_status: null, server_failure_code: null, ...over,
-  };
-}
+// Still in the post-pass: the recording's .wav, processing.
+const draft = (n: number, over: Record<string, unknown> = {}) => draftRow(n, { path: `/rec/recording-${n}.wav`, status: 'processing', ...over });
 
 describe('recording background', () => {
   it('creates the session on "processing" and uploads the final file on "stopped"', async () => {
