@@ -1,10 +1,10 @@
 // The active session page's client picker against the fake program and the fake cloud.
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
-import { createClient, type SupabaseClient } from '@supabase/supabase-js';
+import type { SupabaseClient } from '@supabase/supabase-js';
 import { startFakeCloud } from '../../fakes/cloud/server.mjs';
 import { createFakeRecordingProgram, type FakeRecordingProgram } from '../../fakes/desktop/fake-recording.js';
-import { fakeDesktop, noDesktop } from './helpers';
+import { fakeDesktop, noDesktop, signedInClient } from './helpers';
 import { ActiveSessionPicker } from '../../src/features/activeSession/components/ActiveSessionPicker';
 import { asksForPicker } from '../../src/features/activeSession/lib/pickClient';
 import { emitOpenPicker } from '../../src/features/quickStart/lib/protocol';
@@ -18,9 +18,9 @@ const NAME = `Orla Pemberton ${Math.random().toString(36).slice(2, 7)}`;
 
 beforeAll(async () => {
   cloud = await startFakeCloud();
-  sb = createClient(cloud.url, cloud.anonKey, { auth: { persistSession: false, autoRefreshToken: false } });
-  const { data } = await sb.auth.signInWithPassword({ email: 'demo@vantor.test', password: 'demo-password' });
-  const made = await sb.from('clients').insert({ therapist_id: data.user?.id, display_name: NAME, is_demo: false, archived_at: null }).select('id').single();
+  const signed = await signedInClient(cloud);
+  sb = signed.client;
+  const made = await sb.from('clients').insert({ therapist_id: signed.userId, display_name: NAME, is_demo: false, archived_at: null }).select('id').single();
   clientId = (made.data as { id: string }).id;
 });
 afterAll(async () => cloud.close());

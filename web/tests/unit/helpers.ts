@@ -1,4 +1,5 @@
 import { afterAll, beforeAll } from 'vitest';
+import { createClient, type SupabaseClient, type SupabaseClientOptions } from '@supabase/supabase-js';
 import { startFakeCloud } from '../../fakes/cloud/server.mjs';
 import { createMemoryBus, createMemoryState, installFakeIpc } from '../../fakes/desktop/fake-ipc.js';
 
@@ -42,4 +43,19 @@ export function draftRow(n: number, over: Record<string, unknown> = {}) {
     session_id: null, session_therapist_id: null, session_bound_at_ms: null, uploaded_at_ms: null, quality_flags: null,
     quality_reported: false, server_status: null, server_failure_code: null, ...over,
   };
+}
+
+/** A cloud client of the fake cloud, signed in as one of its accounts (the seeded therapist by default). */
+export async function signedInClient(
+  cloud: FakeCloud,
+  options: SupabaseClientOptions<'public'> = {},
+  email = 'demo@vantor.test',
+): Promise<{ client: SupabaseClient; userId: string }> {
+  const client = createClient(cloud.url, cloud.anonKey, {
+    ...options,
+    auth: { persistSession: false, autoRefreshToken: false, detectSessionInUrl: false, ...options.auth },
+  });
+  const { data, error } = await client.auth.signInWithPassword({ email, password: 'demo-password' });
+  if (error || !data.user) throw new Error(`fake cloud sign-in failed: ${error?.message ?? 'no user'}`);
+  return { client, userId: data.user.id };
 }

@@ -1,7 +1,7 @@
 // The client history behind the quick-start ranking, read from the fake cloud.
 import { beforeAll, describe, expect, it } from 'vitest';
-import { createClient, type SupabaseClient } from '@supabase/supabase-js';
-import { serveFakeCloud, type FakeCloud } from './helpers';
+import type { SupabaseClient } from '@supabase/supabase-js';
+import { serveFakeCloud, signedInClient, type FakeCloud } from './helpers';
 import { loadHistories } from '../../src/features/quickStart/lib/suggest';
 
 let cloud: FakeCloud;
@@ -11,9 +11,9 @@ serveFakeCloud((c) => (cloud = c));
 const local = (y: number, m: number, d: number, h: number, min: number) => new Date(y, m - 1, d, h, min);
 
 beforeAll(async () => {
-  sb = createClient(cloud.url, cloud.anonKey, { auth: { persistSession: false, autoRefreshToken: false } });
-  const { data } = await sb.auth.signInWithPassword({ email: 'demo@vantor.test', password: 'demo-password' });
-  const uid = data.user!.id;
+  const signed = await signedInClient(cloud);
+  sb = signed.client;
+  const uid = signed.userId;
   cloud.tables.seed('clients', uid, [
     { id: 'h-1', name: 'Ilse', is_demo: false, created_at: '2026-01-05T09:00:00Z', archived_at: null },
     { id: 'h-demo', name: 'Example', is_demo: true, created_at: '2026-01-05T09:00:00Z', archived_at: null },

@@ -1,9 +1,9 @@
 // The main window's recording background against the fake program and the fake cloud.
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { createClient, type SupabaseClient } from '@supabase/supabase-js';
+import type { SupabaseClient } from '@supabase/supabase-js';
 import { startFakeCloud } from '../../fakes/cloud/server.mjs';
 import { createFakeRecordingProgram, type FakeRecordingProgram } from '../../fakes/desktop/fake-recording.js';
-import { draftRow, fakeDesktop, noDesktop } from './helpers';
+import { draftRow, fakeDesktop, noDesktop, signedInClient } from './helpers';
 import { CANCELLED_KEY, RecordingHub, WAITING_SIGNIN_TOAST, type ShortQuestion } from '../../src/features/recordingBackground/lib/hub';
 import { UploadPipeline } from '../../src/features/upload/lib/pipeline';
 import { StopClicks } from '../../src/features/recording/lib/stopClicks';
@@ -23,8 +23,7 @@ const nb = (s: string | undefined) => (s ?? '').replace(/\u00a0/g, ' ');
 
 beforeAll(async () => {
   cloud = await startFakeCloud();
-  sb = createClient(cloud.url, cloud.anonKey, { auth: { persistSession: false, autoRefreshToken: false } });
-  await sb.auth.signInWithPassword({ email: 'demo@vantor.test', password: 'demo-password' });
+  sb = (await signedInClient(cloud)).client;
 });
 afterAll(async () => cloud.close());
 beforeEach(() => {

@@ -2,7 +2,7 @@ import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from
 import { createClient, type SupabaseClient } from '@supabase/supabase-js';
 import { startFakeCloud } from '../../fakes/cloud/server.mjs';
 import { createFakeRecordingProgram, type FakeRecordingProgram } from '../../fakes/desktop/fake-recording.js';
-import { fakeDesktop, noDesktop } from './helpers';
+import { fakeDesktop, noDesktop, signedInClient } from './helpers';
 import { failureKind, isRealFailure, UploadPipeline } from '../../src/features/upload/lib/pipeline';
 import { Backoff } from '../../src/features/upload/lib/backoff';
 
@@ -50,12 +50,7 @@ const fail = (fn: string, status: number, times = 1) =>
 
 beforeAll(async () => {
   cloud = await startFakeCloud();
-  sb = createClient(cloud.url, cloud.anonKey, {
-    auth: { persistSession: false, autoRefreshToken: false, detectSessionInUrl: false },
-  });
-  const { data, error } = await sb.auth.signInWithPassword({ email: 'demo@vantor.test', password: 'demo-password' });
-  expect(error).toBeNull();
-  userId = data.user!.id;
+  ({ client: sb, userId } = await signedInClient(cloud));
 });
 afterAll(async () => {
   await cloud.close();

@@ -1,8 +1,8 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { createClient, type SupabaseClient } from '@supabase/supabase-js';
+import type { SupabaseClient } from '@supabase/supabase-js';
 import { startFakeCloud } from '../../fakes/cloud/server.mjs';
 import { createFakeRecordingProgram, type FakeRecordingProgram } from '../../fakes/desktop/fake-recording.js';
-import { draftRow, fakeDesktop, noDesktop } from './helpers';
+import { draftRow, fakeDesktop, noDesktop, signedInClient } from './helpers';
 import { computeMood, hintTone, SilenceDetector } from '../../src/features/widget/lib/mood';
 import { DEFAULT_AFTER_STOP, type AfterStopState } from '../../src/features/afterStop/lib/state';
 import { RecordingHub } from '../../src/features/recordingBackground/lib/hub';
@@ -53,8 +53,7 @@ const AUDIO = Uint8Array.from({ length: 4096 }, (_, i) => i & 0xff);
 
 beforeAll(async () => {
   cloud = await startFakeCloud();
-  sb = createClient(cloud.url, cloud.anonKey, { auth: { persistSession: false, autoRefreshToken: false } });
-  await sb.auth.signInWithPassword({ email: 'demo@vantor.test', password: 'demo-password' });
+  sb = (await signedInClient(cloud)).client;
 });
 afterAll(async () => cloud.close());
 beforeEach(() => {

@@ -19,15 +19,13 @@ import {
   onClientsChangedHere,
 } from '../../../src/features/clients/lib/clientsChanged';
 import { ScheduleStore } from '../../../src/features/schedule/lib/store';
-import { noDesktop } from '../helpers';
+import { noDesktop, signedInClient } from '../helpers';
 
 let cloud: Awaited<ReturnType<typeof startFakeCloud>>;
 let n = 0;
 
 async function signedIn(): Promise<{ client: SupabaseClient; userId: string }> {
-  const client = createClient(cloud.url, cloud.anonKey, { auth: { persistSession: false, storageKey: `clients-test-${(n += 1)}` } });
-  const { data } = await client.auth.signInWithPassword({ email: 'demo@vantor.test', password: 'demo-password' });
-  return { client, userId: data.user!.id };
+  return signedInClient(cloud, { auth: { storageKey: `clients-test-${(n += 1)}` } });
 }
 
 beforeAll(async () => {
@@ -69,9 +67,7 @@ describe('picker clients on the service', () => {
       if (String(input).includes('/object/sign/')) signRequests += 1;
       return fetch(input, init);
     };
-    const client = createClient(cloud.url, cloud.anonKey, { auth: { persistSession: false, storageKey: 'avatar-test' }, global: { fetch: counting } });
-    const { data } = await client.auth.signInWithPassword({ email: 'demo@vantor.test', password: 'demo-password' });
-    const userId = data.user!.id;
+    const { client, userId } = await signedInClient(cloud, { auth: { storageKey: 'avatar-test' }, global: { fetch: counting } });
     await client.storage.from('client-avatars').upload(`${userId}/z.png`, new TextEncoder().encode('z'), { contentType: 'image/png' });
     await client.storage.from('client-avatars').upload(`${userId}/y.png`, new TextEncoder().encode('y'), { contentType: 'image/png' });
     const rows = [

@@ -1,8 +1,8 @@
 // The main window's notes-ready poller against the fake cloud, with its own clock and timers.
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { createClient, type SupabaseClient } from '@supabase/supabase-js';
+import type { SupabaseClient } from '@supabase/supabase-js';
 import { startFakeCloud } from '../../../fakes/cloud/server.mjs';
-import { fakeDesktop, noDesktop } from '../helpers';
+import { fakeDesktop, noDesktop, signedInClient } from '../helpers';
 import { getStrings } from '../../../src/i18n';
 import { onTrack } from '../../../src/analytics';
 import { registerAssistantToasts, registerToastHost, resetToastsForTests, type Toast } from '../../../src/lib/toast';
@@ -36,9 +36,7 @@ const plain = (s?: string) => (s ?? '').replace(/\s/g, ' ');
 
 beforeAll(async () => {
   cloud = await startFakeCloud();
-  sb = createClient(cloud.url, cloud.anonKey, { auth: { persistSession: false, autoRefreshToken: false } });
-  const { data } = await sb.auth.signInWithPassword({ email: 'demo@vantor.test', password: 'demo-password' });
-  uid = data.user!.id;
+  ({ client: sb, userId: uid } = await signedInClient(cloud));
 });
 afterAll(async () => cloud.close());
 beforeEach(() => {

@@ -6,6 +6,7 @@ import { checkUsernameAvailable, isUsernameTaken } from '../../../src/features/p
 import { LANGUAGES, sessionLanguageOptions } from '../../../src/features/profile/lib/languages';
 import { groupMethods, removeMethod, visibleChips, type Method } from '../../../src/features/profile/lib/methods';
 import { isReserved, randomUsername, slugify, suggestUsername, validateUsername } from '../../../src/features/profile/lib/username';
+import { signedInClient } from '../helpers';
 
 describe('slugify', () => {
   it.each([
@@ -105,9 +106,8 @@ describe('availability on the service', () => {
   afterAll(async () => cloud.close());
 
   it('asks with the lower-cased name; taken, free and failed answers', async () => {
-    const c = createClient(cloud.url, cloud.anonKey, { auth: { persistSession: false } });
-    const { data } = await c.auth.signInWithPassword({ email: 'demo@vantor.test', password: 'demo-password' });
-    expect((await c.from('therapist_usernames').insert({ username: 'anna_k', user_id: data.user!.id })).error).toBeNull();
+    const { client: c, userId } = await signedInClient(cloud);
+    expect((await c.from('therapist_usernames').insert({ username: 'anna_k', user_id: userId })).error).toBeNull();
     expect(await checkUsernameAvailable(c, 'Anna_K')).toBe('taken');
     expect(await checkUsernameAvailable(c, 'anna_m')).toBe('available');
     expect(cloud.calls.filter((x) => x.kind === 'rpc').map((x) => x.args.p_username)).toEqual(['anna_k', 'anna_m']);

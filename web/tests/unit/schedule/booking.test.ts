@@ -1,5 +1,5 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { createClient, type SupabaseClient } from '@supabase/supabase-js';
+import type { SupabaseClient } from '@supabase/supabase-js';
 import { startFakeCloud } from '../../../fakes/cloud/server.mjs';
 import {
   type BookingRequest,
@@ -10,6 +10,7 @@ import {
 import { localToInstant } from '../../../src/features/schedule/lib/dates';
 import { ScheduleStore } from '../../../src/features/schedule/lib/store';
 import { data, rule, series } from './fixtures';
+import { signedInClient } from '../helpers';
 
 type Cloud = Awaited<ReturnType<typeof startFakeCloud>>;
 let cloud: Cloud;
@@ -33,15 +34,10 @@ async function signedIn(email = 'demo@vantor.test') {
     }
     return fetch(input, init);
   };
-  const client = createClient(cloud.url, cloud.anonKey, {
-    auth: { persistSession: false, autoRefreshToken: false, detectSessionInUrl: false, storageKey: `booking-test-${(n += 1)}` },
-    global: { fetch: fetcher },
-  });
-  const { data: d, error } = await client.auth.signInWithPassword({ email, password: 'demo-password' });
-  expect(error).toBeNull();
+  const { client, userId } = await signedInClient(cloud, { auth: { storageKey: `booking-test-${(n += 1)}` }, global: { fetch: fetcher } }, email);
   return {
     client,
-    userId: d.user!.id,
+    userId,
     reads: () => reads,
     hold: () => {
       let release!: () => void;

@@ -7,6 +7,7 @@ import { deviceTimeZone, nowMinute, todayKey } from '../../../src/features/sched
 import { clearUpcomingForClient, create } from '../../../src/features/schedule/lib/mutations';
 import { expand } from '../../../src/features/schedule/lib/recurrence';
 import { data, rule, series } from './fixtures';
+import { signedInClient } from '../helpers';
 
 let cloud: Awaited<ReturnType<typeof startFakeCloud>>;
 let k = 0;
@@ -20,9 +21,7 @@ async function signedIn(delayAppointments = 0): Promise<{ client: SupabaseClient
     if (delayAppointments && String(input).includes('/rest/v1/appointments')) await new Promise((r) => setTimeout(r, delayAppointments));
     return fetch(input, init);
   };
-  const client = createClient(cloud.url, cloud.anonKey, { auth: { persistSession: false, storageKey: `current-${(k += 1)}` }, global: { fetch: slow } });
-  const { data: d } = await client.auth.signInWithPassword({ email: 'demo@vantor.test', password: 'demo-password' });
-  return { client, userId: d.user!.id };
+  return signedInClient(cloud, { auth: { storageKey: `current-${(k += 1)}` }, global: { fetch: slow } });
 }
 
 describe('current client lookup', () => {

@@ -1,5 +1,5 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { createClient, type SupabaseClient } from '@supabase/supabase-js';
+import type { SupabaseClient } from '@supabase/supabase-js';
 import { startFakeCloud } from '../../../fakes/cloud/server.mjs';
 import { createMemoryBus, installFakeIpc } from '../../../fakes/desktop/fake-ipc.js';
 import { loadSchedule } from '../../../src/features/schedule/api/service';
@@ -10,7 +10,7 @@ import { type Undo, ScheduleStore } from '../../../src/features/schedule/lib/sto
 import { defaultSettings } from '../../../src/features/schedule/lib/settings';
 import type { RepeatRule } from '../../../src/features/schedule/lib/types';
 import { data, prng, rule, series } from './fixtures';
-import { noDesktop } from '../helpers';
+import { noDesktop, signedInClient } from '../helpers';
 import { signOut } from '../../../src/features/auth/lib/signOut';
 import { getStrings } from '../../../src/i18n';
 
@@ -33,15 +33,10 @@ async function signedIn(): Promise<{ client: SupabaseClient; userId: string; fai
     }
     return fetch(input, init);
   };
-  const client = createClient(cloud.url, cloud.anonKey, {
-    auth: { persistSession: false, autoRefreshToken: false, detectSessionInUrl: false, storageKey: `schedule-test-${(clients += 1)}` },
-    global: { fetch: fetcher },
-  });
-  const { data: d, error } = await client.auth.signInWithPassword({ email: 'demo@vantor.test', password: 'demo-password' });
-  expect(error).toBeNull();
+  const { client, userId } = await signedInClient(cloud, { auth: { storageKey: `schedule-test-${(clients += 1)}` }, global: { fetch: fetcher } });
   return {
     client,
-    userId: d.user!.id,
+    userId,
     failWrite: (n) => {
       armed = n;
       seen = 0;

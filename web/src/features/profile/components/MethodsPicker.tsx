@@ -58,6 +58,12 @@ export function MethodsPicker(props: {
     setOpenCategory(null);
   };
   const dot = (m: Method) => <span className="vt-dot" style={{ background: m.badge_color ?? undefined }} aria-hidden="true" />;
+  const item = (m: Method) => (
+    <button key={m.id} role="menuitem" type="button" disabled={selected.includes(m.id)} onClick={() => add(m.id)}>
+      {dot(m)}
+      {name(m)}
+    </button>
+  );
   const categories = strings.options.methodologyCategories as Record<string, string>;
   return (
     <div className="vt-methods" aria-busy={loading || undefined}>
@@ -109,12 +115,7 @@ export function MethodsPicker(props: {
                 </button>
                 {openCategory === g.category ? (
                   <div role="menu" className="vt-menu vt-submenu" aria-label={categories[g.category] ?? g.category}>
-                    {g.methods.map((m) => (
-                      <button key={m.id} role="menuitem" type="button" disabled={selected.includes(m.id)} onClick={() => add(m.id)}>
-                        {dot(m)}
-                        {name(m)}
-                      </button>
-                    ))}
+                    {g.methods.map(item)}
                   </div>
                 ) : null}
               </div>
@@ -133,12 +134,7 @@ export function MethodsPicker(props: {
             ) : (
               <div key={g.category} role="group" aria-label={categories[g.category] ?? g.category}>
                 <span>{categories[g.category] ?? g.category}</span>
-                {g.methods.map((m) => (
-                  <button key={m.id} role="menuitem" type="button" disabled={selected.includes(m.id)} onClick={() => add(m.id)}>
-                    {dot(m)}
-                    {name(m)}
-                  </button>
-                ))}
+                {g.methods.map(item)}
               </div>
             ),
           )}
