@@ -317,6 +317,27 @@ describe('recording background: toasts on the assistant\'s stack', () => {
     expect(stack.has('recording-220')).toBe(false);
   });
 
+  it('a retry measures its own progress, not the failed attempt\'s', async () => {
+    const { h, advance } = hub();
+    program.addDraft(draft(222), AUDIO);
+    const { listDraftViews } = await import('../../src/features/recording/lib/drafts');
+    const { emit } = await import('../../src/desktop');
+    const send = (percent: number) => emit('vantor-upload-progress', { path: '/rec/recording-222.flac', percent });
+    fakeRecordingUploadGate = async () => {
+      await send(10);
+      program.failNext('upload_recording', 'upload_chunk_failed', 1);
+    };
+    expect((await h.uploadDraft((await listDraftViews())[0]))?.ok).toBe(false);
+    await advance(60_000);
+    let eta: string | undefined = 'unset';
+    fakeRecordingUploadGate = async () => {
+      await send(20);
+      eta = stack.get('recording-222')!.eta;
+    };
+    expect((await h.uploadDraft((await listDraftViews())[0]))?.ok).toBe(true);
+    expect(eta).toBeUndefined();
+  });
+
   it('a server failure says the recording is safe; a failed session delete offers Retry', async () => {
     const deletes: string[] = [];
     const { h } = hub({

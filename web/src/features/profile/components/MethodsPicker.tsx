@@ -98,10 +98,7 @@ export function MethodsPicker(props: {
         <div role="menu" className="vt-menu">
           {groupMethods(methods, groupSessions).map((g) =>
             g.methods.length === 1 ? (
-              <button key={g.category} role="menuitem" type="button" onClick={() => add(g.methods[0].id)}>
-                {dot(g.methods[0])}
-                {name(g.methods[0])}
-              </button>
+              item(g.methods[0])
             ) : (
               <div key={g.category} className="vt-submenu-host" onMouseEnter={() => setOpenCategory(g.category)}>
                 <button
@@ -127,10 +124,7 @@ export function MethodsPicker(props: {
         <div role="menu" className="vt-menu vt-sheet" onKeyDown={(e) => e.key === 'Escape' && setOpen(false)}>
           {groupMethods(methods, groupSessions).map((g) =>
             g.methods.length === 1 ? (
-              <button key={g.category} role="menuitem" type="button" onClick={() => add(g.methods[0].id)}>
-                {dot(g.methods[0])}
-                {name(g.methods[0])}
-              </button>
+              item(g.methods[0])
             ) : (
               <div key={g.category} role="group" aria-label={categories[g.category] ?? g.category}>
                 <span>{categories[g.category] ?? g.category}</span>

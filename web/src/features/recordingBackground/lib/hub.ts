@@ -295,6 +295,8 @@ export class RecordingHub {
     const client = d.client;
     const path = extra.path ?? d.path;
     if (d.session_id) this.sessions.set(family, d.session_id);
+    // A retry measures its own speed, not the one of an attempt that failed long ago.
+    this.firstSample.delete(family);
     const toast = (pct?: number) =>
       this.progressToast(family, { label: this.s.uploadingToCloud, subject: this.subject(d), pct: pct ?? -1, actions: this.openAction(family) });
     toast();
