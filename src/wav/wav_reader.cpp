@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
@@ -123,6 +125,35 @@ Status WavReader::parse_header() {
       if (!skip(static_cast<uint64_t>(size) + (size & 1u))) return error("wav_bad_header");
     }
   }
+}
+
+ReadStatus WavReader::read_i16s(int16_t* out, size_t n, size_t& got) {
+  got = 0;
+  if (!format_.is_pcm16()) return ReadStatus::error;
+  while (got < n) {
+    if (remaining_ == 0) return ReadStatus::end;
+    const auto take = static_cast<size_t>(
+        std::min<uint64_t>({n - got, remaining_, static_cast<uint64_t>((end_ - pos_) / 2)}));
+    if (take == 0) {
+      // The buffer is empty or ends inside a sample.
+      if (ReadStatus st = read_i16_slow(out[got]); st != ReadStatus::ok) return st;
+      ++got;
+      continue;
+    }
+    const uint8_t* b = buf_.data() + pos_;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(out + got, b, 2 * take);
+    } else {
+      for (size_t k = 0; k < take; ++k) {
+        out[got + k] = static_cast<int16_t>(static_cast<uint16_t>(b[2 * k]) |
+                                            static_cast<uint16_t>(b[2 * k + 1]) << 8);
+      }
+    }
+    pos_ += 2 * take;
+    remaining_ -= take;
+    got += take;
+  }
+  return ReadStatus::ok;
 }
 
 ReadStatus WavReader::read_i16_slow(int16_t& out) {

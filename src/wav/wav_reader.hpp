@@ -39,6 +39,9 @@ class WavReader {
     }
     return read_i16_slow(out);
   }
+  // Up to n samples of a 16-bit stream at once; `got` says how many arrived. ok: all n; end: the
+  // data ended cleanly after `got`; error: as read_i16, after `got` good samples.
+  ReadStatus read_i16s(int16_t* out, size_t n, size_t& got);
 
  private:
   WavReader(int fd, size_t buffer_size);

@@ -22,6 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while ((*reader)->read_i16(s) == vantor::wav::ReadStatus::ok) ++n;
     if (n > (*reader)->declared_samples()) __builtin_trap();
   }
+  // The same through the reader's many-at-once path, in chunks that split its buffer.
+  if (auto reader = vantor::wav::WavReader::open(path, 63)) {
+    int16_t chunk[5];
+    uint64_t n = 0;
+    size_t got = 0;
+    while ((*reader)->read_i16s(chunk, 5, got) == vantor::wav::ReadStatus::ok) n += got;
+    n += got;
+    if (n > (*reader)->declared_samples()) __builtin_trap();
+  }
   ::close(fd);
   return 0;
 }

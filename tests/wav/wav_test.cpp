@@ -100,6 +100,51 @@ TEST(WavReader, StopsAtTheDeclaredSizeAndSkipsOtherChunks) {
   EXPECT_EQ(last, ReadStatus::end);
 }
 
+TEST(WavReader, ReadsManySamplesAtOnceAsOneByOne) {
+  fixtures::TempDir dir;
+  std::vector<int32_t> samples;
+  for (int i = 0; i < 1001; ++i) samples.push_back((i * 7919) % 65536 - 32768);
+  fixtures::write_wav(dir.file("full.wav"), {1, 16000, 16, false, {}}, samples);
+  // Declares more than it holds: a read error after the samples that are there.
+  fixtures::write_wav(dir.file("short.wav"), {1, 16000, 16, false, 4000}, samples);
+  struct Case {
+    const char* file;
+    size_t buffer, chunk;
+    ReadStatus last;
+  } cases[] = {
+      {"full.wav", 1 << 20, 4096, ReadStatus::end}, {"full.wav", 64, 7, ReadStatus::end},
+      {"full.wav", 63, 1, ReadStatus::end},  // samples split across buffer refills
+      {"full.wav", 64, 1001, ReadStatus::end},      {"short.wav", 65, 10, ReadStatus::error},
+  };
+  for (const Case& c : cases) {
+    auto one = WavReader::open(dir.file(c.file), c.buffer);
+    auto many = WavReader::open(dir.file(c.file), c.buffer);
+    ASSERT_TRUE(one.ok() && many.ok());
+    ReadStatus one_last;
+    const auto expect = read_all(**one, one_last);
+    EXPECT_EQ(one_last, c.last);
+    std::vector<int16_t> got;
+    ReadStatus st = ReadStatus::ok;
+    while (st == ReadStatus::ok) {
+      std::vector<int16_t> chunk(c.chunk);
+      size_t n = 99;
+      st = (*many)->read_i16s(chunk.data(), chunk.size(), n);
+      ASSERT_TRUE(st != ReadStatus::ok || n == c.chunk);
+      got.insert(got.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
+    }
+    EXPECT_EQ(st, c.last) << c.file << " " << c.buffer << " " << c.chunk;
+    EXPECT_EQ(got, expect) << c.file << " " << c.buffer << " " << c.chunk;
+  }
+  // Only 16-bit streams.
+  fixtures::write_wav(dir.file("24.wav"), {1, 16000, 24, false, {}}, {1, 2});
+  auto r = WavReader::open(dir.file("24.wav"));
+  ASSERT_TRUE(r.ok());
+  int16_t buf[2];
+  size_t n = 5;
+  EXPECT_EQ((*r)->read_i16s(buf, 2, n), ReadStatus::error);
+  EXPECT_EQ(n, 0u);
+}
+
 TEST(WavReader, HeaderCases) {
   fixtures::TempDir dir;
   struct Case {
