@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
+#include "aec/echo_delay.hpp"
+#include "core/log.hpp"
 #include "wav/stage_path.hpp"
 #include "wav/wav_reader.hpp"
 #include "wav/wav_writer.hpp"
@@ -13,12 +16,32 @@
 namespace vantor::aec {
 namespace {
 
+// A fixed delay of whole samples; zeros come out first. Length 0 passes samples straight through.
+template <class T>
+class DelayLine {
+ public:
+  explicit DelayLine(size_t length) : buf_(length, T{}) {}
+  T push(T x) {
+    if (buf_.empty()) return x;
+    std::swap(x, buf_[pos_]);
+    if (++pos_ == buf_.size()) pos_ = 0;
+    return x;
+  }
+
+ private:
+  std::vector<T> buf_;
+  size_t pos_ = 0;
+};
+
 struct FrameContext {
   EchoCanceller& canceller;
   std::vector<float>& render_out;
   std::vector<float>& capture_out;
   wav::WavWriter& writer;
   trim::EnergyTrack* track;
+  // Leading processed samples that are not written: while the microphone is held back, the
+  // canceller first sees the silence ahead of it.
+  size_t unwritten;
 };
 
 Status process_frame(FrameContext& ctx, std::vector<float>& capture_in,
@@ -32,7 +55,9 @@ Status process_frame(FrameContext& ctx, std::vector<float>& capture_in,
   if (Status s = ctx.canceller.process_capture(capture_in.data(), ctx.capture_out.data()); !s) {
     return error("aec_capture_failed");
   }
-  for (size_t i = 0; i < n; ++i) {
+  const size_t skip = std::min(n, ctx.unwritten);
+  ctx.unwritten -= skip;
+  for (size_t i = skip; i < n; ++i) {
     const int16_t left = canceller_sample_to_i16(ctx.capture_out[i]);
     if (!ctx.writer.write_i16(left) || !ctx.writer.write_i16(raw_sys[i])) {
       return error("aec_write_failed");
@@ -40,6 +65,25 @@ Status process_frame(FrameContext& ctx, std::vector<float>& capture_in,
     if (ctx.track) ctx.track->push_frame(left, raw_sys[i]);
   }
   return ok_status();
+}
+
+// Left alone, the canceller takes tens of seconds to find an echo more than about 120 ms late,
+// so the echo's delay is measured over the whole recording first and the streams are lined up
+// from the first frame; the canceller keeps tracking drift from there. Without a clear echo
+// nothing is shifted.
+StreamShift first_stream_shift(const std::string& input, uint32_t rate) {
+  if (rate < kMinCancellerRate) return {};  // the canceller refuses the first frame anyway
+  const EchoDelay delay = measure_echo_delay(input);
+  if (log::enabled(log::Level::Info)) {
+    char delay_ms[16] = "none";
+    if (delay.delay_ms) std::snprintf(delay_ms, sizeof delay_ms, "%.1f", *delay.delay_ms);
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "aec_echo_delay delay_ms=%s strength=%.2f prominence=%.1f far_s=%.0f", delay_ms,
+                  delay.strength, delay.prominence, delay.far_s);
+    log::info(log::kCapture, line);
+  }
+  return stream_shift(delay, rate);
 }
 
 Status run(const std::string& input, const std::string& out, trim::EnergyTrack* track,
@@ -68,18 +112,36 @@ Status run(const std::string& input, const std::string& out, trim::EnergyTrack* 
     return ok_status();
   }
 
+  const StreamShift shift = first_stream_shift(input, fmt.rate);
   auto canceller = make_canceller(fmt.rate);
   if (!canceller) return error("aec_create_failed");
   (*canceller)->set_stream_delay_ms(0);
   std::vector<float> capture_in(n_full, 0.0f), render_in(n_full, 0.0f);
   std::vector<float> render_out(n_full, 0.0f), capture_out(n_full, 0.0f);
   std::vector<int16_t> raw_sys(n_full, 0);
-  FrameContext ctx{**canceller, render_out, capture_out, **writer, track};
+  DelayLine<float> render_line(shift.render_delay), mic_line(shift.capture_delay);
+  DelayLine<int16_t> sys_line(shift.capture_delay);
+  FrameContext ctx{**canceller, render_out, capture_out, **writer, track, shift.capture_delay};
 
   const uint64_t total_frames = std::max<uint64_t>((*reader)->declared_samples() / 2, 1);
   uint64_t done = 0;
   uint32_t last_pct = 0;
   size_t i = 0;
+  const auto step = [&](int16_t l, int16_t r) -> Status {
+    capture_in[i] = mic_line.push(static_cast<float>(l) / 32768.0f);
+    render_in[i] = render_line.push(static_cast<float>(r) / 32768.0f);
+    raw_sys[i] = sys_line.push(r);
+    if (++i < n_full) return ok_status();
+    if (Status s = process_frame(ctx, capture_in, render_in, raw_sys, n_full); !s) return s;
+    i = 0;
+    done += n_full;
+    const auto pct = static_cast<uint32_t>(std::min<uint64_t>(done * 100 / total_frames, 100));
+    if (pct > last_pct) {
+      last_pct = pct;
+      if (progress) progress(pct);
+    }
+    return ok_status();
+  };
   for (;;) {
     int16_t l, r;
     wav::ReadStatus st = (*reader)->read_i16(l);
@@ -88,19 +150,11 @@ Status run(const std::string& input, const std::string& out, trim::EnergyTrack* 
     st = (*reader)->read_i16(r);
     if (st == wav::ReadStatus::error) return error("aec_read_failed");
     if (st == wav::ReadStatus::end) break;  // a lone left sample is not processed
-    capture_in[i] = static_cast<float>(l) / 32768.0f;
-    render_in[i] = static_cast<float>(r) / 32768.0f;
-    raw_sys[i] = r;
-    if (++i == n_full) {
-      if (Status s = process_frame(ctx, capture_in, render_in, raw_sys, n_full); !s) return s;
-      i = 0;
-      done += n_full;
-      const auto pct = static_cast<uint32_t>(std::min<uint64_t>(done * 100 / total_frames, 100));
-      if (pct > last_pct) {
-        last_pct = pct;
-        if (progress) progress(pct);
-      }
-    }
+    if (Status s = step(l, r); !s) return s;
+  }
+  // A held-back microphone still has its last samples in the line; the far end has ended.
+  for (size_t k = 0; k < shift.capture_delay; ++k) {
+    if (Status s = step(0, 0); !s) return s;
   }
   if (i > 0) {
     if (Status s = process_frame(ctx, capture_in, render_in, raw_sys, i); !s) return s;

@@ -2,8 +2,12 @@
 
 #include <filesystem>
 
+#include <regex>
+
 #include "aec/cancel_echo.hpp"
 #include "audio_fixtures.hpp"
+#include "core/log.hpp"
+#include "echo_session.hpp"
 
 namespace {
 
@@ -42,6 +46,117 @@ vantor::aec::CancellerFactory scripted(bool refuse_capture, float output = 0.0f)
     return std::unique_ptr<vantor::aec::EchoCanceller>(
         new ScriptedCanceller(rate / 100, refuse_capture, output));
   };
+}
+
+// Hands the microphone back untouched and keeps what it was given.
+class PassThroughCanceller : public vantor::aec::EchoCanceller {
+ public:
+  struct Seen {
+    std::vector<int> delays;
+    std::vector<float> render;
+  };
+  PassThroughCanceller(size_t n, Seen& seen) : n_(n), seen_(seen) {}
+  size_t frame_length() const override { return n_; }
+  void set_stream_delay_ms(int ms) override { seen_.delays.push_back(ms); }
+  vantor::Status process_render(const float* in, float*) override {
+    seen_.render.insert(seen_.render.end(), in, in + n_);
+    return {};
+  }
+  vantor::Status process_capture(const float* in, float* out) override {
+    std::copy(in, in + n_, out);
+    return {};
+  }
+
+ private:
+  size_t n_;
+  Seen& seen_;
+};
+
+template <class T>
+long first_nonzero(const std::vector<T>& x) {
+  return std::find_if(x.begin(), x.end(), [](T v) { return v != 0; }) - x.begin();
+}
+
+TEST(CancelEcho, LinesTheStreamsUpSoThatTheEchoIs40MsLate) {
+  const auto& voices = fixtures::session_voices();
+  struct Case {
+    const char* name;
+    double delay_ms;
+    float echo_scale;
+    // Where the canceller's render stream starts, against the system channel (ms; the
+    // microphone held back shows as 0); none: unshifted, as without an estimate.
+    std::optional<double> render_late_ms;
+  } cases[] = {
+      {"no echo", 250, 0.0f, std::nullopt},
+      {"echo 250 ms late", 250, 1.0f, 210.0},
+      {"echo 0 ms late", 0, 1.0f, 0.0},  // the microphone is held back 40 ms instead
+  };
+  for (const Case& c : cases) {
+    fixtures::TempDir dir;
+    const std::string in = dir.file("in.wav");
+    // An odd length: the last frame is partial.
+    auto s = fixtures::echo_session(voices, c.delay_ms, 7, c.echo_scale);
+    s.mic.resize(s.mic.size() - 1234);
+    s.sys.resize(s.mic.size());
+    fixtures::write_stereo16(in, 48000, s.mic, s.sys);
+    PassThroughCanceller::Seen seen;
+    auto factory =
+        [&seen](uint32_t rate) -> vantor::Result<std::unique_ptr<vantor::aec::EchoCanceller>> {
+      return std::unique_ptr<vantor::aec::EchoCanceller>(
+          new PassThroughCanceller(rate / 100, seen));
+    };
+    ASSERT_TRUE(cancel_echo(in, nullptr, nullptr, factory).ok()) << c.name;
+
+    // The file comes out as it went in: every frame, in step, both channels.
+    const auto out = fixtures::read_pcm16(dir.file("in-aec3.wav"));
+    EXPECT_EQ(out.channel(0), s.mic) << c.name;
+    EXPECT_EQ(out.channel(1), s.sys) << c.name;
+    EXPECT_EQ(seen.delays, std::vector<int>{0}) << c.name;
+
+    const long offset = first_nonzero(seen.render) - first_nonzero(s.sys);
+    if (!c.render_late_ms) {
+      EXPECT_EQ(offset, 0) << c.name;
+      EXPECT_EQ(seen.render.size(), (s.sys.size() + 479) / 480 * 480) << c.name;
+    } else {
+      EXPECT_NEAR(static_cast<double>(offset) / 48.0, *c.render_late_ms, 3.0) << c.name;
+      // Held back microphone: the canceller runs 40 ms (1920 samples) past the file's end.
+      const size_t processed = s.sys.size() + (c.delay_ms < 40 ? 1920 : 0);
+      EXPECT_NEAR(static_cast<double>(seen.render.size()), static_cast<double>(processed), 480.0)
+          << c.name;
+    }
+    // Render is the system channel, sample for sample, from where it starts to the file's end.
+    const size_t from = static_cast<size_t>(std::max(offset, 0L));
+    for (size_t i = 0; i + from < s.sys.size(); ++i) {
+      ASSERT_EQ(seen.render[i + from], static_cast<float>(s.sys[i]) / 32768.0f) << c.name << i;
+    }
+  }
+}
+
+TEST(CancelEcho, LogsTheEstimatedEchoDelay) {
+  const auto& voices = fixtures::session_voices();
+  struct Case {
+    float echo_scale;
+    const char* pattern;
+  } cases[] = {
+      {1.0f,
+       R"(aec_echo_delay delay_ms=(248|249|250|251|252)\.\d strength=0\.\d\d prominence=\d+\.\d far_s=20)"},
+      {0.0f, R"(aec_echo_delay delay_ms=none strength=-?0\.\d\d prominence=\d\.\d far_s=20)"},
+  };
+  for (const Case& c : cases) {
+    fixtures::TempDir dir;
+    const auto s = fixtures::echo_session(voices, 250, 7, c.echo_scale);
+    fixtures::write_stereo16(dir.file("in.wav"), 48000, s.mic, s.sys);
+    auto sink = std::make_shared<vantor::log::MemorySink>();
+    vantor::log::install(sink);
+    const auto st = cancel_echo(dir.file("in.wav"), nullptr, nullptr);
+    vantor::log::uninstall();
+    ASSERT_TRUE(st.ok());
+    const auto records = sink->records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_TRUE(std::regex_match(records[0].message, std::regex(c.pattern))) << records[0].message;
+    EXPECT_EQ(records[0].target, "vantor::capture");
+    EXPECT_EQ(records[0].level, vantor::log::Level::Info);
+  }
 }
 
 TEST(CancelEcho, RemovesAtLeast10DbOfASyntheticEchoAfterConvergence) {
