@@ -68,9 +68,9 @@ Status process_frame(FrameContext& ctx, std::vector<float>& capture_in,
 }
 
 // Left alone, the canceller takes tens of seconds to find an echo more than about 120 ms late,
-// so the echo's delay is measured over the whole recording first and the streams are lined up
-// from the first frame; the canceller keeps tracking drift from there. Without a clear echo
-// nothing is shifted.
+// so the echo's delay is measured from the recording first and the streams are lined up from the
+// first frame; the canceller keeps tracking drift from there. Without a clear echo nothing is
+// shifted.
 StreamShift first_stream_shift(const std::string& input, uint32_t rate) {
   if (rate < kMinCancellerRate) return {};  // the canceller refuses the first frame anyway
   const EchoDelay delay = measure_echo_delay(input);

@@ -24,7 +24,7 @@ std::string aec_output_path(const std::string& input);
 // "aec_bad_sample_rate", "aec_read_failed", "aec_render_failed", "aec_capture_failed",
 // "aec_write_failed", "aec_finalize_failed"). Progress is handed on in whole percent, only when
 // it rises. When a track is given it takes the level of every written frame.
-// Before cancelling, the echo's delay is measured over the whole input (logged as
+// Before cancelling, the echo's delay is measured from the input (echo_delay.hpp; logged as
 // "aec_echo_delay") and the two streams are lined up for the canceller from the first frame; a
 // recording without a clear echo is fed as it is.
 Status cancel_echo(const std::string& input, trim::EnergyTrack* track, const ProgressSink& progress,
