@@ -7,6 +7,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 support="$here/../support"
+. "$support/session_services.sh"
 
 case "${VANTOR_FRESH_STAGE:-}" in
   "")
@@ -45,18 +46,8 @@ mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
 # Nothing of the developer's cloud settings or desktop reaches the fresh session.
 unset NEXT_PUBLIC_VANTOR_SUPABASE_URL NEXT_PUBLIC_VANTOR_SUPABASE_KEY XDG_CURRENT_DESKTOP DESKTOP_SESSION BROWSER
 
-# What the microphone hears.
-pactl load-module module-sine-source source_name=sine rate=48000 frequency=440 >/dev/null
-pactl set-default-source sine
-
-printf %s vantor-test | gnome-keyring-daemon --foreground --unlock --components=secrets \
-  >"$tmp/keyring.log" 2>&1 &
-keyring=$!
-if ! gdbus wait --session --timeout 30 org.freedesktop.secrets >/dev/null 2>&1; then
-  cat "$tmp/keyring.log" >&2
-  echo "with_fresh_machine: the Secret Service did not come up" >&2
-  exit 1
-fi
+use_sine_microphone
+start_unlocked_keyring "$tmp/keyring.log"
 
 status=0
 "$@" || status=$?

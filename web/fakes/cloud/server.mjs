@@ -320,6 +320,12 @@ export async function startFakeCloud(options = {}) {
       u.updated_at = new Date(now()).toISOString();
       return send(res, 200, u);
     }
+    if (route === '/authorize' && req.method === 'GET' && store) {
+      // The tests' provider account signs in without any check; on a computer anyone could use it,
+      // so the local cloud signs in by e-mail link only. This page shows in the browser.
+      res.writeHead(400, { ...CORS, 'Content-Type': 'text/plain; charset=utf-8' });
+      return res.end('The local cloud of Vantor signs in with e-mail links only: choose "Continue with Email" in Vantor.\n');
+    }
     if (route === '/authorize' && req.method === 'GET') {
       // Providers are not reachable here: a seeded provider account signs in at once.
       const provider = url.searchParams.get('provider') ?? 'google';
@@ -353,7 +359,7 @@ export async function startFakeCloud(options = {}) {
       }
       return send(res, 204, null);
     }
-    if (route === '/settings') return send(res, 200, { external: { email: true, google: true, apple: true } });
+    if (route === '/settings') return send(res, 200, { external: { email: true, google: !store, apple: !store } });
     return send(res, 404, { code: 404, msg: 'not found' });
   }
 

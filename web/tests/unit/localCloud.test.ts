@@ -212,7 +212,7 @@ describe('local cloud', () => {
     expect(twice.headers.get('location')).toMatch(/^vantor:\/\/auth\/callback#error=access_denied/);
   });
 
-  it('sends sign-in links only back to the program, at most five an hour per address', async () => {
+  it('signs in by e-mail links only, sent back to the program, at most five an hour per address', async () => {
     const { cloud, mails } = await start(tempDir());
     let now = Date.now();
     cloud.setClock(() => now);
@@ -226,6 +226,10 @@ describe('local cloud', () => {
     now += 3_600_001;
     expect((await ask('vantor://auth/callback')).error).toBeNull();
     expect((await fetch(`${cloud.url}/__fake/outbox`)).status).toBe(404);
+    // No provider account that anyone on the computer could sign in as.
+    const provider = await fetch(`${cloud.url}/auth/v1/authorize?provider=google&redirect_to=vantor%3A%2F%2Fauth%2Fcallback`, { redirect: 'manual' });
+    expect(provider.status).toBe(400);
+    expect(provider.headers.get('location')).toBeNull();
   });
 });
 
