@@ -225,7 +225,7 @@ export async function startFakeCloud(options = {}) {
   /** What the service would e-mail: kept for tests, handed to onMail, the newest sign-in link kept on disk. */
   const mail = (m) => {
     outbox.push({ ...m, at: now() });
-    if (store && m.kind === 'magic_link') store.keepSignInLink(m.link);
+    if (store && m.kind !== 'email_change') store.keepSignInLink(m.link);
     options.onMail?.({ kind: m.kind, email: m.email, link: m.link });
   };
 
@@ -718,6 +718,14 @@ export async function startFakeCloud(options = {}) {
   if (options.processUploads) resumeProcessing();
 
   const server = http.createServer((req, res) => {
+    if (store) {
+      // Whatever a request changed is on disk before its answer goes out.
+      const end = res.end.bind(res);
+      res.end = (...args) => {
+        keep();
+        return end(...args);
+      };
+    }
     const url = new URL(req.url ?? '/', 'http://127.0.0.1');
     if (req.method === 'OPTIONS' && !url.pathname.startsWith('/storage/v1/upload/resumable')) return send(res, 204, null);
     const route = url.pathname;
@@ -737,11 +745,9 @@ export async function startFakeCloud(options = {}) {
       failures.get('__logout').times -= 1;
       return send(res, 503, { code: 503, msg: 'service unavailable' });
     }
-    Promise.resolve(handler(req, res, url))
-      .catch((e) => {
-        if (!res.headersSent) send(res, 500, { message: String(e && e.message ? e.message : e) });
-      })
-      .finally(keep);
+    Promise.resolve(handler(req, res, url)).catch((e) => {
+      if (!res.headersSent) send(res, 500, { message: String(e && e.message ? e.message : e) });
+    });
   });
 
   await new Promise((resolve, reject) => {

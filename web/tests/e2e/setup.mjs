@@ -41,7 +41,8 @@ export function buildForFakeCloud(cloudUrl, anonKey) {
   const stamp = path.join(stampDir, 'e2e-build');
   const hash = sourceHash(`${cloudUrl}|${anonKey}`);
   if (existsSync(path.join(webDir, OUT, 'index.html')) && existsSync(stamp) && readFileSync(stamp, 'utf8') === hash) {
-    writeFileSync(URL_FILE, cloudUrl);
+    // Left alone when it holds the address already: a test of the program may be reading it.
+    if (!existsSync(URL_FILE) || readFileSync(URL_FILE, 'utf8') !== cloudUrl) writeFileSync(URL_FILE, cloudUrl);
     return path.join(webDir, OUT);
   }
   execFileSync('npx', ['next', 'build'], {

@@ -91,7 +91,7 @@ describe('local cloud', () => {
   it('keeps accounts, sign-ins, rows and stored files across a restart', async () => {
     const dir = tempDir();
     const first = await start(dir);
-    const { client: c, session } = await signIn(first.cloud, first.mails, 'keep@vantor.test');
+    const { session } = await signIn(first.cloud, first.mails, 'keep@vantor.test');
     const authed = createClient(first.cloud.url, first.cloud.anonKey, {
       auth: { persistSession: false, autoRefreshToken: false },
       global: { headers: { Authorization: `Bearer ${session.access_token}` } },
@@ -102,7 +102,6 @@ describe('local cloud', () => {
     const bytes = Buffer.from('stored bytes \u0000\u00ff');
     const up = await authed.storage.from('avatars').upload(`${session.user.id}/a.bin`, bytes, { contentType: 'application/x-test' });
     expect(up.error).toBeNull();
-    void c;
     await stop(first.cloud);
     expect(readdirSync(dir, { recursive: true }).filter((f) => String(f).endsWith('.tmp'))).toEqual([]);
 
