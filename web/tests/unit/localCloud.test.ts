@@ -105,7 +105,7 @@ describe('local cloud', () => {
     await stop(first.cloud);
     expect(readdirSync(dir, { recursive: true }).filter((f) => String(f).endsWith('.tmp'))).toEqual([]);
 
-    const second = await start(dir, { port: first.cloud.port });
+    const second = await start(dir);
     // The old refresh token still works, so a program that stayed signed in stays signed in.
     const again = client(second.cloud);
     const refreshed = await again.auth.refreshSession({ refresh_token: session.refresh_token });
