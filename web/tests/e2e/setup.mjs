@@ -18,7 +18,8 @@ const URL_FILE = path.join(webDir, '.stamps', 'e2e-build.url');
 export function fakeCloudUrl() {
   return `http://127.0.0.1:${Number(process.env.VANTOR_E2E_CLOUD_PORT ?? 54329)}`;
 }
-const SKIP = new Set(['node_modules', 'out', '.next', OUT, '.stamps', 'test-results', 'tests']);
+// Folders of builds and tests, and what the type checker and the page build write.
+const SKIP = new Set(['node_modules', 'out', '.next', OUT, '.stamps', 'test-results', 'tests', 'next-env.d.ts', 'tsconfig.tsbuildinfo']);
 
 function sourceHash(extra) {
   const h = createHash('sha256');
