@@ -8,8 +8,9 @@ stamp_dir="$web/.stamps"
 mkdir -p "$stamp_dir"
 hash="$(
   cd "$web" &&
+    # What the type checker and the page build write into web/ is left out: the tests run both.
     find . \( -path ./node_modules -o -path ./out -o -path ./.next -o -path ./.e2e-out -o -path ./.stamps \
-      -o -path ./test-results -o -path ./tests \) -prune -o -type f -print0 |
+      -o -path ./test-results -o -path ./tests \) -prune -o -type f ! -name '*.tsbuildinfo' ! -name next-env.d.ts -print0 |
     sort -z | xargs -0 sha256sum
   env | grep '^NEXT_PUBLIC_VANTOR_' | sort || true
 )"

@@ -6,6 +6,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 support="$here/../support"
+. "$support/session_services.sh"
 
 # Listing the test cases needs none of it.
 case " $* " in *" --gtest_list_tests "*) exec "$@" ;; esac
@@ -31,18 +32,8 @@ trap cleanup EXIT
 export XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache"
 mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
 
-# What the microphone hears.
-pactl load-module module-sine-source source_name=sine rate=48000 frequency=440 >/dev/null
-pactl set-default-source sine
-
-printf %s vantor-test | gnome-keyring-daemon --foreground --unlock --components=secrets \
-  >"$tmp/keyring.log" 2>&1 &
-keyring=$!
-if ! gdbus wait --session --timeout 30 org.freedesktop.secrets >/dev/null 2>&1; then
-  cat "$tmp/keyring.log" >&2
-  echo "with_road_services: the Secret Service did not come up" >&2
-  exit 1
-fi
+use_sine_microphone
+start_unlocked_keyring "$tmp/keyring.log"
 
 node "$here/fake_cloud.mjs" "$tmp/cloud.json" >"$tmp/cloud.log" 2>&1 &
 cloud=$!

@@ -14,6 +14,8 @@ export const SCHEMA = {
   therapist_profiles: { unique: [['id']] },
   booking_requests: { unique: [] },
   note_points: { unique: [] },
+  notes: { unique: [] },
+  transcripts: { unique: [] },
 };
 
 /** Read-only views and the table each one shows. */

@@ -1,5 +1,20 @@
 export const FAKE_ANON_KEY: string;
-export function startFakeCloud(options?: { port?: number; secret?: string; seed?: boolean }): Promise<{
+export interface FakeCloudMail {
+  kind: string;
+  email: string;
+  link: string;
+}
+export function startFakeCloud(options?: {
+  port?: number;
+  secret?: string;
+  seed?: boolean;
+  dataDir?: string;
+  onMail?: (mail: FakeCloudMail) => void;
+  controls?: boolean;
+  processUploads?: boolean;
+  processStepMs?: number;
+  warn?: (line: string) => void;
+}): Promise<{
   url: string;
   port: number;
   anonKey: string;
@@ -18,5 +33,6 @@ export function startFakeCloud(options?: { port?: number; secret?: string; seed?
     // eslint-disable-next-line @typescript-eslint/no-explicit-any
     seed(name: string, owner: string, rows: any[]): void;
   };
+  setClock(fn: () => number): void;
   close(): Promise<void>;
 }>;

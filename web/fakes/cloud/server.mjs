@@ -1,5 +1,6 @@
-// A loopback stand-in for the cloud service: the subset of its HTTP API the front end uses.
-// Everything lives in memory (tus uploads in a temp folder) and ends with the server.
+// A loopback stand-in for the cloud service: the subset of its HTTP API the front end uses. For tests
+// everything lives in memory (tus uploads in a temp folder) and ends with the server; given a data
+// folder it is the local cloud of `bash scripts/run`, which keeps its data there between runs.
 import http from 'node:http';
 import { createHash, randomBytes, randomUUID } from 'node:crypto';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
@@ -7,12 +8,19 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { Server as TusServer } from '@tus/server';
 import { FileStore } from '@tus/file-store';
+import { FAKE_ANON_KEY } from './anonKey.mjs';
 import { signJwt, verifyJwt } from './jwt.mjs';
 import { Tables, TableError } from './tables.mjs';
 import { SCHEMA, VIEWS, seedInto } from './seed.mjs';
+import { openStore } from './store.mjs';
+import { flacSeconds, standInResults } from './standIn.mjs';
 
-export const FAKE_ANON_KEY = 'sb_publishable_fakecloud0000000000000000000';
+export { FAKE_ANON_KEY };
+
 const ACCESS_TTL_S = 3600;
+const MAGIC_WINDOW_MS = 3_600_000;
+const MAGIC_PER_WINDOW = 5;
+const PROCESS_STEP_MS = 2000;
 
 const CORS = {
   'Access-Control-Allow-Origin': '*',
@@ -68,26 +76,74 @@ const b64urlSha256 = (s) => createHash('sha256').update(s).digest('base64url');
 const token = (n = 24) => randomBytes(n).toString('base64url');
 
 /**
- * @param {{port?: number, secret?: string, seed?: boolean, siteUrl?: string}} [options]
+ * @typedef {object} FakeCloudOptions
+ * @property {number} [port] 0 or absent: any free port
+ * @property {string} [secret] the token signing secret of an in-memory cloud
+ * @property {boolean} [seed] the demo account and its data (default true; never with a dataDir)
+ * @property {string} [dataDir] keep everything in this folder and start from what it holds: the local cloud
+ * @property {(mail: {kind: string, email: string, link: string}) => void} [onMail] each e-mail the service would send
+ * @property {boolean} [controls] the test controls under /__fake/ (default true)
+ * @property {boolean} [processUploads] a finalized upload moves on to "ready" with a stand-in note and transcript
+ * @property {number} [processStepMs] the time each step of that takes (default 2 s)
+ * @property {(line: string) => void} [warn] where warnings go (default stderr)
  */
+
+/** @param {FakeCloudOptions} [options] */
 export async function startFakeCloud(options = {}) {
-  const secret = options.secret ?? 'fake-cloud-jwt-secret-with-at-least-32-chars';
+  const warn = options.warn ?? ((line) => console.warn(line));
+  const store = options.dataDir ? openStore(options.dataDir, Object.keys(SCHEMA), warn) : null;
+  const secret = store?.secret ?? options.secret ?? 'fake-cloud-jwt-secret-with-at-least-32-chars';
   const users = new Map(); // id -> user
   const byEmail = new Map();
   const refresh = new Map(); // refresh token -> {userId, sessionId}
   const sessions = new Map(); // sessionId -> userId
-  const magic = new Map(); // token_hash -> {userId, expires, used}
+  const magic = new Map(); // token_hash -> {userId, expires, used, kind, email?}
   const codes = new Map(); // auth code -> {userId, challenge, method, expires}
   const outbox = [];
   const calls = [];
-  const storage = new Map(); // "bucket/path" -> {bytes, contentType, owner}
+  const storage = store?.objects ?? new Map(); // "bucket/path" -> {bytes, contentType, owner}
   const failures = new Map(); // function name -> {status, body, times}
-  const rateCounts = new Map();
-  const tables = new Tables(SCHEMA);
-  const tusDir = mkdtempSync(path.join(tmpdir(), 'vantor-fake-tus-'));
+  const magicRequests = new Map(); // e-mail -> times of its recent link requests
+  // Rows of the local cloud get the service's kind of id (session links only take UUIDs).
+  const tables = new Tables(SCHEMA, store ? { newId: () => randomUUID() } : {});
+  const tusDir = store?.uploadsDir ?? mkdtempSync(path.join(tmpdir(), 'vantor-fake-tus-'));
   let now = () => Date.now();
   let port = 0;
   const publicUrl = () => `http://127.0.0.1:${port}`;
+
+  if (store) {
+    for (const u of store.auth.users) {
+      if (!u || typeof u.id !== 'string' || typeof u.email !== 'string') continue;
+      users.set(u.id, u);
+      byEmail.set(u.email, u.id);
+    }
+    const restore = (map, pairs) => {
+      for (const p of pairs) if (Array.isArray(p) && p.length === 2 && typeof p[0] === 'string') map.set(p[0], p[1]);
+    };
+    restore(refresh, store.auth.refresh);
+    restore(sessions, store.auth.sessions);
+    restore(magic, store.auth.magic);
+    restore(codes, store.auth.codes);
+    for (const [name, rows] of Object.entries(store.tables)) tables.rows.set(name, rows);
+  }
+
+  /** Writes what changed to the local cloud's folder; nothing for an in-memory cloud. */
+  const persist = () => {
+    if (!store) return;
+    const t = now();
+    for (const [k, m] of magic) if (m.expires < t) magic.delete(k);
+    for (const [k, c] of codes) if (c.expires < t) codes.delete(k);
+    store.save({
+      auth: {
+        users: [...users.values()],
+        refresh: [...refresh],
+        sessions: [...sessions],
+        magic: [...magic],
+        codes: [...codes],
+      },
+      tables: Object.fromEntries(Object.keys(SCHEMA).map((name) => [name, tables.table(name)])),
+    });
+  };
 
   const makeUser = (email, meta = {}) => {
     const e = email.toLowerCase();
@@ -138,10 +194,51 @@ export async function startFakeCloud(options = {}) {
   };
   const apiKeyOk = (req) => req.headers.apikey === FAKE_ANON_KEY || !!authUser(req) || (req.headers.authorization ?? '') === `Bearer ${FAKE_ANON_KEY}`;
 
-  const createMagic = (user) => {
+  const createMagic = (user, extra = {}) => {
     const hash = token(20);
-    magic.set(hash, { userId: user.id, expires: now() + 15 * 60_000, used: false });
+    magic.set(hash, { userId: user.id, expires: now() + 15 * 60_000, used: false, ...extra });
     return hash;
+  };
+
+  /**
+   * The user of an unspent, unexpired link of this kind ("sign_in" or "email_change"), now spent; a
+   * change of address takes effect here. Null for any other link.
+   */
+  const spendLink = (hash, kind) => {
+    const m = typeof hash === 'string' ? magic.get(hash) : undefined;
+    if (!m || m.used || m.expires < now() || (m.kind ?? 'sign_in') !== kind) return null;
+    const user = users.get(m.userId);
+    if (!user) return null;
+    if (kind === 'email_change') {
+      const holder = byEmail.get(m.email);
+      if (holder && holder !== user.id) return null;
+      byEmail.delete(user.email);
+      byEmail.set(m.email, user.id);
+      user.email = m.email;
+      delete user.new_email;
+      user.updated_at = new Date(now()).toISOString();
+    }
+    m.used = true;
+    return user;
+  };
+
+  /** What the service would e-mail: kept for tests, handed to onMail, the newest sign-in link kept on disk. */
+  const mail = (m) => {
+    outbox.push({ ...m, at: now() });
+    if (store && m.kind !== 'email_change') store.keepSignInLink(m.link);
+    options.onMail?.({ kind: m.kind, email: m.email, link: m.link });
+  };
+
+  // Like the service's allow-list: the local cloud sends sign-in links back to the program only.
+  const allowedRedirect = (asked) => {
+    const fallback = 'vantor://auth/callback';
+    if (typeof asked !== 'string' || !asked) return fallback;
+    if (store && !asked.startsWith('vantor://')) return fallback;
+    try {
+      return new URL(asked).toString();
+    } catch {
+      return fallback;
+    }
   };
 
   // --- auth -------------------------------------------------------------------------------------
@@ -173,18 +270,61 @@ export async function startFakeCloud(options = {}) {
     }
     if (route === '/verify' && req.method === 'POST') {
       const body = (await readJson(req)) ?? {};
-      const m = magic.get(body.token_hash);
-      if (!m || m.used || m.expires < now()) {
-        return send(res, 403, { code: 403, error_code: 'otp_expired', msg: 'Email link is invalid or has expired' });
-      }
-      m.used = true;
-      return send(res, 200, issueSession(users.get(m.userId)));
+      const user = spendLink(body.token_hash, body.type === 'email_change' ? 'email_change' : 'sign_in');
+      if (!user) return send(res, 403, { code: 403, error_code: 'otp_expired', msg: 'Email link is invalid or has expired' });
+      return send(res, 200, issueSession(user));
+    }
+    // The confirmation link of a change of address, opened in a browser: the change is made here
+    // and the browser is sent on to the program.
+    if (route === '/verify' && req.method === 'GET') {
+      const back = new URL(allowedRedirect(url.searchParams.get('redirect_to')));
+      const user = url.searchParams.get('type') === 'email_change' ? spendLink(url.searchParams.get('token'), 'email_change') : null;
+      if (!user) back.hash = new URLSearchParams({ error: 'access_denied', error_code: 'otp_expired', error_description: 'Email link is invalid or has expired' }).toString();
+      res.writeHead(303, { ...CORS, Location: back.toString() });
+      return res.end();
     }
     if (route === '/otp' && req.method === 'POST') {
       const body = (await readJson(req)) ?? {};
       const user = makeUser(String(body.email ?? ''));
-      outbox.push({ email: user.email, tokenHash: createMagic(user), kind: 'otp', at: now() });
+      const hash = createMagic(user);
+      const link = new URL(allowedRedirect(url.searchParams.get('redirect_to')));
+      link.searchParams.set('token_hash', hash);
+      link.searchParams.set('type', 'email');
+      mail({ email: user.email, tokenHash: hash, link: link.toString(), kind: 'otp' });
       return send(res, 200, {});
+    }
+    if (route === '/user' && req.method === 'PUT') {
+      const u = authUser(req);
+      if (!u) return send(res, 401, { code: 401, error_code: 'bad_jwt', msg: 'invalid JWT' });
+      const body = (await readJson(req)) ?? {};
+      if (body.data && typeof body.data === 'object' && !Array.isArray(body.data)) u.user_metadata = { ...u.user_metadata, ...body.data };
+      if (typeof body.email === 'string') {
+        const email = body.email.trim().toLowerCase();
+        if (!/^[^\s@]+@[^\s@]+\.[^\s@]+$/.test(email)) {
+          return send(res, 400, { code: 400, error_code: 'validation_failed', msg: 'Unable to validate email address: invalid format' });
+        }
+        const holder = byEmail.get(email);
+        if (holder && holder !== u.id) {
+          return send(res, 422, { code: 422, error_code: 'email_exists', msg: 'A user with this email address has already been registered' });
+        }
+        if (email !== u.email) {
+          u.new_email = email;
+          const hash = createMagic(u, { kind: 'email_change', email });
+          const link = new URL(`${publicUrl()}/auth/v1/verify`);
+          link.searchParams.set('token', hash);
+          link.searchParams.set('type', 'email_change');
+          link.searchParams.set('redirect_to', allowedRedirect(url.searchParams.get('redirect_to')));
+          mail({ email, tokenHash: hash, link: link.toString(), kind: 'email_change' });
+        }
+      }
+      u.updated_at = new Date(now()).toISOString();
+      return send(res, 200, u);
+    }
+    if (route === '/authorize' && req.method === 'GET' && store) {
+      // The tests' provider account signs in without any check; on a computer anyone could use it,
+      // so the local cloud signs in by e-mail link only. This page shows in the browser.
+      res.writeHead(400, { ...CORS, 'Content-Type': 'text/plain; charset=utf-8' });
+      return res.end('The local cloud of Vantor signs in with e-mail links only: choose "Continue with Email" in Vantor.\n');
     }
     if (route === '/authorize' && req.method === 'GET') {
       // Providers are not reachable here: a seeded provider account signs in at once.
@@ -219,7 +359,7 @@ export async function startFakeCloud(options = {}) {
       }
       return send(res, 204, null);
     }
-    if (route === '/settings') return send(res, 200, { external: { email: true, google: true, apple: true } });
+    if (route === '/settings') return send(res, 200, { external: { email: true, google: !store, apple: !store } });
     return send(res, 404, { code: 404, msg: 'not found' });
   }
 
@@ -228,15 +368,16 @@ export async function startFakeCloud(options = {}) {
     async send_magic_link(body) {
       const email = String(body.email ?? '').trim().toLowerCase();
       if (!/^[^\s@]+@[^\s@]+\.[^\s@]+$/.test(email)) return [400, { error: 'invalid_email', message: 'Invalid email.' }];
-      const n = (rateCounts.get(email) ?? 0) + 1;
-      rateCounts.set(email, n);
-      if (n > 5) return [429, { error: 'rate_limited', message: 'Too many requests.' }];
+      const recent = (magicRequests.get(email) ?? []).filter((at) => now() - at < MAGIC_WINDOW_MS);
+      recent.push(now());
+      magicRequests.set(email, recent);
+      if (recent.length > MAGIC_PER_WINDOW) return [429, { error: 'rate_limited', message: 'Too many requests.' }];
       const user = makeUser(email);
       const hash = createMagic(user);
-      const link = new URL(String(body.redirectTo ?? 'vantor://auth/callback'));
+      const link = new URL(allowedRedirect(body.redirectTo));
       link.searchParams.set('token_hash', hash);
       link.searchParams.set('type', 'email');
-      outbox.push({ email, tokenHash: hash, link: link.toString(), locale: body.locale ?? null, kind: 'magic_link', at: now() });
+      mail({ email, tokenHash: hash, link: link.toString(), locale: body.locale ?? null, kind: 'magic_link' });
       return [200, { ok: true }];
     },
     async client_test(body) {
@@ -296,8 +437,11 @@ export async function startFakeCloud(options = {}) {
       const row = tables.visible('sessions', user.id).find((r) => r.id === body.session_id);
       if (!row) return [404, { error: 'session_not_found', message: 'No such session.' }];
       if (!storage.has(`audio/${user.id}/${row.id}/audio`)) return [409, { error: 'upload_missing', message: 'The audio has not arrived.' }];
+      // Finalizing again (a retry, the reconciliation sweep) must not start the session over.
+      if (row.upload_finalized_at && row.status !== 'uploading') return [200, { ok: true }];
       const at = new Date(now()).toISOString();
       Object.assign(row, { status: 'ready_for_transcription', upload_finalized_at: at, updated_at: at });
+      scheduleProcessing(row);
       return [200, { ok: true }];
     },
     async source_processing_router(body, user) {
@@ -500,11 +644,9 @@ export async function startFakeCloud(options = {}) {
       const claims = m ? verifyJwt(m[1], secret) : null;
       const meta = upload.metadata ?? {};
       const key = `${meta.bucketName}/${meta.objectName}`;
-      storage.set(key, {
-        bytes: readFileSync(path.join(tusDir, upload.id)),
-        contentType: meta.contentType ?? 'application/octet-stream',
-        owner: claims?.sub ?? null,
-      });
+      const stored = { contentType: meta.contentType ?? 'application/octet-stream', owner: claims?.sub ?? null };
+      if (store) storage.adopt(key, path.join(tusDir, upload.id), stored);
+      else storage.set(key, { ...stored, bytes: readFileSync(path.join(tusDir, upload.id)) });
       return {};
     },
   });
@@ -531,10 +673,59 @@ export async function startFakeCloud(options = {}) {
     return send(res, 404, { message: 'no such control' });
   }
 
+  // --- the local stand-in for transcription and notes -------------------------------------------
+  const processing = new Map(); // session id -> timer of its next step
+  const scheduleProcessing = (row) => {
+    if (!options.processUploads || processing.has(row.id)) return;
+    const timer = setTimeout(() => {
+      processing.delete(row.id);
+      advanceProcessing(row.id);
+      keep();
+    }, options.processStepMs ?? PROCESS_STEP_MS);
+    processing.set(row.id, timer);
+  };
+  const advanceProcessing = (id) => {
+    const row = tables.table('sessions').find((r) => r.id === id);
+    if (!row) return;
+    const at = new Date(now()).toISOString();
+    if (row.status === 'ready_for_transcription') {
+      Object.assign(row, { status: 'transcribing', updated_at: at });
+      scheduleProcessing(row);
+      return;
+    }
+    if (row.status !== 'transcribing') return;
+    const audio = storage.get(`audio/${row.__owner}/${row.id}/audio`);
+    const stand = standInResults(row, audio ? flacSeconds(audio.bytes) : null, at);
+    const [transcript] = tables.insert('transcripts', row.__owner, stand.transcript, new URLSearchParams());
+    tables.insert('notes', row.__owner, { ...stand.note, transcript_id: transcript.id }, new URLSearchParams());
+    Object.assign(row, { status: 'ready', note_status: 'ready', transcribed_at: at, updated_at: at });
+  };
+  const resumeProcessing = () => {
+    for (const row of tables.table('sessions')) {
+      if (row.upload_finalized_at && ['ready_for_transcription', 'transcribing'].includes(row.status)) scheduleProcessing(row);
+    }
+  };
+  const keep = () => {
+    try {
+      persist();
+    } catch (e) {
+      warn(`local cloud: could not save its data (${e.message ?? e})`);
+    }
+  };
+
   const seedState = { testSignins: new Map(), siteDrafts: new Map(), presence: [], publicBuckets: new Set(['app-releases']) };
-  if (options.seed !== false) seedInto({ tables, makeUser, storage, seedState });
+  if (options.seed !== false && !store) seedInto({ tables, makeUser, storage, seedState });
+  if (options.processUploads) resumeProcessing();
 
   const server = http.createServer((req, res) => {
+    if (store) {
+      // Whatever a request changed is on disk before its answer goes out.
+      const end = res.end.bind(res);
+      res.end = (...args) => {
+        keep();
+        return end(...args);
+      };
+    }
     const url = new URL(req.url ?? '/', 'http://127.0.0.1');
     if (req.method === 'OPTIONS' && !url.pathname.startsWith('/storage/v1/upload/resumable')) return send(res, 204, null);
     const route = url.pathname;
@@ -546,7 +737,7 @@ export async function startFakeCloud(options = {}) {
           ? rest
           : route.startsWith('/storage/v1/')
             ? storageRoute
-            : route.startsWith('/__fake/')
+            : route.startsWith('/__fake/') && options.controls !== false
               ? control
               : null;
     if (!handler) return send(res, 404, { message: 'not found' });
@@ -581,7 +772,9 @@ export async function startFakeCloud(options = {}) {
     async close() {
       await new Promise((r) => server.close(r));
       server.closeAllConnections?.();
-      rmSync(tusDir, { recursive: true, force: true });
+      for (const t of processing.values()) clearTimeout(t);
+      keep();
+      if (!store) rmSync(tusDir, { recursive: true, force: true });
     },
   };
 }

@@ -78,11 +78,15 @@ function matches(cell, expr) {
 const RESERVED = new Set(['select', 'order', 'limit', 'offset', 'on_conflict', 'columns']);
 
 export class Tables {
-  /** @param {Record<string, {unique?: string[][], defaults?: () => object}>} schema */
-  constructor(schema = {}) {
+  /**
+   * @param {Record<string, {unique?: string[][], defaults?: () => object}>} schema
+   * @param {{newId?: (table: string) => string}} [options] how new rows are named (default "<table>-<n>")
+   */
+  constructor(schema = {}, options = {}) {
     this.schema = schema;
     this.rows = new Map();
     this.nextId = 1;
+    this.newId = options.newId ?? ((name) => `${name}-${this.nextId++}`);
   }
 
   table(name) {
@@ -151,7 +155,7 @@ export class Tables {
     const spec = this.schema[name] ?? {};
     const inserted = [];
     for (const raw of list) {
-      const row = { id: `${name}-${this.nextId++}`, created_at: new Date().toISOString(), ...(spec.defaults?.() ?? {}), ...raw, __owner: uid };
+      const row = { id: this.newId(name), created_at: new Date().toISOString(), ...(spec.defaults?.() ?? {}), ...raw, __owner: uid };
       const clash = this.findUniqueClash(name, row, upsert ? params.get('on_conflict') : null);
       if (clash && upsert) {
         Object.assign(clash, raw);

@@ -18,7 +18,8 @@ const URL_FILE = path.join(webDir, '.stamps', 'e2e-build.url');
 export function fakeCloudUrl() {
   return `http://127.0.0.1:${Number(process.env.VANTOR_E2E_CLOUD_PORT ?? 54329)}`;
 }
-const SKIP = new Set(['node_modules', 'out', '.next', OUT, '.stamps', 'test-results', 'tests']);
+// Folders of builds and tests, and what the type checker and the page build write.
+const SKIP = new Set(['node_modules', 'out', '.next', OUT, '.stamps', 'test-results', 'tests', 'next-env.d.ts', 'tsconfig.tsbuildinfo']);
 
 function sourceHash(extra) {
   const h = createHash('sha256');
@@ -41,7 +42,8 @@ export function buildForFakeCloud(cloudUrl, anonKey) {
   const stamp = path.join(stampDir, 'e2e-build');
   const hash = sourceHash(`${cloudUrl}|${anonKey}`);
   if (existsSync(path.join(webDir, OUT, 'index.html')) && existsSync(stamp) && readFileSync(stamp, 'utf8') === hash) {
-    writeFileSync(URL_FILE, cloudUrl);
+    // Left alone when it holds the address already: a test of the program may be reading it.
+    if (!existsSync(URL_FILE) || readFileSync(URL_FILE, 'utf8') !== cloudUrl) writeFileSync(URL_FILE, cloudUrl);
     return path.join(webDir, OUT);
   }
   execFileSync('npx', ['next', 'build'], {
