@@ -8,7 +8,7 @@ trap 'rm -rf "$out"' EXIT
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address -I"$root/src" -I"$root" \
   "$root/tests/speech/fuzz/vocab_fuzz.cpp" "$root/speech/decode/tokens.cpp" \
   "$root/speech/text/unicode.cpp" "$root/speech/error.cpp" "$root/src/core/log.cpp" \
-  "$root/src/core/clock.cpp" $(pkg-config --cflags --libs icu-uc) -o "$out/vocab_fuzz"
+  "$root/src/core/clock.cpp" "$root/src/core/paths.cpp" $(pkg-config --cflags --libs icu-uc) -o "$out/vocab_fuzz"
 mkdir -p "$out/corpus"
 cp "$root/tests/speech/fuzz/seed-vocab.txt" "$out/corpus/"
 "$out/vocab_fuzz" -runs=50000 -max_total_time=30 -max_len=2048 -timeout=10 "$out/corpus" 2>"$out/fuzz.log" || {

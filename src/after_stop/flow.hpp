@@ -59,7 +59,9 @@ struct Report {
   UploadOutcome outcome = UploadOutcome::Saved;
   bool value = false;  // shortAnswer.save, reflectDone.ok
 };
-Result<Report> parse_report(const shell::Json& j);
+// `repeated`: the keys that stood twice in the report's object (its JSON keeps the last); a
+// known one is an error.
+Result<Report> parse_report(const shell::Json& j, const std::vector<std::string>& repeated = {});
 void apply_after_stop_report(shell::App& app, const Report& r, std::optional<uint64_t> generation);
 
 }  // namespace vantor::after_stop

@@ -1,6 +1,9 @@
+#include <algorithm>
+#include <map>
 #include <set>
 
 #include "after_stop/flow.hpp"
+#include "shell/invoke_body.hpp"
 #include "widget/generation.hpp"
 #include "widget/widget_ops.hpp"
 
@@ -32,8 +35,12 @@ struct Fields {
 
 }  // namespace
 
-Result<Report> parse_report(const shell::Json& j) {
+Result<Report> parse_report(const shell::Json& j, const std::vector<std::string>& repeated) {
   if (!j.is_object()) return error("invalid type: " + shell::describe_json(j) + ", expected a map");
+  auto twice = [&repeated](const char* key) {
+    return std::find(repeated.begin(), repeated.end(), key) != repeated.end();
+  };
+  if (twice("type")) return error("duplicate field `type`");
   auto type = j.find("type");
   if (type == j.end()) return error("missing field `type`");
   if (!type->is_string()) return error(expected_string(*type));
@@ -46,6 +53,18 @@ Result<Report> parse_report(const shell::Json& j) {
     return error("unknown variant `" + r.type +
                  "`, expected one of `configure`, `configureDefault`, `stoppedHere`, `assigned`, "
                  "`upload`, `raiseAsk`, `dismiss`, `shortAnswer`, `reflectStart`, `reflectDone`");
+  static const std::map<std::string, std::vector<const char*>> fields = {
+      {"configure", {"enabled", "askClient", "reflect"}},
+      {"configureDefault", {"enabled", "askClient", "reflect"}},
+      {"assigned", {"family"}},
+      {"upload", {"family", "outcome"}},
+      {"raiseAsk", {"family"}},
+      {"shortAnswer", {"save"}},
+      {"reflectDone", {"ok"}},
+  };
+  if (auto known = fields.find(r.type); known != fields.end())
+    for (const char* key : known->second)
+      if (twice(key)) return error(std::string("duplicate field `") + key + "`");
   Fields f{j};
   if (r.type == "configure" || r.type == "configureDefault") {
     auto e = f.boolean("enabled");
@@ -133,7 +152,7 @@ void apply_after_stop_report(shell::App& app, const Report& r, std::optional<uin
 }
 
 Result<shell::Reply> after_stop_report(shell::CommandCall& c) {
-  auto report = parse_report(c.args.get("report"));
+  auto report = parse_report(c.args.get("report"), shell::duplicate_keys_at(c.request, "/report"));
   if (!report) return error(shell::invalid_args("after_stop_report", "report", report.code()));
   apply_after_stop_report(c.app, *report, c.args.opt_u64("generation"));
   return shell::Reply(shell::Json(nullptr));

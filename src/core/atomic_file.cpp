@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "core/unique_fd.hpp"
+
 namespace vantor {
 namespace {
 Error os_error(const char* what) {
@@ -29,17 +31,11 @@ Status replace_file_atomically(const std::filesystem::path& path, std::string_vi
   tmp += std::string(tmp_suffix);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
   if (fd < 0) return os_error("create temporary file");
-  size_t done = 0;
-  while (done < contents.size()) {
-    ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      auto e = os_error("write temporary file");
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      return e;
-    }
-    done += static_cast<size_t>(n);
+  if (!write_all(fd, contents)) {
+    auto e = os_error("write temporary file");
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    return e;
   }
   if (::fsync(fd) != 0) {
     auto e = os_error("fsync temporary file");

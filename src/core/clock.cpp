@@ -1,5 +1,6 @@
 #include "core/clock.hpp"
 
+#include <algorithm>
 #include <thread>
 
 namespace vantor {
@@ -55,8 +56,10 @@ void FakeClock::sleep_for(std::chrono::milliseconds d) const {
   }
   auto wake = offset_ + d;
   ++sleep_count_;
+  most_sleeping_ = std::max(most_sleeping_, ++sleeping_);
   cv_.notify_all();
   cv_.wait(lock, [&] { return offset_ >= wake || !blocking_; });
+  --sleeping_;
 }
 
 void FakeClock::advance(std::chrono::milliseconds d) {
@@ -79,6 +82,11 @@ void FakeClock::wait_for_sleep_count(size_t n) const {
 void FakeClock::set_unix_ms(int64_t ms) {
   std::lock_guard lock(mu_);
   unix_base_ms_ = ms - std::chrono::duration_cast<std::chrono::milliseconds>(offset_).count();
+}
+
+size_t FakeClock::most_sleeping() const {
+  std::lock_guard lock(mu_);
+  return most_sleeping_;
 }
 
 std::chrono::milliseconds FakeClock::slept() const {

@@ -54,12 +54,17 @@ class FakeClock final : public Clock {
   void wait_for_sleep_count(size_t n) const;
   // Total of every sleep_for so far.
   std::chrono::milliseconds slept() const;
+  // The most threads that were ever held in sleep_for at the same time (blocking mode), so a
+  // test can count loops that run at once.
+  size_t most_sleeping() const;
 
  private:
   mutable std::mutex mu_;
   mutable std::condition_variable cv_;
   bool blocking_ = false;
   mutable size_t sleep_count_ = 0;
+  mutable size_t sleeping_ = 0;
+  mutable size_t most_sleeping_ = 0;
   mutable std::chrono::nanoseconds offset_{0};
   mutable std::chrono::milliseconds slept_{0};
   int64_t unix_base_ms_;

@@ -1,9 +1,13 @@
 #include "core/log.hpp"
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <cstdio>
 #include <ctime>
 #include <system_error>
+
+#include "core/paths.hpp"
 
 namespace vantor::log {
 namespace {
@@ -105,13 +109,11 @@ CaptureLogFile::CaptureLogFile(std::filesystem::path file, std::shared_ptr<const
     : path_(std::move(file)), clock_(std::move(clock)), max_bytes_(max_bytes) {}
 
 bool CaptureLogFile::open_locked() {
-  std::error_code ec;
-  std::filesystem::create_directories(path_.parent_path(), ec);
-  out_.open(path_, std::ios::binary | std::ios::app);
-  if (!out_) return false;
-  auto existing = std::filesystem::file_size(path_, ec);
-  size_ = ec ? 0 : existing;
-  opened_ = true;
+  (void)AppPaths::create_private_dirs(path_.parent_path());
+  fd_.reset(open_private_append(path_));
+  if (!fd_.valid()) return false;
+  struct stat st {};
+  size_ = ::fstat(fd_.get(), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
   return true;
 }
 
@@ -119,27 +121,21 @@ void CaptureLogFile::write(Level level, std::string_view target, std::string_vie
   if (level > Level::Info || !capture_log_filter(target)) return;
   std::string line = format_line(clock_->system_now(), target, level, message);
   std::lock_guard lock(mu_);
-  if (!opened_ && !open_locked()) {
+  if (!fd_.valid() && !open_locked()) {
     std::fprintf(stderr, "capture log: cannot open %s\n", path_.c_str());
     return;
   }
   if (size_ != 0 && size_ + line.size() > max_bytes_) {
-    out_.close();
+    fd_.reset();
     std::error_code ec;
     std::filesystem::remove(path_, ec);
-    out_.open(path_, std::ios::binary | std::ios::trunc);
-    size_ = 0;
-    if (!out_) {
-      opened_ = false;
+    if (!open_locked()) {
       std::fprintf(stderr, "capture log: cannot reopen %s\n", path_.c_str());
       return;
     }
   }
-  out_.write(line.data(), static_cast<std::streamsize>(line.size()));
-  out_.flush();
-  if (!out_) {
+  if (!write_all(fd_.get(), line)) {
     std::fprintf(stderr, "capture log: write failed\n");
-    out_.clear();
     return;
   }
   size_ += line.size();

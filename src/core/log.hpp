@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/clock.hpp"
+#include "core/unique_fd.hpp"
 
 namespace vantor::log {
 
@@ -77,9 +78,8 @@ class CaptureLogFile final : public Sink {
   std::shared_ptr<const Clock> clock_;
   uint64_t max_bytes_;
   std::mutex mu_;
-  std::ofstream out_;
+  UniqueFd fd_;
   uint64_t size_ = 0;
-  bool opened_ = false;
 };
 
 // Keeps records in memory; for tests and for diagnostics.

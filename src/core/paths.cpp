@@ -1,6 +1,8 @@
 #include "core/paths.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -29,6 +31,16 @@ std::optional<std::filesystem::path> xdg_documents(const std::filesystem::path& 
     if (!v.empty() && v[0] == '/') return std::filesystem::path(v);
   }
   return std::nullopt;
+}
+
+// A folder of ours (not a link) that others may enter or read becomes 0700.
+Status narrow_folder(const std::filesystem::path& dir) {
+  struct stat st {};
+  if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return {};
+  if ((st.st_mode & 0077) == 0) return {};
+  if (::chmod(dir.c_str(), 0700) != 0)
+    return error(std::string("cannot restrict ") + dir.string() + ": " + std::strerror(errno));
+  return {};
 }
 
 }  // namespace
@@ -62,7 +74,32 @@ Status AppPaths::create_private_dirs(const std::filesystem::path& dir) {
   }
   std::error_code ec;
   if (!std::filesystem::is_directory(dir, ec)) return error("not a folder: " + dir.string());
+  return narrow_folder(dir);
+}
+
+Status AppPaths::secure_local_data() const {
+  if (auto made = ensure_local_data(); !made) return made.error();
+  std::error_code ec;
+  std::filesystem::directory_iterator it(local_data_, ec), end;
+  if (ec) return error("cannot list " + local_data_.string() + ": " + ec.message());
+  for (; it != end; it.increment(ec)) {
+    if (ec) return error("cannot list " + local_data_.string() + ": " + ec.message());
+    if (auto st = narrow_folder(it->path()); !st) return st;
+  }
   return {};
+}
+
+int open_private_append(const std::filesystem::path& file) {
+  int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && (st.st_mode & 0077) != 0 && ::fchmod(fd, 0600) != 0) {
+    int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return -1;
+  }
+  return fd;
 }
 
 Result<std::filesystem::path> AppPaths::ensure_local_data() const {

@@ -29,12 +29,20 @@ class AppPaths {
 
   // Creates the local data folder (0700) and returns it.
   Result<std::filesystem::path> ensure_local_data() const;
-  // Creates a folder and missing parents; new folders get mode 0700.
+  // At start-up: the local data folder and the folders directly in it become 0700, whatever
+  // an older version or another program left them at.
+  Status secure_local_data() const;
+  // Creates a folder and missing parents; new folders get mode 0700, and the folder itself is
+  // narrowed to 0700 when it exists with wider access.
   static Status create_private_dirs(const std::filesystem::path& dir);
 
  private:
   std::filesystem::path local_data_;
   std::filesystem::path documents_;
 };
+
+// Opens a file of ours for appending: created 0600, and narrowed to 0600 when it exists with
+// wider access. Answers the descriptor, or -1 with errno set.
+int open_private_append(const std::filesystem::path& file);
 
 }  // namespace vantor

@@ -47,6 +47,11 @@ bool is_ws(uint32_t cp) {
 
 }  // namespace
 
+size_t utf8_char_len(std::string_view s, size_t i) {
+  uint32_t cp;
+  return decode(s, i, cp);
+}
+
 bool is_valid_utf8(std::string_view bytes) {
   for (size_t i = 0; i < bytes.size();) {
     uint32_t cp;

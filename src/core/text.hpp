@@ -8,6 +8,8 @@ namespace vantor::text {
 
 // Whether the bytes are well-formed UTF-8 (no overlongs, no surrogates).
 bool is_valid_utf8(std::string_view bytes);
+// The length of the well-formed UTF-8 character at s[i] (i < s.size()); 0 when there is none.
+size_t utf8_char_len(std::string_view s, size_t i);
 // Invalid UTF-8 sequences become U+FFFD.
 std::string utf8_lossy(std::string_view bytes);
 // Removes leading and trailing Unicode White_Space (input must be valid UTF-8).

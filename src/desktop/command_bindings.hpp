@@ -3,6 +3,7 @@
 #pragma once
 
 #include "desktop/dispatcher.hpp"
+#include "dictation/state.hpp"
 
 namespace vantor::desktop {
 
@@ -25,6 +26,8 @@ void bind_surface_commands(Dispatcher& d);
 void bind_dictation_commands(Dispatcher& d);
 // Registers the dictation service (its state and the microphone) at start-up.
 void register_dictation(shell::App& app);
+// Where the program downloads the dictation model from: the configured storage host.
+dictation::ModelSource dictation_model_source();
 
 // Every command body the program has, bound to its name.
 void bind_all_commands(Dispatcher& d);

@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "config/app_config.hpp"
 #include "desktop/command_bindings.hpp"
 #include "dictation/commands.hpp"
 #include "dictation/pulse_microphone.hpp"
@@ -25,7 +26,7 @@ dictation::DictationContext& context(shell::App& app) {
       if (app.paths().local_data().empty()) return error("could not resolve the local data folder");
       return app.paths().local_data();
     };
-    made->ctx.models = dictation::ModelSource::production();
+    made->ctx.models = dictation_model_source();
     made->ctx.microphone = std::make_shared<dictation::PulseMicrophone>();
     app.states().manage(made);
     svc = app.states().try_get<DictationService>();
@@ -39,6 +40,10 @@ Result<shell::Reply> reply(Result<nlohmann::ordered_json> r) {
 }
 
 }  // namespace
+
+dictation::ModelSource dictation_model_source() {
+  return dictation::ModelSource::production(config::build_settings().storage_host);
+}
 
 void register_dictation(shell::App& app) {
   (void)context(app);

@@ -45,6 +45,10 @@ Status SingleInstancePlugin::setup(shell::App& app) {
 }
 
 Status LogPlugin::setup(shell::App& app) {
+  // The first to touch the data folder makes it, and every folder in it, private.
+  if (!app.paths().local_data().empty())
+    if (auto st = app.paths().secure_local_data(); !st)
+      std::fprintf(stderr, "data folder: %s\n", st.code().c_str());
   auto dir = app.paths().log_dir();
   if (!AppPaths::create_private_dirs(dir))
     std::fprintf(stderr, "capture log: cannot create %s\n", dir.c_str());

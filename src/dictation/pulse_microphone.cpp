@@ -79,24 +79,10 @@ struct SourceQuery {
   std::string failure;
 };
 
-std::string format_name(pa_sample_format_t f) {
-  switch (f) {
-    case PA_SAMPLE_U8:
-      return "U8";
-    case PA_SAMPLE_S32LE:
-    case PA_SAMPLE_S32BE:
-    case PA_SAMPLE_S24_32LE:
-    case PA_SAMPLE_S24_32BE:
-      return "I32";
-    case PA_SAMPLE_FLOAT32BE:
-      return "F32BE";
-    case PA_SAMPLE_S16BE:
-      return "I16BE";
-    default: {
-      const char* n = pa_sample_format_to_string(f);
-      return n ? n : "unknown";
-    }
-  }
+// The device's own sample type when we take it as it is; any other (24- or 32-bit integer,
+// big-endian, A-law, ...) is asked for as float and the server converts.
+SampleFormat read_format(pa_sample_format_t native) {
+  return native == PA_SAMPLE_S16LE ? SampleFormat::I16 : SampleFormat::F32;
 }
 
 class PulseStream final : public MicStream {
@@ -233,14 +219,7 @@ Result<MicConfig> PulseMicrophone::default_config() {
   MicConfig c;
   c.rate = q.spec.rate;
   c.channels = q.spec.channels;
-  if (q.spec.format == PA_SAMPLE_FLOAT32LE) {
-    c.format = SampleFormat::F32;
-  } else if (q.spec.format == PA_SAMPLE_S16LE) {
-    c.format = SampleFormat::I16;
-  } else {
-    c.format = SampleFormat::Other;
-    c.format_name = format_name(q.spec.format);
-  }
+  c.format = read_format(q.spec.format);
   return c;
 }
 

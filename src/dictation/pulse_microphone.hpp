@@ -1,5 +1,6 @@
 // The dictation microphone on PulseAudio (or PipeWire's PulseAudio server): the default source
-// in its own sample format, run on a threaded mainloop.
+// at its own rate and channels, as 16-bit samples when it has them and float otherwise (the
+// server converts), run on a threaded mainloop.
 #pragma once
 
 #include <string>

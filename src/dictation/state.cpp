@@ -3,15 +3,12 @@
 #include "core/log.hpp"
 #include "dictation/redact.hpp"
 
-#ifndef VANTOR_MODEL_BASE_URL
-#error "VANTOR_MODEL_BASE_URL must be set by the build"
-#endif
-
 namespace vantor::dictation {
 
-ModelSource ModelSource::production() {
+ModelSource ModelSource::production(const std::string& storage_host) {
   ModelSource s;
-  s.base_url = VANTOR_MODEL_BASE_URL;
+  s.base_url =
+      "https://" + storage_host + "/storage/v1/object/public/models/parakeet-tdt-0.6b-v3-fp16/";
   s.files = {
       {"vocab.txt", 93'939},
       {"nemo128.onnx", 139'764},

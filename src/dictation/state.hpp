@@ -92,8 +92,8 @@ struct ModelSource {
   std::chrono::seconds connect_timeout{20};
   std::chrono::seconds read_timeout{1800};
 
-  // The five files of the fp16 model at the build's storage address.
-  static ModelSource production();
+  // The five files of the fp16 model in the public models folder of the cloud storage host.
+  static ModelSource production(const std::string& storage_host);
   uint64_t total_size() const;
 };
 

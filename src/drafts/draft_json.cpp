@@ -1,5 +1,7 @@
 #include "drafts/draft_json.hpp"
 
+#include "core/text.hpp"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -36,8 +38,23 @@ Result<DraftStatus> read_draft_status(std::string_view name) {
 void write_json_string(std::string& out, std::string_view s) {
   static const char* hex = "0123456789abcdef";
   out += '"';
-  for (char ch : s) {
+  for (size_t i = 0; i < s.size(); ++i) {
+    const char ch = s[i];
     auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x80) {
+      // A path may hold bytes of another encoding; each such byte is written as an unpaired
+      // low surrogate \udc80..\udcff, which the reader turns back into the byte.
+      const size_t n = text::utf8_char_len(s, i);
+      if (n == 0) {
+        out += "\\udc";
+        out += hex[c >> 4];
+        out += hex[c & 0xF];
+      } else {
+        out.append(s.substr(i, n));
+        i += n - 1;
+      }
+      continue;
+    }
     switch (c) {
       case '"':
         out += "\\\"";
@@ -347,30 +364,6 @@ class Reader {
     return peek() == 'n';
   }
 
-  static size_t utf8_len(std::string_view s, size_t i) {
-    auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char c = b(i);
-    size_t n;
-    unsigned lo = 0x80, hi = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-      n = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      n = 3;
-      if (c == 0xE0) lo = 0xA0;
-      if (c == 0xED) hi = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      n = 4;
-      if (c == 0xF0) lo = 0x90;
-      if (c == 0xF4) hi = 0x8F;
-    } else {
-      return 0;
-    }
-    if (i + n > s.size() || b(i + 1) < lo || b(i + 1) > hi) return 0;
-    for (size_t k = 2; k < n; ++k)
-      if (b(i + k) < 0x80 || b(i + k) > 0xBF) return 0;
-    return n;
-  }
-
   bool hex4(uint32_t& v) {
     if (i_ + 4 > s_.size()) return false;
     v = 0;
@@ -483,6 +476,10 @@ class Reader {
           case 'u': {
             uint32_t cp;
             if (!hex4(cp)) return false;
+            if (cp >= 0xDC80 && cp <= 0xDCFF) {
+              out += static_cast<char>(cp - 0xDC00);  // a byte of another encoding
+              break;
+            }
             if (cp >= 0xDC00 && cp <= 0xDFFF) return false;  // lone trailing surrogate
             if (cp >= 0xD800 && cp <= 0xDBFF) {
               uint32_t lo;
@@ -502,7 +499,7 @@ class Reader {
         ++i_;
         continue;
       }
-      size_t n = utf8_len(s_, i_);
+      size_t n = text::utf8_char_len(s_, i_);
       if (n == 0) return false;
       out.append(s_.substr(i_, n));
       i_ += n;

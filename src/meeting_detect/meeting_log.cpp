@@ -1,9 +1,10 @@
 #include "meeting_detect/meeting_log.hpp"
 
-#include <fstream>
+#include <string>
 #include <system_error>
 
 #include "core/paths.hpp"
+#include "core/unique_fd.hpp"
 #include "shell/app.hpp"
 
 namespace vantor::meeting_detect {
@@ -22,9 +23,9 @@ void append_meeting_log(shell::App& app, const std::string& summary) {
   if (!ec && size > kMeetingLogMaxBytes) std::filesystem::remove(*path, ec);
   int64_t ms = app.clock()->unix_ms();
   int64_t secs = ms > 0 ? ms / 1000 : 0;
-  std::ofstream out(*path, std::ios::app | std::ios::binary);
-  if (!out) return;
-  out << secs << ' ' << summary << '\n';
+  UniqueFd fd(open_private_append(*path));
+  if (!fd.valid()) return;
+  (void)write_all(fd.get(), std::to_string(secs) + ' ' + summary + '\n');
 }
 
 }  // namespace vantor::meeting_detect

@@ -39,8 +39,6 @@ std::optional<uint64_t> leading_number(std::string_view s) {
   return v;
 }
 
-// The kernel keeps 15 bytes of a process name.
-constexpr std::string_view kWebProcessName = "WebKitWebProces";
 constexpr std::string_view kCaptureName = "vantor-capture";
 
 }  // namespace
@@ -76,7 +74,6 @@ ProcMemory read_proc_memory(const std::filesystem::path& root, int self) {
     auto rss = proc_kib_field(*status, "VmRSS");
     if (!pname || !rss) continue;
     if (*pname == kCaptureName) m.capture_rss_kib = m.capture_rss_kib.value_or(0) + *rss;
-    if (*pname == kWebProcessName) m.webkit_rss_kib = m.webkit_rss_kib.value_or(0) + *rss;
   }
   return m;
 }

@@ -1,5 +1,5 @@
-// Memory figures read from a proc file system: the machine, this process, and its children by
-// name (the capture helper, the web view processes).
+// Memory figures read from a proc file system: the machine, this process, and the capture
+// helper among its children.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,6 @@ struct ProcMemory {
   std::optional<uint64_t> swap_used_kib;
   std::optional<uint64_t> self_rss_kib;
   std::optional<uint64_t> capture_rss_kib;  // children named vantor-capture
-  std::optional<uint64_t> webkit_rss_kib;   // children that are web view processes
 };
 
 // `root` is normally "/proc"; `self` is the process whose figures and children count.

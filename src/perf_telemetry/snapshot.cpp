@@ -66,7 +66,7 @@ void fill_memory(PerfSnapshot& s, const ProcMemory& m) {
   if (m.self_rss_kib) s.app_mb = kib_to_mb(*m.self_rss_kib);
   if (m.capture_rss_kib) s.capture_mb = kib_to_mb(*m.capture_rss_kib);
   if (m.swap_used_kib) s.swap_mb = kib_to_mb(*m.swap_used_kib);
-  if (m.webkit_rss_kib) s.webkit_mb = kib_to_mb(*m.webkit_rss_kib);
+  // The web view keys stay out: the snapshot has its seven keys on this platform.
 }
 
 PerfSnapshot take_perf_snapshot(shell::App& app, const SnapshotSources& sources) {

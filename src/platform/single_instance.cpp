@@ -13,6 +13,8 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "core/text.hpp"
+
 namespace vantor::platform {
 namespace {
 
@@ -81,7 +83,10 @@ Status send_to_primary(const std::filesystem::path& sock, const InstanceMessage&
 }  // namespace
 
 std::string encode_instance_message(const InstanceMessage& m) {
-  std::string body = nlohmann::json{{"cwd", m.cwd}, {"args", m.args}}.dump();
+  // JSON holds text only: a folder or argument in another encoding travels as U+FFFD.
+  nlohmann::json args = nlohmann::json::array();
+  for (const auto& a : m.args) args.push_back(text::utf8_lossy(a));
+  std::string body = nlohmann::json{{"cwd", text::utf8_lossy(m.cwd)}, {"args", args}}.dump();
   uint32_t n = static_cast<uint32_t>(body.size());
   std::string out(4, '\0');
   for (int i = 0; i < 4; ++i) out[i] = static_cast<char>((n >> (8 * i)) & 0xff);

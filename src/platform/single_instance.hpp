@@ -21,7 +21,8 @@ struct InstanceMessage {
   std::vector<std::string> args;
 };
 
-// Wire form: 4-byte little-endian length, then JSON {"cwd","args"}; bounded in size.
+// Wire form: 4-byte little-endian length, then JSON {"cwd","args"}; bounded in size. Bytes that
+// are not UTF-8 arrive as U+FFFD (the folder is unused; links and switches are ASCII).
 inline constexpr size_t kMaxInstanceMessage = 1 << 20;
 std::string encode_instance_message(const InstanceMessage& m);
 Result<InstanceMessage> decode_instance_message(const std::string& body);

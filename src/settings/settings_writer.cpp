@@ -29,14 +29,20 @@ bool SettingsWriter::Registry::write(const WriteRequest& request) {
   return replace_file_atomically(request.path, request.contents).ok();
 }
 
-void SettingsWriter::spawn_detached(std::filesystem::path path, std::string contents) {
-  WriteRequest req{std::move(path), std::move(contents), next_seq()};
+SettingsWriter::SettingsWriter(Spawn spawn) : spawn_(std::move(spawn)) {}
+
+void SettingsWriter::detached_thread(std::function<void()> body) {
   try {
-    std::thread([r = r_, req = std::move(req)] { (void)r->write(req); }).detach();
+    std::thread(std::move(body)).detach();
   } catch (const std::system_error&) {
     std::fprintf(stderr, "failed to spawn thread\n");
     std::abort();
   }
+}
+
+void SettingsWriter::spawn_detached(std::filesystem::path path, std::string contents) {
+  WriteRequest req{std::move(path), std::move(contents), next_seq()};
+  spawn_([r = r_, req = std::move(req)] { (void)r->write(req); });
 }
 
 }  // namespace vantor::settings

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -20,6 +21,12 @@ struct WriteRequest {
 // A registered shared state: the request counter and the per-path registry.
 class SettingsWriter {
  public:
+  // Starts one request's body on a thread of its own. The program's starts a detached thread;
+  // tests hold the bodies and run them in an order of their choosing.
+  using Spawn = std::function<void(std::function<void()>)>;
+  explicit SettingsWriter(Spawn spawn = detached_thread);
+  static void detached_thread(std::function<void()> body);
+
   // Numbers the request and writes it on a new detached thread; returns at once.
   void spawn_detached(std::filesystem::path path, std::string contents);
   // The body of one request's thread: false when a newer request already wrote the path or the
@@ -37,6 +44,7 @@ class SettingsWriter {
     bool write(const WriteRequest& request);
   };
   std::shared_ptr<Registry> r_ = std::make_shared<Registry>();
+  Spawn spawn_;
 };
 
 }  // namespace vantor::settings

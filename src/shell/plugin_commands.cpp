@@ -672,7 +672,8 @@ Result<Json> updater_check(App& a) {
   return Json{{"version", manifest->version},
               {"currentVersion", a.config().version},
               {"date", manifest->pub_date.empty() ? Json(nullptr) : Json(manifest->pub_date)},
-              {"body", manifest->notes.empty() ? Json(nullptr) : Json(manifest->notes)}};
+              {"body", manifest->notes.empty() ? Json(nullptr) : Json(manifest->notes)},
+              {"installable", kCanInstallUpdates}};
 }
 
 // Progress goes to the window that asked.
@@ -718,7 +719,7 @@ void register_updater_commands(App& app) {
     if (!version) return resp.reject("invalid args `version`");
     on_pool(a, resp, [&a, v = *version, l = r.window_label] { return updater_download(a, v, l); });
   });
-  // Installing needs a package format of the desktop; Linux builds ship none.
+  // Installing needs a package format of the desktop; Linux builds ship none (kCanInstallUpdates).
   auto install = [](App& a, const InvokeRequest& r, Responder resp) {
     auto version = str_arg(args_of(r), "version");
     if (!version) return resp.reject("invalid args `version`");

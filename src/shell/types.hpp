@@ -87,6 +87,8 @@ struct InvokeRequest {
   std::string window_label;
   std::string origin;
   bool top_frame = true;
+  // JSON pointers of keys that stood twice in the body's objects (the payload keeps the last).
+  std::vector<std::string> duplicate_keys;
 
   bool is_raw() const { return std::holds_alternative<Bytes>(payload); }
   const Json* json() const { return std::get_if<Json>(&payload); }

@@ -24,6 +24,9 @@ struct UpdateManifest {
 
 // The platform key a manifest lists our package under.
 inline constexpr const char* kUpdatePlatform = "linux-x86_64";
+// Whether this build can install a downloaded update. Linux builds ship no package format, so a
+// check answers "installable": false and the page tells the user where to get the new version.
+inline constexpr bool kCanInstallUpdates = false;
 
 // {"version", "notes", "pub_date", "platforms": {"linux-x86_64": {"url", "signature"}}}
 Result<UpdateManifest> parse_update_manifest(const Json& manifest);

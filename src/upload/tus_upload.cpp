@@ -129,6 +129,10 @@ class Uploader {
     std::chrono::milliseconds waited{0};
 
     uint64_t offset = start;
+    // A server that keeps acknowledging without moving past what it already had would keep us
+    // sending the same bytes forever.
+    uint64_t furthest = start;
+    int stalled = 0;
     while (offset < size_) {
       if (cancelled()) return error("upload_cancelled");
       if (wait_for_calls) {
@@ -148,6 +152,12 @@ class Uploader {
       auto next = send_chunk(url, buffer.data(), offset, offset + n);
       if (!next) return next.error();
       offset = *next;
+      if (offset > furthest) {
+        furthest = offset;
+        stalled = 0;
+      } else if (++stalled == kStalledChunkLimit) {
+        return error("upload_stalled");
+      }
     }
     return offset >= start ? offset - start : 0;
   }

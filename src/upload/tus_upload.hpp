@@ -38,6 +38,8 @@ struct UploadEnv {
 
 inline constexpr std::chrono::milliseconds kRetryPauseStep{1500};
 inline constexpr int kChunkRetries = 3;
+// Acknowledged chunks in a row that leave the server's offset where it was: "upload_stalled".
+inline constexpr int kStalledChunkLimit = 3;
 inline constexpr std::chrono::seconds kCallWaitStep{5};
 inline constexpr std::chrono::seconds kCallWaitTotal{1800};
 

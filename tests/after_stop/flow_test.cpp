@@ -98,7 +98,6 @@ TEST(AfterStopFlow, ConcurrentReportsGiveConsecutiveRevisionsAndOneWorker) {
       {{"type", "configureDefault"}, {"enabled", true}, {"askClient", true}, {"reflect", false}});
   after_stop_recording_started(*p.app);
   feed_after_stop_event(*p.app, ev::Stopped{"recording-1", false, true, false});
-  std::atomic<int> max_workers{0};
   std::vector<std::thread> threads;
   for (int t = 0; t < 8; ++t) {
     threads.emplace_back([&, t] {
@@ -113,14 +112,14 @@ TEST(AfterStopFlow, ConcurrentReportsGiveConsecutiveRevisionsAndOneWorker) {
           r.type = "assigned";
         }
         apply_after_stop_report(*p.app, r, std::nullopt);
-        int running = flow(*p.app).worker_running.load() ? 1 : 0;
-        int seen = max_workers.load();
-        while (running > seen && !max_workers.compare_exchange_weak(seen, running)) {
-        }
       }
     });
   }
   for (auto& t : threads) t.join();
+  // The clock has not moved, so every worker ever started is still asleep in its first tick:
+  // the clock counts them.
+  p.clock->wait_for_sleep_count(1);
+  EXPECT_EQ(p.clock->most_sleeping(), 1u);
   p.clock->set_blocking_sleep(false);
   p.app->pool().wait_idle();
   std::vector<uint64_t> revs;
@@ -128,7 +127,6 @@ TEST(AfterStopFlow, ConcurrentReportsGiveConsecutiveRevisionsAndOneWorker) {
   std::sort(revs.begin(), revs.end());
   ASSERT_FALSE(revs.empty());
   for (size_t i = 0; i < revs.size(); ++i) EXPECT_EQ(revs[i], i + 1) << "gap or duplicate";
-  EXPECT_LE(max_workers.load(), 1);
   EXPECT_EQ(current_state(*p.app).rev, revs.back());
 }
 
@@ -210,4 +208,38 @@ TEST(AfterStopReport, ParseErrors) {
   EXPECT_TRUE(p.published().empty());
   // Unknown keys are ignored; "type" may stand anywhere.
   EXPECT_TRUE(p.report({{"x", 1}, {"type", "dismiss"}}).json.is_null());
+}
+
+// The front end's JSON text: a key of the report given twice is refused whichever value would
+// have counted; an unknown key given twice is ignored like any unknown key.
+TEST(AfterStopReport, AKnownKeyGivenTwiceIsRefused) {
+  Program p;
+  auto send = [&](const std::string& text) {
+    return p.app->invoke_wait("main", "after_stop_report", shell::Bytes(text.begin(), text.end()),
+                              {{"content-type", "application/json"}});
+  };
+  struct Case {
+    std::string text;
+    std::string key;
+  } cases[] = {
+      {R"({"report":{"type":"upload","family":"recording-1","outcome":"saved","outcome":"failed"}})",
+       "outcome"},
+      {R"({"report":{"type":"dismiss","family":"recording-1","type":"raiseAsk"}})", "type"},
+      {R"({"report":{"type":"shortAnswer","save":true,"save":false}})", "save"},
+      {R"({"report":{"type":"configureDefault","enabled":true,"askClient":true,"reflect":true,)"
+       R"("enabled":false}})",
+       "enabled"},
+      {R"({"report":{"family":"recording-1","type":"raiseAsk","family":"recording-2"}})", "family"},
+  };
+  for (const auto& c : cases) {
+    auto r = send(c.text);
+    EXPECT_EQ(r.error, "invalid args `report` for command `after_stop_report`: duplicate field `" +
+                           c.key + "`")
+        << c.text;
+  }
+  EXPECT_TRUE(p.published().empty());
+  EXPECT_FALSE(flow(*p.app).default_enabled.load());
+  auto ok = send(R"({"report":{"x":1,"type":"dismiss","x":2},"generation":null})");
+  EXPECT_FALSE(ok.is_error()) << ok.error;
+  EXPECT_TRUE(ok.json.is_null());
 }

@@ -30,11 +30,12 @@ struct TempDir {
   ~TempDir() { vantor::testing::remove_tree(path); }
 };
 
-// Starts a process with stdout captured to a file; answers its pid.
+// Starts a process with stdout captured to a file (in `cwd` when given); answers its pid.
 pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-            const fs::path& out) {
+            const fs::path& out, const fs::path& cwd = {}) {
   pid_t pid = fork();
   if (pid == 0) {
+    if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
     for (const auto& e : env) putenv(strdup(e.c_str()));
     FILE* f = std::fopen(out.c_str(), "w");
     dup2(fileno(f), 1);
@@ -74,6 +75,12 @@ TEST(SingleInstance, MessageCodecRefusesMalformedBodies) {
   ASSERT_TRUE(back.ok());
   EXPECT_EQ(back->cwd, m.cwd);
   EXPECT_EQ(back->args, m.args);
+  // Bytes in another encoding (a Latin-1 folder name, a stray byte) still make a message.
+  InstanceMessage latin{"/home/caf\xe9", {"vantor", "\xff", "--autostarted"}};
+  auto lossy = decode_instance_message(encode_instance_message(latin).substr(4));
+  ASSERT_TRUE(lossy.ok());
+  EXPECT_EQ(lossy->cwd, "/home/caf\xEF\xBF\xBD");
+  EXPECT_EQ(lossy->args, (std::vector<std::string>{"vantor", "\xEF\xBF\xBD", "--autostarted"}));
   for (std::string bad : {"", "[]", "{\"cwd\":1,\"args\":[]}", "{\"cwd\":\"/\",\"args\":[1]}",
                           "{\"cwd\":\"/\"}", "not json"})
     EXPECT_FALSE(decode_instance_message(bad).ok()) << bad;
@@ -154,4 +161,28 @@ TEST(SingleInstance, RealProgramSecondLaunch) {
             std::string::npos)
       << text;
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
+}
+
+// A second launch from a folder whose name is not UTF-8, with such an argument, still hands over
+// and ends with 0.
+TEST(SingleInstance, RealProgramSecondLaunchFromANonUtf8Folder) {
+  TempDir dir;
+  fs::create_directories(dir.path / "run");
+  chmod((dir.path / "run").c_str(), 0700);
+  fs::path latin = dir.path / "caf\xe9";
+  fs::create_directories(latin);
+  std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + (dir.path / "run").string(),
+                                  "XDG_DATA_HOME=" + (dir.path / "data").string(),
+                                  "HOME=" + dir.path.string()};
+  pid_t first = spawn({VANTOR_BIN}, env, dir.path / "first.out");
+  auto log = dir.path / "data/com.vantor.desktop/logs/capture.log";
+  auto sock = dir.path / "run/com.vantor.desktop/instance.sock";
+  for (int i = 0; i < 500 && !fs::exists(sock); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(fs::exists(sock));
+  EXPECT_EQ(wait_exit(spawn({VANTOR_BIN, "\xff\xfe"}, env, dir.path / "second.out", latin)), 0);
+  wait_for_text(log, "second_instance_rejected");
+  kill(first, SIGKILL);
+  wait_exit(first);
+  EXPECT_NE(read_file(log).find("second_instance_rejected autostarted=false\n"), std::string::npos);
 }

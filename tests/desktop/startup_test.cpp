@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
 
 #include "config/app_config.hpp"
 #include "core/log.hpp"
+#include "desktop/command_bindings.hpp"
 #include "desktop/run.hpp"
 #include "drafts/drafts_lock.hpp"
 #include "meeting_detect/state.hpp"
@@ -54,6 +56,70 @@ TEST(Startup, PluginsStatesAndHandlersInOrderWithOrWithoutAutostart) {
     std::stringstream ss;
     ss << in.rdbuf();
     EXPECT_NE(ss.str().find("[vantor::capture][INFO] startup_probe"), std::string::npos);
+  }
+}
+
+// The hosts compiled into the program: the updater and the dictation download both use the one
+// configured storage host, and no host is a reserved name that can never resolve.
+TEST(Startup, ServiceHostsAreTheConfiguredOnes) {
+  const auto& b = config::build_settings();
+  auto reserved = [](const std::string& host) {
+    if (host.empty()) return true;
+    for (std::string tld : {".invalid", ".test", ".example", ".localhost"})
+      if (host.size() >= tld.size() && host.compare(host.size() - tld.size(), tld.size(), tld) == 0)
+        return true;
+    return false;
+  };
+  for (const auto& host : {b.cloud_domain, b.storage_host, b.api_host, b.web_host, b.booking_host})
+    EXPECT_FALSE(reserved(host)) << host;
+  auto ctx = config::generate_context();
+  EXPECT_EQ(ctx.plugins["updater"]["endpoints"],
+            shell::Json::array({"https://" + b.storage_host +
+                                "/storage/v1/object/public/app-releases/latest.json"}));
+  EXPECT_EQ(
+      dictation_model_source().base_url,
+      "https://" + b.storage_host + "/storage/v1/object/public/models/parakeet-tdt-0.6b-v3-fp16/");
+}
+
+// A data folder left readable by others (an older version, a copy by hand) is private once the
+// program has started, and the capture log is 0600 whatever the umask.
+TEST(Startup, DataFoldersArePrivateAndTheLogIs0600) {
+  auto mode_of = [](const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 0777 : 01000u;
+  };
+  for (bool existing : {false, true}) {
+    TempDir dir;
+    fs::create_directories(dir.path / "run");
+    ::chmod((dir.path / "run").c_str(), 0700);
+    setenv("XDG_RUNTIME_DIR", (dir.path / "run").c_str(), 1);
+    const auto data = dir.path / "com.vantor.desktop";
+    if (existing) {
+      fs::create_directories(data / "recordings");
+      fs::create_directories(data / "logs");
+      std::ofstream(data / "logs" / "capture.log") << "earlier\n";
+      ::chmod(data.c_str(), 0755);
+      ::chmod((data / "recordings").c_str(), 0777);
+      ::chmod((data / "logs").c_str(), 0755);
+      ::chmod((data / "logs" / "capture.log").c_str(), 0644);
+    }
+    const mode_t old_mask = ::umask(0);
+    {
+      shell::HeadlessApp app({"vantor"}, AppPaths::at(data));
+      Dispatcher d;
+      bind_all_commands(d);
+      assemble(app, d);
+      ASSERT_TRUE(app.build(config::generate_context()).ok());
+      log::info("vantor::capture", "mode_probe");
+      log::uninstall();
+    }
+    ::umask(old_mask);
+    EXPECT_EQ(mode_of(data), 0700u) << existing;
+    EXPECT_EQ(mode_of(data / "logs"), 0700u) << existing;
+    EXPECT_EQ(mode_of(data / "logs" / "capture.log"), 0600u) << existing;
+    if (existing) {
+      EXPECT_EQ(mode_of(data / "recordings"), 0700u);
+    }
   }
 }
 

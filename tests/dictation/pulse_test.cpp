@@ -62,6 +62,45 @@ TEST(PulseMicrophone, CapturesTheSineWithLevels) {
   }
 }
 
+// Sources whose own samples are 24- or 32-bit integers (many USB microphones): the server
+// converts to float, so dictation takes them like any other.
+TEST(PulseMicrophone, IntegerSourcesAreReadAsFloat) {
+  for (const char* format : {"s24le", "s32le", "s16be"}) {
+    const std::string name = std::string("mic_") + format;
+    const std::string load = "pactl load-module module-null-source source_name=" + name +
+                             " format=" + format + " rate=44100 channels=2 >/dev/null";
+    ASSERT_EQ(std::system(load.c_str()), 0) << format;
+    ASSERT_EQ(std::system(("pactl set-default-source " + name).c_str()), 0);
+    PulseMicrophone mic;
+    auto config = mic.default_config();
+    ASSERT_TRUE(config.ok()) << config.code();
+    EXPECT_EQ(config->rate, 44'100u);
+    EXPECT_EQ(config->channels, 2u);
+    EXPECT_EQ(config->format, SampleFormat::F32) << format;
+
+    auto events = std::make_shared<dictation_test::Events>();
+    auto stop = std::make_shared<StopChannel>();
+    auto ready = std::make_shared<ReadyChannel>();
+    MicThreadStart start{std::make_shared<PulseMicrophone>(), vantor::real_clock(),
+                         events->emitter(), stop, ReadySender(ready)};
+    std::promise<vantor::Result<CapturedAudio>> done;
+    auto result = done.get_future();
+    std::thread thread([&] { done.set_value(open_dictation_stream(std::move(start))); });
+    auto msg = ready->wait_until(*vantor::real_clock(), vantor::real_clock()->now() + 10s);
+    EXPECT_EQ(msg.outcome, ReadyChannel::Outcome::Ready) << format << ": " << msg.error;
+    if (msg.outcome == ReadyChannel::Outcome::Ready) {
+      EXPECT_TRUE(dictation_test::wait_until([&] { return events->count(kLevelEvent) >= 2; }));
+    }
+    stop->send();
+    thread.join();
+    auto audio = result.get();
+    ASSERT_TRUE(audio.ok()) << format << ": " << audio.code();
+    EXPECT_EQ(audio->rate, 44'100u);
+    // Two levels of 2,205 mono samples each at least; the null source is silent.
+    EXPECT_GE(audio->samples.size(), 2u * 2205);
+  }
+}
+
 TEST(PulseMicrophone, NoServerIsNoMicrophone) {
   ::setenv("PULSE_SERVER", "unix:/nonexistent/native", 1);
   PulseMicrophone mic;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/text.hpp"
 #include "drafts/draft_json.hpp"
 
 using namespace vantor::drafts;
@@ -166,6 +167,8 @@ TEST(DraftCodec, RefusedRecords) {
       record(R"(,"uploaded_at_ms":18446744073709551616)"),
       record(R"(,"title":"bad \x escape")"),
       record(R"(,"title":"lone \ud800")"),
+      record(R"(,"title":"lone \udc00")"),
+      record(R"(,"title":"lone \udc7f")"),
       record(",\"title\":\"raw\x01control\""),
       record(",\"title\":\"bad utf8 \xC3\""),
       record(R"(,"x":01)"),
@@ -183,6 +186,25 @@ TEST(DraftCodec, RefusedRecords) {
       R"(["d","p",1,2,3,0,null,"ready",0,[],null,null,null,null,null,null,null,null,null,false,null,null,null])",
   };
   for (const auto& rec : cases) EXPECT_FALSE(read_drafts("[" + rec + "]").ok()) << rec;
+}
+
+// A data folder named in another encoding: every byte of the path survives, and the file stays
+// UTF-8 text that any JSON reader takes.
+TEST(DraftCodec, PathBytesOfAnotherEncodingRoundTrip) {
+  Draft d;
+  d.id = "draft-1-0";
+  d.path = "/home/caf\xe9/\xff\xfe\xc3/\xc3\xa9t\xc3\xa9/recording-1.wav";
+  const std::string text = write_drafts({d});
+  EXPECT_TRUE(vantor::text::is_valid_utf8(text));
+  EXPECT_NE(text.find("\"path\":\"/home/caf\\udce9/\\udcff\\udcfe\\udcc3/\xc3\xa9t\xc3\xa9/"
+                      "recording-1.wav\""),
+            std::string::npos)
+      << text;
+  auto back = read_drafts(text);
+  ASSERT_TRUE(back.ok());
+  ASSERT_EQ(back->size(), 1u);
+  EXPECT_EQ((*back)[0].path, d.path);
+  EXPECT_EQ(write_drafts(*back), text);
 }
 
 TEST(DraftCodec, AcceptedForms) {

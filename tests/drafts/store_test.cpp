@@ -306,6 +306,28 @@ TEST(RecordingFlow, BeginCreatesOnceAndCountsIds) {
             "draft-" + ms + "-3");
 }
 
+// A data folder whose name is not UTF-8: its drafts are saved and read back, none set aside.
+TEST(RecordingFlow, DraftsInAFolderNamedInAnotherEncodingStayReadable) {
+  TempDir dir;
+  AppPaths paths = AppPaths::at(dir.path /
+                                "donn\xe9"
+                                "es" /
+                                "com.vantor.desktop");
+  DraftsLock lock;
+  DraftsStore store{drafts_path(paths), lock, std::make_shared<FakeClock>(),
+                    std::make_shared<TestFiles>()};
+  const auto wav = (paths.recordings_dir() / "recording-7.wav").string();
+  ASSERT_TRUE(begin_recording_draft(store, wav, std::nullopt).has_value());
+  ASSERT_TRUE(begin_recording_draft(store, (paths.recordings_dir() / "recording-8.wav").string(),
+                                    std::nullopt)
+                  .has_value());
+  auto list = store.snapshot();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].path, wav);
+  for (const auto& e : fs::directory_iterator(paths.recordings_dir()))
+    EXPECT_EQ(e.path().filename().string().find("corrupt"), std::string::npos) << e.path();
+}
+
 TEST(RecordingFlow, BeginWithoutFamilyTouchesNothing) {
   StoreFixture f;
   EXPECT_FALSE(begin_recording_draft(f.store, "/r/take-1.wav", std::nullopt).has_value());

@@ -49,6 +49,9 @@ struct Program : vantor::testing::HeadlessProgram {
   std::shared_ptr<md::FixtureConsentStore> store;
 
   Program() : Program(std::make_shared<md::FixtureConsentStore>()) {}
+  // Settings writes go through `spawn` instead of detached threads.
+  explicit Program(vantor::settings::SettingsWriter::Spawn spawn)
+      : Program(std::make_shared<md::FixtureConsentStore>(), std::move(spawn)) {}
   ~Program() {
     // Settings writes run on detached threads that outlive the program object; keep their
     // writer alive so a late one finds it.
@@ -95,12 +98,18 @@ struct Program : vantor::testing::HeadlessProgram {
 
  private:
   // The scanner holds the store before the main window exists, so the store is made first.
-  explicit Program(std::shared_ptr<md::FixtureConsentStore> consent)
+  explicit Program(std::shared_ptr<md::FixtureConsentStore> consent,
+                   vantor::settings::SettingsWriter::Spawn spawn = nullptr)
       : HeadlessProgram({.paths =
                              [](const fs::path& temp) {
                                return vantor::AppPaths::at(temp / "data" / "com.vantor.desktop");
                              },
                          .wiring = vantor::testing::Wiring::Assembled,
+                         .own_states =
+                             [spawn](vantor::shell::HeadlessApp& app) {
+                               if (spawn)
+                                 app.states().emplace<vantor::settings::SettingsWriter>(spawn);
+                             },
                          .prepare =
                              [consent](vantor::shell::HeadlessApp& app) {
                                app.states().manage(std::make_shared<md::MeetingScanner>(consent));

@@ -4,6 +4,7 @@
 
 #include "fixture.hpp"
 #include "settings/settings_writer.hpp"
+#include "tests/support/held_threads.hpp"
 
 using md::MeetingSettings;
 
@@ -117,15 +118,15 @@ TEST(MeetingSettingsFile, WritersFinishingOutOfOrderLeaveTheNewest) {
   EXPECT_TRUE(writer.write_settings_file({path, "newest", other}));
   EXPECT_EQ(read_file(path), "newest");
 
-  // Many changes in quick succession through the commands: the file ends with the last one.
-  // Only the last content has nothing muted, so seeing it means the newest write has landed; no
-  // older one may follow it.
-  Program p;
+  // Many changes in quick succession through the commands, their writes finishing newest first:
+  // the file ends with the last one and no older one lands after it.
+  vantor::testing::HeldThreads writes;
+  Program p(writes.spawner());
   p.meeting().with([](md::MeetingDetect& m) { m.muted = {"zoom"}; });
   for (int i = 0; i < 40; ++i) p.call("set_meeting_detection_enabled", {{"enabled", i % 2 == 0}});
   p.call("unmute_meeting_source", {{"key", "zoom"}});
-  const std::string last = R"({"dismissCounts":{},"enabled":false,"mutedSources":[]})";
-  EXPECT_TRUE(eventually_equals(p.settings_file(), last));
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  EXPECT_EQ(read_file(p.settings_file()), last);
+  EXPECT_EQ(writes.held(), 41u);
+  writes.run_newest_first();
+  EXPECT_EQ(read_file(p.settings_file()),
+            R"({"dismissCounts":{},"enabled":false,"mutedSources":[]})");
 }

@@ -71,7 +71,6 @@ TEST(ProcMemory, ReadsMachineSelfAndChildren) {
   EXPECT_EQ(m.swap_used_kib, 1048576u);
   EXPECT_EQ(m.self_rss_kib, 204800u);
   EXPECT_EQ(m.capture_rss_kib, 10240u);
-  EXPECT_EQ(m.webkit_rss_kib, 153600u);
 
   PerfSnapshot s;
   fill_memory(s, m);
@@ -79,11 +78,11 @@ TEST(ProcMemory, ReadsMachineSelfAndChildren) {
   EXPECT_EQ(s.app_mb, 200u);
   EXPECT_EQ(s.capture_mb, 10u);
   EXPECT_EQ(s.swap_mb, 1024u);
-  EXPECT_EQ(s.webkit_mb, 150u);
   EXPECT_EQ(s.pressure, "unknown");
+  // Web view processes run beside the program, yet the snapshot keeps its seven keys.
   EXPECT_EQ(keys(snapshot_json(s)),
             (std::vector<std::string>{"ram_gb_bucket", "app_mb", "capture_mb", "pressure",
-                                      "swap_mb", "webkit_mb", "webviews", "call_live"}));
+                                      "swap_mb", "webviews", "call_live"}));
 }
 
 TEST(ProcMemory, NothingReadableLeavesTheUnmeasuredValues) {

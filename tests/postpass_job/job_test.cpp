@@ -166,7 +166,9 @@ TEST(PostpassJob, WithoutTheFlagNoCallIsAskedAndNothingIsCounted) {
   postpass_job::postpass_task(*p.app, {raw, std::nullopt}, deps);
   EXPECT_EQ(asked, 0);
   EXPECT_EQ(counted, 0u);
-  EXPECT_FALSE(p.logged("postpass_deferred outcome=NoCall waited_s=0 family=recording-5"));
+  // No deferral record of any outcome: without the flag there is no wait to report.
+  for (const auto& m : p.logs->messages("vantor::capture"))
+    EXPECT_NE(m.rfind("postpass_deferred", 0), 0u) << m;
   auto lines = p.capture_lines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "STATUS postpass_waiting_call"), 0);
   EXPECT_EQ(lines.front(), "STATUS post_pass_timing 1 2 3 4 0");

@@ -25,7 +25,12 @@ cleanup() {
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
-  rm -rf "$tmp"
+  # A web process of the ended program may still be writing its shader cache for a moment.
+  for _ in 1 2 3 4 5 6 7 8 9 10; do
+    rm -rf "$tmp" 2>/dev/null && return 0
+    sleep 0.2
+  done
+  rm -rf "$tmp" || true
 }
 trap cleanup EXIT
 

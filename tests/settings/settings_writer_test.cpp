@@ -4,7 +4,8 @@
 
 #include <fstream>
 #include <sstream>
-#include <thread>
+
+#include "tests/support/held_threads.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace fs = std::filesystem;
@@ -31,14 +32,21 @@ TEST(SettingsWriter, NewestRequestWinsWhenThreadsRunOutOfOrder) {
   EXPECT_FALSE(fs::exists(theme.string() + ".tmp"));
 }
 
+// Fifty requests whose threads finish newest first: every older one is dropped, so the file
+// keeps the last request's contents. In spawn order the newest also lands last.
 TEST(SettingsWriter, DetachedWritesLeaveTheLastRequest) {
   TempDir dir;
-  SettingsWriter w;
+  vantor::testing::HeldThreads threads;
+  SettingsWriter w(threads.spawner());
   auto path = dir.path / "theme.json";
   for (int i = 0; i < 50; ++i) w.spawn_detached(path, std::to_string(i));
-  // The detached threads finish on their own; wait for the last value to land.
-  for (int i = 0; i < 500 && read_file(path) != "49"; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(threads.held(), 50u);
+  EXPECT_FALSE(fs::exists(path));  // nothing is written on the caller's thread
+  threads.run_newest_first();
   EXPECT_EQ(read_file(path), "49");
   EXPECT_EQ(w.next_seq(), 51u);
+
+  for (int i = 50; i < 60; ++i) w.spawn_detached(path, std::to_string(i));
+  threads.run_in_order();
+  EXPECT_EQ(read_file(path), "59");
 }

@@ -157,6 +157,8 @@ TEST(UpdaterFlow, AVerifiedPackageIsKeptAndReportsItsProgress) {
   ASSERT_FALSE(check.is_error()) << check.error;
   EXPECT_EQ(check.json["version"], "0.40.0");
   EXPECT_EQ(check.json["currentVersion"], config::kVersion);
+  // The page learns before downloading that this build cannot install what it would fetch.
+  EXPECT_EQ(check.json["installable"], false) << check.json.dump();
   auto dl = e.call("plugin:updater|download", {{"version", "0.40.0"}});
   ASSERT_FALSE(dl.is_error()) << dl.error;
   EXPECT_TRUE(e.any_package_kept());

@@ -43,6 +43,8 @@ struct ProgramOptions {
   Wiring wiring = Wiring::StatesAndCommands;
   // A window-event handler beside the invoke handler (StatesAndCommands only).
   shell::WindowEventHandler window_event{};
+  // States registered before the program registers its own, so the program keeps these.
+  std::function<void(shell::HeadlessApp&)> own_states{};
   // More states or overrides, in place before the program is built and its main window exists.
   std::function<void(shell::HeadlessApp&)> prepare{};
   // Built with this configuration (plugins set up, their commands registered) when set.
@@ -75,6 +77,7 @@ class HeadlessProgram {
     app = std::make_unique<shell::HeadlessApp>(
         std::move(options.args),
         options.paths ? options.paths(dir.path) : AppPaths::at(dir.path / "data"), app_clock);
+    if (options.own_states) options.own_states(*app);
     if (options.wiring != Wiring::States) desktop::bind_all_commands(dispatcher);
     switch (options.wiring) {
       case Wiring::States:

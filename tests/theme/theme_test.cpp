@@ -12,6 +12,7 @@
 #include "recording/states.hpp"
 #include "settings/settings_writer.hpp"
 #include "shell/headless/headless_app.hpp"
+#include "tests/support/held_threads.hpp"
 #include "theme/system_theme.hpp"
 #include "theme/theme.hpp"
 
@@ -70,7 +71,7 @@ class ThemeAppTest : public ::testing::Test {
     app = std::make_unique<shell::HeadlessApp>(std::vector<std::string>{"vantor"},
                                                AppPaths::at(root / "com.vantor.desktop"));
     app->states().emplace<recording::ThemeState>();
-    app->states().emplace<settings::SettingsWriter>();
+    app->states().emplace<settings::SettingsWriter>(writes.spawner());
     d.bind("set_theme", set_theme_command);
     d.bind("get_theme", get_theme_command);
     shell::Handlers h;
@@ -91,13 +92,8 @@ class ThemeAppTest : public ::testing::Test {
   std::optional<std::array<uint8_t, 4>> background() {
     return static_cast<shell::HeadlessWindow&>(*main).record().background;
   }
-  // The write happens on a detached thread.
-  std::string wait_for_file(const std::string& expected) {
-    for (int i = 0; i < 500 && slurp(file()) != expected; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return slurp(file());
-  }
-
+  // The writes the commands started on threads of their own, held here until the test runs them.
+  vantor::testing::HeldThreads writes;
   fs::path root;
   std::unique_ptr<shell::HeadlessApp> app;
   std::shared_ptr<shell::Window> main;
@@ -140,8 +136,9 @@ TEST_F(ThemeAppTest, SetThemeStoresAnnouncesAndWrites) {
     EXPECT_EQ(ev[0].event, "vantor-theme");
     EXPECT_EQ(ev[0].payload, true);
   }
-  EXPECT_EQ(wait_for_file("{\"dark\":true,\"explicit\":false}"),
-            "{\"dark\":true,\"explicit\":false}");
+  EXPECT_FALSE(fs::exists(file()));  // not on the command's thread
+  writes.run_in_order();
+  EXPECT_EQ(slurp(file()), "{\"dark\":true,\"explicit\":false}");
   EXPECT_FALSE(background());  // the command leaves the window's colour alone
 
   // A restart on a light system: the stored choice was not explicit, so it starts light.
@@ -157,11 +154,10 @@ TEST_F(ThemeAppTest, TwoQuickSetsLeaveTheSecond) {
   ASSERT_FALSE(
       app->invoke_wait("main", "set_theme", shell::Json{{"dark", false}, {"explicit", false}})
           .is_error());
-  const std::string second = "{\"dark\":false,\"explicit\":false}";
-  EXPECT_EQ(wait_for_file(second), second);
-  // Give a late first write every chance to land; it must not.
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_EQ(slurp(file()), second);
+  // The second write's thread finishes first; the first one's, coming late, must not land.
+  EXPECT_EQ(writes.held(), 2u);
+  writes.run_newest_first();
+  EXPECT_EQ(slurp(file()), "{\"dark\":false,\"explicit\":false}");
   EXPECT_EQ(app->invoke_wait("main", "get_theme").json, false);
 }
 
@@ -172,7 +168,7 @@ TEST_F(ThemeAppTest, MissingOrWrongArgumentChangesNothing) {
   EXPECT_TRUE(b.is_error());
   EXPECT_FALSE(dark_state());
   EXPECT_TRUE(app->delivered().empty());
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(writes.held(), 0u);
   EXPECT_FALSE(fs::exists(file()));
 }
 

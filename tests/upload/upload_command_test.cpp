@@ -373,6 +373,30 @@ TEST(UploadChunks, TheServerOffsetDecidesWhereTheNextChunkStarts) {
   EXPECT_EQ(f.percents(), (std::vector<int>{0, 20, 100}));
 }
 
+// A server that acknowledges every PATCH without moving its offset: three such chunks in a row
+// end the upload instead of sending the same bytes forever.
+TEST(UploadChunks, AServerThatNeverMovesItsOffsetStallsTheUpload) {
+  UploadFixture f;
+  f.recording(pattern_bytes(1000));
+  f.script->add(created());
+  for (int i = 0; i < 50; ++i) f.script->add(acked(0));
+  EXPECT_EQ(f.upload(), "upload_stalled");
+  EXPECT_EQ(f.script->methods(), "POST PATCH PATCH PATCH");
+  EXPECT_EQ(f.draft()->tus_upload_url, kNewUrl);  // the next call resumes from the server's word
+}
+
+// Going back and forth between two offsets is no progress either; moving on resets the count.
+TEST(UploadChunks, OffsetsThatOnlyGoBackAndForthStallTheUpload) {
+  UploadFixture f;
+  f.recording(pattern_bytes(1000));
+  f.script->add({created(), acked(200), acked(100), acked(200), acked(300), acked(100), acked(300),
+                 acked(200)});
+  for (int i = 0; i < 50; ++i) f.script->add(acked(300));
+  EXPECT_EQ(f.upload(), "upload_stalled");
+  EXPECT_EQ(f.script->methods(), "POST PATCH PATCH PATCH PATCH PATCH PATCH PATCH");
+  EXPECT_EQ(f.percents(), (std::vector<int>{0, 20, 10, 20, 30, 10, 30, 20}));
+}
+
 TEST(UploadChunks, ProgressNamesThePathAsPassed) {
   UploadFixture f;
   f.recording(pattern_bytes(1000));

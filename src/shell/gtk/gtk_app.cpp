@@ -9,6 +9,7 @@
 #include <future>
 
 #include "shell/gtk/gtk_window.hpp"
+#include "shell/invoke_body.hpp"
 
 namespace vantor::shell {
 namespace {
@@ -409,16 +410,8 @@ void GtkApp::serve_ipc(WebKitURISchemeRequest* req) {
   auto bytes = read_all(body);
   if (body) g_object_unref(body);
   if (!bytes) return finish_answer(req, InvokeAnswer::fail(bytes.code()));
-  std::string type = call.header("content-type").value_or("");
-  if (type.rfind("application/octet-stream", 0) == 0) {
-    call.payload = std::move(bytes).value();
-  } else if (bytes->empty()) {
-    call.payload = Json::object();
-  } else {
-    auto parsed = Json::parse(bytes->begin(), bytes->end(), nullptr, false);
-    if (parsed.is_discarded()) return finish_answer(req, InvokeAnswer::fail("invalid JSON body"));
-    call.payload = std::move(parsed);
-  }
+  if (auto st = decode_invoke_body(*bytes, call.header("content-type").value_or(""), call); !st)
+    return finish_answer(req, InvokeAnswer::fail(st.code()));
 
   auto ref = std::make_shared<RequestRef>(req);
   Responder responder([this, ref](InvokeAnswer a) {

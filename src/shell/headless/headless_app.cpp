@@ -1,5 +1,7 @@
 #include "shell/headless/headless_app.hpp"
 
+#include "shell/invoke_body.hpp"
+
 namespace vantor::shell {
 
 // ---------------- window ----------------
@@ -351,6 +353,15 @@ std::future<InvokeAnswer> HeadlessApp::invoke(const std::string& label, const st
   req.origin = std::move(origin);
   req.top_frame = top_frame;
   Responder responder([promise](InvokeAnswer a) { promise->set_value(std::move(a)); });
+  // A body sent as JSON text is read as the real web view's is.
+  if (auto type = req.header("content-type"); type && type->rfind("application/json", 0) == 0) {
+    if (const Bytes* body = req.bytes()) {
+      if (auto st = decode_invoke_body(Bytes(*body), *type, req); !st) {
+        responder.reject(st.code());
+        return future;
+      }
+    }
+  }
   do_post([this, req = std::move(req), responder]() mutable {
     dispatch_invoke(std::move(req), responder);
   });

@@ -151,7 +151,8 @@ export function installFakeIpc(options) {
       if (changed) broadcast('vantor-perf-flags', next);
       return null;
     },
-    list_drafts: () => state.read().drafts,
+    // The program answers the bytes of its drafts.json, not a JSON value.
+    list_drafts: () => new TextEncoder().encode(JSON.stringify(state.read().drafts)).buffer,
     recording_clock: () => state.read().clock,
     is_autostart_launch: () => false,
     launch_elapsed_ms: () => 1234,

@@ -10,6 +10,8 @@ import { RecordingBackground } from '../features/recordingBackground/components/
 import { NoteReadyPoller } from '../features/noteReady/components/NoteReadyPoller';
 import { getUpdateController } from '../features/updater/instance';
 import { getWhatsNew } from '../features/whatsNew/instance';
+import { uploadPipeline } from '../features/upload/lib/pipeline';
+import { startReconciliation } from '../features/upload/lib/reconcileSchedule';
 import { WhatsNewProvider } from '../features/whatsNew/WhatsNewProvider';
 import { isMainWindow, invokeOr, invokeQuiet, listen } from '../desktop';
 import { useIsMainWindow } from '../desktop/shell';
@@ -81,6 +83,7 @@ function useMainDuties(active: boolean) {
         actions: [{ label: s.tray.revealRecoveryFolder, onClick: () => invokeQuiet('reveal_recordings_dir') }],
       });
     });
+    const stopReconcile = startReconciliation(() => uploadPipeline.reconcileRecordings());
     const stopPerf = startPerfFlagPush();
     const stopSnapshots = startResourceSnapshots(() => perfFlag('vantor-perf-telemetry'));
     const preload = () => void routerRef.current.prefetch('/active-session').catch(() => undefined);
@@ -95,6 +98,7 @@ function useMainDuties(active: boolean) {
       offMenu();
       offRec();
       offRecovery();
+      stopReconcile();
       stopPerf();
       stopSnapshots();
       clearInterval(flagTimer);

@@ -11,6 +11,7 @@ import { getStrings } from '../../src/i18n';
 import { ANCHORS_KEY, ANCHOR_MAX_AGE_MS, takeWaitAnchor } from '../../src/features/noteReady/lib/noteReady';
 import { registerAssistantToasts, registerToastHost, resetToastsForTests, type Toast } from '../../src/lib/toast';
 import { uploadEta } from '../../src/features/recordingBackground/lib/eta';
+import { startReconciliation } from '../../src/features/upload/lib/reconcileSchedule';
 
 type Cloud = Awaited<ReturnType<typeof startFakeCloud>>;
 let cloud: Cloud;
@@ -179,6 +180,30 @@ describe('recording background: cancel, delete, questions', () => {
     expect(nb(t.title)).toBe('Recordings saved on this computer');
     expect(nb(t.message)).toBe('2 recordings are safe here and will upload as soon as you sign in.');
     expect(toasts.has('recording-206')).toBe(false);
+  });
+
+  it('a recording stopped without a client drops its "Listening to your recording…" toast', async () => {
+    const { h } = hub();
+    program.addDraft(draft(230, { status: 'processing', client: null, path: '/rec/recording-230.wav' }));
+    await h.onCaptureLine('STATUS processing /rec/recording-230.wav');
+    expect(nb(toasts.get('recording-230')?.title)).toBe('Listening to your recording…');
+    Object.assign(program.drafts[0], { status: 'ready', path: '/rec/recording-230.flac' });
+    program.files.set('/rec/recording-230.flac', AUDIO);
+    await h.onCaptureLine('STATUS stopped /rec/recording-230.flac');
+    expect(toasts.has('recording-230')).toBe(false);
+    expect(program.drafts[0].session_id).toBeNull();  // nothing went up without a client
+  });
+
+  it('the 30 s sweep leaves reconciliation to its own schedule', async () => {
+    const { h, pipeline } = hub();
+    const reconcile = vi.spyOn(pipeline, 'reconcileRecordings');
+    program.addDraft(draft(231), AUDIO);
+    await h.sweep();
+    expect(program.drafts[0].uploaded_at_ms).not.toBeNull();
+    expect(reconcile).not.toHaveBeenCalled();
+    // A sign-in still starts one at once.
+    h.onSignedIn();
+    expect(reconcile).toHaveBeenCalledTimes(1);
   });
 
   it('the sweep marks reported quality flags', async () => {
@@ -363,5 +388,30 @@ describe('recording background: toasts on the assistant\'s stack', () => {
     failed.actions![0].onClick();
     await vi.waitFor(() => expect(program.drafts).toHaveLength(0));
     expect(deletes).toEqual(['session-221', 'session-221']);
+  });
+});
+
+describe('reconciliation schedule', () => {
+  it('runs 8 s after the main page mounts, then every three minutes, until stopped', () => {
+    vi.useFakeTimers();
+    try {
+      let runs = 0;
+      const stop = startReconciliation(async () => void (runs += 1));
+      vi.advanceTimersByTime(7_999);
+      expect(runs).toBe(0);
+      vi.advanceTimersByTime(1);
+      expect(runs).toBe(1);
+      vi.advanceTimersByTime(179_999);
+      expect(runs).toBe(1);
+      vi.advanceTimersByTime(1);
+      expect(runs).toBe(2);
+      vi.advanceTimersByTime(180_000 * 3);
+      expect(runs).toBe(5);
+      stop();
+      vi.advanceTimersByTime(3_600_000);
+      expect(runs).toBe(5);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 });

@@ -6,7 +6,8 @@ import * as updater from '../../src/desktop/plugins/updater';
 import { invoke, invokeOr } from '../../src/desktop';
 import { getStrings } from '../../src/i18n';
 import type { Toast } from '../../src/lib/toast';
-import { fakeDesktop, flush, noDesktop } from './helpers';
+import { draftRow, fakeDesktop, flush, noDesktop } from './helpers';
+import { listDraftViews } from '../../src/features/recording/lib/drafts';
 
 let now = 1_000_000;
 let toasts: Toast[];
@@ -18,13 +19,15 @@ function controller(overrides: Partial<UpdaterDeps> = {}) {
     download: (v, cb) => updater.download(v, cb),
     install: (v) => updater.install(v),
     relaunch: () => invoke('plugin:process|restart'),
-    listDrafts: () => invoke('list_drafts'),
+    listDrafts: listDraftViews,
     recordingClock: () => invokeOr('recording_clock', undefined, null),
     strings: () => getStrings('en'),
     showToast: (t) => toasts.push(t),
     hideToast: () => undefined,
     assistantHostsToasts: () => false,
     releaseNotesCheck: () => undefined,
+    downloadSite: 'vantor.app',
+    openDownloadSite: () => undefined,
     log: () => undefined,
     now: () => now,
     ...overrides,
@@ -33,6 +36,8 @@ function controller(overrides: Partial<UpdaterDeps> = {}) {
 }
 
 const messages = () => toasts.map((t) => t.message);
+/** Texts bind short words with no-break spaces; compared as plain sentences. */
+const nb = (s: string | null | undefined) => (s ?? '').replace(/\u00a0/g, ' ');
 
 beforeEach(() => {
   toasts = [];
@@ -100,7 +105,7 @@ describe('update flow', () => {
 
   it('counts drafts in recording or processing as busy at start', async () => {
     const { control } = fakeDesktop();
-    control.patchState({ drafts: [{ id: 'draft-1-1', status: 'processing' }], update: { version: '0.40.0' } });
+    control.patchState({ drafts: [draftRow(1, { status: 'processing' })], update: { version: '0.40.0' } });
     const c = controller();
     await c.primeAudio();
     expect(c.audioBusy()).toBe(true);
@@ -172,6 +177,66 @@ describe('update flow', () => {
     expect(c.state.kind).toBe('idle');
     late!({ event: 'Progress', data: { chunkLength: 5 } });
     expect(c.state.kind).toBe('idle');
+  });
+});
+
+describe('a program that cannot install updates itself', () => {
+  it('downloads nothing, names the new version and where to get it, and keeps checking', async () => {
+    const { control } = fakeDesktop();
+    control.patchState({ update: { version: '0.40.0', installable: false } });
+    const download = vi.fn(async () => undefined);
+    const install = vi.fn(async () => undefined);
+    const opened: string[] = [];
+    const c = controller({ download, install, openDownloadSite: () => void opened.push('site') });
+    await c.startup('0.39.0');
+    expect(c.state.kind).toBe('manual');
+    expect(toasts).toEqual([]);  // found in the background: the notice tells, no toast
+
+    // An hour later the check runs again (the manifest only) and still downloads nothing.
+    control.patchState({ update: { version: '0.41.0', installable: false } });
+    now += 3_600_000;
+    await c.backgroundCheck(false);
+    expect(c.state.kind === 'manual' && c.state.version).toBe('0.41.0');
+    await c.autoInstallTick();
+    expect(await c.install()).toBe(false);
+    expect(download).not.toHaveBeenCalled();
+    expect(install).not.toHaveBeenCalled();
+
+    const text = 'Vantor v0.41.0 is available. Download the new version from vantor.app.';
+    expect(nb(await c.manualCheck())).toBe(text);
+    const toast = toasts.at(-1)!;
+    expect(toast.key).toBe(UPDATER_TOAST_KEY);
+    expect(nb(toast.message)).toBe(text);
+    expect(toast.actions?.map((a) => a.label)).toEqual(['Download']);
+    toast.actions![0].onClick();
+    expect(opened).toEqual(['site']);
+    expect(nb(await c.manualCheck(true))).toBe(text);
+  });
+
+  it('a manual check that finds it says so at once, in the silent form too', async () => {
+    const { control } = fakeDesktop();
+    control.patchState({ update: { version: '0.40.0', installable: false } });
+    const download = vi.fn(async () => undefined);
+    const c = controller({ download });
+    expect(await c.manualCheck()).toBeNull();
+    expect(messages().map(nb)).toEqual(['Vantor v0.40.0 is available. Download the new version from vantor.app.']);
+    const silent = controller({ download });
+    expect(nb(await silent.manualCheck(true))).toBe('Vantor v0.40.0 is available. Download the new version from vantor.app.');
+    await flush();
+    expect(silent.state.kind).toBe('manual');
+    expect(download).not.toHaveBeenCalled();
+  });
+});
+
+describe("the main window's controller", () => {
+  it('reads the drafts as the program answers them, as bytes: a recording makes audio busy', async () => {
+    vi.resetModules();
+    const drafts = [draftRow(1, { status: 'recording', path: '/rec/recording-1.wav' })];
+    fakeDesktop({ commands: { list_drafts: () => new TextEncoder().encode(JSON.stringify(drafts)).buffer } });
+    const { getUpdateController } = await import('../../src/features/updater/instance');
+    const c = getUpdateController();
+    await c.primeAudio();
+    expect(c.audioBusy()).toBe(true);
   });
 });
 

@@ -198,14 +198,16 @@ describe('recording background', () => {
   });
 
   it('the sweep uploads ready drafts left over from before a restart', async () => {
-    const { h } = hub();
+    const { h, pipeline } = hub();
     program.addDraft(draft(104, { status: 'ready', path: '/rec/recording-104.flac' }), AUDIO);
     program.addDraft(draft(105, { status: 'ready', path: '/rec/recording-105.flac', duration_s: 120, recorded_duration_s: 120 }), AUDIO);
     program.addDraft(draft(106, { status: 'ready', path: '/rec/recording-106.flac', duration_s: null, recorded_duration_s: null }), AUDIO);
     await h.sweep();
     expect(program.drafts.find((d) => d.id === 'draft-104-1')?.uploaded_at_ms).not.toBeNull();
     expect(program.drafts.find((d) => d.id === 'draft-105-1')?.uploaded_at_ms).toBeNull();
-    // Unknown length: the hub does not ask, the reconciliation uploads it.
+    // Unknown length: the sweep leaves it to the reconciliation, on its own schedule, which uploads it.
+    expect(program.drafts.find((d) => d.id === 'draft-106-1')?.uploaded_at_ms).toBeNull();
+    await pipeline.reconcileRecordings();
     expect(program.drafts.find((d) => d.id === 'draft-106-1')?.uploaded_at_ms).not.toBeNull();
   });
 });

@@ -4,6 +4,8 @@ export interface UpdateInfo {
   version: string;
   date?: string | null;
   body?: string | null;
+  /** False when the program cannot install updates itself (its Linux builds): get it by hand. */
+  installable?: boolean;
 }
 
 export type DownloadEvent =

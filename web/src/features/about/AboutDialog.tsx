@@ -20,7 +20,7 @@ async function copyText(text: string): Promise<void> {
   area.remove();
 }
 
-/** Title by platform; Linux follows the Windows wording of the program. */
+/** Title by the platform the program reports. */
 export function AboutDialog({ strings, onClose }: { strings: Strings; onClose: () => void }) {
   const a = strings.aboutDialog;
   const [copied, setCopied] = useState(false);
@@ -31,7 +31,8 @@ export function AboutDialog({ strings, onClose }: { strings: Strings; onClose: (
     void loadOsPlugin().then((os) => os?.platform().then(setReported, () => undefined));
   }, []);
   const branch = platformBranch(reported);
-  const title = branch === 'web' ? a.webTitle : branch === 'macos' ? a.titleMac : a.title;
+  const title =
+    branch === 'web' ? a.webTitle : branch === 'macos' ? a.titleMac : reported === 'linux' ? a.titleLinux : a.title;
   return (
     <div className="vt-dialog-backdrop">
       <div className="vt-dialog" role="dialog" aria-modal="true" aria-label={title} data-testid="about-dialog">

@@ -1,10 +1,12 @@
 // The main window's single update controller, wired to the program.
 import { UpdateController } from './lib/controller';
-import { invoke, invokeOr, isDesktopShell, isMainWindow } from '../../desktop';
-import { loadProcessPlugin, loadUpdaterPlugin } from '../../desktop/plugins';
+import { invokeOr, isDesktopShell, isMainWindow } from '../../desktop';
+import { loadOpenerPlugin, loadProcessPlugin, loadUpdaterPlugin } from '../../desktop/plugins';
 import { getStrings, readStoredLocale } from '../../i18n';
 import { assistantHostsToasts, hideToast, showToast } from '../../lib/toast';
 import { getWhatsNew } from '../whatsNew/instance';
+import { listDraftViews } from '../recording/lib/drafts';
+import { PRODUCT_SITE, PRODUCT_SITE_HOST } from '../../lib/productSite';
 
 let controller: UpdateController | null = null;
 let currentLocale: () => string = () => readStoredLocale() ?? 'en';
@@ -31,13 +33,18 @@ export function getUpdateController(): UpdateController {
       if (!p) throw new Error('process unavailable');
       await p.relaunch();
     },
-    listDrafts: () => invoke('list_drafts'),
+    listDrafts: listDraftViews,
     recordingClock: () => invokeOr('recording_clock', undefined, null),
     strings: () => getStrings((currentLocale() as never) ?? 'en'),
     showToast,
     hideToast,
     assistantHostsToasts,
     releaseNotesCheck: (version) => void getWhatsNew().check(version),
+    downloadSite: PRODUCT_SITE_HOST,
+    openDownloadSite: () =>
+      void loadOpenerPlugin()
+        .then((opener) => opener?.openUrl(PRODUCT_SITE))
+        .catch(() => undefined),
     log: (m) => console.warn(m),
     now: () => Date.now(),
   });

@@ -73,12 +73,14 @@ export const de: Strings = {
     downloadDeferred: 'Update gefunden. Vantor lädt es nach dem Ende der Aufnahme herunter.',
     failed: 'Das Update ist fehlgeschlagen. Bitte später erneut versuchen.',
     upToDate: 'Vantor ist auf dem neuesten Stand.',
-    unsupported: 'Updates gibt es in der macOS-App.',
+    unsupported: 'Updates gibt es in der Vantor-Desktop-App.',
     available: (version: string) => `Vantor v${version} ist verfügbar`,
     installBusy: 'Warten Sie, bis Aufnahme und Upload abgeschlossen sind, und aktualisieren Sie dann Vantor.',
     installing: 'Update wird installiert…',
     noticeTitle: (version: string) => `Vantor v${version} ist bereit`,
     installAction: 'Aktualisieren & neu starten',
+    getItAt: (site: string) => `Laden Sie die neue Version von ${site} herunter.`,
+    downloadAction: 'Herunterladen',
   },
   whatsNew: { unavailable: 'Die Versionshinweise sind noch nicht verfügbar.' },
   auth: {
@@ -306,6 +308,7 @@ export const de: Strings = {
   aboutDialog: {
     title: 'Vantor (Windows)',
     titleMac: 'Vantor (macOS)',
+    titleLinux: 'Vantor (Linux)',
     webTitle: 'Vantor (Web)',
     closeLabel: 'Schließen',
     versionLabel: (version: string, build: string) => `Version ${version} (${build})`,

@@ -43,12 +43,14 @@ export const en = {
     downloadDeferred: 'Update found. Vantor will download it after recording stops.',
     failed: 'Update failed. Please try again later.',
     upToDate: 'Vantor is up to date.',
-    unsupported: 'Updates are available in the macOS app.',
+    unsupported: 'Updates are available in the Vantor desktop app.',
     available: (version: string) => `Vantor v${version} is available`,
     installBusy: 'Wait for the recording and upload to finish, then update Vantor.',
     installing: 'Installing update…',
     noticeTitle: (version: string) => `Vantor v${version} is ready`,
     installAction: 'Update & restart',
+    getItAt: (site: string) => `Download the new version from ${site}.`,
+    downloadAction: 'Download',
   },
   whatsNew: { unavailable: 'Release notes are not available yet.' },
   auth: {
@@ -275,6 +277,7 @@ export const en = {
   aboutDialog: {
     title: 'Vantor (Windows)',
     titleMac: 'Vantor (macOS)',
+    titleLinux: 'Vantor (Linux)',
     webTitle: 'Vantor (Web)',
     closeLabel: 'Close',
     versionLabel: (version: string, build: string) => `Version ${version} (${build})`,

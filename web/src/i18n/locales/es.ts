@@ -43,12 +43,14 @@ export const es: Strings = {
     downloadDeferred: 'Hay una actualización. Vantor la descargará cuando termine la grabación.',
     failed: 'No se pudo actualizar. Inténtalo más tarde.',
     upToDate: 'Vantor está actualizado.',
-    unsupported: 'Las actualizaciones están disponibles en la app de macOS.',
+    unsupported: 'Las actualizaciones están disponibles en la app de escritorio de Vantor.',
     available: (version: string) => `Vantor v${version} está disponible`,
     installBusy: 'Espera a que terminen la grabación y la subida y luego actualiza Vantor.',
     installing: 'Instalando la actualización…',
     noticeTitle: (version: string) => `Vantor v${version} está listo`,
     installAction: 'Actualizar y reiniciar',
+    getItAt: (site: string) => `Descarga la nueva versión en ${site}.`,
+    downloadAction: 'Descargar',
   },
   whatsNew: { unavailable: 'Las notas de la versión aún no están disponibles.' },
   auth: {
@@ -277,6 +279,7 @@ export const es: Strings = {
   aboutDialog: {
     title: 'Vantor (Windows)',
     titleMac: 'Vantor (macOS)',
+    titleLinux: 'Vantor (Linux)',
     webTitle: 'Vantor (Web)',
     closeLabel: 'Cerrar',
     versionLabel: (version: string, build: string) => `Versión ${version} (${build})`,

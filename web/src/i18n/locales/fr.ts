@@ -73,12 +73,14 @@ export const fr: Strings = {
     downloadDeferred: 'Mise à jour trouvée. Vantor la téléchargera après l’enregistrement.',
     failed: 'La mise à jour a échoué. Réessayez plus tard.',
     upToDate: 'Vantor est à jour.',
-    unsupported: 'Les mises à jour sont disponibles dans l’app macOS.',
+    unsupported: 'Les mises à jour sont disponibles dans l’app de bureau Vantor.',
     available: (version: string) => `Vantor v${version} est disponible`,
     installBusy: 'Attendez la fin de l’enregistrement et de l’envoi, puis mettez Vantor à jour.',
     installing: 'Installation de la mise à jour…',
     noticeTitle: (version: string) => `Vantor v${version} est prêt`,
     installAction: 'Mettre à jour et redémarrer',
+    getItAt: (site: string) => `Téléchargez la nouvelle version sur ${site}.`,
+    downloadAction: 'Télécharger',
   },
   whatsNew: { unavailable: 'Les notes de version ne sont pas encore disponibles.' },
   auth: {
@@ -307,6 +309,7 @@ export const fr: Strings = {
   aboutDialog: {
     title: 'Vantor (Windows)',
     titleMac: 'Vantor (macOS)',
+    titleLinux: 'Vantor (Linux)',
     webTitle: 'Vantor (Web)',
     closeLabel: 'Fermer',
     versionLabel: (version: string, build: string) => `Version ${version} (${build})`,

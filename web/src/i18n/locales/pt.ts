@@ -43,12 +43,14 @@ export const pt: Strings = {
     downloadDeferred: 'Atualização encontrada. O Vantor vai baixá-la quando a gravação terminar.',
     failed: 'A atualização falhou. Tente novamente mais tarde.',
     upToDate: 'O Vantor está atualizado.',
-    unsupported: 'As atualizações estão disponíveis no app para macOS.',
+    unsupported: 'As atualizações estão disponíveis no app para computador do Vantor.',
     available: (version: string) => `O Vantor v${version} está disponível`,
     installBusy: 'Espere a gravação e o envio terminarem e depois atualize o Vantor.',
     installing: 'Instalando a atualização…',
     noticeTitle: (version: string) => `O Vantor v${version} está pronto`,
     installAction: 'Atualizar e reiniciar',
+    getItAt: (site: string) => `Baixe a nova versão em ${site}.`,
+    downloadAction: 'Baixar',
   },
   whatsNew: { unavailable: 'As notas da versão ainda não estão disponíveis.' },
   auth: {
@@ -277,6 +279,7 @@ export const pt: Strings = {
   aboutDialog: {
     title: 'Vantor (Windows)',
     titleMac: 'Vantor (macOS)',
+    titleLinux: 'Vantor (Linux)',
     webTitle: 'Vantor (Web)',
     closeLabel: 'Fechar',
     versionLabel: (version: string, build: string) => `Versão ${version} (${build})`,

@@ -44,12 +44,14 @@ export const ru: Strings = {
     downloadDeferred: 'Найдено обновление. Vantor загрузит его после окончания записи.',
     failed: 'Не удалось обновиться. Попробуйте позже.',
     upToDate: 'У вас последняя версия Vantor.',
-    unsupported: 'Обновления доступны в приложении для macOS.',
+    unsupported: 'Обновления доступны в настольном приложении Vantor.',
     available: (version: string) => `Доступна версия Vantor v${version}`,
     installBusy: 'Дождитесь окончания записи и загрузки, затем обновите Vantor.',
     installing: 'Устанавливаем обновление…',
     noticeTitle: (version: string) => `Vantor v${version} готов`,
     installAction: 'Обновить и перезапустить',
+    getItAt: (site: string) => `Скачайте новую версию на ${site}.`,
+    downloadAction: 'Скачать',
   },
   whatsNew: { unavailable: 'Описание изменений пока недоступно.' },
   auth: {
@@ -278,6 +280,7 @@ export const ru: Strings = {
   aboutDialog: {
     title: 'Vantor (Windows)',
     titleMac: 'Vantor (macOS)',
+    titleLinux: 'Vantor (Linux)',
     webTitle: 'Vantor (веб)',
     closeLabel: 'Закрыть',
     versionLabel: (version: string, build: string) => `Версия ${version} (${build})`,

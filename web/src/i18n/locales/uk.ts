@@ -74,12 +74,14 @@ export const uk: Strings = {
     downloadDeferred: 'Знайдено оновлення. Vantor завантажить його після завершення запису.',
     failed: 'Не вдалося оновитися. Спробуйте пізніше.',
     upToDate: 'У вас остання версія Vantor.',
-    unsupported: 'Оновлення доступні в застосунку для macOS.',
+    unsupported: 'Оновлення доступні в настільному застосунку Vantor.',
     available: (version: string) => `Доступна версія Vantor v${version}`,
     installBusy: 'Дочекайтеся завершення запису й завантаження, потім оновіть Vantor.',
     installing: 'Встановлюємо оновлення…',
     noticeTitle: (version: string) => `Vantor v${version} готовий`,
     installAction: 'Оновити й перезапустити',
+    getItAt: (site: string) => `Завантажте нову версію з ${site}.`,
+    downloadAction: 'Завантажити',
   },
   whatsNew: { unavailable: 'Опис змін поки недоступний.' },
   auth: {
@@ -308,6 +310,7 @@ export const uk: Strings = {
   aboutDialog: {
     title: 'Vantor (Windows)',
     titleMac: 'Vantor (macOS)',
+    titleLinux: 'Vantor (Linux)',
     webTitle: 'Vantor (веб)',
     closeLabel: 'Закрити',
     versionLabel: (version: string, build: string) => `Версія ${version} (${build})`,

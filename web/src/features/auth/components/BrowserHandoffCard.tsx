@@ -2,8 +2,9 @@ import { useEffect, useRef } from 'react';
 import type { Strings } from '../../../i18n';
 import { disableUnsavedInputGuard } from '../../../shell/guards';
 import { AuthStage, StatusCard } from './AuthStage';
+import { PRODUCT_SITE } from '../../../lib/productSite';
 
-export const PRODUCT_SITE = 'https://vantor.app/';
+export { PRODUCT_SITE };
 
 function goToLink(link: string) {
   window.location.assign(link);

@@ -269,7 +269,11 @@ export class RecordingHub {
         if (d) await this.deleteCancelled(d);
         return;
       }
-      if (!d?.client) return;
+      if (!d?.client) {
+        // Nothing goes up until a client is chosen; the sweep uploads it then.
+        this.dropToast(p.family);
+        return;
+      }
       await this.uploadDraft(d, { path: p.path, stoppedAtMs: this.deps.now(), stopClickedAtMs: this.deps.stopClicks.take(p.family) ?? undefined });
     }
   }
@@ -569,7 +573,8 @@ export class RecordingHub {
     await invoke('mark_draft_quality_reported', { id: d.id }).catch(() => undefined);
   }
 
-  /** Uploads what is left and repairs what went wrong. */
+  /** Reports quality, deletes what was cancelled and uploads what is left; the reconciliation of
+   * drafts with the service runs on its own, slower schedule (startReconciliation). */
   async sweep(): Promise<void> {
     const now = this.deps.now();
     for (const d of await listDraftViews()) {
@@ -587,7 +592,6 @@ export class RecordingHub {
       const r = await this.uploadDraft(d);
       if (r && r.ok) void emit('vantor-sessions-changed', { clientId: d.client.id, sessionId: r.sessionId });
     }
-    if (!this.deps.pipeline.isAuthBlocked()) await this.deps.pipeline.reconcileRecordings();
   }
 }
 

@@ -54,7 +54,18 @@ export function Updater({ active }: { active: boolean }) {
     if (active && isReady) void ctl.startup(RUNNING_VERSION);
   }, [active, isReady, ctl]);
 
-  if (!active || (state.kind !== 'ready' && state.kind !== 'installing')) return null;
+  if (!active) return null;
+  if (state.kind === 'manual') {
+    return (
+      <div className="vt-update-notice" data-testid="update-notice" data-manual="true">
+        <span>{strings.updater.available(state.version)}</span>
+        <button type="button" className="vt-button vt-button-solid vt-button-small" onClick={() => ctl.openDownloadSite()}>
+          {strings.updater.downloadAction}
+        </button>
+      </div>
+    );
+  }
+  if (state.kind !== 'ready' && state.kind !== 'installing') return null;
   return (
     <div className="vt-update-notice" data-testid="update-notice" data-installing={state.kind === 'installing'}>
       <span>{strings.updater.noticeTitle(state.version)}</span>

@@ -10,9 +10,6 @@ export function captureLineBusy(line: string): boolean | null {
   return null;
 }
 
-export function draftsBusy(drafts: unknown): boolean {
-  if (!Array.isArray(drafts)) return false;
-  return drafts.some(
-    (d) => d && typeof d === 'object' && ['recording', 'processing'].includes((d as { status?: unknown }).status as string),
-  );
+export function draftsBusy(drafts: ReadonlyArray<{ status: string }>): boolean {
+  return drafts.some((d) => d.status === 'recording' || d.status === 'processing');
 }

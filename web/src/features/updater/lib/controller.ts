@@ -10,7 +10,9 @@ export type UpdateState =
   | { kind: 'downloading'; update: UpdateInfo; version: string; contentLength: number | null; downloadedBytes: number }
   | { kind: 'deferred'; update: UpdateInfo; version: string }
   | { kind: 'ready'; update: UpdateInfo; version: string }
-  | { kind: 'installing'; update: UpdateInfo; version: string };
+  | { kind: 'installing'; update: UpdateInfo; version: string }
+  /** A newer version the program cannot install itself: the user downloads it from the site. */
+  | { kind: 'manual'; update: UpdateInfo; version: string };
 
 export type CheckResult = 'unsupported' | 'up_to_date' | 'available' | 'failed';
 export type OfferMode = 'startup' | 'background' | 'manual' | 'deferred';
@@ -27,14 +29,17 @@ export interface UpdaterDeps {
   download(version: string, onEvent: (e: DownloadEvent) => void): Promise<void>;
   install(version: string): Promise<void>;
   relaunch(): Promise<void>;
-  /** Drafts and the recording clock, read at start and again right before an install. */
-  listDrafts(): Promise<unknown>;
+  /** The decoded drafts list and the recording clock, read at start and before an install. */
+  listDrafts(): Promise<ReadonlyArray<{ status: string }>>;
   recordingClock(): Promise<unknown>;
   strings(): Strings;
   showToast(t: Toast): void;
   hideToast(key: string): void;
   assistantHostsToasts(): boolean;
   releaseNotesCheck(version: string): void;
+  /** Where a version the program cannot install is downloaded: its host for texts, and opening it. */
+  downloadSite: string;
+  openDownloadSite(): void;
   log(message: string): void;
   now(): number;
 }
@@ -145,10 +150,36 @@ export class UpdateController {
     }
   }
 
+  /** "Vantor vX is available. Download the new version from <site>." */
+  private manualText(version: string): string {
+    const s = this.deps.strings();
+    return `${s.updater.available(version)}. ${s.updater.getItAt(this.deps.downloadSite)}`;
+  }
+
+  /** Opens the site a version the program cannot install is downloaded from. */
+  openDownloadSite(): void {
+    this.deps.openDownloadSite();
+  }
+
+  private manualToast(version: string): void {
+    const s = this.deps.strings();
+    this.toast({
+      color: 'neutral',
+      message: this.manualText(version),
+      actions: [{ label: s.updater.downloadAction, onClick: () => this.openDownloadSite() }],
+    });
+  }
+
   async offer(update: UpdateInfo, mode: OfferMode): Promise<void> {
     const s = this.deps.strings();
     const cur = this.stateValue;
     const manual = mode === 'manual';
+    // Nothing is downloaded that the program could not install; the user is told where to get it.
+    if (update.installable === false) {
+      this.set({ kind: 'manual', update, version: update.version });
+      if (manual) this.manualToast(update.version);
+      return;
+    }
     if ((cur.kind === 'ready' || cur.kind === 'installing') && cur.version === update.version) {
       if (manual) this.toast({ color: 'positive', message: s.updater.readyToast(update.version) });
       return;
@@ -206,6 +237,10 @@ export class UpdateController {
       return message;
     };
     if (cur.kind === 'ready' || cur.kind === 'installing') return say('positive', s.updater.readyToast(cur.version));
+    if (cur.kind === 'manual') {
+      if (!silent) this.manualToast(cur.version);
+      return this.manualText(cur.version);
+    }
     if (cur.kind === 'downloading') return say('neutral', s.updater.downloading);
     if (cur.kind === 'deferred') return say('neutral', s.updater.downloadDeferred);
     const r = await this.check();
@@ -215,6 +250,7 @@ export class UpdateController {
         this.deps.releaseNotesCheck(u.version);
         if (silent) {
           void this.offer(u, 'background');
+          if (u.installable === false) return this.manualText(u.version);
           return `${s.updater.available(u.version)}. ${s.updater.downloading}`;
         }
         await this.offer(u, 'manual');
@@ -278,10 +314,12 @@ export class UpdateController {
 
   /** Hourly, and on focus or visibility when the last check is older than 15 minutes. */
   async backgroundCheck(onFocus: boolean): Promise<void> {
-    if (this.stateValue.kind !== 'idle') return;
+    // Checking costs only the manifest; a version to get by hand may be followed by a newer one.
+    const waiting = () => this.stateValue.kind === 'idle' || this.stateValue.kind === 'manual';
+    if (!waiting()) return;
     if (onFocus && this.deps.now() - this.lastCheckAt < FOCUS_CHECK_GAP_MS) return;
     const r = await this.check();
-    if (r === 'available' && this.lastUpdate && this.stateValue.kind === 'idle') {
+    if (r === 'available' && this.lastUpdate && waiting()) {
       this.deps.releaseNotesCheck(this.lastUpdate.version);
       await this.offer(this.lastUpdate, 'background');
     }
