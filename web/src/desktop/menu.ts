@@ -1,6 +1,6 @@
 // Menu actions: sent by the program's app menu to "main", and by the other windows to ask "main".
 import { emit, listen } from './index';
-import { isSupportedLocale, type Locale } from '../i18n';
+import { isSupportedLocale, type Locale } from '@/i18n';
 
 export const MENU_ACTION_EVENT = 'vantor-menu-action';
 

@@ -8,7 +8,7 @@ import { de } from './locales/de';
 import { uk } from './locales/uk';
 import { typeset } from './typography';
 import type { PluralCategory, PluralForms } from './types';
-import { readLocal } from '../lib/storage';
+import { readLocal } from '@/lib/storage';
 
 export type { Strings } from './locales/en';
 export type { PluralForms } from './types';

@@ -10,9 +10,9 @@ import {
   type Locale,
   type Strings,
 } from './index';
-import { writeLocal } from '../lib/storage';
-import { isDesktopShell } from '../desktop/shell';
-import { loadOsPlugin } from '../desktop/plugins';
+import { writeLocal } from '@/lib/storage';
+import { isDesktopShell } from '@/desktop/shell';
+import { loadOsPlugin } from '@/desktop/plugins';
 
 const useIsoLayoutEffect = typeof window === 'undefined' ? useEffect : useLayoutEffect;
 

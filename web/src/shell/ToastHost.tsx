@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState } from 'react';
-import { registerToastHost, type Toast, type ToastColor } from '../lib/toast';
-import { track } from '../analytics';
+import { registerToastHost, type Toast, type ToastColor } from '@/lib/toast';
+import { track } from '@/analytics';
 
 const DEFAULT_MS: Record<ToastColor, number> = {
   critical: 10_000,

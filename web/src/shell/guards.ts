@@ -1,5 +1,5 @@
 // Window-wide guards and markers every shell installs.
-import { isDesktopShell } from '../desktop/shell';
+import { isDesktopShell } from '@/desktop/shell';
 
 function isEditable(target: EventTarget | null): boolean {
   if (!(target instanceof Element)) return false;

@@ -5,9 +5,9 @@ import type { SupabaseClient } from '@supabase/supabase-js';
 import { startFakeCloud } from '../../fakes/cloud/server.mjs';
 import { createFakeRecordingProgram, type FakeRecordingProgram } from '../../fakes/desktop/fake-recording.js';
 import { fakeDesktop, noDesktop, signedInClient } from './helpers';
-import { ActiveSessionPicker } from '../../src/features/activeSession/components/ActiveSessionPicker';
-import { asksForPicker } from '../../src/features/activeSession/lib/pickClient';
-import { emitOpenPicker } from '../../src/features/quickStart/lib/protocol';
+import { ActiveSessionPicker } from '@/features/activeSession/components/ActiveSessionPicker';
+import { asksForPicker } from '@/features/activeSession/lib/pickClient';
+import { emitOpenPicker } from '@/features/quickStart/lib/protocol';
 
 type Cloud = Awaited<ReturnType<typeof startFakeCloud>>;
 let cloud: Cloud;

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
-import { checkLocaleParity } from '../../src/i18n/parity';
-import { rawDictionaries, LOCALES } from '../../src/i18n';
-import { en } from '../../src/i18n/locales/en';
+import { checkLocaleParity } from '@/i18n/parity';
+import { rawDictionaries, LOCALES } from '@/i18n';
+import { en } from '@/i18n/locales/en';
 
 const NAMESPACES = [
   'locale', 'methodologyNames', 'connectivityOffline', 'siteClaim', 'sessionCard', 'language', 'brand', 'meta',

@@ -1,8 +1,8 @@
 import { useEffect, useState } from 'react';
-import type { Strings } from '../../i18n';
-import { isDesktopShell, platformBranch } from '../../desktop/shell';
-import { loadOsPlugin } from '../../desktop/plugins';
-import { RUNNING_VERSION } from '../updater/lib/versions';
+import type { Strings } from '@/i18n';
+import { isDesktopShell, platformBranch } from '@/desktop/shell';
+import { loadOsPlugin } from '@/desktop/plugins';
+import { RUNNING_VERSION } from '@/features/updater/lib/versions';
 
 async function copyText(text: string): Promise<void> {
   if (navigator.clipboard?.writeText) {

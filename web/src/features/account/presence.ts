@@ -1,8 +1,8 @@
 // Tells the service once per user and interface language that this program is in use.
 import type { SupabaseClient } from '@supabase/supabase-js';
-import { appVersion } from '../../analytics/appVersion';
-import { loadOsPlugin } from '../../desktop/plugins';
-import { isDesktopShell } from '../../desktop/shell';
+import { appVersion } from '@/analytics/appVersion';
+import { loadOsPlugin } from '@/desktop/plugins';
+import { isDesktopShell } from '@/desktop/shell';
 
 const reported = new Set<string>();
 

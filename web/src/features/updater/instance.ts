@@ -1,10 +1,10 @@
 // The main window's single update controller, wired to the program.
 import { UpdateController } from './lib/controller';
-import { invoke, invokeOr, isDesktopShell, isMainWindow } from '../../desktop';
-import { loadProcessPlugin, loadUpdaterPlugin } from '../../desktop/plugins';
-import { getStrings, readStoredLocale } from '../../i18n';
-import { assistantHostsToasts, hideToast, showToast } from '../../lib/toast';
-import { getWhatsNew } from '../whatsNew/instance';
+import { invoke, invokeOr, isDesktopShell, isMainWindow } from '@/desktop';
+import { loadProcessPlugin, loadUpdaterPlugin } from '@/desktop/plugins';
+import { getStrings, readStoredLocale } from '@/i18n';
+import { assistantHostsToasts, hideToast, showToast } from '@/lib/toast';
+import { getWhatsNew } from '@/features/whatsNew/instance';
 
 let controller: UpdateController | null = null;
 let currentLocale: () => string = () => readStoredLocale() ?? 'en';

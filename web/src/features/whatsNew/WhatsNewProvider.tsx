@@ -2,8 +2,8 @@ import { createContext, useContext, useEffect, useSyncExternalStore, type ReactN
 import { getWhatsNew, setWhatsNewLocale } from './instance';
 import type { LocalEntry } from './lib/releaseNotes';
 import type { NotesOpener, WhatsNewOffer } from './lib/controller';
-import { useFlagOn } from '../../analytics/flags';
-import { useLocale } from '../../i18n/useLocale';
+import { useFlagOn } from '@/analytics/flags';
+import { useLocale } from '@/i18n/useLocale';
 
 export interface WhatsNewContext {
   /** Notes of a version not yet offered, for the account menu's unread mark. */

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { getStrings, rawDictionaries, type Locale } from '../../../src/i18n';
-import { methodologyName } from '../../../src/i18n/methodologyNames';
+import { getStrings, rawDictionaries, type Locale } from '@/i18n';
+import { methodologyName } from '@/i18n/methodologyNames';
 
 // Method slugs the note blocks and the first-run list know.
 const SLUGS = [

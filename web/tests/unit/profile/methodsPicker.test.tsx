@@ -1,8 +1,8 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { cleanup, fireEvent, render, screen } from '@testing-library/react';
-import { getStrings } from '../../../src/i18n';
-import { MethodsPicker } from '../../../src/features/profile/components/MethodsPicker';
-import type { Method } from '../../../src/features/profile/lib/methods';
+import { getStrings } from '@/i18n';
+import { MethodsPicker } from '@/features/profile/components/MethodsPicker';
+import type { Method } from '@/features/profile/lib/methods';
 
 afterEach(cleanup);
 const m = (id: string, category: string, extra: Partial<Method> = {}): Method => ({

@@ -1,9 +1,9 @@
 import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { useState } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { CountProgress } from '../../../src/features/recording/components/CountProgress';
-import { EmptyStateCard } from '../../../src/features/recording/components/EmptyStateCard';
-import { SegmentedControl } from '../../../src/features/recording/components/SegmentedControl';
+import { CountProgress } from '@/features/recording/components/CountProgress';
+import { EmptyStateCard } from '@/features/recording/components/EmptyStateCard';
+import { SegmentedControl } from '@/features/recording/components/SegmentedControl';
 
 afterEach(() => cleanup());
 

@@ -1,10 +1,10 @@
 // The active session page's client picker: opened by the widget's request or by "pickClient=1".
 import { useRef, useState } from 'react';
 import type { SupabaseClient } from '@supabase/supabase-js';
-import { useLocale } from '../../../i18n/useLocale';
-import { fetchPickerClients, createClientQuick } from '../../clients/api/pickerClients';
-import { announceClientsChanged } from '../../clients/lib/clientsChanged';
-import { RecordingPicker, type PickerEntry } from '../../recording/components/RecordingPicker';
+import { useLocale } from '@/i18n/useLocale';
+import { fetchPickerClients, createClientQuick } from '@/features/clients/api/pickerClients';
+import { announceClientsChanged } from '@/features/clients/lib/clientsChanged';
+import { RecordingPicker, type PickerEntry } from '@/features/recording/components/RecordingPicker';
 import { assignRecordingClient, usePickerRequests } from '../lib/pickClient';
 
 export interface ActiveSessionPickerProps {

@@ -1,6 +1,6 @@
 import type { ReactNode } from 'react';
-import { isDesktopShell } from '../../../desktop/shell';
-import { loadWindowPlugin } from '../../../desktop/plugins';
+import { isDesktopShell } from '@/desktop/shell';
+import { loadWindowPlugin } from '@/desktop/plugins';
 
 function startDrag(e: React.MouseEvent) {
   if (e.button !== 0 || !isDesktopShell()) return;

@@ -1,11 +1,11 @@
 import { useEffect, useRef, useState } from 'react';
 import type { SupabaseClient } from '@supabase/supabase-js';
-import type { Locale, Strings } from '../../../i18n';
-import { callFunction } from '../../../cloud/client';
-import { track } from '../../../analytics';
-import { isDesktopShell } from '../../../desktop/shell';
-import { loadOpenerPlugin } from '../../../desktop/plugins';
-import { disableUnsavedInputGuard } from '../../../shell/guards';
+import type { Locale, Strings } from '@/i18n';
+import { callFunction } from '@/cloud/client';
+import { track } from '@/analytics';
+import { isDesktopShell } from '@/desktop/shell';
+import { loadOpenerPlugin } from '@/desktop/plugins';
+import { disableUnsavedInputGuard } from '@/shell/guards';
 import { hasLegalConsent, markSignInStarted, normalizeEmail, setLegalConsent } from '../lib/marks';
 import { AppMark, AuthStage, StatusCard } from './AuthStage';
 

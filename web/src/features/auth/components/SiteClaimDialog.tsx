@@ -1,6 +1,6 @@
-import type { Strings } from '../../../i18n';
-import { track } from '../../../analytics';
-import { showToast } from '../../../lib/toast';
+import type { Strings } from '@/i18n';
+import { track } from '@/analytics';
+import { showToast } from '@/lib/toast';
 import { dropPendingClaim, runSiteClaim } from '../lib/claims';
 
 /** "Take the site from the draft?": asked once when the service wants a confirmation. */

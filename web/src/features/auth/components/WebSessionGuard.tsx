@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState } from 'react';
 import type { Session, SupabaseClient } from '@supabase/supabase-js';
-import type { Strings } from '../../../i18n';
-import { isDesktopShell } from '../../../desktop/shell';
+import type { Strings } from '@/i18n';
+import { isDesktopShell } from '@/desktop/shell';
 import { signOut } from '../lib/signOut';
 import {
   decideTrust,

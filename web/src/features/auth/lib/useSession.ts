@@ -1,9 +1,9 @@
 // The signed-in session as this page sees it; follows changes made by other windows.
 import { useEffect, useState } from 'react';
 import type { Session } from '@supabase/supabase-js';
-import { getSupabaseClient, sessionMigrationDone } from '../../../cloud/client';
-import { listen } from '../../../desktop';
-import { SECURE_STORE_CHANGED } from '../../../cloud/secureStorage';
+import { getSupabaseClient, sessionMigrationDone } from '@/cloud/client';
+import { listen } from '@/desktop';
+import { SECURE_STORE_CHANGED } from '@/cloud/secureStorage';
 
 export type SessionState = { status: 'loading' } | { status: 'none' } | { status: 'in'; session: Session } | { status: 'unconfigured' };
 

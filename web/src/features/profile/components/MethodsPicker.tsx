@@ -1,7 +1,7 @@
 // Therapy methods as chips: popular ones offered while nothing is chosen, the full list by category.
 import { useEffect, useState } from 'react';
-import { isSupportedLocale, type Strings } from '../../../i18n';
-import { methodologyName } from '../../../i18n/methodologyNames';
+import { isSupportedLocale, type Strings } from '@/i18n';
+import { methodologyName } from '@/i18n/methodologyNames';
 import { type Method, groupMethods, removeMethod, visibleChips } from '../lib/methods';
 
 export interface MethodsPickerStrings {

@@ -1,5 +1,5 @@
 // The website username field: "@" prefix, availability in the end slot, the rule it breaks below.
-import type { Strings } from '../../../i18n';
+import type { Strings } from '@/i18n';
 import type { UsernameState } from '../lib/username';
 
 export function usernameMessage(state: UsernameState | null, strings: Strings, revealed: boolean): string | null {

@@ -1,5 +1,5 @@
 import { useSyncExternalStore } from 'react';
-import { perfFlag, subscribePerfFlags } from '../../../desktop/perfFlags';
+import { perfFlag, subscribePerfFlags } from '@/desktop/perfFlags';
 
 /** A timer value with every character in its own box; the whole value is the accessible label. */
 export function Digits({ value, testId }: { value: string; testId?: string }) {

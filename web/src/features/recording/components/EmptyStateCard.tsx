@@ -1,5 +1,5 @@
 import type { ReactNode } from 'react';
-import { cn } from '../../../lib/classNames';
+import { cn } from '@/lib/classNames';
 
 /** The card a list shows when it has nothing yet; `dropzone` gives it the dashed look of a drop target. */
 export function EmptyStateCard(props: {

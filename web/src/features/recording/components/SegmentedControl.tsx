@@ -1,5 +1,5 @@
 import { useRef, type KeyboardEvent, type ReactNode } from 'react';
-import { cn } from '../../../lib/classNames';
+import { cn } from '@/lib/classNames';
 
 export interface SegmentOption<T extends string> {
   value: T;

@@ -1,10 +1,10 @@
 // The single road from every surface into the program's recording control.
-import { errorText, invoke, invokeOr, invokeQuiet, isDesktopShell } from '../../../desktop';
-import { isMobileShell } from '../../../desktop/shell';
-import { track } from '../../../analytics';
-import { getSupabaseClient } from '../../../cloud/client';
-import { readLocal, writeLocal } from '../../../lib/storage';
-import type { Strings } from '../../../i18n';
+import { errorText, invoke, invokeOr, invokeQuiet, isDesktopShell } from '@/desktop';
+import { isMobileShell } from '@/desktop/shell';
+import { track } from '@/analytics';
+import { getSupabaseClient } from '@/cloud/client';
+import { readLocal, writeLocal } from '@/lib/storage';
+import type { Strings } from '@/i18n';
 import { RecordingError, type ClientKind, type RecordingClient } from './types';
 
 export const privacyReminderKey = (clientId: string) => `vantor.privacyReminder.shown.${clientId}`;

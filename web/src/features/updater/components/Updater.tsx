@@ -2,8 +2,8 @@ import { useEffect, useSyncExternalStore } from 'react';
 import { getUpdateController, setUpdaterLocale } from '../instance';
 import { AUTO_INSTALL_TICK_MS, BACKGROUND_CHECK_MS } from '../lib/controller';
 import { RUNNING_VERSION } from '../lib/versions';
-import { listen } from '../../../desktop';
-import { useLocale } from '../../../i18n/useLocale';
+import { listen } from '@/desktop';
+import { useLocale } from '@/i18n/useLocale';
 
 /** Runs the update flow in the main window and shows the ready notice with its install action. */
 export function Updater({ active }: { active: boolean }) {

@@ -1,5 +1,5 @@
 // Version order and the "what's new" last-seen marker.
-import { readLocal, writeLocal } from '../../../lib/storage';
+import { readLocal, writeLocal } from '@/lib/storage';
 
 export const LAST_SEEN_KEY = 'vantor:whats-new:last-seen-version';
 export const RUNNING_VERSION = process.env.NEXT_PUBLIC_VANTOR_VERSION ?? '0.39.0';

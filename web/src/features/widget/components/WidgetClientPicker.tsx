@@ -1,9 +1,9 @@
 // The widget's client picker: the fresh suggestions first, the full list from the main window on demand.
 import { forwardRef } from 'react';
-import type { Strings } from '../../../i18n';
-import { ClientAvatar } from '../../recording/components/ClientAvatar';
-import { RecordingPicker, type PickerEntry } from '../../recording/components/RecordingPicker';
-import type { ChoiceItem } from '../../quickStart/lib/protocol';
+import type { Strings } from '@/i18n';
+import { ClientAvatar } from '@/features/recording/components/ClientAvatar';
+import { RecordingPicker, type PickerEntry } from '@/features/recording/components/RecordingPicker';
+import type { ChoiceItem } from '@/features/quickStart/lib/protocol';
 
 export type PickerView = { kind: 'short'; items: ChoiceItem[] } | { kind: 'full'; clients: PickerEntry[] | null };
 

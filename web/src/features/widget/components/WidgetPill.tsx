@@ -1,9 +1,9 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
-import { emit, invokeQuiet, isDesktopShell } from '../../../desktop';
-import { setFocus, startDragging } from '../../../desktop/plugins/window';
-import { useLocale } from '../../../i18n/useLocale';
-import type { Strings } from '../../../i18n';
-import { formatDuration } from '../../recording/lib/clock';
+import { emit, invokeQuiet, isDesktopShell } from '@/desktop';
+import { setFocus, startDragging } from '@/desktop/plugins/window';
+import { useLocale } from '@/i18n/useLocale';
+import type { Strings } from '@/i18n';
+import { formatDuration } from '@/features/recording/lib/clock';
 import {
   pauseRecording,
   resumeRecording,
@@ -11,17 +11,17 @@ import {
   startErrorMessage,
   startRecording,
   stopRecording,
-} from '../../recording/lib/control';
-import { latestRecordingDraftId, setDraftClient } from '../../recording/lib/drafts';
-import { useActionController, useCaptureLevel, useClockSnapshot, useRecordingClient } from '../../recording/lib/hooks';
-import { stopClicks } from '../../recording/lib/stopClicks';
-import { isFamily } from '../../recording/lib/family';
-import type { RecordingClient } from '../../recording/lib/types';
-import { endAskDefaultAnswer, endAskNoLabel, endAskReason, endAskTitle, useEndAsk } from '../../recording/lib/endAsk';
-import { ClientAvatar } from '../../recording/components/ClientAvatar';
-import { Digits, SuccessCheck } from '../../recording/components/Digits';
-import { displayForm, overlayActive, sendAfterStopReport, type AfterStopReport } from '../../afterStop/lib/state';
-import { useAfterStopState } from '../../afterStop/lib/useAfterStopState';
+} from '@/features/recording/lib/control';
+import { latestRecordingDraftId, setDraftClient } from '@/features/recording/lib/drafts';
+import { useActionController, useCaptureLevel, useClockSnapshot, useRecordingClient } from '@/features/recording/lib/hooks';
+import { stopClicks } from '@/features/recording/lib/stopClicks';
+import { isFamily } from '@/features/recording/lib/family';
+import type { RecordingClient } from '@/features/recording/lib/types';
+import { endAskDefaultAnswer, endAskNoLabel, endAskReason, endAskTitle, useEndAsk } from '@/features/recording/lib/endAsk';
+import { ClientAvatar } from '@/features/recording/components/ClientAvatar';
+import { Digits, SuccessCheck } from '@/features/recording/components/Digits';
+import { displayForm, overlayActive, sendAfterStopReport, type AfterStopReport } from '@/features/afterStop/lib/state';
+import { useAfterStopState } from '@/features/afterStop/lib/useAfterStopState';
 import {
   emitAttachStopped,
   emitOpenPicker,
@@ -32,7 +32,7 @@ import {
   requestCreateClient,
   suggestionLabels,
   useQuickStartChoice,
-} from '../../quickStart/lib/protocol';
+} from '@/features/quickStart/lib/protocol';
 import { computeMood, hintTone, type Hint, type HintTone, type LocalFailure } from '../lib/mood';
 import { useFaceGlyph, type FaceGlyph } from '../lib/faceGlyph';
 import { useChatOpen, useDictationLevel, useHover, useMicSilent, useRecordingRunning, useWidgetGeneration, useWidgetSwitches } from '../lib/inputs';
