@@ -1,7 +1,7 @@
 import { useRouter } from 'next/router';
 import { PageFrame } from '@/components/PageFrame';
-import { useSessionMarker } from '@/features/auth/lib/useSessionMarker';
-import { ActiveSessionPicker } from '@/features/activeSession/components/ActiveSessionPicker';
+import { useSessionMarker } from '@/features/auth';
+import { ActiveSessionPicker } from '@/features/activeSession';
 import { getSupabaseClient } from '@/cloud/client';
 
 export default function ActiveSessionPage() {

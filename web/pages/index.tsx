@@ -4,28 +4,35 @@ import Head from 'next/head';
 import { PageFrame } from '@/components/PageFrame';
 import { useLocale } from '@/i18n/useLocale';
 import { getSupabaseClient, getVerifierClient } from '@/cloud/client';
-import { useSession } from '@/features/auth/lib/useSession';
-import { useAnalyticsUser } from '@/features/auth/lib/useAnalyticsUser';
-import { SignInScreens, type AuthCard } from '@/features/auth/components/SignInScreens';
-import { AuthStage, StatusCard } from '@/features/auth/components/AuthStage';
-import { completeSignIn, isExpiredLinkMessage } from '@/features/auth/lib/completeSignIn';
-import { clearSignInStarted, peekSignInStarted } from '@/features/auth/lib/marks';
-import { signOut } from '@/features/auth/lib/signOut';
-import { pendingClaim } from '@/features/auth/lib/siteClaim';
+import {
+  useSession,
+  useAnalyticsUser,
+  SignInScreens,
+  type AuthCard,
+  AuthStage,
+  StatusCard,
+  completeSignIn,
+  isExpiredLinkMessage,
+  clearSignInStarted,
+  peekSignInStarted,
+  signOut,
+  pendingClaim,
+  takeClaimFromAddress,
+  useSignedInDuties,
+  SiteClaimDialog,
+  WebSessionGuard,
+  forgetActivity,
+  AccountLoadErrorCard,
+  BrowserHandoffCard,
+  desktopCompletionLink,
+} from '@/features/auth';
 import { listenDeepLinks, listenSessionLinks } from '@/desktop/deepLinks';
 import { isDesktopShell, isMainWindow } from '@/desktop/shell';
 import { PAGE_MENU_EVENT } from '@/shell/MainShell';
 import type { MenuAction } from '@/desktop/menu';
-import { AboutDialog } from '@/features/about/AboutDialog';
+import { AboutDialog } from '@/features/about';
 import { trimPath } from '@/lib/routes';
-import { takeClaimFromAddress, useSignedInDuties } from '@/features/auth/lib/useSignedInDuties';
-import { SiteClaimDialog } from '@/features/auth/components/SiteClaimDialog';
-import { WebSessionGuard } from '@/features/auth/components/WebSessionGuard';
-import { forgetActivity } from '@/features/auth/lib/webDeviceTrust';
-import { useProfileLoad } from '@/features/account/profile';
-import { AccountLoadErrorCard } from '@/features/auth/components/AccountLoadErrorCard';
-import { BrowserHandoffCard } from '@/features/auth/components/BrowserHandoffCard';
-import { desktopCompletionLink } from '@/features/auth/lib/browserHandoff';
+import { useProfileLoad } from '@/features/account';
 
 export default function HomePage() {
   const router = useRouter();

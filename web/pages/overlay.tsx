@@ -1,5 +1,5 @@
 import { PageFrame } from '@/components/PageFrame';
-import { useSessionMarker } from '@/features/auth/lib/useSessionMarker';
+import { useSessionMarker } from '@/features/auth';
 
 export default function OverlayPage() {
   const marker = useSessionMarker();

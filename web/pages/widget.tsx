@@ -1,5 +1,5 @@
-import { useSessionMarker } from '@/features/auth/lib/useSessionMarker';
-import { WidgetPage as Widget } from '@/features/widget/components/WidgetPage';
+import { useSessionMarker } from '@/features/auth';
+import { WidgetPage as Widget } from '@/features/widget';
 
 export default function WidgetPage() {
   const marker = useSessionMarker();

@@ -3,10 +3,15 @@ import type { Session } from '@supabase/supabase-js';
 import { PageFrame } from '@/components/PageFrame';
 import { useLocale } from '@/i18n/useLocale';
 import { getSupabaseClient, getVerifierClient, callFunction } from '@/cloud/client';
-import { completeSignIn } from '@/features/auth/lib/completeSignIn';
-import { consumeSignInStarted, peekSignInStarted, setLegalConsent } from '@/features/auth/lib/marks';
-import { storePendingClaim } from '@/features/auth/lib/siteClaim';
-import { AuthStage, StatusCard } from '@/features/auth/components/AuthStage';
+import {
+  completeSignIn,
+  consumeSignInStarted,
+  peekSignInStarted,
+  setLegalConsent,
+  storePendingClaim,
+  AuthStage,
+  StatusCard,
+} from '@/features/auth';
 
 type View =
   | { kind: 'working' }

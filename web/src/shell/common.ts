@@ -1,6 +1,7 @@
 // Mount-time set-up shared by the shells.
 import { useEffect } from 'react';
-import { installInputGuards, installScrollMarker, installIdleMarker, installUnsavedInputGuard } from './guards';
+import { installInputGuards, installScrollMarker, installIdleMarker } from './guards';
+import { installUnsavedInputGuard } from '@/lib/unsavedInput';
 import { installErrorListeners } from '@/analytics/errors';
 import { updateMarkers } from '@/analytics/flags';
 import { perfFlag, subscribePerfFlags } from '@/desktop/perfFlags';

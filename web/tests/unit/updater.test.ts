@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { UpdateController, UPDATER_TOAST_KEY, type UpdaterDeps } from '@/features/updater/lib/controller';
 import { captureLineBusy } from '@/features/updater/lib/audioBusy';
-import { markSeen, needsReleaseNotes, versionLower, LAST_SEEN_KEY } from '@/features/updater/lib/versions';
+import { markSeen, needsReleaseNotes, versionLower, LAST_SEEN_KEY } from '@/lib/versions';
 import * as updater from '@/desktop/plugins/updater';
 import { invoke, invokeOr } from '@/desktop';
 import { getStrings } from '@/i18n';

@@ -2,7 +2,7 @@ import { useEffect, useState } from 'react';
 import type { Strings } from '@/i18n';
 import { isDesktopShell, platformBranch } from '@/desktop/shell';
 import { loadOsPlugin } from '@/desktop/plugins';
-import { RUNNING_VERSION } from '@/features/updater/lib/versions';
+import { RUNNING_VERSION } from '@/lib/versions';
 
 async function copyText(text: string): Promise<void> {
   if (navigator.clipboard?.writeText) {

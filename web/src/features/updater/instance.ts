@@ -4,7 +4,7 @@ import { invoke, invokeOr, isDesktopShell, isMainWindow } from '@/desktop';
 import { loadProcessPlugin, loadUpdaterPlugin } from '@/desktop/plugins';
 import { getStrings, readStoredLocale } from '@/i18n';
 import { assistantHostsToasts, hideToast, showToast } from '@/lib/toast';
-import { getWhatsNew } from '@/features/whatsNew/instance';
+import { getWhatsNew } from '@/features/whatsNew';
 
 let controller: UpdateController | null = null;
 let currentLocale: () => string = () => readStoredLocale() ?? 'en';

@@ -1,7 +1,7 @@
 // The main window's single release-notes controller.
 import { WhatsNewController } from './lib/controller';
 import { fetchReleaseNotes } from './lib/releaseNotes';
-import { RUNNING_VERSION } from '@/features/updater/lib/versions';
+import { RUNNING_VERSION } from '@/lib/versions';
 import { getStrings, readStoredLocale, type Locale } from '@/i18n';
 import { assistantHostsToasts, showToast } from '@/lib/toast';
 

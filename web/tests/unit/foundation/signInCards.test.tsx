@@ -6,7 +6,7 @@ import { useProfileLoad } from '@/features/account/profile';
 import { AccountLoadErrorCard } from '@/features/auth/components/AccountLoadErrorCard';
 import { BrowserHandoffCard, PRODUCT_SITE } from '@/features/auth/components/BrowserHandoffCard';
 import { desktopCompletionLink } from '@/features/auth/lib/browserHandoff';
-import { installUnsavedInputGuard } from '@/shell/guards';
+import { installUnsavedInputGuard } from '@/lib/unsavedInput';
 import { getStrings } from '@/i18n';
 import { noDesktop, serveFakeCloud, type FakeCloud } from '../helpers';
 

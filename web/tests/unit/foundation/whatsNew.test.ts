@@ -7,7 +7,7 @@ import {
   type ReleaseNotes,
 } from '@/features/whatsNew/lib/releaseNotes';
 import { WhatsNewController, type WhatsNewDeps } from '@/features/whatsNew/lib/controller';
-import { LAST_SEEN_KEY } from '@/features/updater/lib/versions';
+import { LAST_SEEN_KEY } from '@/lib/versions';
 import { getStrings, type Locale } from '@/i18n';
 import type { Toast } from '@/lib/toast';
 import { serveFakeCloud, type FakeCloud } from '../helpers';

@@ -2,9 +2,8 @@
 import { useRef, useState } from 'react';
 import type { SupabaseClient } from '@supabase/supabase-js';
 import { useLocale } from '@/i18n/useLocale';
-import { fetchPickerClients, createClientQuick } from '@/features/clients/api/pickerClients';
-import { announceClientsChanged } from '@/features/clients/lib/clientsChanged';
-import { RecordingPicker, type PickerEntry } from '@/features/recording/components/RecordingPicker';
+import { fetchPickerClients, createClientQuick, announceClientsChanged } from '@/features/clients';
+import { RecordingPicker, type PickerEntry } from '@/features/recording';
 import { assignRecordingClient, usePickerRequests } from '../lib/pickClient';
 
 export interface ActiveSessionPickerProps {

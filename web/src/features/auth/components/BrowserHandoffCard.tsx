@@ -1,6 +1,6 @@
 import { useEffect, useRef } from 'react';
 import type { Strings } from '@/i18n';
-import { disableUnsavedInputGuard } from '@/shell/guards';
+import { disableUnsavedInputGuard } from '@/lib/unsavedInput';
 import { AuthStage, StatusCard } from './AuthStage';
 
 export const PRODUCT_SITE = 'https://vantor.app/';

@@ -5,7 +5,7 @@ import { callFunction } from '@/cloud/client';
 import { track } from '@/analytics';
 import { isDesktopShell } from '@/desktop/shell';
 import { loadOpenerPlugin } from '@/desktop/plugins';
-import { disableUnsavedInputGuard } from '@/shell/guards';
+import { disableUnsavedInputGuard } from '@/lib/unsavedInput';
 import { hasLegalConsent, markSignInStarted, normalizeEmail, setLegalConsent } from '../lib/marks';
 import { AppMark, AuthStage, StatusCard } from './AuthStage';
 

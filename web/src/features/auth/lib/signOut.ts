@@ -3,7 +3,7 @@ import type { Strings } from '@/i18n';
 import { removeLocal } from '@/lib/storage';
 import { showToast } from '@/lib/toast';
 import { cloudConfig } from '@/cloud/config';
-import { clearCache as clearScheduleCache } from '@/features/schedule/lib/cacheKey';
+import { clearCache as clearScheduleCache } from '@/features/schedule';
 import { sessionStorageKey } from '@/cloud/client';
 
 export const PENDING_CLAIM_KEYS = [

@@ -3,7 +3,7 @@ import type { SupabaseClient } from '@supabase/supabase-js';
 import { formatPlural, type Locale, type Strings } from '@/i18n';
 import { showToast } from '@/lib/toast';
 import { flagOn } from '@/analytics/flags';
-import { reportPresence } from '@/features/account/presence';
+import { reportPresence } from '@/features/account';
 import { claimClientTestLinks, runAttributionClaimOnce, runSiteClaim } from './claims';
 import { storePendingClaim } from './siteClaim';
 

@@ -1,6 +1,6 @@
 // The dialog that picks (or adds) the client before a recording starts.
 import { useEffect, useMemo, useState } from 'react';
-import type { PickerClient } from '@/features/clients/api/pickerClients';
+import type { PickerClient } from '@/features/clients';
 
 export interface ClientPickerStrings {
   select: string;

@@ -6,9 +6,12 @@ import { isFocused, isMinimized, isVisible } from '@/desktop/plugins/window';
 import { getSupabaseClient } from '@/cloud/client';
 import { flagOn } from '@/analytics/flags';
 import { useLocale } from '@/i18n/useLocale';
-import { fetchPickerClients } from '@/features/clients/api/pickerClients';
-import { PickerListStore } from '@/features/clients/lib/pickerStore';
-import { CLIENTS_CHANGED_APP_EVENT, CLIENTS_EMITTED_EVENT } from '@/features/clients/lib/clientsChanged';
+import {
+  fetchPickerClients,
+  PickerListStore,
+  CLIENTS_CHANGED_APP_EVENT,
+  CLIENTS_EMITTED_EVENT,
+} from '@/features/clients';
 import { isEnabled, listenForClicks } from '../lib/noteReady';
 import { NotesReadyPoller, querySessions } from '../lib/poller';
 import { announceReady, fallbackBudget, nudgesOn, readReadyCounts } from '../lib/announce';

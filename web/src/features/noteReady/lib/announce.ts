@@ -6,8 +6,15 @@ import { track } from '@/analytics';
 import { formatPlural, type PluralForms } from '@/i18n';
 import { readJson, readLocal, writeLocal } from '@/lib/storage';
 import { assistantHostsToasts } from '@/lib/toast';
-import { todayKey } from '@/features/schedule/lib/dates';
-import { isEnabled, notifySystem, showNoteReadyToast, wasNotified, type NoteReadyTexts, type ToastDetails } from './noteReady';
+import { todayKey } from '@/features/schedule';
+import {
+  isEnabled,
+  notifySystem,
+  showNoteReadyToast,
+  wasNotified,
+  type NoteReadyTexts,
+  type ToastDetails,
+} from './noteReady';
 import type { SessionRow } from './poller';
 
 export const READY_STRIPS_KEY = 'vantor:vaxo-ready-strips';

@@ -5,23 +5,32 @@ import { callFunction, getSupabaseClient } from '@/cloud/client';
 import { flagOn, subscribeFlags } from '@/analytics/flags';
 import { useLocale } from '@/i18n/useLocale';
 import { getStrings, isSupportedLocale } from '@/i18n';
-import { formatDuration } from '@/features/recording/lib/clock';
-import { listDraftViews, setDraftClient } from '@/features/recording/lib/drafts';
+import {
+  formatDuration,
+  listDraftViews,
+  setDraftClient,
+  ClientAvatar,
+  RecordingPicker,
+  type PickerEntry,
+} from '@/features/recording';
 import { defaultHub, type ShortQuestion } from '../lib/hub';
-import { reportConnectivity, sendAfterStopReport } from '@/features/afterStop/lib/state';
-import { uploadPipeline } from '@/features/upload/lib/pipeline';
-import { fetchPickerClients, createClientQuick } from '@/features/clients/api/pickerClients';
-import { announceClientsChanged } from '@/features/clients/lib/clientsChanged';
-import { QuickStartResponder } from '@/features/quickStart/lib/responder';
-import { RecapResponder, readClientRecap } from '@/features/quickStart/lib/recap';
-import { addPointsToSession, latestReadySession, sessionExists } from '@/features/quickStart/lib/notePoints';
-import { buildChoice, loadHistories, type NowAppointment } from '@/features/quickStart/lib/suggest';
-import type { ChoiceItem, ListedClient } from '@/features/quickStart/lib/protocol';
-import { loadSchedule } from '@/features/schedule/api/service';
-import { expand } from '@/features/schedule/lib/recurrence';
-import { deviceTimeZone, nowMinute, todayKey } from '@/features/schedule/lib/dates';
-import { ClientAvatar } from '@/features/recording/components/ClientAvatar';
-import { RecordingPicker, type PickerEntry } from '@/features/recording/components/RecordingPicker';
+import { reportConnectivity, sendAfterStopReport } from '@/features/afterStop';
+import { uploadPipeline } from '@/features/upload';
+import { fetchPickerClients, createClientQuick, announceClientsChanged } from '@/features/clients';
+import {
+  QuickStartResponder,
+  RecapResponder,
+  readClientRecap,
+  addPointsToSession,
+  latestReadySession,
+  sessionExists,
+  buildChoice,
+  loadHistories,
+  type NowAppointment,
+  type ChoiceItem,
+  type ListedClient,
+} from '@/features/quickStart';
+import { loadSchedule, expand, deviceTimeZone, nowMinute, todayKey } from '@/features/schedule';
 import { useLatest } from '@/lib/useLatest';
 
 const onWindows = () => typeof navigator !== 'undefined' && /Windows/.test(navigator.userAgent);

@@ -2,20 +2,35 @@
 // upload when the final file is ready, cancel and delete with undo, the too-short question, the
 // sign-in toasts, retries of what is left, and the flow's connectivity reports.
 import { emit, errorText, invoke, listen } from '@/desktop';
-import { setWaitAnchor } from '@/features/noteReady/lib/noteReady';
+import { setWaitAnchor } from '@/features/noteReady';
 import { formatPlural, type Strings } from '@/i18n';
 import { track } from '@/analytics';
 import { perfFlags, perfShortList } from '@/desktop/perfFlags';
 import { readJson, writeLocal } from '@/lib/storage';
 import { assistantHostsToasts, hideToast, showToast, type Toast, type ToastAction } from '@/lib/toast';
 import { etaText, uploadEta, type ProgressSample } from './eta';
-import { captureLineText, parseCaptureLine } from '@/features/recording/lib/captureLine';
-import { draftOfFamily, isNoSpeech, listDraftViews, qualityBuckets, type DraftView } from '@/features/recording/lib/drafts';
-import { familyOfPath, isFamily } from '@/features/recording/lib/family';
-import { stopClicks as pageStopClicks, STOP_CLICKED_EVENT, type StopClicks } from '@/features/recording/lib/stopClicks';
-import { reportConnectivity, sendAfterStopReport } from '@/features/afterStop/lib/state';
-import { failureKind, SHORT_RECORDING_S, uploadPipeline, type UploadPipeline } from '@/features/upload/lib/pipeline';
-import type { UploadResult } from '@/features/upload/lib/types';
+import {
+  captureLineText,
+  parseCaptureLine,
+  draftOfFamily,
+  isNoSpeech,
+  listDraftViews,
+  qualityBuckets,
+  type DraftView,
+  familyOfPath,
+  isFamily,
+  stopClicks as pageStopClicks,
+  STOP_CLICKED_EVENT,
+  type StopClicks,
+} from '@/features/recording';
+import { reportConnectivity, sendAfterStopReport } from '@/features/afterStop';
+import {
+  failureKind,
+  SHORT_RECORDING_S,
+  uploadPipeline,
+  type UploadPipeline,
+  type UploadResult,
+} from '@/features/upload';
 
 export const FIRST_SWEEP_MS = 10_000;
 export const SWEEP_EVERY_MS = 30_000;

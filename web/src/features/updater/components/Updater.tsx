@@ -1,7 +1,7 @@
 import { useEffect, useSyncExternalStore } from 'react';
 import { getUpdateController, setUpdaterLocale } from '../instance';
 import { AUTO_INSTALL_TICK_MS, BACKGROUND_CHECK_MS } from '../lib/controller';
-import { RUNNING_VERSION } from '../lib/versions';
+import { RUNNING_VERSION } from '@/lib/versions';
 import { listen } from '@/desktop';
 import { useLocale } from '@/i18n/useLocale';
 

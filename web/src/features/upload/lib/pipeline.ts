@@ -4,10 +4,18 @@ import type { Session, SupabaseClient } from '@supabase/supabase-js';
 import { emit, errorText, invoke } from '@/desktop';
 import { track } from '@/analytics';
 import { getSupabaseClient } from '@/cloud/client';
-import { familyOfPath } from '@/features/recording/lib/family';
-import { draftOfFamily, isDraftId, isNoSpeech, listDraftViews, qualityBuckets, type DraftView } from '@/features/recording/lib/drafts';
-import { logNotesTransferFailed, logRecordingRecovery } from '@/features/recording/lib/recoveryLog';
-import { reportAssigned, reportUpload, type UploadOutcome } from '@/features/afterStop/lib/state';
+import {
+  familyOfPath,
+  draftOfFamily,
+  isDraftId,
+  isNoSpeech,
+  listDraftViews,
+  qualityBuckets,
+  type DraftView,
+  logNotesTransferFailed,
+  logRecordingRecovery,
+} from '@/features/recording';
+import { reportAssigned, reportUpload, type UploadOutcome } from '@/features/afterStop';
 import { Backoff } from './backoff';
 import type { OpenSessionResult, ServerFunctionError, SessionTarget, UploadRequest, UploadResult } from './types';
 

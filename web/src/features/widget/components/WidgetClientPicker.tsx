@@ -1,9 +1,8 @@
 // The widget's client picker: the fresh suggestions first, the full list from the main window on demand.
 import { forwardRef } from 'react';
 import type { Strings } from '@/i18n';
-import { ClientAvatar } from '@/features/recording/components/ClientAvatar';
-import { RecordingPicker, type PickerEntry } from '@/features/recording/components/RecordingPicker';
-import type { ChoiceItem } from '@/features/quickStart/lib/protocol';
+import { ClientAvatar, RecordingPicker, type PickerEntry } from '@/features/recording';
+import type { ChoiceItem } from '@/features/quickStart';
 
 export type PickerView = { kind: 'short'; items: ChoiceItem[] } | { kind: 'full'; clients: PickerEntry[] | null };
 

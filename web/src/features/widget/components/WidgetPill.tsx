@@ -3,25 +3,39 @@ import { emit, invokeQuiet, isDesktopShell } from '@/desktop';
 import { setFocus, startDragging } from '@/desktop/plugins/window';
 import { useLocale } from '@/i18n/useLocale';
 import type { Strings } from '@/i18n';
-import { formatDuration } from '@/features/recording/lib/clock';
 import {
+  formatDuration,
   pauseRecording,
   resumeRecording,
   setRecordingClient,
   startErrorMessage,
   startRecording,
   stopRecording,
-} from '@/features/recording/lib/control';
-import { latestRecordingDraftId, setDraftClient } from '@/features/recording/lib/drafts';
-import { useActionController, useCaptureLevel, useClockSnapshot, useRecordingClient } from '@/features/recording/lib/hooks';
-import { stopClicks } from '@/features/recording/lib/stopClicks';
-import { isFamily } from '@/features/recording/lib/family';
-import type { RecordingClient } from '@/features/recording/lib/types';
-import { endAskDefaultAnswer, endAskNoLabel, endAskReason, endAskTitle, useEndAsk } from '@/features/recording/lib/endAsk';
-import { ClientAvatar } from '@/features/recording/components/ClientAvatar';
-import { Digits, SuccessCheck } from '@/features/recording/components/Digits';
-import { displayForm, overlayActive, sendAfterStopReport, type AfterStopReport } from '@/features/afterStop/lib/state';
-import { useAfterStopState } from '@/features/afterStop/lib/useAfterStopState';
+  latestRecordingDraftId,
+  setDraftClient,
+  useActionController,
+  useCaptureLevel,
+  useClockSnapshot,
+  useRecordingClient,
+  stopClicks,
+  isFamily,
+  type RecordingClient,
+  endAskDefaultAnswer,
+  endAskNoLabel,
+  endAskReason,
+  endAskTitle,
+  useEndAsk,
+  ClientAvatar,
+  Digits,
+  SuccessCheck,
+} from '@/features/recording';
+import {
+  displayForm,
+  overlayActive,
+  sendAfterStopReport,
+  type AfterStopReport,
+  useAfterStopState,
+} from '@/features/afterStop';
 import {
   emitAttachStopped,
   emitOpenPicker,
@@ -32,10 +46,18 @@ import {
   requestCreateClient,
   suggestionLabels,
   useQuickStartChoice,
-} from '@/features/quickStart/lib/protocol';
+} from '@/features/quickStart';
 import { computeMood, hintTone, type Hint, type HintTone, type LocalFailure } from '../lib/mood';
 import { useFaceGlyph, type FaceGlyph } from '../lib/faceGlyph';
-import { useChatOpen, useDictationLevel, useHover, useMicSilent, useRecordingRunning, useWidgetGeneration, useWidgetSwitches } from '../lib/inputs';
+import {
+  useChatOpen,
+  useDictationLevel,
+  useHover,
+  useMicSilent,
+  useRecordingRunning,
+  useWidgetGeneration,
+  useWidgetSwitches,
+} from '../lib/inputs';
 import { dictationCapture, REFLECT_MAX_MS, splitPoints, type SpeechCapture } from '../lib/reflect';
 import { pillWidthFor, type PillWidthMode } from '../lib/windowSize';
 import { useWindowFit } from '../lib/useWindowFit';
