@@ -5,6 +5,10 @@ import '@/styles/globals.css';
 import { LightShell } from '@/shell/LightShell';
 import { FixedShell } from '@/shell/FixedShell';
 import { shellFor } from '@/lib/routes';
+import { preloadStoredLocale } from '@/i18n';
+
+// The chosen locale's dictionary loads beside the page's own scripts, not after the first render.
+preloadStoredLocale();
 
 // The main shell is a bundle of its own. Inside a Suspense boundary the pre-rendered markup waits
 // for that bundle and is then hydrated in place; without one the first client pass had nothing to

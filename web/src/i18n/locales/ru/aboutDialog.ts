@@ -1,0 +1,10 @@
+import type { AboutDialogStrings } from '../en/aboutDialog';
+
+export const aboutDialog: AboutDialogStrings = {
+  title: 'Vantor (Windows)',
+  titleMac: 'Vantor (macOS)',
+  webTitle: 'Vantor (веб)',
+  closeLabel: 'Закрыть',
+  versionLabel: (version: string, build: string) => `Версия ${version} (${build})`,
+  copiedVersion: 'Версия скопирована',
+};
