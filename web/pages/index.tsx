@@ -33,6 +33,7 @@ import type { MenuAction } from '@/desktop/menu';
 import { AboutDialog } from '@/features/about';
 import { trimPath } from '@/lib/routes';
 import { useProfileLoad } from '@/features/account';
+import { Button } from '@/ui/Button';
 
 export default function HomePage() {
   const router = useRouter();
@@ -169,9 +170,7 @@ export default function HomePage() {
             <span>{strings.setup.supabaseUrlLabel}</span>
             <input readOnly value={strings.setup.envFileValue} />
           </label>
-          <button type="button" className="vt-button vt-button-solid" disabled>
-            {strings.setup.readyButton}
-          </button>
+          <Button disabled>{strings.setup.readyButton}</Button>
         </StatusCard>
       </AuthStage>
     );
@@ -228,13 +227,9 @@ export default function HomePage() {
         <header className="vt-home-header">
           <strong>{strings.brand.name}</strong>
           <span data-testid="signed-in-as">{strings.main.fallbacks.signedInAs(email)}</span>
-          <button
-            type="button"
-            className="vt-button vt-button-ghost vt-button-small"
-            onClick={() => void signOut(client, strings, { userId })}
-          >
+          <Button variant="ghost" size="small" onClick={() => void signOut(client, strings, { userId })}>
             {strings.main.settings.signOut}
-          </button>
+          </Button>
         </header>
       </section>
     );

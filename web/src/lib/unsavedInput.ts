@@ -32,7 +32,7 @@ export function installUnsavedInputGuard(): () => void {
     const t = e.target;
     if (!(t instanceof Element) || !isTextField(t)) return;
     lastField = t;
-    const dlg = t.closest('[aria-modal="true"]');
+    const dlg = t.closest('[role="dialog"], [role="alertdialog"]');
     if (dlg) dialogs.add(dlg);
   };
   const holdsText = (el: Element | null) =>

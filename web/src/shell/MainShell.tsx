@@ -3,7 +3,7 @@ import { useEffect } from 'react';
 import { useRouter } from 'next/router';
 import { useColorMode, storeTheme } from '@/lib/theme';
 import { useCommonShell, useShellTheme } from './common';
-import { ToastHost } from './ToastHost';
+import { ToastHost } from '@/ui/ToastHost';
 import { ConnectivityNotice } from './ConnectivityNotice';
 import { Updater, getUpdateController } from '@/features/updater';
 import { RecordingBackground } from '@/features/recordingBackground';

@@ -69,7 +69,9 @@ describe('active session: client picker', () => {
     const { rerender } = render(<ActiveSessionPicker cloud={() => sb} asPath="/active-session?pickClient=1" dropQuery={() => drops++} />);
     await screen.findByTestId('active-client-picker');
     expect(drops).toBe(1);
-    fireEvent.click(screen.getByTestId('active-client-picker').parentElement as HTMLElement);
+    // A press outside the dialog closes it.
+    await settle();
+    fireEvent.pointerDown(screen.getByTestId('active-client-picker').parentElement as HTMLElement);
     expect(screen.queryByTestId('active-client-picker')).toBeNull();
     rerender(<ActiveSessionPicker cloud={() => sb} asPath="/active-session?pickClient=1" dropQuery={() => drops++} />);
     await settle();

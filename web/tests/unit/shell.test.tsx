@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, render, screen } from '@testing-library/react';
-import { ToastHost } from '@/shell/ToastHost';
+import { ToastHost } from '@/ui/ToastHost';
 import { hideToast, resetToastsForTests, showToast } from '@/lib/toast';
 import { installInputGuards } from '@/shell/guards';
 import { applyTheme, readStoredTheme } from '@/lib/theme';

@@ -7,7 +7,7 @@ import { WidgetPill } from '@/features/widget/components/WidgetPill';
 import type { SpeechCapture } from '@/features/widget/lib/reflect';
 import { EV } from '@/features/quickStart/lib/protocol';
 import { listenReady } from '@/desktop';
-import { Digits } from '@/features/recording/components/Digits';
+import { Digits } from '@/ui/Digits';
 import { resetPerfFlagsForTests } from '@/desktop/perfFlags';
 import { createMemoryState } from '../../fakes/desktop/fake-ipc.js';
 import { QuickStartResponder } from '@/features/quickStart/lib/responder';

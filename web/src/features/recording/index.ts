@@ -1,6 +1,4 @@
 // What pages, the shell and other features use of this feature.
-export { ClientAvatar } from './components/ClientAvatar';
-export { Digits, SuccessCheck } from './components/Digits';
 export { RecordingPicker } from './components/RecordingPicker';
 export type { PickerEntry } from './components/RecordingPicker';
 export { captureLineText, parseCaptureLine } from './lib/captureLine';

@@ -1,6 +1,6 @@
 // The searchable client list with "new client", shared by the surfaces that start or assign a recording.
 import { useEffect, useMemo, useRef, useState } from 'react';
-import { ClientAvatar } from './ClientAvatar';
+import { Avatar } from '@/ui/Avatar';
 
 export interface PickerEntry {
   id: string;
@@ -74,19 +74,23 @@ export function RecordingPicker(p: RecordingPickerProps) {
   const latest = useRef({ mode, query, rows, selected, noMatch, p, create });
   latest.current = { mode, query, rows, selected, noMatch, p, create };
   useEffect(() => {
-    const onKey = (e: KeyboardEvent) => {
-      if (e.defaultPrevented || e.isComposing || e.metaKey || e.ctrlKey || e.altKey) return;
+    const skip = (e: KeyboardEvent) => e.defaultPrevented || e.isComposing || e.metaKey || e.ctrlKey || e.altKey;
+    // Escape is taken ahead of everything else, a dialog holding the picker included: each press
+    // undoes one step, and only the last one leaves.
+    const onEscape = (e: KeyboardEvent) => {
+      if (e.key !== 'Escape' || skip(e)) return;
       const s = latest.current;
-      if (e.key === 'Escape') {
-        e.preventDefault();
-        if (s.mode === 'add') {
-          setMode('browse');
-          setName('');
-        } else if (s.query !== '') setQuery('');
-        else if (document.activeElement === searchRef.current && searchRef.current) searchRef.current.blur();
-        else s.p.onEscapeExhausted?.();
-        return;
-      }
+      e.preventDefault();
+      if (s.mode === 'add') {
+        setMode('browse');
+        setName('');
+      } else if (s.query !== '') setQuery('');
+      else if (document.activeElement === searchRef.current && searchRef.current) searchRef.current.blur();
+      else s.p.onEscapeExhausted?.();
+    };
+    const onKey = (e: KeyboardEvent) => {
+      if (skip(e)) return;
+      const s = latest.current;
       if (s.mode === 'add' || s.p.starting || s.p.createBusy) return;
       const n = s.rows.length;
       if (e.key === 'ArrowDown' && n > 0) {
@@ -108,8 +112,12 @@ export function RecordingPicker(p: RecordingPickerProps) {
         }
       }
     };
+    window.addEventListener('keydown', onEscape, true);
     window.addEventListener('keydown', onKey);
-    return () => window.removeEventListener('keydown', onKey);
+    return () => {
+      window.removeEventListener('keydown', onEscape, true);
+      window.removeEventListener('keydown', onKey);
+    };
   }, []);
 
   const actionVisible = (c: PickerEntry, i: number) =>
@@ -155,7 +163,7 @@ export function RecordingPicker(p: RecordingPickerProps) {
             onMouseEnter={() => setHovered(c.id)}
             onClick={() => p.onRecord(c)}
           >
-            <ClientAvatar colorKey={c.id} name={c.displayName} size={24} picture={c.avatarUrl} />
+            <Avatar colorKey={c.id} name={c.displayName} size={24} picture={c.avatarUrl} />
             <span className="vt-picker-name">{c.displayName}</span>
             {actionVisible(c, i) ? <span className="vt-picker-action">{texts.record}</span> : null}
           </button>

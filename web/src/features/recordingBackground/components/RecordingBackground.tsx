@@ -9,10 +9,12 @@ import {
   formatDuration,
   listDraftViews,
   setDraftClient,
-  ClientAvatar,
   RecordingPicker,
   type PickerEntry,
 } from '@/features/recording';
+import { AlertDialog, AlertDialogContent, AlertDialogDescription, AlertDialogTitle } from '@/ui/AlertDialog';
+import { Avatar } from '@/ui/Avatar';
+import { Dialog, DialogActions, DialogContent, DialogTitle } from '@/ui/Dialog';
 import { defaultHub, type ShortQuestion } from '../lib/hub';
 import { reportConnectivity, sendAfterStopReport } from '@/features/afterStop';
 import { uploadPipeline } from '@/features/upload';
@@ -267,31 +269,31 @@ export function RecordingBackground() {
   };
   return (
     <>
-      {question ? (
-        <div className="vt-dialog-backdrop">
-          <div className="vt-dialog" role="alertdialog" aria-modal="true" aria-label={a.shortRecordingTitle} data-testid="short-recording-dialog">
-            <h2>{a.shortRecordingTitle}</h2>
-            <p>{a.shortRecordingBody(formatDuration(question.durationS))}</p>
-            <div className="vt-dialog-actions">
+      <AlertDialog open={question !== null}>
+        {question ? (
+          <AlertDialogContent data-testid="short-recording-dialog">
+            <AlertDialogTitle>{a.shortRecordingTitle}</AlertDialogTitle>
+            <AlertDialogDescription>{a.shortRecordingBody(formatDuration(question.durationS))}</AlertDialogDescription>
+            <DialogActions>
               <button type="button" className="vt-danger" onClick={() => void hubRef.current?.answerShort(question.family, false)} data-testid="short-recording-delete">
                 {a.shortRecordingDelete}
               </button>
               <button type="button" onClick={() => void hubRef.current?.answerShort(question.family, true)} data-testid="short-recording-save">
                 {a.shortRecordingSave}
               </button>
-            </div>
-          </div>
-        </div>
-      ) : null}
-      {whose ? (
-        <div className="vt-dialog-backdrop" onClick={(e) => e.target === e.currentTarget && setWhose(null)}>
-          <div className="vt-dialog" role="dialog" aria-modal="true" aria-label={q.whoseSession} data-testid="whose-session-dialog">
-            <h2>{q.whoseSession}</h2>
+            </DialogActions>
+          </AlertDialogContent>
+        ) : null}
+      </AlertDialog>
+      <Dialog open={whose !== null} onOpenChange={(open) => !open && setWhose(null)}>
+        {whose ? (
+          <DialogContent data-testid="whose-session-dialog" aria-describedby={undefined}>
+            <DialogTitle>{q.whoseSession}</DialogTitle>
             {whose.suggestions.length > 0 ? (
               <div className="vt-widget-picker-short">
                 {whose.suggestions.map((c) => (
                   <button key={c.id} type="button" className="vt-picker-row" aria-label={a.pickClientFor(c.label)} onClick={() => void pickWhose(whose.family, c)}>
-                    <ClientAvatar colorKey={c.id} name={c.label} size={24} picture={c.avatar || null} />
+                    <Avatar colorKey={c.id} name={c.label} size={24} picture={c.avatar || null} />
                     <span className="vt-picker-name">{c.label}</span>
                     {c.meta ? <span className="vt-picker-meta">{c.meta}</span> : null}
                     <span className="vt-picker-action">{a.pickClient}</span>
@@ -318,9 +320,9 @@ export function RecordingBackground() {
                 onEscapeExhausted={() => setWhose(null)}
               />
             )}
-          </div>
-        </div>
-      ) : null}
+          </DialogContent>
+        ) : null}
+      </Dialog>
     </>
   );
 }

@@ -25,10 +25,9 @@ import {
   endAskReason,
   endAskTitle,
   useEndAsk,
-  ClientAvatar,
-  Digits,
-  SuccessCheck,
 } from '@/features/recording';
+import { Avatar } from '@/ui/Avatar';
+import { Digits, SuccessCheck } from '@/ui/Digits';
 import {
   displayForm,
   overlayActive,
@@ -604,7 +603,7 @@ export function WidgetPill({ capture = dictationCapture }: { capture?: SpeechCap
         onClick={togglePicker}
         data-testid="widget-client-toggle"
       >
-        {client ? <ClientAvatar colorKey={client.id} name={client.label} size={32} picture={client.avatar || null} /> : <span className="vt-avatar vt-avatar-empty" />}
+        {client ? <Avatar colorKey={client.id} name={client.label} size={32} picture={client.avatar || null} /> : <span className="vt-avatar vt-avatar-empty" />}
       </button>
     );
   } else if (faceShown) {
@@ -621,11 +620,11 @@ export function WidgetPill({ capture = dictationCapture }: { capture?: SpeechCap
           }
         }}
       >
-        {client ? <ClientAvatar colorKey={client.id} name={client.label} size={16} picture={client.avatar || null} className="vt-face-badge" /> : null}
+        {client ? <Avatar colorKey={client.id} name={client.label} size={16} picture={client.avatar || null} className="vt-face-badge" /> : null}
       </FaceButton>
     );
   } else if (client) {
-    leading = <ClientAvatar colorKey={client.id} name={client.label} size={32} picture={client.avatar || null} />;
+    leading = <Avatar colorKey={client.id} name={client.label} size={32} picture={client.avatar || null} />;
   } else {
     leading = <span className="vt-avatar vt-avatar-empty" data-pulse={quick && !ready ? 'true' : undefined} />;
   }

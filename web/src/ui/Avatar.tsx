@@ -1,4 +1,6 @@
-import { useEffect, useState } from 'react';
+// A person's round picture, or their initials on a colour of their own while there is none.
+import { useEffect, useState, type ComponentProps } from 'react';
+import { cn } from '@/lib/classNames';
 
 /** FNV-1a over the key; the hue of a client everywhere in the app. */
 export function clientHue(key: string): number {
@@ -11,14 +13,23 @@ export function clientHue(key: string): number {
   return h % 360;
 }
 
+/** The first letters of the first and the last word, upper-cased for the locale ("Anna Maria Petrova" -> "AP"). */
 export function initials(name: string): string {
   const words = name.trim().split(/\s+/).filter(Boolean);
   if (words.length === 0) return '';
   const first = (w: string) => Array.from(w)[0] ?? '';
-  return (words.length === 1 ? first(words[0]) : first(words[0]) + first(words[words.length - 1])).toUpperCase();
+  return (words.length === 1 ? first(words[0]) : first(words[0]) + first(words[words.length - 1])).toLocaleUpperCase();
 }
 
-export function ClientAvatar({ colorKey, name, size = 40, picture, className }: { colorKey?: string; name: string; size?: number; picture?: string | null; className?: string }) {
+export interface AvatarProps extends Omit<ComponentProps<'span'>, 'children'> {
+  name: string;
+  /** What the colour follows (a client's id); the name when absent. */
+  colorKey?: string;
+  size?: number;
+  picture?: string | null;
+}
+
+export function Avatar({ colorKey, name, size = 40, picture, className, style, ...rest }: AvatarProps) {
   const [failed, setFailed] = useState(false);
   useEffect(() => setFailed(false), [picture]);
   const hue = clientHue(colorKey || name);
@@ -26,8 +37,10 @@ export function ClientAvatar({ colorKey, name, size = 40, picture, className }: 
   const showPicture = !!picture && !failed;
   return (
     <span
-      className={className ? `vt-avatar ${className}` : 'vt-avatar'}
+      className={cn('vt-avatar', className)}
       data-hue={hue}
+      aria-hidden="true"
+      {...rest}
       style={{
         width: size,
         height: size,
@@ -36,8 +49,8 @@ export function ClientAvatar({ colorKey, name, size = 40, picture, className }: 
         background: `hsl(${hue} var(--vt-avatar-s, 55%) var(--vt-avatar-l, 88%))`,
         color: `hsl(${hue} 45% 30%)`,
         boxShadow: showPicture ? undefined : `inset 0 0 0 1px hsl(${hue} 45% 70%)`,
+        ...style,
       }}
-      aria-hidden="true"
     >
       {showPicture ? (
         <img src={picture ?? undefined} alt="" loading="lazy" decoding="async" draggable={false} onError={() => setFailed(true)} />

@@ -1,6 +1,7 @@
 import { useEffect, useRef, useState } from 'react';
 import { registerToastHost, type Toast, type ToastColor } from '@/lib/toast';
 import { track } from '@/analytics';
+import { Button } from './Button';
 
 const DEFAULT_MS: Record<ToastColor, number> = {
   critical: 10_000,
@@ -24,7 +25,7 @@ function durationOf(t: Toast): number {
 function isTypingTarget(el: Element | null): boolean {
   if (!el) return false;
   return !!el.closest(
-    'input, textarea, select, [contenteditable=""], [contenteditable="true"], [role="dialog"], dialog, [role="menu"], [role="listbox"]',
+    'input, textarea, select, [contenteditable=""], [contenteditable="true"], [role="dialog"], [role="alertdialog"], dialog, [role="menu"], [role="listbox"]',
   );
 }
 
@@ -120,10 +121,10 @@ export function ToastHost() {
               {toast.title ? <strong className="vt-toast-title">{toast.title}</strong> : null}
               {message ? <span className="vt-toast-message">{message}</span> : null}
               {toast.actions?.map((a) => (
-                <button
+                <Button
                   key={a.label}
-                  type="button"
-                  className="vt-button vt-button-ghost vt-button-small"
+                  variant="ghost"
+                  size="small"
                   onClick={(e) => {
                     e.stopPropagation();
                     track('toast_action_clicked', { color });
@@ -132,7 +133,7 @@ export function ToastHost() {
                   }}
                 >
                   {a.label}
-                </button>
+                </Button>
               ))}
             </div>
           );

@@ -1,8 +1,7 @@
-import type { ReactNode } from 'react';
+import type { ComponentProps, ReactNode } from 'react';
 import { cn } from '@/lib/classNames';
 
-/** The card a list shows when it has nothing yet; `dropzone` gives it the dashed look of a drop target. */
-export function EmptyStateCard(props: {
+export interface EmptyStateProps extends Omit<ComponentProps<'section'>, 'title'> {
   icon?: ReactNode;
   title: ReactNode;
   description?: ReactNode;
@@ -11,11 +10,13 @@ export function EmptyStateCard(props: {
   layout?: 'stack' | 'inline';
   dropzone?: boolean;
   progress?: ReactNode;
-  className?: string;
-}) {
-  const { icon, title, description, action, visual, layout = 'stack', dropzone = false, progress, className } = props;
+}
+
+/** The card a list shows when it has nothing yet; `dropzone` gives it the dashed look of a drop target. */
+export function EmptyState(props: EmptyStateProps) {
+  const { icon, title, description, action, visual, layout = 'stack', dropzone = false, progress, className, ...rest } = props;
   return (
-    <section className={cn('vt-empty', className)} data-layout={layout} data-dropzone={dropzone ? 'true' : undefined}>
+    <section className={cn('vt-empty', className)} data-layout={layout} data-dropzone={dropzone ? 'true' : undefined} {...rest}>
       {visual}
       {icon && (
         <span className="vt-empty-icon" aria-hidden="true">
