@@ -28,8 +28,7 @@ import {
 } from '@/features/auth';
 import { listenDeepLinks, listenSessionLinks } from '@/desktop/deepLinks';
 import { isDesktopShell, isMainWindow } from '@/desktop/shell';
-import { PAGE_MENU_EVENT } from '@/shell/MainShell';
-import type { MenuAction } from '@/desktop/menu';
+import { PAGE_MENU_EVENT, type MenuAction } from '@/desktop/menu';
 import { AboutDialog } from '@/features/about';
 import { trimPath } from '@/lib/routes';
 import { useProfileLoad } from '@/features/account';

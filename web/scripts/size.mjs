@@ -95,9 +95,16 @@ async function loadedScripts(out, routes, locale) {
       const pick = `try { localStorage.setItem('vantor:locale', ${JSON.stringify(locale)}); } catch {}`;
       await page.addInitScript({ content: `${pick}\n${ipc}` });
       await page.goto(`${site.url}${route}`);
-      // Next sets window.next once the page is hydrated; lazy chunks start from there.
+      // Next sets window.next once the page is hydrated; lazy chunks start from there, some only
+      // after a first effect has run: wait until a whole second passes without a new script.
       await page.waitForFunction(() => Boolean(window.next));
       await page.waitForLoadState('networkidle');
+      let count = -1;
+      while (count !== seen.size) {
+        count = seen.size;
+        await page.waitForTimeout(1000);
+        await page.waitForLoadState('networkidle');
+      }
       found.set(route, [...seen]);
       await context.close();
     }

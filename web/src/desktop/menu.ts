@@ -3,6 +3,8 @@ import { emit, listen } from './index';
 import { isSupportedLocale, type Locale } from '@/i18n';
 
 export const MENU_ACTION_EVENT = 'vantor-menu-action';
+/** The window event that hands the page the menu actions the shell leaves to it. */
+export const PAGE_MENU_EVENT = 'vantor:menu-action';
 
 export type MenuAction =
   | { action: 'about' | 'check_updates' | 'whats_new' | 'sign_out' | 'toggle_sidebar' }

@@ -44,7 +44,8 @@ export function buildForFakeCloud(cloudUrl, anonKey) {
     writeFileSync(URL_FILE, cloudUrl);
     return path.join(webDir, OUT);
   }
-  execFileSync('npx', ['next', 'build'], {
+  // Same bundler as "npm run build" (see README.md).
+  execFileSync('npx', ['next', 'build', '--webpack'], {
     cwd: webDir,
     stdio: ['ignore', 'ignore', 'inherit'],
     env: {

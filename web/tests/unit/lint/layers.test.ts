@@ -30,7 +30,7 @@ const CASES: { name: string; file: string; code: string; rule: string | null }[]
   {
     name: 'a feature importing the shell',
     file: 'src/features/about/probe.ts',
-    code: "import { PAGE_MENU_EVENT } from '@/shell/MainShell';\nexport const probe = PAGE_MENU_EVENT;\n",
+    code: "import { installInputGuards } from '@/shell/guards';\nexport const probe = installInputGuards;\n",
     rule: 'import-x/no-restricted-paths',
   },
   {
