@@ -7,7 +7,7 @@
 import { existsSync, readFileSync, readdirSync, statSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { fileURLToPath } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 
 const webDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 
@@ -138,4 +138,5 @@ async function main() {
   if (args.json) writeFileSync(args.json, `${JSON.stringify(rows, null, 2)}\n`);
 }
 
-await main();
+// Also a module: the screenshot tool takes the route list from here.
+if (process.argv[1] && import.meta.url === pathToFileURL(path.resolve(process.argv[1])).href) await main();
