@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { getSupabaseClient, getVerifierClient, resetCloudForTests } from '@/cloud/client';
 import { completeSignIn } from '@/features/auth/lib/completeSignIn';
-import { useProfileLoad } from '@/features/account/profile';
+import { useProfileLoad } from '@/features/account/api/profile';
 import { AccountLoadErrorCard } from '@/features/auth/components/AccountLoadErrorCard';
 import { BrowserHandoffCard, PRODUCT_SITE } from '@/features/auth/components/BrowserHandoffCard';
 import { desktopCompletionLink } from '@/features/auth/lib/browserHandoff';

@@ -81,6 +81,11 @@ export function MethodsPicker(props: {
   const categories = strings.options.methodologyCategories as Record<string, string>;
   const categoryName = (category: string) => categories[category] ?? category;
   const groups = groupMethods(methods, groupSessions);
+  const otherChip = (
+    <button type="button" className="vt-chip">
+      {texts.other}
+    </button>
+  );
   return (
     <div className="vt-methods" aria-busy={loading || undefined}>
       <div className="vt-chips">
@@ -108,11 +113,7 @@ export function MethodsPicker(props: {
           : null}
         {wide ? (
           <DropdownMenu open={open} onOpenChange={setOpen}>
-            <DropdownMenuTrigger asChild>
-              <button type="button" className="vt-chip">
-                {texts.other}
-              </button>
-            </DropdownMenuTrigger>
+            <DropdownMenuTrigger asChild>{otherChip}</DropdownMenuTrigger>
             <DropdownMenuContent>
               {groups.map((g) =>
                 g.methods.length === 1 ? (
@@ -128,11 +129,7 @@ export function MethodsPicker(props: {
           </DropdownMenu>
         ) : (
           <Sheet open={open} onOpenChange={setOpen}>
-            <SheetTrigger asChild>
-              <button type="button" className="vt-chip">
-                {texts.other}
-              </button>
-            </SheetTrigger>
+            <SheetTrigger asChild>{otherChip}</SheetTrigger>
             <SheetContent aria-describedby={undefined}>
               <SheetTitle>{texts.other}</SheetTitle>
               {groups.map((g) =>
