@@ -1,6 +1,7 @@
 // The searchable client list with "new client", shared by the surfaces that start or assign a recording.
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { Avatar } from '@/ui/Avatar';
+import { Skeleton } from '@/ui/Skeleton';
 
 export interface PickerEntry {
   id: string;
@@ -127,7 +128,7 @@ export function RecordingPicker(p: RecordingPickerProps) {
   return (
     <div className="vt-picker" data-testid="recording-picker" data-mode={mode}>
       {clients === null ? (
-        <div className="vt-skeleton vt-picker-search" aria-hidden="true" />
+        <Skeleton className="vt-picker-search" />
       ) : searchable && mode === 'browse' ? (
         <input
           ref={searchRef}
@@ -142,7 +143,7 @@ export function RecordingPicker(p: RecordingPickerProps) {
       ) : null}
       <div className="vt-picker-list" role="listbox" data-scrollable={scrollable} onMouseLeave={() => setHovered(null)}>
         {clients === null
-          ? Array.from({ length: 5 }, (_, i) => <div key={i} className="vt-skeleton vt-picker-row" aria-hidden="true" />)
+          ? Array.from({ length: 5 }, (_, i) => <Skeleton key={i} className="vt-picker-row" />)
           : mode === 'browse' && clients.length === 0
             ? <div className="vt-picker-empty">{texts.noClients}</div>
             : null}
