@@ -9,6 +9,17 @@ const config = {
   images: { unoptimized: true },
   poweredByHeader: false,
   devIndicators: false,
+  webpack(config, { isServer }) {
+    // Next makes Buffer a global for every browser script. Only the cloud client's storage part
+    // names it, behind a typeof check with a browser fallback; without the global that polyfill
+    // (7 KB of script) stays out of every window.
+    if (!isServer) {
+      for (const plugin of config.plugins) {
+        if (plugin?.constructor?.name === 'ProvidePlugin' && plugin.definitions?.Buffer) delete plugin.definitions.Buffer;
+      }
+    }
+    return config;
+  },
   env: {
     NEXT_PUBLIC_VANTOR_VERSION: process.env.npm_package_version ?? '0.39.0',
   },

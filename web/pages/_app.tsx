@@ -1,15 +1,19 @@
 import type { AppProps } from 'next/app';
 import { lazy, Suspense } from 'react';
 import Head from 'next/head';
-import '../src/styles/globals.css';
-import { LightShell } from '../src/shell/LightShell';
-import { FixedShell } from '../src/shell/FixedShell';
-import { shellFor } from '../src/lib/routes';
+import '@/styles/globals.css';
+import { LightShell } from '@/shell/LightShell';
+import { FixedShell } from '@/shell/FixedShell';
+import { shellFor } from '@/lib/routes';
+import { preloadStoredLocale } from '@/i18n';
+
+// The chosen locale's dictionary loads beside the page's own scripts, not after the first render.
+preloadStoredLocale();
 
 // The main shell is a bundle of its own. Inside a Suspense boundary the pre-rendered markup waits
 // for that bundle and is then hydrated in place; without one the first client pass had nothing to
 // match it with, and the live tree was mounted beside the static markup.
-const MainShell = lazy(() => import('../src/shell/MainShell'));
+const MainShell = lazy(() => import('@/shell/MainShell'));
 
 export default function App({ Component, pageProps, router }: AppProps) {
   const kind = shellFor(router.pathname);

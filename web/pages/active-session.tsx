@@ -1,8 +1,8 @@
 import { useRouter } from 'next/router';
-import { PageFrame } from '../src/components/PageFrame';
-import { useSessionMarker } from '../src/features/auth/lib/useSessionMarker';
-import { ActiveSessionPicker } from '../src/features/activeSession/components/ActiveSessionPicker';
-import { getSupabaseClient } from '../src/cloud/client';
+import { PageFrame } from '@/components/PageFrame';
+import { useSessionMarker } from '@/features/auth';
+import { ActiveSessionPicker } from '@/features/activeSession';
+import { getSupabaseClient } from '@/cloud/client';
 
 export default function ActiveSessionPage() {
   const marker = useSessionMarker();

@@ -1,31 +1,38 @@
 import { useEffect, useRef, useState } from 'react';
 import { useRouter } from 'next/router';
 import Head from 'next/head';
-import { PageFrame } from '../src/components/PageFrame';
-import { useLocale } from '../src/i18n/useLocale';
-import { getSupabaseClient, getVerifierClient } from '../src/cloud/client';
-import { useSession } from '../src/features/auth/lib/useSession';
-import { useAnalyticsUser } from '../src/features/auth/lib/useAnalyticsUser';
-import { SignInScreens, type AuthCard } from '../src/features/auth/components/SignInScreens';
-import { AuthStage, StatusCard } from '../src/features/auth/components/AuthStage';
-import { completeSignIn, isExpiredLinkMessage } from '../src/features/auth/lib/completeSignIn';
-import { clearSignInStarted, peekSignInStarted } from '../src/features/auth/lib/marks';
-import { signOut } from '../src/features/auth/lib/signOut';
-import { pendingClaim } from '../src/features/auth/lib/siteClaim';
-import { listenDeepLinks, listenSessionLinks } from '../src/desktop/deepLinks';
-import { isDesktopShell, isMainWindow } from '../src/desktop/shell';
-import { PAGE_MENU_EVENT } from '../src/shell/MainShell';
-import type { MenuAction } from '../src/desktop/menu';
-import { AboutDialog } from '../src/features/about/AboutDialog';
-import { trimPath } from '../src/lib/routes';
-import { takeClaimFromAddress, useSignedInDuties } from '../src/features/auth/lib/useSignedInDuties';
-import { SiteClaimDialog } from '../src/features/auth/components/SiteClaimDialog';
-import { WebSessionGuard } from '../src/features/auth/components/WebSessionGuard';
-import { forgetActivity } from '../src/features/auth/lib/webDeviceTrust';
-import { useProfileLoad } from '../src/features/account/profile';
-import { AccountLoadErrorCard } from '../src/features/auth/components/AccountLoadErrorCard';
-import { BrowserHandoffCard } from '../src/features/auth/components/BrowserHandoffCard';
-import { desktopCompletionLink } from '../src/features/auth/lib/browserHandoff';
+import { PageFrame } from '@/components/PageFrame';
+import { useLocale } from '@/i18n/useLocale';
+import { getSupabaseClient, getVerifierClient } from '@/cloud/client';
+import {
+  useSession,
+  useAnalyticsUser,
+  SignInScreens,
+  type AuthCard,
+  AuthStage,
+  StatusCard,
+  completeSignIn,
+  isExpiredLinkMessage,
+  clearSignInStarted,
+  peekSignInStarted,
+  signOut,
+  pendingClaim,
+  takeClaimFromAddress,
+  useSignedInDuties,
+  SiteClaimDialog,
+  WebSessionGuard,
+  forgetActivity,
+  AccountLoadErrorCard,
+  BrowserHandoffCard,
+  desktopCompletionLink,
+} from '@/features/auth';
+import { listenDeepLinks, listenSessionLinks } from '@/desktop/deepLinks';
+import { isDesktopShell, isMainWindow } from '@/desktop/shell';
+import { PAGE_MENU_EVENT, type MenuAction } from '@/desktop/menu';
+import { AboutDialog } from '@/features/about';
+import { trimPath } from '@/lib/routes';
+import { useProfileLoad } from '@/features/account';
+import { Button } from '@/ui/Button';
 
 export default function HomePage() {
   const router = useRouter();
@@ -162,9 +169,7 @@ export default function HomePage() {
             <span>{strings.setup.supabaseUrlLabel}</span>
             <input readOnly value={strings.setup.envFileValue} />
           </label>
-          <button type="button" className="vt-button vt-button-solid" disabled>
-            {strings.setup.readyButton}
-          </button>
+          <Button disabled>{strings.setup.readyButton}</Button>
         </StatusCard>
       </AuthStage>
     );
@@ -221,13 +226,9 @@ export default function HomePage() {
         <header className="vt-home-header">
           <strong>{strings.brand.name}</strong>
           <span data-testid="signed-in-as">{strings.main.fallbacks.signedInAs(email)}</span>
-          <button
-            type="button"
-            className="vt-button vt-button-ghost vt-button-small"
-            onClick={() => void signOut(client, strings, { userId })}
-          >
+          <Button variant="ghost" size="small" onClick={() => void signOut(client, strings, { userId })}>
             {strings.main.settings.signOut}
-          </button>
+          </Button>
         </header>
       </section>
     );

@@ -1,5 +1,5 @@
-import { PageFrame } from '../src/components/PageFrame';
-import { useSessionMarker } from '../src/features/auth/lib/useSessionMarker';
+import { PageFrame } from '@/components/PageFrame';
+import { useSessionMarker } from '@/features/auth';
 
 export default function ParsingPage() {
   const marker = useSessionMarker();

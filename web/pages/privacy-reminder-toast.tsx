@@ -1,11 +1,6 @@
-import { PageFrame } from '../src/components/PageFrame';
-import { useSessionMarker } from '../src/features/auth/lib/useSessionMarker';
+import { PageFrame } from '@/components/PageFrame';
 
+// The toast does not learn the signed-in session; it never loads the cloud client.
 export default function PrivacyReminderToastPage() {
-  const marker = useSessionMarker();
-  return (
-    <div data-session={marker}>
-      <PageFrame route="/privacy-reminder-toast" />
-    </div>
-  );
+  return <PageFrame route="/privacy-reminder-toast" />;
 }

@@ -1,11 +1,6 @@
-import { useSessionMarker } from '../src/features/auth/lib/useSessionMarker';
-import { WidgetPage as Widget } from '../src/features/widget/components/WidgetPage';
+import { WidgetPage as Widget } from '@/features/widget';
 
+// The widget does not learn the signed-in session: the cloud client loads only when it needs the service.
 export default function WidgetPage() {
-  const marker = useSessionMarker();
-  return (
-    <div data-session={marker}>
-      <Widget route="/widget" />
-    </div>
-  );
+  return <Widget route="/widget" />;
 }

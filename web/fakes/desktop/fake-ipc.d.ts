@@ -24,6 +24,6 @@ export function installFakeIpc(options?: {
   state?: FakeState;
   target?: object;
   geometry?: Partial<{ x: number; y: number; width: number; height: number; scale: number }>;
-}): { transport: import('../../src/desktop/transport').IpcTransport; control: FakeControl };
+}): { transport: import('@/desktop/transport').IpcTransport; control: FakeControl };
 export function createMemoryBus(): FakeBus;
 export function createMemoryState(initial?: Record<string, unknown>): FakeState;

@@ -1,12 +1,17 @@
 import { useEffect, useRef, useState } from 'react';
 import type { Session } from '@supabase/supabase-js';
-import { PageFrame } from '../../src/components/PageFrame';
-import { useLocale } from '../../src/i18n/useLocale';
-import { getSupabaseClient, getVerifierClient, callFunction } from '../../src/cloud/client';
-import { completeSignIn } from '../../src/features/auth/lib/completeSignIn';
-import { consumeSignInStarted, peekSignInStarted, setLegalConsent } from '../../src/features/auth/lib/marks';
-import { storePendingClaim } from '../../src/features/auth/lib/siteClaim';
-import { AuthStage, StatusCard } from '../../src/features/auth/components/AuthStage';
+import { PageFrame } from '@/components/PageFrame';
+import { useLocale } from '@/i18n/useLocale';
+import { getSupabaseClient, getVerifierClient, callFunction } from '@/cloud/client';
+import {
+  completeSignIn,
+  consumeSignInStarted,
+  peekSignInStarted,
+  setLegalConsent,
+  storePendingClaim,
+  AuthStage,
+  StatusCard,
+} from '@/features/auth';
 
 type View =
   | { kind: 'working' }

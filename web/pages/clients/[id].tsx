@@ -1,4 +1,4 @@
-import { PageFrame } from '../../src/components/PageFrame';
+import { PageFrame } from '@/components/PageFrame';
 
 export default function Page() {
   return <PageFrame route="/clients/[id]" />;

@@ -1,5 +1,5 @@
-import { isDesktopShell } from '../desktop/shell';
-import { loadAppPlugin } from '../desktop/plugins';
+import { isDesktopShell } from '@/desktop/shell';
+import { loadAppPlugin } from '@/desktop/plugins';
 
 const VERSION_RE = /^\d{1,4}\.\d{1,4}\.\d{1,4}(?:[-+][0-9A-Za-z.-]{1,32})?$/;
 let accepted: string | null = null;

@@ -1,7 +1,7 @@
 // Uncaught errors become "app_exception" events with a message stripped of personal data.
 import { track } from './index';
-import { surfaceOf } from '../lib/routes';
-import { windowLabel } from '../desktop/shell';
+import { surfaceOf } from '@/lib/routes';
+import { windowLabel } from '@/desktop/shell';
 
 const MAX_REPORTS = 50;
 const SAME_KEY_MS = 5_000;

@@ -1,7 +1,7 @@
 // Remote feature flags with defaults, a per-user cache and root-element markers.
 import { useEffect, useState, useSyncExternalStore } from 'react';
 import { analyticsConfig, debugLog } from './config';
-import { readJson, removeLocal, writeLocal } from '../lib/storage';
+import { readJson, removeLocal, writeLocal } from '@/lib/storage';
 
 export type FlagValue = boolean | string;
 

@@ -1,7 +1,7 @@
 // Product analytics over the service's public capture endpoint. Inactive unless configured.
 import { analyticsConfig, debugLog } from './config';
 import { appVersion } from './appVersion';
-import { appPlatform } from '../desktop/shell';
+import { appPlatform } from '@/desktop/shell';
 
 export type Properties = Record<string, unknown>;
 type Listener = (event: string, properties: Properties) => void;

@@ -1,9 +1,9 @@
 // Launch events of the main window, once per page load.
 import { track } from './index';
 import { appVersion } from './appVersion';
-import { invokeOr } from '../desktop';
-import { loadOsPlugin } from '../desktop/plugins';
-import { readLocal, writeLocal } from '../lib/storage';
+import { invokeOr } from '@/desktop';
+import { loadOsPlugin } from '@/desktop/plugins';
+import { readLocal, writeLocal } from '@/lib/storage';
 
 export const INSTALLED_KEY = 'vantor:app-installed-reported';
 let ran = false;

@@ -1,7 +1,7 @@
 // Memory and load snapshots while a recording or its post-pass runs (perf telemetry flag on).
 import { track } from './index';
-import { invokeOr, listen } from '../desktop';
-import { perfFlags, perfShortList } from '../desktop/perfFlags';
+import { invokeOr, listen } from '@/desktop';
+import { perfFlags, perfShortList } from '@/desktop/perfFlags';
 
 export type Phase = 'idle' | 'recording' | 'postpass';
 const EVERY_MS = 60_000;

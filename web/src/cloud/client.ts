@@ -2,7 +2,7 @@
 import { createClient, type SupabaseClient } from '@supabase/supabase-js';
 import { cloudConfig, projectRef } from './config';
 import { createSecureStorage, migrateLocalSession } from './secureStorage';
-import { isDesktopShell, isMainWindow } from '../desktop/shell';
+import { isDesktopShell, isMainWindow } from '@/desktop/shell';
 
 let client: SupabaseClient | null = null;
 let verifier: SupabaseClient | null = null;

@@ -1,6 +1,6 @@
 // Inside the program the sign-in session lives in the OS credential store, shared by every window.
-import { emit, invoke, listen } from '../desktop';
-import { localKeys, readLocal, removeLocal } from '../lib/storage';
+import { emit, invoke, listen } from '@/desktop';
+import { localKeys, readLocal, removeLocal } from '@/lib/storage';
 
 export const SECURE_STORE_CHANGED = 'vantor-secure-store-changed';
 const CACHE_MS = 3_000;

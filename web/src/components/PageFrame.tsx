@@ -1,7 +1,7 @@
 import Head from 'next/head';
 import type { ReactNode } from 'react';
-import { PAGE_TITLES } from '../lib/routes';
-import { useLocale } from '../i18n/useLocale';
+import { PAGE_TITLES } from '@/lib/routes';
+import { useLocale } from '@/i18n/useLocale';
 
 /** The frame of a page: its exported title and a busy area until the page's content arrives. */
 export function PageFrame({ route, children, testId }: { route: string; children?: ReactNode; testId?: string }) {

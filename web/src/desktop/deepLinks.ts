@@ -1,6 +1,6 @@
 // Deep links "vantor://...": each feature registers for its own host and handles each URL once.
 import { loadDeepLinkPlugin } from './plugins';
-import { readSession, writeSession } from '../lib/storage';
+import { readSession, writeSession } from '@/lib/storage';
 
 export interface DeepLink {
   url: string;

@@ -1,8 +1,10 @@
 // Menu actions: sent by the program's app menu to "main", and by the other windows to ask "main".
 import { emit, listen } from './index';
-import { isSupportedLocale, type Locale } from '../i18n';
+import { isSupportedLocale, type Locale } from '@/i18n';
 
 export const MENU_ACTION_EVENT = 'vantor-menu-action';
+/** The window event that hands the page the menu actions the shell leaves to it. */
+export const PAGE_MENU_EVENT = 'vantor:menu-action';
 
 export type MenuAction =
   | { action: 'about' | 'check_updates' | 'whats_new' | 'sign_out' | 'toggle_sidebar' }

@@ -1,7 +1,7 @@
 // Perf flags: the program holds the truth inside the shell; the main window pushes the remote values.
 import { invoke, invokeOr, listen } from './index';
 import { isDesktopShell, isMainWindow } from './shell';
-import { flagOn, PERF_FLAG_NAMES, refreshFlags, subscribeFlags } from '../analytics/flags';
+import { flagOn, PERF_FLAG_NAMES, refreshFlags, subscribeFlags } from '@/analytics/flags';
 
 export type PerfFlagName = (typeof PERF_FLAG_NAMES)[number];
 export type PerfFlagMap = Record<PerfFlagName, boolean>;

@@ -1,14 +1,10 @@
 // Locale list, dictionaries and the text helpers every component uses.
+// English is part of every page and stands in while another locale's dictionary loads; the others
+// arrive as chunks of their own, the stored choice's ahead of the first render (see preloadStoredLocale).
 import { en, type Strings } from './locales/en';
-import { ru } from './locales/ru';
-import { es } from './locales/es';
-import { pt } from './locales/pt';
-import { fr } from './locales/fr';
-import { de } from './locales/de';
-import { uk } from './locales/uk';
 import { typeset } from './typography';
 import type { PluralCategory, PluralForms } from './types';
-import { readLocal } from '../lib/storage';
+import { readLocal } from '@/lib/storage';
 
 export type { Strings } from './locales/en';
 export type { PluralForms } from './types';
@@ -19,23 +15,70 @@ export type Locale = (typeof LOCALES)[number];
 export const LOCALE_KEY = 'vantor:locale';
 export const LOCALE_CHANGED_EVENT = 'vantor:locale-changed';
 
-const SOURCES: Record<Locale, Strings> = { en, ru, es, pt, fr, de, uk };
+const LOADERS: Record<Locale, () => Promise<Strings>> = {
+  en: async () => en,
+  ru: () => import('./locales/ru').then((m) => m.ru),
+  es: () => import('./locales/es').then((m) => m.es),
+  pt: () => import('./locales/pt').then((m) => m.pt),
+  fr: () => import('./locales/fr').then((m) => m.fr),
+  de: () => import('./locales/de').then((m) => m.de),
+  uk: () => import('./locales/uk').then((m) => m.uk),
+};
+
+const sources = new Map<Locale, Strings>([['en', en]]);
+const pending = new Map<Locale, Promise<Strings>>();
 const built = new Map<Locale, Strings>();
 
 export function isSupportedLocale(code: unknown): code is Locale {
   return typeof code === 'string' && (LOCALES as readonly string[]).includes(code);
 }
 
-/** Untypeset dictionaries, for the parity check. */
-export function rawDictionaries(): Record<Locale, Strings> {
-  return SOURCES;
+/** Whether getStrings already answers with this locale's own dictionary. */
+export function hasStrings(code: Locale): boolean {
+  return sources.has(code);
 }
 
+/** Loads a locale's dictionary once; a failed load may be tried again later. */
+export function loadStrings(code: Locale): Promise<Strings> {
+  const ready = sources.get(code);
+  if (ready) return Promise.resolve(ready);
+  let p = pending.get(code);
+  if (!p) {
+    p = LOADERS[code]().then(
+      (dict) => {
+        sources.set(code, dict);
+        pending.delete(code);
+        return dict;
+      },
+      (err: unknown) => {
+        pending.delete(code);
+        throw err;
+      },
+    );
+    pending.set(code, p);
+  }
+  return p;
+}
+
+/** Starts loading the stored choice's dictionary before the page first renders. */
+export function preloadStoredLocale(): void {
+  const stored = readStoredLocale();
+  if (stored) loadStrings(stored).catch(() => undefined);
+}
+
+/** Every locale's untypeset dictionary, for the parity check. */
+export async function rawDictionaries(): Promise<Record<Locale, Strings>> {
+  const all = await Promise.all(LOCALES.map((code) => loadStrings(code)));
+  return Object.fromEntries(LOCALES.map((code, i) => [code, all[i]])) as Record<Locale, Strings>;
+}
+
+/** The typeset dictionary of a loaded locale; English until the locale's own has arrived. */
 export function getStrings(code: Locale): Strings {
-  let s = built.get(code);
+  const key = sources.has(code) ? code : 'en';
+  let s = built.get(key);
   if (!s) {
-    s = typeset(SOURCES[code]);
-    built.set(code, s);
+    s = typeset(sources.get(key) as Strings);
+    built.set(key, s);
   }
   return s;
 }

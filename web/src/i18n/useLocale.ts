@@ -1,6 +1,8 @@
-import { useCallback, useEffect, useLayoutEffect, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import {
   getStrings,
+  hasStrings,
+  loadStrings,
   isSupportedLocale,
   localeFromLanguages,
   LOCALE_CHANGED_EVENT,
@@ -10,9 +12,9 @@ import {
   type Locale,
   type Strings,
 } from './index';
-import { writeLocal } from '../lib/storage';
-import { isDesktopShell } from '../desktop/shell';
-import { loadOsPlugin } from '../desktop/plugins';
+import { writeLocal } from '@/lib/storage';
+import { isDesktopShell } from '@/desktop/shell';
+import { loadOsPlugin } from '@/desktop/plugins';
 
 const useIsoLayoutEffect = typeof window === 'undefined' ? useEffect : useLayoutEffect;
 
@@ -51,32 +53,46 @@ export interface LocaleState {
 export function useLocale(): LocaleState {
   const [locale, setLocaleState] = useState<Locale>('en');
   const [isReady, setReady] = useState(false);
+  // The latest locale asked for: a dictionary arriving late never overrides a newer choice.
+  const wanted = useRef<Locale | null>(null);
+
+  const adopt = useCallback((code: Locale) => {
+    wanted.current = code;
+    const show = () => {
+      if (wanted.current !== code) return;
+      setLocaleState(code);
+      setReady(true);
+    };
+    if (hasStrings(code)) {
+      show();
+      return;
+    }
+    // A dictionary that fails to load leaves English text under the chosen locale's formats.
+    loadStrings(code).then(show, (err: unknown) => {
+      console.warn(`locale ${code}: dictionary did not load`, err);
+      show();
+    });
+  }, []);
 
   useIsoLayoutEffect(() => {
     const stored = readStoredLocale();
     if (stored) {
-      setLocaleState(stored);
-      setReady(true);
+      adopt(stored);
       return;
     }
     let alive = true;
     void detectLocale().then((found) => {
-      if (!alive) return;
-      setLocaleState(readStoredLocale() ?? found);
-      setReady(true);
+      if (alive) adopt(readStoredLocale() ?? found);
     });
     return () => {
       alive = false;
     };
-  }, []);
+  }, [adopt]);
 
   useEffect(() => {
     const reread = () => {
       const stored = readStoredLocale();
-      if (stored) {
-        setLocaleState(stored);
-        setReady(true);
-      }
+      if (stored) adopt(stored);
     };
     const onStorage = (e: StorageEvent) => {
       if (e.key === null || e.key === LOCALE_KEY) reread();
@@ -87,12 +103,9 @@ export function useLocale(): LocaleState {
       window.removeEventListener(LOCALE_CHANGED_EVENT, reread);
       window.removeEventListener('storage', onStorage);
     };
-  }, []);
+  }, [adopt]);
 
-  const setLocale = useCallback((code: string) => {
-    setLocaleState(storeLocale(code));
-    setReady(true);
-  }, []);
+  const setLocale = useCallback((code: string) => adopt(storeLocale(code)), [adopt]);
 
   return { isReady, locale, strings: getStrings(locale), setLocale };
 }

@@ -1,7 +1,7 @@
 // Colour mode on the root element, the stored theme, and the desktop's copy of it.
 import { useEffect, useState } from 'react';
 import { readLocal, writeLocal } from './storage';
-import { invokeQuiet, isMainWindow } from '../desktop';
+import { invokeQuiet, isMainWindow } from '@/desktop';
 
 export type Theme = 'dark' | 'light' | 'system';
 export const THEME_KEY = 'vantor:theme';

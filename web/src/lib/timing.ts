@@ -1,8 +1,8 @@
 // Named timing marks; three measures are reported to analytics. Also the render counter
 // and the example client's localised name.
-import { track } from '../analytics';
+import { track } from '@/analytics';
 import { readLocal } from './storage';
-import { isRussianLike } from '../i18n';
+import { isRussianLike } from '@/i18n';
 
 const REPORTED = new Set(['session-open', 'session-fetch:wave1', 'session-fetch:summary-layout']);
 const MARK_LIMIT = 20_000;

@@ -1,5 +1,5 @@
 // One toast service per page. Requests made before a host registers are replayed on registration.
-import { track } from '../analytics';
+import { track } from '@/analytics';
 
 export type ToastColor = 'critical' | 'warning' | 'positive' | 'neutral';
 export interface ToastAction {

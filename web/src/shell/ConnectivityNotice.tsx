@@ -1,6 +1,6 @@
 import { useEffect } from 'react';
-import { hideToast, showToast } from '../lib/toast';
-import { useLocale } from '../i18n/useLocale';
+import { hideToast, showToast } from '@/lib/toast';
+import { useLocale } from '@/i18n/useLocale';
 
 const KEY = 'connectivity-offline';
 

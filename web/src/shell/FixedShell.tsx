@@ -1,7 +1,7 @@
 import type { ReactNode } from 'react';
 import { useEffect } from 'react';
 import { useCommonShell } from './common';
-import { applyColorMode } from '../lib/theme';
+import { applyColorMode } from '@/lib/theme';
 
 /** The website wizard's shell: always light. */
 export function FixedShell({ children }: { children: ReactNode }) {

@@ -1,9 +1,9 @@
 import type { ReactNode } from 'react';
 import { useEffect } from 'react';
-import { useColorMode } from '../lib/theme';
+import { useColorMode } from '@/lib/theme';
 import { useCommonShell } from './common';
-import { onMenuAction } from '../desktop/menu';
-import { storeLocale } from '../i18n/useLocale';
+import { onMenuAction } from '@/desktop/menu';
+import { storeLocale } from '@/i18n/useLocale';
 
 /** The light widget's shell: only the essentials, and of the menu actions only "locale". */
 export function LightShell({ children }: { children: ReactNode }) {

@@ -1,125 +1,18 @@
-import type { ReactNode } from 'react';
+import { lazy, Suspense, type ReactNode } from 'react';
 import { useEffect } from 'react';
 import { useRouter } from 'next/router';
-import { useColorMode, storeTheme } from '../lib/theme';
+import { useColorMode } from '@/lib/theme';
 import { useCommonShell, useShellTheme } from './common';
-import { ToastHost } from './ToastHost';
-import { ConnectivityNotice } from './ConnectivityNotice';
-import { Updater } from '../features/updater/components/Updater';
-import { RecordingBackground } from '../features/recordingBackground/components/RecordingBackground';
-import { NoteReadyPoller } from '../features/noteReady/components/NoteReadyPoller';
-import { getUpdateController } from '../features/updater/instance';
-import { getWhatsNew } from '../features/whatsNew/instance';
-import { uploadPipeline } from '../features/upload/lib/pipeline';
-import { startReconciliation } from '../features/upload/lib/reconcileSchedule';
-import { WhatsNewProvider } from '../features/whatsNew/WhatsNewProvider';
-import { isMainWindow, invokeOr, invokeQuiet, listen } from '../desktop';
-import { useIsMainWindow } from '../desktop/shell';
-import { isSafeNavigatePath, onMenuAction, type MenuAction } from '../desktop/menu';
-import { startPerfFlagPush } from '../desktop/perfFlags';
-import { storeLocale, useLocale } from '../i18n/useLocale';
-import { showToast, assistantHostsToasts } from '../lib/toast';
-import { trimPath, surfaceOf } from '../lib/routes';
-import { track } from '../analytics';
-import { runLaunchEvents } from '../analytics/launch';
-import { refreshFlags } from '../analytics/flags';
-import { startResourceSnapshots } from '../analytics/resourceSnapshots';
-import { perfFlag } from '../desktop/perfFlags';
-import { noteMount, noteRouteError, noteRouteStart } from '../lib/navigationOrigin';
-import { useLatest } from '../lib/useLatest';
+import { ToastHost } from '@/ui/ToastHost';
+import { WhatsNewProvider } from '@/features/whatsNew';
+import { isMainWindow } from '@/desktop';
+import { useIsMainWindow } from '@/desktop/shell';
+import { trimPath, surfaceOf } from '@/lib/routes';
+import { track } from '@/analytics';
+import { noteMount, noteRouteError, noteRouteStart } from '@/lib/navigationOrigin';
+import { useMainDuties } from './mainDuties';
 
-export const PAGE_MENU_EVENT = 'vantor:menu-action';
-
-/** "STATUS recording", alone or followed by blanks and a start time in milliseconds. */
-export function isRecordingLine(line: unknown): boolean {
-  return typeof line === 'string' && /^STATUS recording(\s+\d+)?\s*$/.test(line);
-}
-
-function useMainDuties(active: boolean) {
-  const router = useRouter();
-  const { strings, isReady } = useLocale();
-  const stringsRef = useLatest(strings);
-  const routerRef = useLatest(router);
-
-  useEffect(() => {
-    if (!active) return;
-    const path = () => trimPath(routerRef.current.asPath);
-    const offMenu = onMenuAction((a: MenuAction) => {
-      switch (a.action) {
-        case 'locale':
-          storeLocale(a.locale);
-          return;
-        case 'theme':
-          storeTheme(a.theme);
-          return;
-        case 'quit_to_menubar':
-          track('app_quit_intercepted');
-          return;
-        case 'check_updates':
-          void getUpdateController().manualCheck();
-          return;
-        case 'whats_new':
-          void getWhatsNew().openFromMenu();
-          return;
-        case 'navigate':
-          if (isSafeNavigatePath(a.path) && path() !== '/active-session') void routerRef.current.push(a.path);
-          return;
-        case 'open_client':
-          if (path() !== '/active-session') void routerRef.current.push(`/clients/${encodeURIComponent(a.clientId)}`);
-          return;
-        default:
-          // about, sign_out, toggle_sidebar, main_revealed, open_settings: the page's own.
-          window.dispatchEvent(new CustomEvent(PAGE_MENU_EVENT, { detail: a }));
-      }
-    });
-    const offRec = listen<unknown>('vantor-capture-event', (line) => {
-      if (isRecordingLine(line) && path() !== '/active-session') void routerRef.current.push('/active-session');
-    });
-    const offRecovery = listen('vantor-recovery-failed', () => {
-      const s = stringsRef.current;
-      showToast({
-        color: assistantHostsToasts() ? 'critical' : 'warning',
-        message: s.tray.recoveryFailedToast,
-        actions: [{ label: s.tray.revealRecoveryFolder, onClick: () => invokeQuiet('reveal_recordings_dir') }],
-      });
-    });
-    const stopReconcile = startReconciliation(() => uploadPipeline.reconcileRecordings());
-    const stopPerf = startPerfFlagPush();
-    const stopSnapshots = startResourceSnapshots(() => perfFlag('vantor-perf-telemetry'));
-    const preload = () => void routerRef.current.prefetch('/active-session').catch(() => undefined);
-    const idle =
-      typeof window.requestIdleCallback === 'function'
-        ? window.requestIdleCallback(preload, { timeout: 2000 })
-        : window.setTimeout(preload, 200);
-    const flagTimer = setInterval(() => void refreshFlags(), 720_000);
-    const onFocus = () => void refreshFlags();
-    window.addEventListener('focus', onFocus);
-    return () => {
-      offMenu();
-      offRec();
-      offRecovery();
-      stopReconcile();
-      stopPerf();
-      stopSnapshots();
-      clearInterval(flagTimer);
-      window.removeEventListener('focus', onFocus);
-      if (typeof window.cancelIdleCallback === 'function') window.cancelIdleCallback(idle as number);
-      else clearTimeout(idle as number);
-    };
-  }, [active, stringsRef, routerRef]);
-
-  useEffect(() => {
-    if (active && isReady) void runLaunchEvents();
-  }, [active, isReady]);
-
-  // A recording already running when the page loads counts as "STATUS recording".
-  useEffect(() => {
-    if (!active) return;
-    void invokeOr<unknown>('recording_clock', undefined, null).then((clock) => {
-      if (clock && trimPath(routerRef.current.asPath) !== '/active-session') void routerRef.current.push('/active-session');
-    });
-  }, [active, routerRef]);
-}
+const MainWindow = lazy(() => import('./MainWindow'));
 
 function useNavigationOrigin() {
   const router = useRouter();
@@ -180,10 +73,11 @@ export default function MainShell({ children }: { children: ReactNode }) {
       <WhatsNewProvider>
         {children}
         <ToastHost />
-        <ConnectivityNotice enabled={main} />
-        <Updater active={main} />
-        {main ? <RecordingBackground /> : null}
-        {main ? <NoteReadyPoller /> : null}
+        {main && isMainWindow() ? (
+          <Suspense fallback={null}>
+            <MainWindow />
+          </Suspense>
+        ) : null}
       </WhatsNewProvider>
     </div>
   );

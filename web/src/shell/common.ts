@@ -1,12 +1,13 @@
 // Mount-time set-up shared by the shells.
 import { useEffect } from 'react';
-import { installInputGuards, installScrollMarker, installIdleMarker, installUnsavedInputGuard } from './guards';
-import { installErrorListeners } from '../analytics/errors';
-import { updateMarkers } from '../analytics/flags';
-import { perfFlag, subscribePerfFlags } from '../desktop/perfFlags';
-import { applyColorMode, applyTheme, readStoredTheme, syncDesktopTheme } from '../lib/theme';
-import { invokeOr, isMainWindow, listen } from '../desktop';
-import { themeFollowsDesktop } from '../lib/routes';
+import { installInputGuards, installScrollMarker, installIdleMarker } from './guards';
+import { installUnsavedInputGuard } from '@/lib/unsavedInput';
+import { installErrorListeners } from '@/analytics/errors';
+import { updateMarkers } from '@/analytics/flags';
+import { perfFlag, subscribePerfFlags } from '@/desktop/perfFlags';
+import { applyColorMode, applyTheme, readStoredTheme, syncDesktopTheme } from '@/lib/theme';
+import { invokeOr, isMainWindow, listen } from '@/desktop';
+import { themeFollowsDesktop } from '@/lib/routes';
 
 export function useCommonShell(opts: { idle: boolean; scroll: boolean; errors: boolean }): void {
   const { idle, scroll, errors } = opts;

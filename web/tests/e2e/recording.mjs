@@ -2,48 +2,18 @@
 // uploaded by the main window to the fake cloud.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { createClient } from '@supabase/supabase-js';
-import { installFakeIpc } from '../../fakes/desktop/fake-ipc.js';
-import { createFakeRecordingProgram } from '../../fakes/desktop/fake-recording.js';
-
-const AUDIO = Array.from({ length: 20_000 }, (_, i) => (i * 13 + 5) & 0xff);
-
-async function programWindow(context, baseUrl, route, label, seedSession) {
-  const page = await context.newPage();
-  page.setDefaultTimeout(60_000);
-  // Kept for the report when a wait runs out: what the page said and what it asked of the program.
-  page.consoleLines = [];
-  page.on('console', (m) => page.consoleLines.push(`${label} ${m.type()}: ${m.text()}`));
-  page.on('pageerror', (e) => page.consoleLines.push(`${label} pageerror: ${e.message}`));
-  const seed = `if (!localStorage.getItem('__vantor_fake_program__')) localStorage.setItem('__vantor_fake_program__', ${JSON.stringify(
-    JSON.stringify({ secure: { 'sb-127-auth-token': JSON.stringify(seedSession) } }),
-  )});`;
-  const ipc = `(${installFakeIpc.toString()})(${JSON.stringify({ label })});`;
-  const program = `(() => {
-    const make = ${createFakeRecordingProgram.toString()};
-    const p = make({ sharedKey: '__vantor_fake_recording__', audio: ${JSON.stringify(AUDIO)},
-      emit: (e, v) => window.__VANTOR_FAKE__.programEmit(e, v),
-      share: (s) => window.__VANTOR_FAKE__.programEmit('__vantor_fake_recording_state__', s) });
-    window.__VANTOR_IPC__.listen('__vantor_fake_recording_state__', (e) => p.receiveState(e.payload));
-    for (const [name, fn] of Object.entries(p.commands)) window.__VANTOR_FAKE__.setCommand(name, fn);
-  })();`;
-  await page.addInitScript({ content: `${seed}\n${ipc}\n${program}` });
-  await page.goto(`${baseUrl}${route}`);
-  return page;
-}
+import { FAKE_AUDIO, programWindow, seedSession } from './setup.mjs';
 
 export function recordingRoad(getSuite) {
   describe('road of a recording', () => {
     it('starts from the widget\'s start control, shows levels, stops, and the main window uploads the file', async () => {
       const suite = getSuite();
       const base = suite.site.url;
-      const sb = createClient(suite.cloud.url, suite.cloud.anonKey, { auth: { persistSession: false, autoRefreshToken: false } });
-      const { data, error } = await sb.auth.signInWithPassword({ email: 'demo@vantor.test', password: 'demo-password' });
-      assert.equal(error, null);
+      const data = await seedSession(suite.cloud);
       const context = await suite.browser.newContext({ locale: 'en-US' });
-      const main = await programWindow(context, base, '/', 'main', data.session);
+      const main = await programWindow(context, base, '/', { label: 'main', session: data.session });
       await main.waitForLoadState('networkidle');
-      const widget = await programWindow(context, base, '/widget/', 'widget', data.session);
+      const widget = await programWindow(context, base, '/widget/', { label: 'widget', session: data.session });
       const live = widget.getByTestId('widget-page');
       await live.getByTestId('widget-pill').waitFor();
 
@@ -90,7 +60,7 @@ export function recordingRoad(getSuite) {
       const finalPath = program.drafts[0].path;
       assert.match(finalPath, new RegExp(`${family}\\.flac$`));
       assert.equal(Buffer.compare(stored.bytes, Buffer.from(program.files[finalPath], 'base64')), 0);
-      assert.equal(Buffer.compare(stored.bytes, Buffer.from(AUDIO)), 0);
+      assert.equal(Buffer.compare(stored.bytes, Buffer.from(FAKE_AUDIO)), 0);
       const drafts = await main.evaluate(() => JSON.parse(localStorage.getItem('__vantor_fake_recording__')).drafts);
       assert.equal(drafts[0].session_id, sessions[0].id);
       assert.ok(drafts[0].uploaded_at_ms > 0, 'draft marked uploaded');

@@ -1,8 +1,10 @@
 // The browser suite: exported pages in Debian's chromium, the fake program bridge and the fake cloud.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { openBrowserTab, openWindow, startSuite } from './setup.mjs';
+import { openBrowserTab, openWindow, programWindow, seedSession, startSuite } from './setup.mjs';
 import { recordingRoad } from './recording.mjs';
+import { loadDictionaries } from './dictionaries.mjs';
+import { findLeftovers, leftoversOn } from './leftovers.mjs';
 
 let suite;
 let base;
@@ -328,6 +330,66 @@ describe('account and release notes', () => {
     await main.getByText('Summaries for therapists').waitFor();
     await main.evaluate(() => window.__VANTOR_FAKE__.programEmit('vantor-menu-action', { action: 'whats_new' }, 'main'));
     await main.locator('[data-app-toast="critical"]').filter({ hasText: 'Release notes are not available yet.' }).waitFor();
+    await context.close();
+  });
+});
+
+describe('texts on screen', () => {
+  it('the check finds a key, an unfilled placeholder, a broken value and English that has a translation', async () => {
+    const dicts = await loadDictionaries();
+    const text = `${dicts.de.auth.signIn.heroTitle} auth.signIn.emailTitle {count} undefined ${dicts.en.auth.signIn.heroSubtitle}`;
+    assert.deepEqual(findLeftovers(text, 'de', dicts), [
+      'key auth.signIn.emailTitle',
+      'placeholder {count}',
+      'value undefined',
+      `untranslated auth.signIn.heroSubtitle: "${dicts.en.auth.signIn.heroSubtitle}"`,
+    ]);
+    assert.deepEqual(findLeftovers(dicts.de.auth.signIn.heroTitle, 'de', dicts), []);
+  });
+
+  it('no page shows a key, a placeholder or untranslated English in German or Russian', async () => {
+    const dicts = await loadDictionaries();
+    const { session } = await seedSession(suite.cloud);
+    const pages = [
+      ['/', 'main', null, 'auth-providers'],
+      ['/?auth_screen=email', 'main', null, 'auth-email'],
+      ['/active-session/?pickClient=1', 'main', session, 'active-client-picker'],
+      ['/widget/', 'widget', session, 'widget-pill'],
+      ['/tray/', 'tray', session, 'page'],
+    ];
+    for (const locale of ['de', 'ru']) {
+      for (const [route, label, signedIn, ready] of pages) {
+        const context = await suite.browser.newContext({ locale });
+        const page = await programWindow(context, base, route, {
+          label,
+          session: signedIn,
+          before: `localStorage.setItem('vantor:locale', '${locale}');`,
+        });
+        await page.getByTestId(ready).first().waitFor();
+        await page.waitForFunction((l) => document.documentElement.lang === l || !!document.body.innerText, locale);
+        assert.deepEqual(await leftoversOn(page, locale, dicts), [], `${locale} ${route}`);
+        await context.close();
+      }
+    }
+  });
+});
+
+describe('UI kit', () => {
+  it('a dialog keeps Tab inside and Escape closes it', async () => {
+    const context = await suite.browser.newContext({ locale: 'en-US' });
+    const main = await openWindow(context, base, '/', { label: 'main' });
+    await main.getByText('Summaries for therapists').waitFor();
+    await main.waitForFunction(() => window.__VANTOR_FAKE__.listenerCount('vantor-menu-action') > 0);
+    await main.evaluate(() => window.__VANTOR_FAKE__.programEmit('vantor-menu-action', { action: 'about' }, 'main'));
+    const dialog = main.getByRole('dialog', { name: 'Vantor (Windows)' });
+    await dialog.waitFor();
+    for (let i = 0; i < 5; i += 1) {
+      await main.keyboard.press(i % 2 ? 'Shift+Tab' : 'Tab');
+      assert.equal(await dialog.evaluate((d) => d.contains(document.activeElement)), true, `focus left the dialog after ${i + 1} presses`);
+    }
+    await main.keyboard.press('Escape');
+    await dialog.waitFor({ state: 'detached' });
+    await main.getByRole('button', { name: 'Continue with Email' }).click();
     await context.close();
   });
 });

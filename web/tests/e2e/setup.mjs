@@ -7,7 +7,10 @@ import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { startFakeCloud } from '../../fakes/cloud/server.mjs';
 import { startStaticServer } from '../../fakes/static-server.mjs';
+import { createClient } from '@supabase/supabase-js';
 import { installFakeIpc } from '../../fakes/desktop/fake-ipc.js';
+import { createFakeRecordingProgram } from '../../fakes/desktop/fake-recording.js';
+import { SEED_EMAIL } from '../../fakes/cloud/seed.mjs';
 
 export const webDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const OUT = '.e2e-out';
@@ -46,7 +49,8 @@ export function buildForFakeCloud(cloudUrl, anonKey) {
     if (!existsSync(URL_FILE) || readFileSync(URL_FILE, 'utf8') !== cloudUrl) writeFileSync(URL_FILE, cloudUrl);
     return path.join(webDir, OUT);
   }
-  execFileSync('npx', ['next', 'build'], {
+  // Same bundler as "npm run build" (see README.md).
+  execFileSync('npx', ['next', 'build', '--webpack'], {
     cwd: webDir,
     stdio: ['ignore', 'ignore', 'inherit'],
     env: {
@@ -81,6 +85,7 @@ export async function startSuite() {
   return {
     cloud,
     site,
+    root,
     browser,
     async close() {
       await browser.close();
@@ -105,6 +110,47 @@ export async function openWindow(context, baseUrl, route, { label = 'main', laun
 export async function openBrowserTab(context, baseUrl, route) {
   const page = await context.newPage();
   page.setDefaultTimeout(60_000);
+  await page.goto(`${baseUrl}${route}`);
+  return page;
+}
+
+/** The seed account's session, signed in with its password against the fake cloud. */
+export async function seedSession(cloud) {
+  const sb = createClient(cloud.url, cloud.anonKey, { auth: { persistSession: false, autoRefreshToken: false } });
+  const { data, error } = await sb.auth.signInWithPassword({ email: SEED_EMAIL, password: 'demo-password' });
+  if (error) throw new Error(`seed sign-in failed: ${error.message}`);
+  return data;
+}
+
+export const FAKE_AUDIO = Array.from({ length: 20_000 }, (_, i) => (i * 13 + 5) & 0xff);
+
+/**
+ * A page acting as one of the program's windows with the fake recording program behind it. The first
+ * window of a context seeds the program's shared state: the signed-in session (or none) and the
+ * desktop's colour mode; `before` runs ahead of everything else.
+ */
+export async function programWindow(context, baseUrl, route, { label = 'main', session = null, dark = false, before = '' } = {}) {
+  const page = await context.newPage();
+  // The machine may be busy with native builds; pages get time to boot.
+  page.setDefaultTimeout(60_000);
+  // Kept for the report when a wait runs out: what the page said.
+  page.consoleLines = [];
+  page.on('console', (m) => page.consoleLines.push(`${label} ${m.type()}: ${m.text()}`));
+  page.on('pageerror', (e) => page.consoleLines.push(`${label} pageerror: ${e.message}`));
+  const state = { dark, secure: session ? { 'sb-127-auth-token': JSON.stringify(session) } : {} };
+  const seed = `if (!localStorage.getItem('__vantor_fake_program__')) localStorage.setItem('__vantor_fake_program__', ${JSON.stringify(
+    JSON.stringify(state),
+  )});`;
+  const ipc = `(${installFakeIpc.toString()})(${JSON.stringify({ label })});`;
+  const program = `(() => {
+    const make = ${createFakeRecordingProgram.toString()};
+    const p = make({ sharedKey: '__vantor_fake_recording__', audio: ${JSON.stringify(FAKE_AUDIO)},
+      emit: (e, v) => window.__VANTOR_FAKE__.programEmit(e, v),
+      share: (s) => window.__VANTOR_FAKE__.programEmit('__vantor_fake_recording_state__', s) });
+    window.__VANTOR_IPC__.listen('__vantor_fake_recording_state__', (e) => p.receiveState(e.payload));
+    for (const [name, fn] of Object.entries(p.commands)) window.__VANTOR_FAKE__.setCommand(name, fn);
+  })();`;
+  await page.addInitScript({ content: `${before}\n${seed}\n${ipc}\n${program}` });
   await page.goto(`${baseUrl}${route}`);
   return page;
 }

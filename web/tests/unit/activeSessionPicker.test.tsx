@@ -5,9 +5,9 @@ import type { SupabaseClient } from '@supabase/supabase-js';
 import { startFakeCloud } from '../../fakes/cloud/server.mjs';
 import { createFakeRecordingProgram, type FakeRecordingProgram } from '../../fakes/desktop/fake-recording.js';
 import { fakeDesktop, noDesktop, signedInClient } from './helpers';
-import { ActiveSessionPicker } from '../../src/features/activeSession/components/ActiveSessionPicker';
-import { asksForPicker } from '../../src/features/activeSession/lib/pickClient';
-import { emitOpenPicker } from '../../src/features/quickStart/lib/protocol';
+import { ActiveSessionPicker } from '@/features/activeSession/components/ActiveSessionPicker';
+import { asksForPicker } from '@/features/activeSession/lib/pickClient';
+import { emitOpenPicker } from '@/features/quickStart/lib/protocol';
 
 type Cloud = Awaited<ReturnType<typeof startFakeCloud>>;
 let cloud: Cloud;
@@ -69,7 +69,9 @@ describe('active session: client picker', () => {
     const { rerender } = render(<ActiveSessionPicker cloud={() => sb} asPath="/active-session?pickClient=1" dropQuery={() => drops++} />);
     await screen.findByTestId('active-client-picker');
     expect(drops).toBe(1);
-    fireEvent.click(screen.getByTestId('active-client-picker').parentElement as HTMLElement);
+    // A press outside the dialog closes it.
+    await settle();
+    fireEvent.pointerDown(screen.getByTestId('active-client-picker').parentElement as HTMLElement);
     expect(screen.queryByTestId('active-client-picker')).toBeNull();
     rerender(<ActiveSessionPicker cloud={() => sb} asPath="/active-session?pickClient=1" dropQuery={() => drops++} />);
     await settle();

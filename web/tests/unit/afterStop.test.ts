@@ -10,7 +10,7 @@ import {
   sendAfterStopReport,
   subscribeAfterStop,
   type AfterStopState,
-} from '../../src/features/afterStop/lib/state';
+} from '@/features/afterStop/lib/state';
 
 const st = (over: Partial<AfterStopState> = {}): AfterStopState => ({ ...DEFAULT_AFTER_STOP, ...over });
 

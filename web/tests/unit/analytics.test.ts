@@ -1,8 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { setAnalyticsConfigForTests } from '../../src/analytics/config';
-import { identify, resetAnalytics, setAnalyticsUser, track, hashUserId } from '../../src/analytics';
-import { FLAG_CACHE_KEY, flagOn, flagValue, loadFlags, refreshFlags, resetFlags } from '../../src/analytics/flags';
-import { errorName, reportException, resetErrorReportsForTests, scrubMessage } from '../../src/analytics/errors';
+import { setAnalyticsConfigForTests } from '@/analytics/config';
+import { identify, resetAnalytics, setAnalyticsUser, track, hashUserId } from '@/analytics';
+import { FLAG_CACHE_KEY, flagOn, flagValue, loadFlags, refreshFlags, resetFlags } from '@/analytics/flags';
+import { errorName, reportException, resetErrorReportsForTests, scrubMessage } from '@/analytics/errors';
 import { noDesktop } from './helpers';
 
 // eslint-disable-next-line @typescript-eslint/no-explicit-any -- bodies are inspected freely
@@ -147,7 +147,7 @@ describe('error reports', () => {
 
 describe('resource snapshots', () => {
   it('follows the recording phases from capture lines', async () => {
-    const { phaseAfter } = await import('../../src/analytics/resourceSnapshots');
+    const { phaseAfter } = await import('@/analytics/resourceSnapshots');
     expect(phaseAfter('idle', 'STATUS recording 1718000000000')).toBe('recording');
     expect(phaseAfter('recording', 'STATUS recordingx')).toBe('recording');
     expect(phaseAfter('idle', 'STATUS recordingx')).toBe('idle');
@@ -157,7 +157,7 @@ describe('resource snapshots', () => {
   });
 
   it('accepts only well-formed snapshots and rounds them', async () => {
-    const { acceptSnapshot } = await import('../../src/analytics/resourceSnapshots');
+    const { acceptSnapshot } = await import('@/analytics/resourceSnapshots');
     const good = { ram_gb_bucket: 16, app_mb: 120.6, capture_mb: null, pressure: 'unknown', swap_mb: 0, webviews: 3, call_live: false, webkit_mb: 300.2 };
     expect(acceptSnapshot(good)).toEqual({ ...good, app_mb: 121, webkit_mb: 300 });
     expect(acceptSnapshot({ ...good, webviews: 'three' })).toBeNull();

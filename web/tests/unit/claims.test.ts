@@ -1,12 +1,12 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { getSupabaseClient, getVerifierClient, resetCloudForTests } from '../../src/cloud/client';
-import { completeSignIn } from '../../src/features/auth/lib/completeSignIn';
-import { runSiteClaim, runAttributionClaimOnce } from '../../src/features/auth/lib/claims';
-import { storePendingClaim, pendingClaim } from '../../src/features/auth/lib/siteClaim';
-import { signOut } from '../../src/features/auth/lib/signOut';
-import { onTrack } from '../../src/analytics';
-import { getStrings } from '../../src/i18n';
-import { registerToastHost, resetToastsForTests, type Toast } from '../../src/lib/toast';
+import { getSupabaseClient, getVerifierClient, resetCloudForTests } from '@/cloud/client';
+import { completeSignIn } from '@/features/auth/lib/completeSignIn';
+import { runSiteClaim, runAttributionClaimOnce } from '@/features/auth/lib/claims';
+import { storePendingClaim, pendingClaim } from '@/features/auth/lib/siteClaim';
+import { signOut } from '@/features/auth/lib/signOut';
+import { onTrack } from '@/analytics';
+import { getStrings } from '@/i18n';
+import { registerToastHost, resetToastsForTests, type Toast } from '@/lib/toast';
 import { noDesktop, serveFakeCloud, type FakeCloud } from './helpers';
 
 type Cloud = FakeCloud;

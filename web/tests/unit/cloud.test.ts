@@ -2,9 +2,9 @@
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import { createClient, type SupabaseClient } from '@supabase/supabase-js';
 import { startFakeCloud } from '../../fakes/cloud/server.mjs';
-import { completeSignIn, linkFields } from '../../src/features/auth/lib/completeSignIn';
-import { getStrings } from '../../src/i18n';
-import { isUsableCloudConfig } from '../../src/cloud/config';
+import { completeSignIn, linkFields } from '@/features/auth/lib/completeSignIn';
+import { getStrings } from '@/i18n';
+import { isUsableCloudConfig } from '@/cloud/config';
 
 type Cloud = Awaited<ReturnType<typeof startFakeCloud>>;
 let cloud: Cloud;

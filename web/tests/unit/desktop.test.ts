@@ -1,12 +1,12 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { emit, invoke, invokeOr, listen } from '../../src/desktop';
-import { isDesktopShell, isMainWindow } from '../../src/desktop/shell';
-import { isSafeNavigatePath, normalizeMenuAction } from '../../src/desktop/menu';
-import { normalizePerfFlags, perfBits, perfShortList, perfFlag, resetPerfFlagsForTests, startPerfFlagPush } from '../../src/desktop/perfFlags';
-import { listenDeepLinks, listenSessionLinks, parseDeepLink } from '../../src/desktop/deepLinks';
+import { emit, invoke, invokeOr, listen } from '@/desktop';
+import { isDesktopShell, isMainWindow } from '@/desktop/shell';
+import { isSafeNavigatePath, normalizeMenuAction } from '@/desktop/menu';
+import { normalizePerfFlags, perfBits, perfShortList, perfFlag, resetPerfFlagsForTests, startPerfFlagPush } from '@/desktop/perfFlags';
+import { listenDeepLinks, listenSessionLinks, parseDeepLink } from '@/desktop/deepLinks';
 import { createMemoryBus, createMemoryState, installFakeIpc } from '../../fakes/desktop/fake-ipc.js';
 import { fakeDesktop, flush, noDesktop } from './helpers';
-import { resetFlags } from '../../src/analytics/flags';
+import { resetFlags } from '@/analytics/flags';
 
 afterEach(() => {
   noDesktop();
@@ -203,7 +203,7 @@ describe('deep links', () => {
 
 describe('platform branch', () => {
   it('Linux takes the Windows branch; only macOS differs; outside the program it is the web', async () => {
-    const { platformBranch } = await import('../../src/desktop/shell');
+    const { platformBranch } = await import('@/desktop/shell');
     noDesktop();
     expect(platformBranch('linux')).toBe('web');
     fakeDesktop();

@@ -6,9 +6,9 @@ import {
   getStrings,
   localeFromLanguages,
   normalizeLocale,
-} from '../../src/i18n';
-import { bindShortWords } from '../../src/i18n/typography';
-import { ruGenitive, ruInstrumental, ukGenitive, ukInstrumental } from '../../src/i18n/declension';
+} from '@/i18n';
+import { bindShortWords } from '@/i18n/typography';
+import { ruGenitive, ruInstrumental, ukGenitive, ukInstrumental } from '@/i18n/declension';
 
 const NBSP = '\u00A0';
 

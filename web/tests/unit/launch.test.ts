@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { onTrack } from '../../src/analytics';
-import { INSTALLED_KEY, resetLaunchForTests, runLaunchEvents } from '../../src/analytics/launch';
-import { migrateLocalSession, createSecureStorage } from '../../src/cloud/secureStorage';
+import { onTrack } from '@/analytics';
+import { INSTALLED_KEY, resetLaunchForTests, runLaunchEvents } from '@/analytics/launch';
+import { migrateLocalSession, createSecureStorage } from '@/cloud/secureStorage';
 import { fakeDesktop, flush, noDesktop } from './helpers';
 
 let events: Array<[string, Record<string, unknown>]>;

@@ -1,36 +1,43 @@
-import { describe, expect, it } from 'vitest';
-import { checkLocaleParity } from '../../src/i18n/parity';
-import { rawDictionaries, LOCALES } from '../../src/i18n';
-import { en } from '../../src/i18n/locales/en';
+// @vitest-environment node
+import { readdirSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
+import { beforeAll, describe, expect, it } from 'vitest';
+import { checkLocaleParity } from '@/i18n/parity';
+import { rawDictionaries, LOCALES, type Locale, type Strings } from '@/i18n';
+import { en } from '@/i18n/locales/en';
 
-const NAMESPACES = [
-  'locale', 'methodologyNames', 'connectivityOffline', 'siteClaim', 'sessionCard', 'language', 'brand', 'meta',
-  'setup', 'loading', 'updater', 'whatsNew', 'auth', 'accountLoadError', 'onboarding', 'errors', 'callback', 'main',
-  'clientPage', 'clientTests', 'clientFeedback', 'clientNotes', 'sessionPage', 'quickStart', 'reflect', 'exportDoc',
-  'insights', 'vaxo', 'site', 'siteAnnounce', 'sectionToggles', 'siteDraft', 'importHistory', 'aboutDialog',
-  'meetingOverlay', 'privacyReminder', 'tray', 'webRecording', 'iosNotifications', 'iosRecording',
-  'recordingHandoff', 'activeSession', 'recordingBackground', 'schedule', 'options',
-];
+const localesDir = fileURLToPath(new URL('../../src/i18n/locales/', import.meta.url));
+// The namespaces are en's; every other locale follows them.
+const NAMESPACES = Object.keys(en);
+let all: Record<Locale, Strings>;
+
+beforeAll(async () => {
+  all = await rawDictionaries();
+});
 
 describe('locale parity', () => {
-  it('every locale has the 45 namespaces in order', () => {
-    expect(NAMESPACES).toHaveLength(45);
-    for (const loc of LOCALES) expect(Object.keys(rawDictionaries()[loc])).toEqual(NAMESPACES);
+  it("every locale has en's namespaces, in order, one file each", () => {
+    expect(NAMESPACES.length).toBeGreaterThan(40);
+    for (const loc of LOCALES) {
+      expect(Object.keys(all[loc])).toEqual(NAMESPACES);
+      const files = readdirSync(`${localesDir}${loc}`).filter((f) => f !== 'index.ts');
+      expect(files.map((f) => f.replace(/\.ts$/, '')).sort()).toEqual([...NAMESPACES].sort());
+    }
   });
 
   it('every locale has the same keys, placeholders and plural forms as en', () => {
-    expect(checkLocaleParity(rawDictionaries())).toEqual([]);
+    expect(checkLocaleParity(all)).toEqual([]);
   });
 
   it('finds a missing key, a lost placeholder and a missing plural form', () => {
-    const broken = { ...rawDictionaries(), de: { ...rawDictionaries().de } } as ReturnType<typeof rawDictionaries>;
+    const broken: Record<Locale, Strings> = { ...all, de: { ...all.de } };
     broken.de = {
       ...broken.de,
       setup: { ...broken.de.setup, title: undefined as never },
       updater: { ...broken.de.updater, readyToast: () => 'Bereit.' },
     };
     broken.ru = {
-      ...rawDictionaries().ru,
+      ...all.ru,
       clientTests: { claimedToast: { one: '{count} клиент', other: '{count} клиента' } },
     };
     const problems = checkLocaleParity(broken);

@@ -2,8 +2,8 @@
 // titles, which are chosen only on their own platform.
 import { afterEach, describe, expect, it } from 'vitest';
 import { cleanup, render, screen } from '@testing-library/react';
-import { LOCALES, getStrings, rawDictionaries } from '../../src/i18n';
-import { AboutDialog } from '../../src/features/about/AboutDialog';
+import { LOCALES, getStrings, rawDictionaries } from '@/i18n';
+import { AboutDialog } from '@/features/about/AboutDialog';
 import { fakeDesktop, noDesktop } from './helpers';
 
 const ONLY_ON_THEIR_PLATFORM = new Set(['aboutDialog.title', 'aboutDialog.titleMac']);
@@ -29,9 +29,9 @@ afterEach(() => {
 });
 
 describe('platform wording', () => {
-  it.each(LOCALES)('%s: no text a Linux user reads names another platform', (locale) => {
+  it.each(LOCALES)('%s: no text a Linux user reads names another platform', async (locale) => {
     const all: Array<[string, string]> = [];
-    texts(rawDictionaries()[locale], '', all);
+    texts((await rawDictionaries())[locale], '', all);
     const named = all.filter(([path, text]) => OTHER_PLATFORM.test(text) && !ONLY_ON_THEIR_PLATFORM.has(path));
     expect(named).toEqual([]);
   });

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { rankSuggestions, type ClientHistory } from '../../src/features/quickStart/lib/ranking';
+import { rankSuggestions, type ClientHistory } from '@/features/quickStart/lib/ranking';
 
 const at = (y: number, m: number, d: number, h = 0, min = 0) => new Date(y, m - 1, d, h, min).getTime();
 const hist = (clientId: string, over: Partial<ClientHistory> = {}): ClientHistory => ({

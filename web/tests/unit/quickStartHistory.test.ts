@@ -2,7 +2,7 @@
 import { beforeAll, describe, expect, it } from 'vitest';
 import type { SupabaseClient } from '@supabase/supabase-js';
 import { serveFakeCloud, signedInClient, type FakeCloud } from './helpers';
-import { loadHistories } from '../../src/features/quickStart/lib/suggest';
+import { loadHistories } from '@/features/quickStart/lib/suggest';
 
 let cloud: FakeCloud;
 let sb: SupabaseClient;

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { fakeDesktop, flush, noDesktop } from './helpers';
-import { emit, listenReady } from '../../src/desktop';
+import { emit, listenReady } from '@/desktop';
 import {
   EV,
   parseChoice,
@@ -9,16 +9,16 @@ import {
   requestClientList,
   requestCreateClient,
   suggestionLabels,
-} from '../../src/features/quickStart/lib/protocol';
-import { QuickStartResponder, type ResponderDeps } from '../../src/features/quickStart/lib/responder';
-import { RecapResponder, summarize, type ClientRecap } from '../../src/features/quickStart/lib/recap';
-import { buildChoice, historiesFrom, reasonMeta, scheduledManyText } from '../../src/features/quickStart/lib/suggest';
-import { endAskNoLabel, endAskReason, endAskTitle, parseEndAsk, plannedEnd, scheduleEndFor } from '../../src/features/recording/lib/endAsk';
-import { splitPoints } from '../../src/features/widget/lib/reflect';
-import { getStrings } from '../../src/i18n';
-import type { DraftView } from '../../src/features/recording/lib/drafts';
-import { registerToastHost, resetToastsForTests, type Toast } from '../../src/lib/toast';
-import { firstBlockKey } from '../../src/features/quickStart/lib/notePoints';
+} from '@/features/quickStart/lib/protocol';
+import { QuickStartResponder, type ResponderDeps } from '@/features/quickStart/lib/responder';
+import { RecapResponder, summarize, type ClientRecap } from '@/features/quickStart/lib/recap';
+import { buildChoice, historiesFrom, reasonMeta, scheduledManyText } from '@/features/quickStart/lib/suggest';
+import { endAskNoLabel, endAskReason, endAskTitle, parseEndAsk, plannedEnd, scheduleEndFor } from '@/features/recording/lib/endAsk';
+import { splitPoints } from '@/features/widget/lib/reflect';
+import { getStrings } from '@/i18n';
+import type { DraftView } from '@/features/recording/lib/drafts';
+import { registerToastHost, resetToastsForTests, type Toast } from '@/lib/toast';
+import { firstBlockKey } from '@/features/quickStart/lib/notePoints';
 
 const en = getStrings('en');
 

@@ -1,15 +1,15 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { fakeDesktop, flush, noDesktop } from './helpers';
-import { familyOfPath, isFamily } from '../../src/features/recording/lib/family';
-import { parseCaptureLine, parseRecordingLine } from '../../src/features/recording/lib/captureLine';
-import { applyCaptureLine, elapsedSeconds, formatDuration, NO_CLOCK, RecordingClockStore } from '../../src/features/recording/lib/clock';
-import { listDraftViews, latestRecordingDraftId, setDraftTitle, qualityBuckets, toDraftView } from '../../src/features/recording/lib/drafts';
-import { reasonText } from '../../src/features/recording/lib/recoveryLog';
-import { StopClicks } from '../../src/features/recording/lib/stopClicks';
-import { ActionController } from '../../src/features/recording/lib/actionController';
-import { startErrorMessage, startRecording, runPrivacyReminder, privacyReminderKey } from '../../src/features/recording/lib/control';
-import { RecordingError } from '../../src/features/recording/lib/types';
-import { getStrings } from '../../src/i18n';
+import { familyOfPath, isFamily } from '@/features/recording/lib/family';
+import { parseCaptureLine, parseRecordingLine } from '@/features/recording/lib/captureLine';
+import { applyCaptureLine, elapsedSeconds, formatDuration, NO_CLOCK, RecordingClockStore } from '@/features/recording/lib/clock';
+import { listDraftViews, latestRecordingDraftId, setDraftTitle, qualityBuckets, toDraftView } from '@/features/recording/lib/drafts';
+import { reasonText } from '@/features/recording/lib/recoveryLog';
+import { StopClicks } from '@/features/recording/lib/stopClicks';
+import { ActionController } from '@/features/recording/lib/actionController';
+import { startErrorMessage, startRecording, runPrivacyReminder, privacyReminderKey } from '@/features/recording/lib/control';
+import { RecordingError } from '@/features/recording/lib/types';
+import { getStrings } from '@/i18n';
 
 const en = getStrings('en');
 

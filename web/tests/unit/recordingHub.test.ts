@@ -4,14 +4,14 @@ import type { SupabaseClient } from '@supabase/supabase-js';
 import { startFakeCloud } from '../../fakes/cloud/server.mjs';
 import { createFakeRecordingProgram, type FakeRecordingProgram } from '../../fakes/desktop/fake-recording.js';
 import { draftRow, fakeDesktop, noDesktop, signedInClient } from './helpers';
-import { CANCELLED_KEY, RecordingHub, WAITING_SIGNIN_TOAST, type ShortQuestion } from '../../src/features/recordingBackground/lib/hub';
-import { UploadPipeline } from '../../src/features/upload/lib/pipeline';
-import { StopClicks } from '../../src/features/recording/lib/stopClicks';
-import { getStrings } from '../../src/i18n';
-import { ANCHORS_KEY, ANCHOR_MAX_AGE_MS, takeWaitAnchor } from '../../src/features/noteReady/lib/noteReady';
-import { registerAssistantToasts, registerToastHost, resetToastsForTests, type Toast } from '../../src/lib/toast';
-import { uploadEta } from '../../src/features/recordingBackground/lib/eta';
-import { startReconciliation } from '../../src/features/upload/lib/reconcileSchedule';
+import { CANCELLED_KEY, RecordingHub, WAITING_SIGNIN_TOAST, type ShortQuestion } from '@/features/recordingBackground/lib/hub';
+import { UploadPipeline } from '@/features/upload/lib/pipeline';
+import { StopClicks } from '@/features/recording/lib/stopClicks';
+import { getStrings } from '@/i18n';
+import { ANCHORS_KEY, ANCHOR_MAX_AGE_MS, takeWaitAnchor } from '@/features/noteReady/lib/noteReady';
+import { registerAssistantToasts, registerToastHost, resetToastsForTests, type Toast } from '@/lib/toast';
+import { uploadEta } from '@/features/recordingBackground/lib/eta';
+import { startReconciliation } from '@/features/upload/lib/reconcileSchedule';
 
 type Cloud = Awaited<ReturnType<typeof startFakeCloud>>;
 let cloud: Cloud;
@@ -147,7 +147,7 @@ describe('recording background: cancel, delete, questions', () => {
     const { h, advance } = hub();
     program.addDraft(draft(205), AUDIO);
     program.failNext('upload_recording', 'upload_chunk_failed', 1);
-    const d = (await import('../../src/features/recording/lib/drafts')).listDraftViews;
+    const d = (await import('@/features/recording/lib/drafts')).listDraftViews;
     const r = await h.uploadDraft((await d())[0]);
     expect(r?.ok).toBe(false);
     const failed = toasts.get('recording-205')!;
@@ -229,7 +229,7 @@ describe('recording background: cancel, delete, questions', () => {
   it('an upload without a stop time notes no anchor', async () => {
     const { h } = hub();
     program.addDraft(draft(221), AUDIO);
-    const { listDraftViews } = await import('../../src/features/recording/lib/drafts');
+    const { listDraftViews } = await import('@/features/recording/lib/drafts');
     const r = await h.uploadDraft((await listDraftViews()).find((d) => d.id === 'draft-221-1')!);
     expect(r?.ok).toBe(true);
     expect(localStorage.getItem(ANCHORS_KEY)).toBeNull();
@@ -249,8 +249,8 @@ describe('recording background: cancel, delete, questions', () => {
       },
       hide: (k) => void toasts.delete(k),
     });
-    const { listDraftViews } = await import('../../src/features/recording/lib/drafts');
-    const { emit } = await import('../../src/desktop');
+    const { listDraftViews } = await import('@/features/recording/lib/drafts');
+    const { emit } = await import('@/desktop');
     let sessionId = '';
     fakeRecordingUploadGate = async () => {
       for (const percent of [0, 3, 5, 7, 12, 99]) await emit('vantor-upload-progress', { path: '/rec/recording-210.flac', percent });
@@ -301,8 +301,8 @@ describe('recording background: toasts on the assistant\'s stack', () => {
   it('upload entries go to the stack with progress and an estimate; one that leaves the stack is forgotten', async () => {
     const { h, advance } = hub();
     program.addDraft(draft(220), AUDIO);
-    const { listDraftViews } = await import('../../src/features/recording/lib/drafts');
-    const { emit } = await import('../../src/desktop');
+    const { listDraftViews } = await import('@/features/recording/lib/drafts');
+    const { emit } = await import('@/desktop');
     const seen: Array<[number | undefined, string | undefined]> = [];
     fakeRecordingUploadGate = async () => {
       const send = async (percent: number) => {
@@ -345,8 +345,8 @@ describe('recording background: toasts on the assistant\'s stack', () => {
   it('a retry measures its own progress, not the failed attempt\'s', async () => {
     const { h, advance } = hub();
     program.addDraft(draft(222), AUDIO);
-    const { listDraftViews } = await import('../../src/features/recording/lib/drafts');
-    const { emit } = await import('../../src/desktop');
+    const { listDraftViews } = await import('@/features/recording/lib/drafts');
+    const { emit } = await import('@/desktop');
     const send = (percent: number) => emit('vantor-upload-progress', { path: '/rec/recording-222.flac', percent });
     fakeRecordingUploadGate = async () => {
       await send(10);
@@ -374,7 +374,7 @@ describe('recording background: toasts on the assistant\'s stack', () => {
     });
     program.addDraft(draft(221), AUDIO);
     await failCreate(503, 3);
-    const { listDraftViews } = await import('../../src/features/recording/lib/drafts');
+    const { listDraftViews } = await import('@/features/recording/lib/drafts');
     const r = await h.uploadDraft((await listDraftViews())[0]);
     expect(r?.ok === false && r.errorStatus).toBe(503);
     const t = stack.get('recording-221')!;

@@ -1,11 +1,11 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, render, screen } from '@testing-library/react';
-import { ToastHost } from '../../src/shell/ToastHost';
-import { hideToast, resetToastsForTests, showToast } from '../../src/lib/toast';
-import { installInputGuards } from '../../src/shell/guards';
-import { applyTheme, readStoredTheme } from '../../src/lib/theme';
-import { countRender, exampleDisplayName, measureFromMark, mark, resetTimingForTests } from '../../src/lib/timing';
-import { createSecureStorage } from '../../src/cloud/secureStorage';
+import { ToastHost } from '@/ui/ToastHost';
+import { hideToast, resetToastsForTests, showToast } from '@/lib/toast';
+import { installInputGuards } from '@/shell/guards';
+import { applyTheme, readStoredTheme } from '@/lib/theme';
+import { countRender, exampleDisplayName, measureFromMark, mark, resetTimingForTests } from '@/lib/timing';
+import { createSecureStorage } from '@/cloud/secureStorage';
 import { createMemoryBus, createMemoryState, installFakeIpc } from '../../fakes/desktop/fake-ipc.js';
 import { fakeDesktop, flush, noDesktop } from './helpers';
 
@@ -155,7 +155,7 @@ describe('secure session storage', () => {
 
 describe('web device trust', () => {
   it('decides trust: stored wins, a web-experienced account is asked, a first web sign-in is own', async () => {
-    const t = await import('../../src/features/auth/lib/webDeviceTrust');
+    const t = await import('@/features/auth/lib/webDeviceTrust');
     expect(t.decideTrust(false)).toEqual({ trust: 'own', ask: false, markAccount: true });
     expect(t.decideTrust(true)).toEqual({ trust: 'shared', ask: true, markAccount: false });
     localStorage.setItem(t.TRUST_KEY, 'own');
@@ -163,7 +163,7 @@ describe('web device trust', () => {
   });
 
   it('warns a shared device five minutes before two idle hours and signs out at the limit', async () => {
-    const t = await import('../../src/features/auth/lib/webDeviceTrust');
+    const t = await import('@/features/auth/lib/webDeviceTrust');
     const h = 3_600_000;
     expect(t.idleVerdict('shared', 2 * h - 300_001, 0)).toBe('ok');
     expect(t.idleVerdict('shared', 2 * h - 300_000, 0)).toBe('warn');
@@ -174,7 +174,7 @@ describe('web device trust', () => {
   });
 
   it('stores activity at most every 15 s', async () => {
-    const t = await import('../../src/features/auth/lib/webDeviceTrust');
+    const t = await import('@/features/auth/lib/webDeviceTrust');
     t.resetDeviceTrustForTests();
     t.noteActivity(1_000_000);
     t.noteActivity(1_010_000);
@@ -186,7 +186,7 @@ describe('web device trust', () => {
 
 describe('navigation origin', () => {
   it('is "launch" first, then the surface left; a failed route restores it', async () => {
-    const n = await import('../../src/lib/navigationOrigin');
+    const n = await import('@/lib/navigationOrigin');
     n.resetNavigationOriginForTests();
     n.noteMount('/');
     expect(n.navigationOrigin()).toBe('launch');

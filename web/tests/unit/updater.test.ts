@@ -1,13 +1,13 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { UpdateController, UPDATER_TOAST_KEY, type UpdaterDeps } from '../../src/features/updater/lib/controller';
-import { captureLineBusy } from '../../src/features/updater/lib/audioBusy';
-import { markSeen, needsReleaseNotes, versionLower, LAST_SEEN_KEY } from '../../src/features/updater/lib/versions';
-import * as updater from '../../src/desktop/plugins/updater';
-import { invoke, invokeOr } from '../../src/desktop';
-import { getStrings } from '../../src/i18n';
-import type { Toast } from '../../src/lib/toast';
+import { UpdateController, UPDATER_TOAST_KEY, type UpdaterDeps } from '@/features/updater/lib/controller';
+import { captureLineBusy } from '@/features/updater/lib/audioBusy';
+import { markSeen, needsReleaseNotes, versionLower, LAST_SEEN_KEY } from '@/lib/versions';
+import * as updater from '@/desktop/plugins/updater';
+import { invoke, invokeOr } from '@/desktop';
+import { getStrings } from '@/i18n';
+import type { Toast } from '@/lib/toast';
 import { draftRow, fakeDesktop, flush, noDesktop } from './helpers';
-import { listDraftViews } from '../../src/features/recording/lib/drafts';
+import { listDraftViews } from '@/features/recording/lib/drafts';
 
 let now = 1_000_000;
 let toasts: Toast[];

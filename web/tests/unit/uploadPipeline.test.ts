@@ -3,8 +3,8 @@ import { createClient, type SupabaseClient } from '@supabase/supabase-js';
 import { startFakeCloud } from '../../fakes/cloud/server.mjs';
 import { createFakeRecordingProgram, type FakeRecordingProgram } from '../../fakes/desktop/fake-recording.js';
 import { fakeDesktop, noDesktop, signedInClient } from './helpers';
-import { failureKind, isRealFailure, UploadPipeline } from '../../src/features/upload/lib/pipeline';
-import { Backoff } from '../../src/features/upload/lib/backoff';
+import { failureKind, isRealFailure, UploadPipeline } from '@/features/upload/lib/pipeline';
+import { Backoff } from '@/features/upload/lib/backoff';
 
 type Cloud = Awaited<ReturnType<typeof startFakeCloud>>;
 let cloud: Cloud;

@@ -3,12 +3,12 @@ import type { SupabaseClient } from '@supabase/supabase-js';
 import { startFakeCloud } from '../../fakes/cloud/server.mjs';
 import { createFakeRecordingProgram, type FakeRecordingProgram } from '../../fakes/desktop/fake-recording.js';
 import { draftRow, fakeDesktop, noDesktop, signedInClient } from './helpers';
-import { computeMood, hintTone, SilenceDetector } from '../../src/features/widget/lib/mood';
-import { DEFAULT_AFTER_STOP, type AfterStopState } from '../../src/features/afterStop/lib/state';
-import { RecordingHub } from '../../src/features/recordingBackground/lib/hub';
-import { UploadPipeline } from '../../src/features/upload/lib/pipeline';
-import { StopClicks } from '../../src/features/recording/lib/stopClicks';
-import { getStrings } from '../../src/i18n';
+import { computeMood, hintTone, SilenceDetector } from '@/features/widget/lib/mood';
+import { DEFAULT_AFTER_STOP, type AfterStopState } from '@/features/afterStop/lib/state';
+import { RecordingHub } from '@/features/recordingBackground/lib/hub';
+import { UploadPipeline } from '@/features/upload/lib/pipeline';
+import { StopClicks } from '@/features/recording/lib/stopClicks';
+import { getStrings } from '@/i18n';
 
 const flow = (over: Partial<AfterStopState> = {}): AfterStopState => ({ ...DEFAULT_AFTER_STOP, ...over });
 const base = { stopSucceeded: false, paused: false, failure: null, micSilent: false } as const;

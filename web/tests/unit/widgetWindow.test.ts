@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { desiredWindowSize, pillWidthFor, SHRINK_DELAY_MS, WindowResizer, type Point, type Size, type WindowOps } from '../../src/features/widget/lib/windowSize';
+import { desiredWindowSize, pillWidthFor, SHRINK_DELAY_MS, WindowResizer, type Point, type Size, type WindowOps } from '@/features/widget/lib/windowSize';
 
 describe('widget window size', () => {
   it.each([

@@ -1,8 +1,10 @@
 import { useEffect, useState } from 'react';
-import type { Strings } from '../../i18n';
-import { isDesktopShell, platformBranch } from '../../desktop/shell';
-import { loadOsPlugin } from '../../desktop/plugins';
-import { RUNNING_VERSION } from '../updater/lib/versions';
+import type { Strings } from '@/i18n';
+import { isDesktopShell, platformBranch } from '@/desktop/shell';
+import { loadOsPlugin } from '@/desktop/plugins';
+import { RUNNING_VERSION } from '@/lib/versions';
+import { Button } from '@/ui/Button';
+import { Dialog, DialogContent, DialogTitle } from '@/ui/Dialog';
 
 async function copyText(text: string): Promise<void> {
   if (navigator.clipboard?.writeText) {
@@ -34,10 +36,10 @@ export function AboutDialog({ strings, onClose }: { strings: Strings; onClose: (
   const title =
     branch === 'web' ? a.webTitle : branch === 'macos' ? a.titleMac : reported === 'linux' ? a.titleLinux : a.title;
   return (
-    <div className="vt-dialog-backdrop">
-      <div className="vt-dialog" role="dialog" aria-modal="true" aria-label={title} data-testid="about-dialog">
+    <Dialog open onOpenChange={(open) => !open && onClose()}>
+      <DialogContent data-testid="about-dialog" aria-describedby={undefined}>
         <img className="vt-app-mark" src="/icon-32.png" alt="" width={32} height={32} />
-        <h2>{title}</h2>
+        <DialogTitle>{title}</DialogTitle>
         <button
           type="button"
           className="vt-link-button"
@@ -50,10 +52,10 @@ export function AboutDialog({ strings, onClose }: { strings: Strings; onClose: (
         >
           {copied ? a.copiedVersion : line}
         </button>
-        <button type="button" className="vt-button vt-button-outline" onClick={onClose}>
+        <Button variant="outline" onClick={onClose}>
           {a.closeLabel}
-        </button>
-      </div>
-    </div>
+        </Button>
+      </DialogContent>
+    </Dialog>
   );
 }

@@ -1,12 +1,12 @@
 // The main window's single update controller, wired to the program.
 import { UpdateController } from './lib/controller';
-import { invokeOr, isDesktopShell, isMainWindow } from '../../desktop';
-import { loadOpenerPlugin, loadProcessPlugin, loadUpdaterPlugin } from '../../desktop/plugins';
-import { getStrings, readStoredLocale } from '../../i18n';
-import { assistantHostsToasts, hideToast, showToast } from '../../lib/toast';
-import { getWhatsNew } from '../whatsNew/instance';
-import { listDraftViews } from '../recording/lib/drafts';
-import { PRODUCT_SITE, PRODUCT_SITE_HOST } from '../../lib/productSite';
+import { invokeOr, isDesktopShell, isMainWindow } from '@/desktop';
+import { loadOpenerPlugin, loadProcessPlugin, loadUpdaterPlugin } from '@/desktop/plugins';
+import { getStrings, readStoredLocale } from '@/i18n';
+import { assistantHostsToasts, hideToast, showToast } from '@/lib/toast';
+import { PRODUCT_SITE, PRODUCT_SITE_HOST } from '@/lib/productSite';
+import { getWhatsNew } from '@/features/whatsNew';
+import { listDraftViews } from '@/features/recording';
 
 let controller: UpdateController | null = null;
 let currentLocale: () => string = () => readStoredLocale() ?? 'en';

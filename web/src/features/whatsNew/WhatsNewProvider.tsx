@@ -1,9 +1,9 @@
-import { createContext, useContext, useEffect, useSyncExternalStore, type ReactNode } from 'react';
-import { getWhatsNew, setWhatsNewLocale } from './instance';
+import { createContext, useCallback, useContext, useEffect, useState, useSyncExternalStore, type ReactNode } from 'react';
 import type { LocalEntry } from './lib/releaseNotes';
 import type { NotesOpener, WhatsNewOffer } from './lib/controller';
-import { useFlagOn } from '../../analytics/flags';
-import { useLocale } from '../../i18n/useLocale';
+import { useFlagOn } from '@/analytics/flags';
+import { useLocale } from '@/i18n/useLocale';
+import { isMainWindow } from '@/desktop/shell';
 
 export interface WhatsNewContext {
   /** Notes of a version not yet offered, for the account menu's unread mark. */
@@ -15,20 +15,36 @@ export interface WhatsNewContext {
 
 const Ctx = createContext<WhatsNewContext | null>(null);
 
+type Instance = typeof import('./instance');
+const noUpdates = () => () => undefined;
+const nothingPending = () => null;
+
+/** The release-notes controller is the main window's: the other windows never load it. */
+function useInstance(): Instance | null {
+  const [instance, setInstance] = useState<Instance | null>(null);
+  useEffect(() => {
+    if (!isMainWindow()) return;
+    let alive = true;
+    void import('./instance').then((m) => alive && setInstance(m));
+    return () => {
+      alive = false;
+    };
+  }, []);
+  return instance;
+}
+
 export function WhatsNewProvider({ children }: { children: ReactNode }) {
-  const ctl = getWhatsNew();
+  const instance = useInstance();
+  const ctl = instance?.getWhatsNew() ?? null;
   const { locale } = useLocale();
   const assistantOn = useFlagOn('vantor-ask');
-  const pending = useSyncExternalStore(
-    (cb) => ctl.subscribe(cb),
-    () => ctl.pending,
-    () => null,
-  );
-  useEffect(() => setWhatsNewLocale(() => locale), [locale]);
+  const subscribe = useCallback((cb: () => void) => (ctl ? ctl.subscribe(cb) : noUpdates()), [ctl]);
+  const pending = useSyncExternalStore(subscribe, () => ctl?.pending ?? null, nothingPending);
+  useEffect(() => instance?.setWhatsNewLocale(() => locale), [instance, locale]);
   const value: WhatsNewContext = {
     pending,
-    offer: pending ? ctl.offer(assistantOn) : null,
-    registerOpener: (open) => ctl.registerOpener(open),
+    offer: pending && ctl ? ctl.offer(assistantOn) : null,
+    registerOpener: (open) => (ctl ? ctl.registerOpener(open) : () => undefined),
   };
   return <Ctx.Provider value={value}>{children}</Ctx.Provider>;
 }

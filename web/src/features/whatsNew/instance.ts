@@ -1,9 +1,9 @@
 // The main window's single release-notes controller.
 import { WhatsNewController } from './lib/controller';
 import { fetchReleaseNotes } from './lib/releaseNotes';
-import { RUNNING_VERSION } from '../updater/lib/versions';
-import { getStrings, readStoredLocale, type Locale } from '../../i18n';
-import { assistantHostsToasts, showToast } from '../../lib/toast';
+import { RUNNING_VERSION } from '@/lib/versions';
+import { getStrings, readStoredLocale, type Locale } from '@/i18n';
+import { assistantHostsToasts, showToast } from '@/lib/toast';
 
 let controller: WhatsNewController | null = null;
 let currentLocale: () => Locale = () => readStoredLocale() ?? 'en';

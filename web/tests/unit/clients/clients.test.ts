@@ -8,17 +8,17 @@ import {
   resetAvatarCacheForTests,
   signAvatars,
   type PickerClient,
-} from '../../../src/features/clients/api/pickerClients';
-import { PickerListStore, pickerPersistence } from '../../../src/features/clients/lib/pickerStore';
-import { ClientsScreenCache } from '../../../src/features/clients/lib/clientsCache';
+} from '@/features/clients/api/pickerClients';
+import { PickerListStore, pickerPersistence } from '@/features/clients/lib/pickerStore';
+import { ClientsScreenCache } from '@/features/clients/lib/clientsCache';
 import {
   CLIENTS_EMITTED_EVENT,
   announceClientsChanged,
   announceClientsChangedHere,
   missingPermission,
   onClientsChangedHere,
-} from '../../../src/features/clients/lib/clientsChanged';
-import { ScheduleStore } from '../../../src/features/schedule/lib/store';
+} from '@/features/clients/lib/clientsChanged';
+import { ScheduleStore } from '@/features/schedule/lib/store';
 import { noDesktop, signedInClient } from '../helpers';
 
 let cloud: Awaited<ReturnType<typeof startFakeCloud>>;

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { getStrings, rawDictionaries, type Locale } from '../../../src/i18n';
-import { methodologyName } from '../../../src/i18n/methodologyNames';
+import { getStrings, rawDictionaries, type Locale } from '@/i18n';
+import { methodologyName } from '@/i18n/methodologyNames';
 
 // Method slugs the note blocks and the first-run list know.
 const SLUGS = [
@@ -11,8 +11,8 @@ const SLUGS = [
 ];
 
 describe('method names', () => {
-  it('the languages the service names itself have no list; French, German and Ukrainian name every known method', () => {
-    const dicts = rawDictionaries();
+  it('the languages the service names itself have no list; French, German and Ukrainian name every known method', async () => {
+    const dicts = await rawDictionaries();
     for (const l of ['en', 'ru', 'es', 'pt'] as const) expect(dicts[l].methodologyNames).toEqual({});
     for (const l of ['fr', 'de', 'uk'] as const) {
       expect(Object.keys(dicts[l].methodologyNames).sort()).toEqual([...SLUGS].sort());

@@ -1,13 +1,13 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
-import { getSupabaseClient, getVerifierClient, resetCloudForTests } from '../../../src/cloud/client';
-import { completeSignIn } from '../../../src/features/auth/lib/completeSignIn';
-import { useProfileLoad } from '../../../src/features/account/profile';
-import { AccountLoadErrorCard } from '../../../src/features/auth/components/AccountLoadErrorCard';
-import { BrowserHandoffCard, PRODUCT_SITE } from '../../../src/features/auth/components/BrowserHandoffCard';
-import { desktopCompletionLink } from '../../../src/features/auth/lib/browserHandoff';
-import { installUnsavedInputGuard } from '../../../src/shell/guards';
-import { getStrings } from '../../../src/i18n';
+import { getSupabaseClient, getVerifierClient, resetCloudForTests } from '@/cloud/client';
+import { completeSignIn } from '@/features/auth/lib/completeSignIn';
+import { useProfileLoad } from '@/features/account/api/profile';
+import { AccountLoadErrorCard } from '@/features/auth/components/AccountLoadErrorCard';
+import { BrowserHandoffCard, PRODUCT_SITE } from '@/features/auth/components/BrowserHandoffCard';
+import { desktopCompletionLink } from '@/features/auth/lib/browserHandoff';
+import { installUnsavedInputGuard } from '@/lib/unsavedInput';
+import { getStrings } from '@/i18n';
 import { noDesktop, serveFakeCloud, type FakeCloud } from '../helpers';
 
 const strings = getStrings('en');

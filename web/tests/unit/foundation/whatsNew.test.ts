@@ -5,11 +5,11 @@ import {
   localizeEntry,
   parseReleaseNotes,
   type ReleaseNotes,
-} from '../../../src/features/whatsNew/lib/releaseNotes';
-import { WhatsNewController, type WhatsNewDeps } from '../../../src/features/whatsNew/lib/controller';
-import { LAST_SEEN_KEY } from '../../../src/features/updater/lib/versions';
-import { getStrings, type Locale } from '../../../src/i18n';
-import type { Toast } from '../../../src/lib/toast';
+} from '@/features/whatsNew/lib/releaseNotes';
+import { WhatsNewController, type WhatsNewDeps } from '@/features/whatsNew/lib/controller';
+import { LAST_SEEN_KEY } from '@/lib/versions';
+import { getStrings, type Locale } from '@/i18n';
+import type { Toast } from '@/lib/toast';
 import { serveFakeCloud, type FakeCloud } from '../helpers';
 
 function entry(version: string, extra: Record<string, unknown> = {}) {

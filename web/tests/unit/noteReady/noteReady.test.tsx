@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
-import { getStrings } from '../../../src/i18n';
-import { registerAssistantToasts, registerToastHost, resetToastsForTests, type Toast } from '../../../src/lib/toast';
+import { cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { getStrings } from '@/i18n';
+import { registerAssistantToasts, registerToastHost, resetToastsForTests, type Toast } from '@/lib/toast';
 import {
   ANCHORS_KEY,
   NOTIFIED_KEY,
@@ -19,8 +19,8 @@ import {
   takeOpenedViaNotification,
   takeWaitAnchor,
   wasNotified,
-} from '../../../src/features/noteReady/lib/noteReady';
-import { ClientPickerDialog } from '../../../src/features/noteReady/components/ClientPickerDialog';
+} from '@/features/noteReady/lib/noteReady';
+import { ClientPickerDialog } from '@/features/noteReady/components/ClientPickerDialog';
 import { fakeDesktop, flush, noDesktop } from '../helpers';
 
 const texts = getStrings('en').main.settings.preferences.general.noteReady;
@@ -245,7 +245,9 @@ describe('client picker dialog', () => {
     fireEvent.click(screen.getByRole('button', { name: s.otherClient }));
     fireEvent.change(screen.getByRole('searchbox', { name: s.search }), { target: { value: 'bor' } });
     expect(screen.getAllByRole('button', { name: /^Select / }).map((b) => b.getAttribute('aria-label'))).toEqual(['Select Boris']);
-    act(() => void window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' })));
+    // Escape where the focus is: it stays inside the dialog.
+    expect(screen.getByTestId('client-picker').contains(document.activeElement)).toBe(true);
+    fireEvent.keyDown(document.activeElement as Element, { key: 'Escape' });
     expect(onDismiss).toHaveBeenCalledTimes(1);
   });
 

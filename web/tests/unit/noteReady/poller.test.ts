@@ -3,11 +3,11 @@ import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } 
 import type { SupabaseClient } from '@supabase/supabase-js';
 import { startFakeCloud } from '../../../fakes/cloud/server.mjs';
 import { fakeDesktop, noDesktop, signedInClient } from '../helpers';
-import { getStrings } from '../../../src/i18n';
-import { onTrack } from '../../../src/analytics';
-import { registerAssistantToasts, registerToastHost, resetToastsForTests, type Toast } from '../../../src/lib/toast';
-import { NOTIFIED_KEY, markNotified, resetNoteReadyGroupForTests, setEnabled, wasNotified } from '../../../src/features/noteReady/lib/noteReady';
-import { NotesReadyPoller, inProgress, querySessions, type SessionRow } from '../../../src/features/noteReady/lib/poller';
+import { getStrings } from '@/i18n';
+import { onTrack } from '@/analytics';
+import { registerAssistantToasts, registerToastHost, resetToastsForTests, type Toast } from '@/lib/toast';
+import { NOTIFIED_KEY, markNotified, resetNoteReadyGroupForTests, setEnabled, wasNotified } from '@/features/noteReady/lib/noteReady';
+import { NotesReadyPoller, inProgress, querySessions, type SessionRow } from '@/features/noteReady/lib/poller';
 import {
   NUDGES_KEY,
   nudgesOn,
@@ -16,8 +16,8 @@ import {
   readReadyCounts,
   type AnnounceDeps,
   type AttentionAnswer,
-} from '../../../src/features/noteReady/lib/announce';
-import { todayKey } from '../../../src/features/schedule/lib/dates';
+} from '@/features/noteReady/lib/announce';
+import { todayKey } from '@/features/schedule/lib/dates';
 
 type Row = Record<string, unknown>;
 type Cloud = Awaited<ReturnType<typeof startFakeCloud>>;

@@ -2,7 +2,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { cleanup, render } from '@testing-library/react';
 import { fakeDesktop, flush, noDesktop } from '../helpers';
-import { NoteReadyPoller, shownSession } from '../../../src/features/noteReady/components/NoteReadyPoller';
+import { NoteReadyPoller, shownSession } from '@/features/noteReady/components/NoteReadyPoller';
 
 const router = { push: vi.fn(async (_path: string) => true), asPath: '/' };
 vi.mock('next/router', () => ({ useRouter: () => router }));

@@ -1,14 +1,15 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { useState } from 'react';
-import { getStrings } from '../../../src/i18n';
-import { PhotoInput, initials } from '../../../src/features/profile/components/PhotoInput';
-import { type Chip, ChipList } from '../../../src/features/profile/components/ChipList';
-import { TextArea, TextInput, clampText } from '../../../src/features/profile/components/FieldPieces';
-import { ReadOnlyRow } from '../../../src/features/profile/components/ReadOnlyRow';
-import { ItemHeader } from '../../../src/features/profile/components/ItemHeader';
-import { patchEntry, removeEntry, toggleHidden, toggleValue } from '../../../src/features/profile/lib/listEdits';
-import { formatPhone, phoneRegion, phoneToE164 } from '../../../src/features/profile/lib/phone';
+import { getStrings } from '@/i18n';
+import { PhotoInput } from '@/features/profile/components/PhotoInput';
+import { initials } from '@/ui/Avatar';
+import { type Chip, ChipList } from '@/features/profile/components/ChipList';
+import { TextArea, TextInput, clampText } from '@/features/profile/components/FieldPieces';
+import { ReadOnlyRow } from '@/features/profile/components/ReadOnlyRow';
+import { ItemHeader } from '@/features/profile/components/ItemHeader';
+import { patchEntry, removeEntry, toggleHidden, toggleValue } from '@/features/profile/lib/listEdits';
+import { formatPhone, phoneRegion, phoneToE164 } from '@/features/profile/lib/phone';
 
 const en = getStrings('en').options;
 afterEach(() => {

@@ -1,8 +1,8 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { cleanup, fireEvent, render, screen } from '@testing-library/react';
-import { getStrings } from '../../../src/i18n';
-import { MethodsPicker } from '../../../src/features/profile/components/MethodsPicker';
-import type { Method } from '../../../src/features/profile/lib/methods';
+import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { getStrings } from '@/i18n';
+import { MethodsPicker } from '@/features/profile/components/MethodsPicker';
+import type { Method } from '@/features/profile/lib/methods';
 
 afterEach(cleanup);
 const m = (id: string, category: string, extra: Partial<Method> = {}): Method => ({
@@ -19,10 +19,12 @@ describe('methods picker', () => {
     fireEvent.click(screen.getByRole('button', { name: 'CBT' }));
     expect(onChange).toHaveBeenLastCalledWith(['cbt']);
     fireEvent.click(screen.getByRole('button', { name: texts.other }));
-    expect(screen.queryByRole('menuitem', { name: 'OTHER' })).toBeNull();
-    expect(screen.getByRole('group').getAttribute('aria-label')).toBe(strings.options.methodologyCategories.cbt_behavioral);
-    fireEvent.click(screen.getByRole('menuitem', { name: 'GESTALT' }));
+    const sheet = screen.getByRole('dialog', { name: texts.other });
+    expect(within(sheet).queryByRole('button', { name: 'OTHER' })).toBeNull();
+    expect(within(sheet).getByRole('group').getAttribute('aria-label')).toBe(strings.options.methodologyCategories.cbt_behavioral);
+    fireEvent.click(within(sheet).getByRole('button', { name: 'GESTALT' }));
     expect(onChange).toHaveBeenLastCalledWith(['gestalt']);
+    expect(screen.queryByRole('dialog')).toBeNull();
   });
 
   it('removal only above the minimum; "+n more" beyond five', () => {
@@ -43,18 +45,21 @@ describe('methods picker in a wide window', () => {
     vi.stubGlobal('matchMedia', (q: string) => ({ matches: q.includes('min-width'), media: q, addEventListener() {}, removeEventListener() {} }));
     const onChange = vi.fn();
     render(<MethodsPicker methods={methods} selected={['dbt']} minimum={1} locale="en" groupSessions={false} strings={strings} texts={texts} onChange={onChange} />);
-    fireEvent.click(screen.getByRole('button', { name: texts.other }));
+    // The menu opens on a key press (or pointer-down), not on click.
+    const trigger = screen.getByRole('button', { name: texts.other });
+    fireEvent.keyDown(trigger, { key: 'Enter' });
     expect(screen.queryByRole('group')).toBeNull();
     const category = screen.getByRole('menuitem', { name: strings.options.methodologyCategories.cbt_behavioral });
     expect(category.getAttribute('aria-expanded')).toBe('false');
     expect(screen.queryByRole('menuitem', { name: 'CBT' })).toBeNull();
-    fireEvent.click(category);
+    fireEvent.keyDown(category, { key: 'ArrowRight' });
     expect(screen.getAllByRole('menu')).toHaveLength(2);
-    expect((screen.getByRole('menuitem', { name: 'DBT' }) as HTMLButtonElement).disabled).toBe(true);
+    expect(category.getAttribute('aria-expanded')).toBe('true');
+    expect(screen.getByRole('menuitem', { name: 'DBT' }).getAttribute('aria-disabled')).toBe('true');
     fireEvent.click(screen.getByRole('menuitem', { name: 'CBT' }));
     expect(onChange).toHaveBeenLastCalledWith(['dbt', 'cbt']);
     expect(screen.queryByRole('menu')).toBeNull();
-    fireEvent.click(screen.getByRole('button', { name: texts.other }));
+    fireEvent.keyDown(trigger, { key: 'Enter' });
     fireEvent.click(screen.getByRole('menuitem', { name: 'GESTALT' }));
     expect(onChange).toHaveBeenLastCalledWith(['dbt', 'gestalt']);
   });

@@ -2,10 +2,10 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { createClient } from '@supabase/supabase-js';
 import { startFakeCloud } from '../../../fakes/cloud/server.mjs';
-import { checkUsernameAvailable, isUsernameTaken } from '../../../src/features/profile/api/usernames';
-import { LANGUAGES, sessionLanguageOptions } from '../../../src/features/profile/lib/languages';
-import { groupMethods, removeMethod, visibleChips, type Method } from '../../../src/features/profile/lib/methods';
-import { isReserved, randomUsername, slugify, suggestUsername, validateUsername } from '../../../src/features/profile/lib/username';
+import { checkUsernameAvailable, isUsernameTaken } from '@/features/profile/api/usernames';
+import { LANGUAGES, sessionLanguageOptions } from '@/features/profile/lib/languages';
+import { groupMethods, removeMethod, visibleChips, type Method } from '@/features/profile/lib/methods';
+import { isReserved, randomUsername, slugify, suggestUsername, validateUsername } from '@/features/profile/lib/username';
 import { signedInClient } from '../helpers';
 
 describe('slugify', () => {

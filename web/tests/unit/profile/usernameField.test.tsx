@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { cleanup, render, screen } from '@testing-library/react';
-import { getStrings } from '../../../src/i18n';
-import { UsernameField, usernameMessage } from '../../../src/features/profile/components/UsernameField';
+import { getStrings } from '@/i18n';
+import { UsernameField, usernameMessage } from '@/features/profile/components/UsernameField';
 
 const en = getStrings('en');
 afterEach(cleanup);

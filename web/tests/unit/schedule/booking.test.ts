@@ -6,9 +6,9 @@ import {
   bookingConflicts,
   bookingOccurrence,
   fetchBookingRequests,
-} from '../../../src/features/schedule/api/bookingRequests';
-import { localToInstant } from '../../../src/features/schedule/lib/dates';
-import { ScheduleStore } from '../../../src/features/schedule/lib/store';
+} from '@/features/schedule/api/bookingRequests';
+import { localToInstant } from '@/features/schedule/lib/dates';
+import { ScheduleStore } from '@/features/schedule/lib/store';
 import { data, rule, series } from './fixtures';
 import { signedInClient } from '../helpers';
 

@@ -1,11 +1,11 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { createClient, type SupabaseClient } from '@supabase/supabase-js';
 import { startFakeCloud } from '../../../fakes/cloud/server.mjs';
-import { RecordingTargetHandoff, lookupCurrentClient } from '../../../src/features/schedule/api/currentClient';
-import { sendSteps } from '../../../src/features/schedule/api/service';
-import { deviceTimeZone, nowMinute, todayKey } from '../../../src/features/schedule/lib/dates';
-import { clearUpcomingForClient, create } from '../../../src/features/schedule/lib/mutations';
-import { expand } from '../../../src/features/schedule/lib/recurrence';
+import { RecordingTargetHandoff, lookupCurrentClient } from '@/features/schedule/api/currentClient';
+import { sendSteps } from '@/features/schedule/api/service';
+import { deviceTimeZone, nowMinute, todayKey } from '@/features/schedule/lib/dates';
+import { clearUpcomingForClient, create } from '@/features/schedule/lib/mutations';
+import { expand } from '@/features/schedule/lib/recurrence';
 import { data, rule, series } from './fixtures';
 import { signedInClient } from '../helpers';
 

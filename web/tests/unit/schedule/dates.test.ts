@@ -15,9 +15,9 @@ import {
   weekStartsMonday,
   weekdayIndex,
   zoneOffsetMinutes,
-} from '../../../src/features/schedule/lib/dates';
-import { formatRangeTitle, formatTimeOfDay, formatWeekdayShort } from '../../../src/features/schedule/lib/format';
-import { defaultCurrency } from '../../../src/features/schedule/lib/currency';
+} from '@/features/schedule/lib/dates';
+import { formatRangeTitle, formatTimeOfDay, formatWeekdayShort } from '@/features/schedule/lib/format';
+import { defaultCurrency } from '@/features/schedule/lib/currency';
 
 afterEach(() => localStorage.clear());
 
@@ -164,7 +164,7 @@ describe('default currency', () => {
 
 describe('zone picker', () => {
   it('leaves out the device zone, bare names and Etc/ zones; sorted by offset, then label', async () => {
-    const { zoneEntries } = await import('../../../src/features/schedule/lib/zones');
+    const { zoneEntries } = await import('@/features/schedule/lib/zones');
     const t = Date.UTC(2026, 0, 15);
     const list = zoneEntries('en-US', t, ['Europe/Berlin', 'Asia/Kathmandu', 'UTC', 'Etc/GMT+2', 'America/Sao_Paulo', 'Europe/Amsterdam', 'America/Argentina/Buenos_Aires'], 'Europe/Berlin');
     expect(list.map((e) => e.label)).toEqual([

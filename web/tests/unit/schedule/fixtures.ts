@@ -1,4 +1,4 @@
-import type { RepeatRule, ScheduleData, Series } from '../../../src/features/schedule/lib/types';
+import type { RepeatRule, ScheduleData, Series } from '@/features/schedule/lib/types';
 
 export function series(over: Partial<Series> = {}): Series {
   return {

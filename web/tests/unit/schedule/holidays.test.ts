@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
-import { HolidaySet, dayStatus, holidayRegion, visibleWeekDays } from '../../../src/features/schedule/lib/holidays';
-import { defaultSettings } from '../../../src/features/schedule/lib/settings';
-import { expand } from '../../../src/features/schedule/lib/recurrence';
+import { HolidaySet, dayStatus, holidayRegion, visibleWeekDays } from '@/features/schedule/lib/holidays';
+import { defaultSettings } from '@/features/schedule/lib/settings';
+import { expand } from '@/features/schedule/lib/recurrence';
 import { data, series } from './fixtures';
 
 describe('holidays', () => {

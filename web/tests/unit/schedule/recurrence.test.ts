@@ -1,9 +1,9 @@
 import { describe, expect, it } from 'vitest';
-import { addDays } from '../../../src/features/schedule/lib/dates';
-import { expand, splitAcrossDays } from '../../../src/features/schedule/lib/recurrence';
-import type { Occurrence, RepeatRule, ScheduleData, Series } from '../../../src/features/schedule/lib/types';
-import { currentClientId } from '../../../src/features/schedule/lib/current';
-import { normalizeSettings, defaultSettings } from '../../../src/features/schedule/lib/settings';
+import { addDays } from '@/features/schedule/lib/dates';
+import { expand, splitAcrossDays } from '@/features/schedule/lib/recurrence';
+import type { Occurrence, RepeatRule, ScheduleData, Series } from '@/features/schedule/lib/types';
+import { currentClientId } from '@/features/schedule/lib/current';
+import { normalizeSettings, defaultSettings } from '@/features/schedule/lib/settings';
 import { data, prng, rule, series } from './fixtures';
 
 const dates = (occ: Occurrence[]) => occ.map((o) => o.dateKey);

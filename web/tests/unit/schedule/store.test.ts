@@ -2,17 +2,17 @@ import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } 
 import type { SupabaseClient } from '@supabase/supabase-js';
 import { startFakeCloud } from '../../../fakes/cloud/server.mjs';
 import { createMemoryBus, installFakeIpc } from '../../../fakes/desktop/fake-ipc.js';
-import { loadSchedule } from '../../../src/features/schedule/api/service';
-import { CACHE_KEY, readCache, writeCache } from '../../../src/features/schedule/lib/cache';
-import { addDays } from '../../../src/features/schedule/lib/dates';
-import { expand } from '../../../src/features/schedule/lib/recurrence';
-import { type Undo, ScheduleStore } from '../../../src/features/schedule/lib/store';
-import { defaultSettings } from '../../../src/features/schedule/lib/settings';
-import type { RepeatRule } from '../../../src/features/schedule/lib/types';
+import { loadSchedule } from '@/features/schedule/api/service';
+import { CACHE_KEY, readCache, writeCache } from '@/features/schedule/lib/cache';
+import { addDays } from '@/features/schedule/lib/dates';
+import { expand } from '@/features/schedule/lib/recurrence';
+import { type Undo, ScheduleStore } from '@/features/schedule/lib/store';
+import { defaultSettings } from '@/features/schedule/lib/settings';
+import type { RepeatRule } from '@/features/schedule/lib/types';
 import { data, prng, rule, series } from './fixtures';
 import { noDesktop, signedInClient } from '../helpers';
-import { signOut } from '../../../src/features/auth/lib/signOut';
-import { getStrings } from '../../../src/i18n';
+import { signOut } from '@/features/auth/lib/signOut';
+import { getStrings } from '@/i18n';
 
 type Cloud = Awaited<ReturnType<typeof startFakeCloud>>;
 let cloud: Cloud;

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { ZONE_ALIASES, zoneTable } from '../../../src/features/schedule/lib/zoneNames';
-import { searchZones, zoneDisplayName, zoneEntries, zoneKeywords, zoneNames } from '../../../src/features/schedule/lib/zones';
+import { ZONE_ALIASES, zoneTable } from '@/features/schedule/lib/zoneNames';
+import { searchZones, zoneDisplayName, zoneEntries, zoneKeywords, zoneNames } from '@/features/schedule/lib/zones';
 
 const runtimeZones = Intl.supportedValuesOf('timeZone').filter((z) => z.includes('/') && !z.startsWith('Etc/'));
 const JAN = Date.UTC(2026, 0, 15);

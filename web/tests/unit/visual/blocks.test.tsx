@@ -1,9 +1,9 @@
 import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { useState } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { CountProgress } from '../../../src/features/recording/components/CountProgress';
-import { EmptyStateCard } from '../../../src/features/recording/components/EmptyStateCard';
-import { SegmentedControl } from '../../../src/features/recording/components/SegmentedControl';
+import { CountProgress } from '@/features/recording/components/CountProgress';
+import { EmptyState } from '@/ui/EmptyState';
+import { SegmentedControl } from '@/ui/SegmentedControl';
 
 afterEach(() => cleanup());
 
@@ -85,7 +85,7 @@ describe('segmented control', () => {
 describe('empty-state card', () => {
   it('shows its parts and the chosen look', () => {
     const { container } = render(
-      <EmptyStateCard icon={<span>★</span>} title={'No sessions\nyet'} description="Record one" action={<button>Record</button>} layout="inline" dropzone progress={<span>1 of 3</span>} />,
+      <EmptyState icon={<span>★</span>} title={'No sessions\nyet'} description="Record one" action={<button>Record</button>} layout="inline" dropzone progress={<span>1 of 3</span>} />,
     );
     const section = container.querySelector('section') as HTMLElement;
     expect(section.dataset.layout).toBe('inline');
@@ -97,7 +97,7 @@ describe('empty-state card', () => {
   });
 
   it('leaves out what it is not given', () => {
-    const { container } = render(<EmptyStateCard title="Nothing" />);
+    const { container } = render(<EmptyState title="Nothing" />);
     expect(container.querySelector('.vt-empty-icon, .vt-empty-description, .vt-empty-action')).toBeNull();
     expect((container.querySelector('section') as HTMLElement).dataset.layout).toBe('stack');
     expect((container.querySelector('section') as HTMLElement).dataset.dropzone).toBeUndefined();

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { cn } from '../../../src/lib/classNames';
+import { cn } from '@/lib/classNames';
 
 describe('class-name merge', () => {
   it.each([

@@ -1,7 +1,7 @@
 import { act, cleanup, render } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { GlowBox, STILL_GLOW_RING } from '../../../src/features/recording/components/GlowBox';
-import { GlowingBorder, perimeterPoint } from '../../../src/features/recording/components/GlowingBorder';
+import { GlowBox, STILL_GLOW_RING } from '@/features/recording/components/GlowBox';
+import { GlowingBorder, perimeterPoint } from '@/features/recording/components/GlowingBorder';
 
 function motion(reduced: boolean) {
   vi.stubGlobal('matchMedia', (q: string) => ({ matches: reduced && q.includes('reduce'), media: q, addEventListener() {}, removeEventListener() {} }));

@@ -1,9 +1,9 @@
 import { act, cleanup, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { FadeIn } from '../../../src/features/recording/components/FadeIn';
-import { LetterReveal } from '../../../src/features/recording/components/LetterReveal';
-import { SkeletonReveal } from '../../../src/features/recording/components/SkeletonReveal';
-import { SwapText } from '../../../src/features/recording/components/SwapText';
+import { FadeIn } from '@/features/recording/components/FadeIn';
+import { LetterReveal } from '@/features/recording/components/LetterReveal';
+import { SkeletonReveal } from '@/features/recording/components/SkeletonReveal';
+import { SwapText } from '@/features/recording/components/SwapText';
 
 function motion(reduced: boolean) {
   vi.stubGlobal('matchMedia', (q: string) => ({ matches: reduced && q.includes('reduce'), media: q, addEventListener() {}, removeEventListener() {} }));

@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { oncePerPage, resetOncePerPageForTests } from '../../../src/lib/oncePerPage';
+import { oncePerPage, resetOncePerPageForTests } from '@/lib/oncePerPage';
 
 describe('once-per-page flag', () => {
   beforeEach(() => resetOncePerPageForTests());
@@ -11,7 +11,7 @@ describe('once-per-page flag', () => {
   it('is fresh on a new page', async () => {
     expect(oncePerPage()).toBe(true);
     vi.resetModules();
-    const fresh = await import('../../../src/lib/oncePerPage');
+    const fresh = await import('@/lib/oncePerPage');
     expect(fresh.oncePerPage()).toBe(true);
     expect(fresh.oncePerPage()).toBe(false);
   });

@@ -1,10 +1,10 @@
 // The active session page's client picker: opened by the widget's request or by "pickClient=1".
 import { useRef, useState } from 'react';
 import type { SupabaseClient } from '@supabase/supabase-js';
-import { useLocale } from '../../../i18n/useLocale';
-import { fetchPickerClients, createClientQuick } from '../../clients/api/pickerClients';
-import { announceClientsChanged } from '../../clients/lib/clientsChanged';
-import { RecordingPicker, type PickerEntry } from '../../recording/components/RecordingPicker';
+import { useLocale } from '@/i18n/useLocale';
+import { fetchPickerClients, createClientQuick, announceClientsChanged } from '@/features/clients';
+import { RecordingPicker, type PickerEntry } from '@/features/recording';
+import { Dialog, DialogContent, DialogTitle } from '@/ui/Dialog';
 import { assignRecordingClient, usePickerRequests } from '../lib/pickClient';
 
 export interface ActiveSessionPickerProps {
@@ -50,37 +50,36 @@ export function ActiveSessionPicker({ cloud, asPath, dropQuery, onPicked }: Acti
           {a.assignClientFailed}
         </p>
       ) : null}
-      {open ? (
-        <div className="vt-dialog-backdrop" onClick={(e) => e.target === e.currentTarget && setOpen(false)}>
-          <div className="vt-dialog" role="dialog" aria-modal="true" aria-label={a.selectClient} data-testid="active-client-picker">
-            <h2>{a.selectClient}</h2>
-            <RecordingPicker
-              clients={clients}
-              texts={strings.quickStart.picker}
-              createBusy={creating}
-              onRecord={(c) => void pick({ id: c.id, label: c.displayName })}
-              onCreateClient={async (name) => {
-                // One creation at a time.
-                const sb = cloud();
-                if (creating || !sb) return false;
-                setCreating(true);
-                try {
-                  const made = await createClientQuick(sb, name);
-                  if (!made) return false;
-                  setClients((l) => [made, ...(l ?? []).filter((x) => x.id !== made.id)]);
-                  announceClientsChanged();
-                  await pick({ id: made.id, label: made.displayName });
-                  return true;
-                } finally {
-                  setCreating(false);
-                }
-              }}
-              onEscapeExhausted={() => setOpen(false)}
-              searchAutoFocus
-            />
-          </div>
-        </div>
-      ) : null}
+      <Dialog open={open} onOpenChange={setOpen}>
+        {/* The picker answers Escape itself, one step at a time, and closes the dialog last. */}
+        <DialogContent data-testid="active-client-picker" aria-describedby={undefined} onEscapeKeyDown={(e) => e.preventDefault()}>
+          <DialogTitle>{a.selectClient}</DialogTitle>
+          <RecordingPicker
+            clients={clients}
+            texts={strings.quickStart.picker}
+            createBusy={creating}
+            onRecord={(c) => void pick({ id: c.id, label: c.displayName })}
+            onCreateClient={async (name) => {
+              // One creation at a time.
+              const sb = cloud();
+              if (creating || !sb) return false;
+              setCreating(true);
+              try {
+                const made = await createClientQuick(sb, name);
+                if (!made) return false;
+                setClients((l) => [made, ...(l ?? []).filter((x) => x.id !== made.id)]);
+                announceClientsChanged();
+                await pick({ id: made.id, label: made.displayName });
+                return true;
+              } finally {
+                setCreating(false);
+              }
+            }}
+            onEscapeExhausted={() => setOpen(false)}
+            searchAutoFocus
+          />
+        </DialogContent>
+      </Dialog>
     </>
   );
 }

@@ -1,10 +1,8 @@
 // The active session page's client choice: when the picker opens and how a pick reaches the running recording.
 import { useEffect, useRef } from 'react';
-import { errorText, listenReady } from '../../../desktop';
-import { EV } from '../../quickStart/lib/protocol';
-import { setRecordingClient } from '../../recording/lib/control';
-import { latestRecordingDraftId, setDraftClient } from '../../recording/lib/drafts';
-import type { RecordingClient } from '../../recording/lib/types';
+import { errorText, listenReady } from '@/desktop';
+import { EV } from '@/features/quickStart';
+import { setRecordingClient, latestRecordingDraftId, setDraftClient, type RecordingClient } from '@/features/recording';
 
 /** True when the address asks the page to open its client picker ("pickClient=1"). */
 export function asksForPicker(asPath: string): boolean {

@@ -1,6 +1,6 @@
 // Every window's copy of the program's after-stop flow, and the reports pages send back to it.
-import { invoke, invokeOr, isDesktopShell, listen } from '../../../desktop';
-import { familyOfPath } from '../../recording/lib/family';
+import { invoke, invokeOr, isDesktopShell, listen } from '@/desktop';
+import { familyOfPath } from '@/features/recording';
 
 export const PHASES = [
   'live', 'saving', 'waiting', 'saved', 'failed', 'background', 'savedLocal', 'askClient', 'attention',

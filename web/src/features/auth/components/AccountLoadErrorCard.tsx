@@ -1,4 +1,4 @@
-import type { Strings } from '../../../i18n';
+import type { Strings } from '@/i18n';
 import { AuthStage, StatusCard } from './AuthStage';
 
 /** Shown when the signed-in account's profile could not be read. */

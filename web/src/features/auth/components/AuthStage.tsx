@@ -1,6 +1,7 @@
 import type { ReactNode } from 'react';
-import { isDesktopShell } from '../../../desktop/shell';
-import { loadWindowPlugin } from '../../../desktop/plugins';
+import { isDesktopShell } from '@/desktop/shell';
+import { loadWindowPlugin } from '@/desktop/plugins';
+import { Button, type ButtonVariant } from '@/ui/Button';
 
 function startDrag(e: React.MouseEvent) {
   if (e.button !== 0 || !isDesktopShell()) return;
@@ -27,7 +28,7 @@ export interface CardButton {
   label: string;
   onClick?: () => void;
   href?: string;
-  variant?: 'solid' | 'outline' | 'ghost';
+  variant?: ButtonVariant;
 }
 
 export function Lines({ text }: { text: string }) {
@@ -66,13 +67,13 @@ export function StatusCard(props: {
       {props.children}
       {props.buttons?.map((b) =>
         b.href ? (
-          <a key={b.label} className={`vt-button vt-button-${b.variant ?? 'solid'}`} href={b.href}>
-            {b.label}
-          </a>
+          <Button key={b.label} variant={b.variant} asChild>
+            <a href={b.href}>{b.label}</a>
+          </Button>
         ) : (
-          <button key={b.label} type="button" className={`vt-button vt-button-${b.variant ?? 'solid'}`} onClick={b.onClick}>
+          <Button key={b.label} variant={b.variant} onClick={b.onClick}>
             {b.label}
-          </button>
+          </Button>
         ),
       )}
       {props.footer ? <div className="vt-card-footer">{props.footer}</div> : null}

@@ -1,8 +1,8 @@
 import { useEffect, useRef } from 'react';
-import type { Strings } from '../../../i18n';
-import { disableUnsavedInputGuard } from '../../../shell/guards';
+import type { Strings } from '@/i18n';
+import { disableUnsavedInputGuard } from '@/lib/unsavedInput';
 import { AuthStage, StatusCard } from './AuthStage';
-import { PRODUCT_SITE } from '../../../lib/productSite';
+import { PRODUCT_SITE } from '@/lib/productSite';
 
 export { PRODUCT_SITE };
 

@@ -1,13 +1,15 @@
 import { useEffect, useRef, useState } from 'react';
 import type { SupabaseClient } from '@supabase/supabase-js';
-import type { Locale, Strings } from '../../../i18n';
-import { callFunction } from '../../../cloud/client';
-import { track } from '../../../analytics';
-import { isDesktopShell } from '../../../desktop/shell';
-import { loadOpenerPlugin } from '../../../desktop/plugins';
-import { disableUnsavedInputGuard } from '../../../shell/guards';
+import type { Locale, Strings } from '@/i18n';
+import { callFunction } from '@/cloud/client';
+import { track } from '@/analytics';
+import { isDesktopShell } from '@/desktop/shell';
+import { loadOpenerPlugin } from '@/desktop/plugins';
+import { disableUnsavedInputGuard } from '@/lib/unsavedInput';
 import { hasLegalConsent, markSignInStarted, normalizeEmail, setLegalConsent } from '../lib/marks';
 import { AppMark, AuthStage, StatusCard } from './AuthStage';
+import { Button } from '@/ui/Button';
+import { Field, FieldControl } from '@/ui/Field';
 
 export type AuthCard = 'providers' | 'email' | 'sent' | 'expired';
 
@@ -198,17 +200,12 @@ export function SignInScreens({ client, strings, locale, card, onCard, notice, o
         <p className="vt-card-body">
           {s.emailSent.sentTo} <strong>{sentTo}</strong>. {s.emailSent.clickToSignIn}
         </p>
-        <button
-          type="button"
-          className="vt-button vt-button-outline"
-          disabled={countdown > 0 || busy !== null}
-          onClick={() => void send(sentTo, true)}
-        >
+        <Button variant="outline" disabled={countdown > 0 || busy !== null} onClick={() => void send(sentTo, true)}>
           {countdown > 0 ? s.emailSent.resendCountdown(countdown) : s.emailSent.resendButton}
-        </button>
-        <button type="button" className="vt-button vt-button-ghost" onClick={() => onCard('email')}>
+        </Button>
+        <Button variant="ghost" onClick={() => onCard('email')}>
           {s.emailSent.useAnotherEmail}
-        </button>
+        </Button>
       </section>
     );
   } else if (card === 'email') {
@@ -217,32 +214,31 @@ export function SignInScreens({ client, strings, locale, card, onCard, notice, o
         <AppMark />
         <h1 className="vt-card-title">{s.signIn.emailTitle}</h1>
         <p className="vt-card-body">{s.signIn.emailSubtitle}</p>
-        <label className="vt-field">
-          <span>{s.signIn.emailLabel}</span>
-          <input
-            type="email"
-            name="email"
-            autoComplete="email"
-            placeholder={s.signIn.emailPlaceholder}
-            value={email}
-            aria-invalid={!!emailError}
-            onChange={(e) => {
-              setEmail(e.target.value);
-              if (touched.current) validate(e.target.value);
-            }}
-            onBlur={(e) => {
-              touched.current = true;
-              validate(e.target.value);
-            }}
-          />
-          {emailError ? <span className="vt-field-error">{emailError}</span> : null}
-        </label>
-        <button type="submit" className="vt-button vt-button-solid" disabled={busy !== null}>
+        <Field label={s.signIn.emailLabel} error={emailError}>
+          <FieldControl>
+            <input
+              type="email"
+              name="email"
+              autoComplete="email"
+              placeholder={s.signIn.emailPlaceholder}
+              value={email}
+              onChange={(e) => {
+                setEmail(e.target.value);
+                if (touched.current) validate(e.target.value);
+              }}
+              onBlur={(e) => {
+                touched.current = true;
+                validate(e.target.value);
+              }}
+            />
+          </FieldControl>
+        </Field>
+        <Button type="submit" disabled={busy !== null}>
           {s.signIn.sendMagicLink}
-        </button>
-        <button type="button" className="vt-button vt-button-ghost" onClick={() => onCard('providers')}>
+        </Button>
+        <Button variant="ghost" onClick={() => onCard('providers')}>
           {s.signIn.backButton}
-        </button>
+        </Button>
       </form>
     );
   } else {
@@ -252,21 +248,19 @@ export function SignInScreens({ client, strings, locale, card, onCard, notice, o
         <h1 className="vt-card-title">{s.signIn.heroTitle}</h1>
         <p className="vt-card-body">{s.signIn.heroSubtitle}</p>
         {claimPending ? <p className="vt-card-body">{s.signIn.claimContext}</p> : null}
-        <button type="button" className="vt-button vt-button-outline" aria-busy={busy === 'google'} onClick={() => void oauth('google')}>
+        <Button variant="outline" aria-busy={busy === 'google'} onClick={() => void oauth('google')}>
           {s.signIn.continueWithGoogle}
-        </button>
-        <button type="button" className="vt-button vt-button-outline" aria-busy={busy === 'apple'} onClick={() => void oauth('apple')}>
+        </Button>
+        <Button variant="outline" aria-busy={busy === 'apple'} onClick={() => void oauth('apple')}>
           {s.signIn.continueWithApple}
-        </button>
-        <button
-          type="button"
-          className="vt-button vt-button-solid"
+        </Button>
+        <Button
           onClick={() => {
             if (!needConsent()) onCard('email');
           }}
         >
           {s.signIn.continueWithEmail}
-        </button>
+        </Button>
         {consentLine}
       </section>
     );

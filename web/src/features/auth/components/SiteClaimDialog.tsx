@@ -1,6 +1,8 @@
-import type { Strings } from '../../../i18n';
-import { track } from '../../../analytics';
-import { showToast } from '../../../lib/toast';
+import type { Strings } from '@/i18n';
+import { track } from '@/analytics';
+import { showToast } from '@/lib/toast';
+import { Button } from '@/ui/Button';
+import { AlertDialog, AlertDialogContent, AlertDialogDescription, AlertDialogTitle } from '@/ui/AlertDialog';
 import { dropPendingClaim, runSiteClaim } from '../lib/claims';
 
 /** "Take the site from the draft?": asked once when the service wants a confirmation. */
@@ -20,17 +22,16 @@ export function SiteClaimDialog({ strings, onClose }: { strings: Strings; onClos
     else if (outcome === 'failed') showToast({ color: 'critical', message: s.failed });
   };
   return (
-    <div className="vt-dialog-backdrop">
-      <div className="vt-dialog" role="dialog" aria-modal="true" aria-label={s.title} data-testid="site-claim-dialog">
-        <h2>{s.title}</h2>
-        <p>{s.body}</p>
-        <button type="button" className="vt-button vt-button-solid" onClick={() => void take()}>
-          {s.confirm}
-        </button>
-        <button type="button" className="vt-button vt-button-ghost" onClick={later}>
+    // Escape answers "Not now", as the button does.
+    <AlertDialog open onOpenChange={(open) => !open && later()}>
+      <AlertDialogContent data-testid="site-claim-dialog">
+        <AlertDialogTitle>{s.title}</AlertDialogTitle>
+        <AlertDialogDescription>{s.body}</AlertDialogDescription>
+        <Button onClick={() => void take()}>{s.confirm}</Button>
+        <Button variant="ghost" onClick={later}>
           {s.later}
-        </button>
-      </div>
-    </div>
+        </Button>
+      </AlertDialogContent>
+    </AlertDialog>
   );
 }

@@ -1,7 +1,9 @@
 import { useEffect, useRef, useState } from 'react';
 import type { Session, SupabaseClient } from '@supabase/supabase-js';
-import type { Strings } from '../../../i18n';
-import { isDesktopShell } from '../../../desktop/shell';
+import type { Strings } from '@/i18n';
+import { isDesktopShell } from '@/desktop/shell';
+import { Button } from '@/ui/Button';
+import { AlertDialog, AlertDialogContent, AlertDialogDescription, AlertDialogTitle } from '@/ui/AlertDialog';
 import { signOut } from '../lib/signOut';
 import {
   decideTrust,
@@ -65,19 +67,22 @@ export function WebSessionGuard({ client, session, strings }: { client: Supabase
     };
   }, [client, session.user.id, session.user.user_metadata, strings]);
 
+  const stay = () => {
+    noteActivity(Date.now(), true);
+    setWarn(false);
+  };
   if (askDevice) {
+    // The question has to be answered: Escape does not skip it.
     return (
-      <div className="vt-dialog-backdrop">
-        <div className="vt-dialog" role="dialog" aria-modal="true" aria-label={s.deviceTitle}>
-          <h2>{s.deviceTitle}</h2>
+      <AlertDialog open>
+        <AlertDialogContent onEscapeKeyDown={(e) => e.preventDefault()}>
+          <AlertDialogTitle>{s.deviceTitle}</AlertDialogTitle>
           <label className="vt-consent">
             <input type="checkbox" checked={own} onChange={(e) => setOwn(e.target.checked)} />
             <span>{s.ownComputer}</span>
           </label>
-          <p className="vt-card-body">{s.ownComputerHint}</p>
-          <button
-            type="button"
-            className="vt-button vt-button-solid"
+          <AlertDialogDescription className="vt-card-body">{s.ownComputerHint}</AlertDialogDescription>
+          <Button
             onClick={() => {
               trust.current = own ? 'own' : 'shared';
               storeTrust(trust.current);
@@ -85,29 +90,21 @@ export function WebSessionGuard({ client, session, strings }: { client: Supabase
             }}
           >
             {s.deviceContinue}
-          </button>
-        </div>
-      </div>
+          </Button>
+        </AlertDialogContent>
+      </AlertDialog>
     );
   }
   if (warn) {
+    // Escape is an answer too: the user is here.
     return (
-      <div className="vt-dialog-backdrop">
-        <div className="vt-dialog" role="alertdialog" aria-modal="true" aria-label={s.idleWarningTitle}>
-          <h2>{s.idleWarningTitle}</h2>
-          <p className="vt-card-body">{s.idleWarningBody}</p>
-          <button
-            type="button"
-            className="vt-button vt-button-solid"
-            onClick={() => {
-              noteActivity(Date.now(), true);
-              setWarn(false);
-            }}
-          >
-            {s.stay}
-          </button>
-        </div>
-      </div>
+      <AlertDialog open onOpenChange={(open) => !open && stay()}>
+        <AlertDialogContent>
+          <AlertDialogTitle>{s.idleWarningTitle}</AlertDialogTitle>
+          <AlertDialogDescription className="vt-card-body">{s.idleWarningBody}</AlertDialogDescription>
+          <Button onClick={stay}>{s.stay}</Button>
+        </AlertDialogContent>
+      </AlertDialog>
     );
   }
   return null;

@@ -1,8 +1,8 @@
 // Claims that run once a user is signed in: the site draft, client test links, attribution.
 import type { SupabaseClient } from '@supabase/supabase-js';
-import { callFunction } from '../../../cloud/client';
-import { track } from '../../../analytics';
-import { readLocal, removeLocal, writeLocal } from '../../../lib/storage';
+import { callFunction } from '@/cloud/client';
+import { track } from '@/analytics';
+import { readLocal, removeLocal, writeLocal } from '@/lib/storage';
 import { pendingClaim } from './siteClaim';
 import { PENDING_CLAIM_KEYS } from './signOut';
 

@@ -1,6 +1,6 @@
 // Finishing a sign-in from a callback link (deep link in the program, or the return page).
 import type { SupabaseClient } from '@supabase/supabase-js';
-import type { Strings } from '../../../i18n';
+import type { Strings } from '@/i18n';
 
 export interface TokenHashFor {
   email: string;

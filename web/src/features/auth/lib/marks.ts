@@ -1,5 +1,5 @@
 // Marks that bridge the round trip through the system browser, and the legal consent.
-import { readJson, readLocal, removeLocal, writeLocal } from '../../../lib/storage';
+import { readJson, readLocal, removeLocal, writeLocal } from '@/lib/storage';
 
 export const STARTED_AT_KEY = 'vantor:auth-started-at';
 export const STARTED_EMAIL_KEY = 'vantor:auth-started-email';

@@ -1,10 +1,10 @@
 import type { SupabaseClient } from '@supabase/supabase-js';
-import type { Strings } from '../../../i18n';
-import { removeLocal } from '../../../lib/storage';
-import { showToast } from '../../../lib/toast';
-import { cloudConfig } from '../../../cloud/config';
-import { clearCache as clearScheduleCache } from '../../schedule/lib/cacheKey';
-import { sessionStorageKey } from '../../../cloud/client';
+import type { Strings } from '@/i18n';
+import { removeLocal } from '@/lib/storage';
+import { showToast } from '@/lib/toast';
+import { cloudConfig } from '@/cloud/config';
+import { clearCache as clearScheduleCache } from '@/features/schedule';
+import { sessionStorageKey } from '@/cloud/client';
 
 export const PENDING_CLAIM_KEYS = [
   'vantor:pending-site-claim',

@@ -1,5 +1,5 @@
 // The pending site-draft claim kept across the sign-in round trip.
-import { readLocal, removeLocal, writeLocal } from '../../../lib/storage';
+import { readLocal, removeLocal, writeLocal } from '@/lib/storage';
 
 const TOKEN_RE = /^[A-Za-z0-9_-]{22,64}$/;
 const MAX_AGE_MS = 3_600_000;

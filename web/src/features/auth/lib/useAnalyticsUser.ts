@@ -1,6 +1,6 @@
 import { useEffect, useRef } from 'react';
-import { hashUserId, resetAnalytics, setAnalyticsUser } from '../../../analytics';
-import { loadFlags, resetFlags } from '../../../analytics/flags';
+import { hashUserId, resetAnalytics, setAnalyticsUser } from '@/analytics';
+import { loadFlags, resetFlags } from '@/analytics/flags';
 
 /** Pages that learn the session tell analytics and flags who the user is (or that nobody is). */
 export function useAnalyticsUser(userId: string | null, known: boolean): void {

@@ -1,9 +1,9 @@
 import { useEffect, useRef, useState } from 'react';
 import type { SupabaseClient } from '@supabase/supabase-js';
-import { formatPlural, type Locale, type Strings } from '../../../i18n';
-import { showToast } from '../../../lib/toast';
-import { flagOn } from '../../../analytics/flags';
-import { reportPresence } from '../../account/presence';
+import { formatPlural, type Locale, type Strings } from '@/i18n';
+import { showToast } from '@/lib/toast';
+import { flagOn } from '@/analytics/flags';
+import { reportPresence } from '@/features/account';
 import { claimClientTestLinks, runAttributionClaimOnce, runSiteClaim } from './claims';
 import { storePendingClaim } from './siteClaim';
 

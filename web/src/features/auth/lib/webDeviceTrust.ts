@@ -1,5 +1,5 @@
 // In an ordinary browser only: idle sign-out after 7 days on one's own computer, 2 hours on a shared one.
-import { readLocal, removeLocal, writeLocal } from '../../../lib/storage';
+import { readLocal, removeLocal, writeLocal } from '@/lib/storage';
 
 export const TRUST_KEY = 'vantor:web-device-trust:v1';
 export const ACTIVITY_KEY = 'vantor:web-last-activity:v1';

@@ -1,5 +1,5 @@
 // "Clients changed": caches go stale here and every window hears it.
-import { emit, invoke, isDesktopShell } from '../../../desktop';
+import { emit, invoke, isDesktopShell } from '@/desktop';
 import type { PickerListStore } from './pickerStore';
 import type { ClientsScreenCache } from './clientsCache';
 

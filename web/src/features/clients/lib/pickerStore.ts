@@ -1,6 +1,6 @@
 // The picker client list shared by a page's pickers: one fetch at a time, fresh for 30 s.
 import { useSyncExternalStore } from 'react';
-import { localKeys, readJson, removeLocal, writeLocal } from '../../../lib/storage';
+import { localKeys, readJson, removeLocal, writeLocal } from '@/lib/storage';
 import type { PickerClient } from '../api/pickerClients';
 
 export const PICKER_FRESH_MS = 30_000;

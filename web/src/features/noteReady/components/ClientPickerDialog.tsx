@@ -1,6 +1,10 @@
 // The dialog that picks (or adds) the client before a recording starts.
-import { useEffect, useMemo, useState } from 'react';
-import type { PickerClient } from '../../clients/api/pickerClients';
+import { useMemo, useState } from 'react';
+import { X } from 'lucide-react';
+import type { PickerClient } from '@/features/clients';
+import { Avatar } from '@/ui/Avatar';
+import { Button } from '@/ui/Button';
+import { Dialog, DialogClose, DialogContent, DialogTitle } from '@/ui/Dialog';
 
 export interface ClientPickerStrings {
   select: string;
@@ -26,21 +30,6 @@ export interface ClientPickerProps {
   onDismiss: () => void;
 }
 
-function initials(name: string): string {
-  const parts = name.trim().split(/\s+/).filter(Boolean);
-  return parts.slice(0, 2).map((p) => Array.from(p)[0]?.toUpperCase() ?? '').join('');
-}
-
-function Avatar({ client }: { client: PickerClient }) {
-  return client.avatarUrl ? (
-    <img className="vt-avatar" src={client.avatarUrl} alt="" width={28} height={28} />
-  ) : (
-    <span className="vt-avatar" aria-hidden="true">
-      {initials(client.displayName)}
-    </span>
-  );
-}
-
 export function ClientPickerDialog(props: ClientPickerProps) {
   const { active, title, otherClientLabel, clients, suggestions, strings: s, busy, onPick, onCreateClient, onDismiss } = props;
   const [full, setFull] = useState(false);
@@ -48,36 +37,29 @@ export function ClientPickerDialog(props: ClientPickerProps) {
   const [adding, setAdding] = useState(false);
   const [name, setName] = useState('');
 
-  useEffect(() => {
-    if (!active) return;
-    const onKey = (e: KeyboardEvent) => {
-      if (e.key === 'Escape') onDismiss();
-    };
-    window.addEventListener('keydown', onKey);
-    return () => window.removeEventListener('keydown', onKey);
-  }, [active, onDismiss]);
-
   const shown = useMemo(() => {
     const q = query.trim().toLowerCase();
     return q ? clients.filter((c) => c.displayName.toLowerCase().includes(q)) : clients;
   }, [clients, query]);
 
-  if (!active) return null;
   const showSuggestions = suggestions.length > 0 && !full;
+  const avatar = (client: PickerClient) => <Avatar colorKey={client.id} name={client.displayName} picture={client.avatarUrl} size={28} />;
   return (
-    <div className="vt-dialog-backdrop">
-      <div className="vt-dialog" role="dialog" aria-modal="true" aria-label={title} data-testid="client-picker" aria-busy={busy || undefined}>
-        <h2>{title}</h2>
-        <button type="button" className="vt-button vt-button-ghost" aria-label={s.close} onClick={onDismiss}>
-          ×
-        </button>
+    <Dialog open={active} onOpenChange={(open) => !open && onDismiss()}>
+      <DialogContent data-testid="client-picker" aria-busy={busy || undefined} aria-describedby={undefined}>
+        <DialogTitle>{title}</DialogTitle>
+        <DialogClose asChild>
+          <Button variant="ghost" className="vt-dialog-close" aria-label={s.close}>
+            <X size={16} aria-hidden="true" />
+          </Button>
+        </DialogClose>
         {showSuggestions ? (
           <>
             <ul className="vt-list">
               {suggestions.map(({ client, meta }) => (
                 <li key={client.id}>
                   <button type="button" className="vt-row" aria-label={s.pickFor(client.displayName)} disabled={busy} onClick={() => onPick(client)}>
-                    <Avatar client={client} />
+                    {avatar(client)}
                     <span>{client.displayName}</span>
                     {meta ? <span className="vt-row-meta">{meta}</span> : null}
                     <span className="vt-row-hover">{s.select}</span>
@@ -85,9 +67,9 @@ export function ClientPickerDialog(props: ClientPickerProps) {
                 </li>
               ))}
             </ul>
-            <button type="button" className="vt-button vt-button-ghost" onClick={() => setFull(true)}>
+            <Button variant="ghost" onClick={() => setFull(true)}>
               {otherClientLabel}
-            </button>
+            </Button>
           </>
         ) : (
           <>
@@ -97,7 +79,7 @@ export function ClientPickerDialog(props: ClientPickerProps) {
               {shown.map((client) => (
                 <li key={client.id}>
                   <button type="button" className="vt-row" aria-label={s.pickFor(client.displayName)} disabled={busy} onClick={() => onPick(client)}>
-                    <Avatar client={client} />
+                    {avatar(client)}
                     <span>{client.displayName}</span>
                   </button>
                 </li>
@@ -111,18 +93,18 @@ export function ClientPickerDialog(props: ClientPickerProps) {
                 }}
               >
                 <input className="vt-input" autoFocus placeholder={s.namePlaceholder} aria-label={s.namePlaceholder} value={name} onChange={(e) => setName(e.target.value)} />
-                <button type="submit" className="vt-button vt-button-solid" disabled={busy || !name.trim()}>
+                <Button type="submit" disabled={busy || !name.trim()}>
                   {s.addAndSelect}
-                </button>
+                </Button>
               </form>
             ) : (
-              <button type="button" className="vt-button vt-button-ghost" onClick={() => setAdding(true)}>
+              <Button variant="ghost" onClick={() => setAdding(true)}>
                 {s.addClient}
-              </button>
+              </Button>
             )}
           </>
         )}
-      </div>
-    </div>
+      </DialogContent>
+    </Dialog>
   );
 }

@@ -1,18 +1,21 @@
 // The main window's watch for finished notes and its answer to clicks on their notifications.
 import { useEffect } from 'react';
 import { useRouter } from 'next/router';
-import { isDesktopShell, isMainWindow, listen } from '../../../desktop';
-import { isFocused, isMinimized, isVisible } from '../../../desktop/plugins/window';
-import { getSupabaseClient } from '../../../cloud/client';
-import { flagOn } from '../../../analytics/flags';
-import { useLocale } from '../../../i18n/useLocale';
-import { fetchPickerClients } from '../../clients/api/pickerClients';
-import { PickerListStore } from '../../clients/lib/pickerStore';
-import { CLIENTS_CHANGED_APP_EVENT, CLIENTS_EMITTED_EVENT } from '../../clients/lib/clientsChanged';
+import { isDesktopShell, isMainWindow, listen } from '@/desktop';
+import { isFocused, isMinimized, isVisible } from '@/desktop/plugins/window';
+import { getSupabaseClient } from '@/cloud/client';
+import { flagOn } from '@/analytics/flags';
+import { useLocale } from '@/i18n/useLocale';
+import {
+  fetchPickerClients,
+  PickerListStore,
+  CLIENTS_CHANGED_APP_EVENT,
+  CLIENTS_EMITTED_EVENT,
+} from '@/features/clients';
 import { isEnabled, listenForClicks } from '../lib/noteReady';
 import { NotesReadyPoller, querySessions } from '../lib/poller';
 import { announceReady, fallbackBudget, nudgesOn, readReadyCounts } from '../lib/announce';
-import { useLatest } from '../../../lib/useLatest';
+import { useLatest } from '@/lib/useLatest';
 
 export const SESSIONS_CHANGED_EVENT = 'vantor-sessions-changed';
 

@@ -2,12 +2,19 @@
 // a system notification otherwise; the assistant's toast may carry the note's agreement and plan
 // counts, at most once a day per client.
 import type { SupabaseClient } from '@supabase/supabase-js';
-import { track } from '../../../analytics';
-import { formatPlural, type PluralForms } from '../../../i18n';
-import { readJson, readLocal, writeLocal } from '../../../lib/storage';
-import { assistantHostsToasts } from '../../../lib/toast';
-import { todayKey } from '../../schedule/lib/dates';
-import { isEnabled, notifySystem, showNoteReadyToast, wasNotified, type NoteReadyTexts, type ToastDetails } from './noteReady';
+import { track } from '@/analytics';
+import { formatPlural, type PluralForms } from '@/i18n';
+import { readJson, readLocal, writeLocal } from '@/lib/storage';
+import { assistantHostsToasts } from '@/lib/toast';
+import { todayKey } from '@/features/schedule';
+import {
+  isEnabled,
+  notifySystem,
+  showNoteReadyToast,
+  wasNotified,
+  type NoteReadyTexts,
+  type ToastDetails,
+} from './noteReady';
 import type { SessionRow } from './poller';
 
 export const READY_STRIPS_KEY = 'vantor:vaxo-ready-strips';

@@ -1,9 +1,9 @@
 // Note-ready alerts: told once per session, by a system notification or a toast; how a session was
 // opened is remembered for the page that opens it.
-import { invoke, invokeQuiet, listen } from '../../../desktop';
-import { track } from '../../../analytics';
-import { readJson, readLocal, readSession, removeLocal, writeLocal, writeSession } from '../../../lib/storage';
-import { type Toast, assistantHostsToasts, hideToast, showToast } from '../../../lib/toast';
+import { invoke, invokeQuiet, listen } from '@/desktop';
+import { track } from '@/analytics';
+import { readJson, readLocal, readSession, removeLocal, writeLocal, writeSession } from '@/lib/storage';
+import { type Toast, assistantHostsToasts, hideToast, showToast } from '@/lib/toast';
 
 export const ENABLED_KEY = 'vantor:note-ready-notify-enabled';
 export const NOTIFIED_KEY = 'vantor:note-ready-notified';

@@ -1,7 +1,7 @@
 // The main window looks for finished notes on its own schedule and tells the therapist about new
 // ones; a burst after a long pause is marked quietly instead of raising a pile of alerts.
 import type { SupabaseClient } from '@supabase/supabase-js';
-import { track } from '../../../analytics';
+import { track } from '@/analytics';
 import { markNotified, wasNotified } from './noteReady';
 
 export const FAST_MS = 15_000;

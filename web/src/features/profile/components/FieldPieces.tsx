@@ -1,16 +1,6 @@
 // Labelled fields of the profile and website editors, and text inputs that keep to a length limit.
-import { type ReactElement, type ReactNode, useId } from 'react';
-
-export function LabelledField(props: { label: string; hint?: string; htmlFor?: string; children: ReactNode }) {
-  const { label, hint, htmlFor, children } = props;
-  return (
-    <div className="vt-field">
-      <label htmlFor={htmlFor}>{label}</label>
-      {children}
-      {hint ? <span className="vt-field-hint">{hint}</span> : null}
-    </div>
-  );
-}
+import { type ReactElement, useId } from 'react';
+import { Field, FieldControl } from '@/ui/Field';
 
 /** Cuts to the limit counting characters, not UTF-16 units, so no emoji is split in half. */
 export function clampText(text: string, limit: number): string {
@@ -32,9 +22,9 @@ interface InputProps {
 /** The control under its label and hint, or alone when it has no label. */
 function labelled(control: ReactElement, id: string, label?: string, hint?: string): ReactElement {
   return label ? (
-    <LabelledField label={label} hint={hint} htmlFor={id}>
-      {control}
-    </LabelledField>
+    <Field label={label} hint={hint} controlId={id}>
+      <FieldControl>{control}</FieldControl>
+    </Field>
   ) : (
     control
   );

@@ -1,7 +1,17 @@
 // Therapy methods as chips: popular ones offered while nothing is chosen, the full list by category.
 import { useEffect, useState } from 'react';
-import { isSupportedLocale, type Strings } from '../../../i18n';
-import { methodologyName } from '../../../i18n/methodologyNames';
+import { isSupportedLocale, type Strings } from '@/i18n';
+import { methodologyName } from '@/i18n/methodologyNames';
+import {
+  DropdownMenu,
+  DropdownMenuContent,
+  DropdownMenuItem,
+  DropdownMenuSub,
+  DropdownMenuSubContent,
+  DropdownMenuSubTrigger,
+  DropdownMenuTrigger,
+} from '@/ui/DropdownMenu';
+import { Sheet, SheetContent, SheetTitle, SheetTrigger } from '@/ui/Sheet';
 import { type Method, groupMethods, removeMethod, visibleChips } from '../lib/methods';
 
 export interface MethodsPickerStrings {
@@ -46,7 +56,6 @@ export function MethodsPicker(props: {
 }) {
   const { methods, selected, minimum, locale, groupSessions, strings, texts, loading, error, onChange } = props;
   const [open, setOpen] = useState(false);
-  const [openCategory, setOpenCategory] = useState<string | null>(null);
   const wide = useWideWindow();
   const name = (m: Method) => methodologyName(strings, isSupportedLocale(locale) ? locale : 'en', m);
   const byId = new Map(methods.map((m) => [m.id, m]));
@@ -55,16 +64,28 @@ export function MethodsPicker(props: {
   const add = (id: string) => {
     if (!selected.includes(id)) onChange([...selected, id]);
     setOpen(false);
-    setOpenCategory(null);
   };
   const dot = (m: Method) => <span className="vt-dot" style={{ background: m.badge_color ?? undefined }} aria-hidden="true" />;
-  const item = (m: Method) => (
-    <button key={m.id} role="menuitem" type="button" disabled={selected.includes(m.id)} onClick={() => add(m.id)}>
+  const menuItem = (m: Method) => (
+    <DropdownMenuItem key={m.id} disabled={selected.includes(m.id)} onSelect={() => add(m.id)}>
+      {dot(m)}
+      {name(m)}
+    </DropdownMenuItem>
+  );
+  const sheetItem = (m: Method) => (
+    <button key={m.id} type="button" className="vt-menu-item" disabled={selected.includes(m.id)} onClick={() => add(m.id)}>
       {dot(m)}
       {name(m)}
     </button>
   );
   const categories = strings.options.methodologyCategories as Record<string, string>;
+  const categoryName = (category: string) => categories[category] ?? category;
+  const groups = groupMethods(methods, groupSessions);
+  const otherChip = (
+    <button type="button" className="vt-chip">
+      {texts.other}
+    </button>
+  );
   return (
     <div className="vt-methods" aria-busy={loading || undefined}>
       <div className="vt-chips">
@@ -90,50 +111,41 @@ export function MethodsPicker(props: {
                 </button>
               ))
           : null}
-        <button type="button" className="vt-chip" aria-expanded={open} onClick={() => setOpen((o) => !o)}>
-          {texts.other}
-        </button>
-      </div>
-      {open && wide ? (
-        <div role="menu" className="vt-menu">
-          {groupMethods(methods, groupSessions).map((g) =>
-            g.methods.length === 1 ? (
-              item(g.methods[0])
-            ) : (
-              <div key={g.category} className="vt-submenu-host" onMouseEnter={() => setOpenCategory(g.category)}>
-                <button
-                  role="menuitem"
-                  type="button"
-                  aria-haspopup="menu"
-                  aria-expanded={openCategory === g.category}
-                  onClick={() => setOpenCategory((c) => (c === g.category ? null : g.category))}
-                >
-                  {categories[g.category] ?? g.category}
-                </button>
-                {openCategory === g.category ? (
-                  <div role="menu" className="vt-menu vt-submenu" aria-label={categories[g.category] ?? g.category}>
-                    {g.methods.map(item)}
+        {wide ? (
+          <DropdownMenu open={open} onOpenChange={setOpen}>
+            <DropdownMenuTrigger asChild>{otherChip}</DropdownMenuTrigger>
+            <DropdownMenuContent>
+              {groups.map((g) =>
+                g.methods.length === 1 ? (
+                  menuItem(g.methods[0])
+                ) : (
+                  <DropdownMenuSub key={g.category}>
+                    <DropdownMenuSubTrigger>{categoryName(g.category)}</DropdownMenuSubTrigger>
+                    <DropdownMenuSubContent aria-label={categoryName(g.category)}>{g.methods.map(menuItem)}</DropdownMenuSubContent>
+                  </DropdownMenuSub>
+                ),
+              )}
+            </DropdownMenuContent>
+          </DropdownMenu>
+        ) : (
+          <Sheet open={open} onOpenChange={setOpen}>
+            <SheetTrigger asChild>{otherChip}</SheetTrigger>
+            <SheetContent aria-describedby={undefined}>
+              <SheetTitle>{texts.other}</SheetTitle>
+              {groups.map((g) =>
+                g.methods.length === 1 ? (
+                  sheetItem(g.methods[0])
+                ) : (
+                  <div key={g.category} role="group" aria-label={categoryName(g.category)} className="vt-menu-group">
+                    <span className="vt-menu-label">{categoryName(g.category)}</span>
+                    {g.methods.map(sheetItem)}
                   </div>
-                ) : null}
-              </div>
-            ),
-          )}
-        </div>
-      ) : null}
-      {open && !wide ? (
-        <div role="menu" className="vt-menu vt-sheet" onKeyDown={(e) => e.key === 'Escape' && setOpen(false)}>
-          {groupMethods(methods, groupSessions).map((g) =>
-            g.methods.length === 1 ? (
-              item(g.methods[0])
-            ) : (
-              <div key={g.category} role="group" aria-label={categories[g.category] ?? g.category}>
-                <span>{categories[g.category] ?? g.category}</span>
-                {g.methods.map(item)}
-              </div>
-            ),
-          )}
-        </div>
-      ) : null}
+                ),
+              )}
+            </SheetContent>
+          </Sheet>
+        )}
+      </div>
       {error ? <p className="vt-field-error">{error}</p> : null}
     </div>
   );

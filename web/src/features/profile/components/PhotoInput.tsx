@@ -1,19 +1,12 @@
 // A round photo button: opens a chooser for images, shows the initials while there is no photo,
 // and carries a small remove button once there is one.
 import { useRef } from 'react';
+import { initials } from '@/ui/Avatar';
 
 export interface PhotoInputTexts {
   upload: string;
   replace: string;
   remove: string;
-}
-
-export function initials(name: string): string {
-  const words = name.trim().split(/\s+/).filter(Boolean);
-  if (words.length === 0) return '';
-  const first = Array.from(words[0])[0] ?? '';
-  const last = words.length > 1 ? (Array.from(words[words.length - 1])[0] ?? '') : '';
-  return (first + last).toLocaleUpperCase();
 }
 
 export function PhotoInput(props: {

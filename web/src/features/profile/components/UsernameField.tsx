@@ -1,5 +1,6 @@
 // The website username field: "@" prefix, availability in the end slot, the rule it breaks below.
-import type { Strings } from '../../../i18n';
+import type { Strings } from '@/i18n';
+import { Field, FieldControl } from '@/ui/Field';
 import type { UsernameState } from '../lib/username';
 
 export function usernameMessage(state: UsernameState | null, strings: Strings, revealed: boolean): string | null {
@@ -32,19 +33,19 @@ export function UsernameField(props: {
   const message = usernameMessage(state, strings, revealErrors);
   const u = strings.onboarding.username;
   return (
-    <label className="vt-field">
-      <span>{label}</span>
+    <Field label={label} error={message}>
       <span className="vt-input-group">
         <span aria-hidden="true">@</span>
-        <input
-          className="vt-input"
-          value={value}
-          autoCapitalize="off"
-          autoCorrect="off"
-          spellCheck={false}
-          aria-invalid={message ? true : undefined}
-          onChange={(e) => onChange(e.target.value)}
-        />
+        <FieldControl>
+          <input
+            className="vt-input"
+            value={value}
+            autoCapitalize="off"
+            autoCorrect="off"
+            spellCheck={false}
+            onChange={(e) => onChange(e.target.value)}
+          />
+        </FieldControl>
         {state === 'checking' ? <span role="status" aria-label={u.checking} className="vt-spinner" /> : null}
         {state === 'available' ? (
           <span role="img" aria-label={u.available}>
@@ -52,7 +53,6 @@ export function UsernameField(props: {
           </span>
         ) : null}
       </span>
-      {message ? <span className="vt-field-error">{message}</span> : null}
-    </label>
+    </Field>
   );
 }

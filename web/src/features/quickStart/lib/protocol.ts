@@ -1,7 +1,7 @@
 // The widget asks the main window (the only page with the cloud) by events carrying request ids.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { emit, listenReady } from '../../../desktop';
-import { isFamily } from '../../recording/lib/family';
+import { emit, listenReady } from '@/desktop';
+import { isFamily } from '@/features/recording';
 
 export const EV = {
   choiceRequest: 'vantor-quick-start-widget-choice-request',

@@ -1,6 +1,6 @@
 // The main window answers the widget's and the chat window's requests for a client's last-session recap.
 import type { SupabaseClient } from '@supabase/supabase-js';
-import { emit, listen } from '../../../desktop';
+import { emit, listen } from '@/desktop';
 import { latestReadySessionQuery } from './notePoints';
 
 export interface RecapPoint {

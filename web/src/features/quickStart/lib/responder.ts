@@ -1,13 +1,20 @@
 // The main window's answers to the widget: suggestions, the client list, a new client, and giving a
 // stopped recording to a client; plus the raise of the client question for a recent unassigned draft.
-import { emit, listen } from '../../../desktop';
-import { sendAfterStopReport } from '../../afterStop/lib/state';
-import type { DraftView } from '../../recording/lib/drafts';
-import type { RecordingClient } from '../../recording/lib/types';
-import { familyOfPath } from '../../recording/lib/family';
-import { showToast } from '../../../lib/toast';
-import type { Strings } from '../../../i18n';
-import { EMPTY_CHOICE, EV, parseAttach, parseOpenStopped, parseReflect, type ChoiceItem, type ListedClient, type ReflectRequest } from './protocol';
+import { emit, listen } from '@/desktop';
+import { sendAfterStopReport } from '@/features/afterStop';
+import { type DraftView, type RecordingClient, familyOfPath } from '@/features/recording';
+import { showToast } from '@/lib/toast';
+import type { Strings } from '@/i18n';
+import {
+  EMPTY_CHOICE,
+  EV,
+  parseAttach,
+  parseOpenStopped,
+  parseReflect,
+  type ChoiceItem,
+  type ListedClient,
+  type ReflectRequest,
+} from './protocol';
 
 export const ATTACH_EVERY_MS = 2_000;
 export const ATTACH_FOR_MS = 1_200_000;

@@ -1,6 +1,6 @@
 // The main window's suggestions for "whose session is this": the schedule first, then the ranking.
 import type { SupabaseClient } from '@supabase/supabase-js';
-import { formatPlural, type Strings } from '../../../i18n';
+import { formatPlural, type Strings } from '@/i18n';
 import { rankSuggestions, type ClientHistory, type Reason } from './ranking';
 import type { ChoiceItem, ListedClient } from './protocol';
 

@@ -1,4 +1,4 @@
-import { cn } from '../../../lib/classNames';
+import { cn } from '@/lib/classNames';
 
 const MAX_MARKS = 10;
 

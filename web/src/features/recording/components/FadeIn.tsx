@@ -1,5 +1,5 @@
 import { useEffect, useState, type ReactNode } from 'react';
-import { cn } from '../../../lib/classNames';
+import { cn } from '@/lib/classNames';
 import { MOTION, useReducedMotion } from '../lib/motion';
 
 /** Fades and rises into place once; a timer makes sure it ends visible even without a frame. */

@@ -1,6 +1,6 @@
 import type { ReactNode } from 'react';
-import { cn } from '../../../lib/classNames';
-import { useColorMode } from '../../../lib/theme';
+import { cn } from '@/lib/classNames';
+import { useColorMode } from '@/lib/theme';
 import { useReducedMotion } from '../lib/motion';
 import { GlowingBorder } from './GlowingBorder';
 

@@ -1,7 +1,7 @@
 // A band of coloured light that travels around a box's border: layered radial spots and
 // thin bright spikes, masked to the border ring, with an inner glow and an outer bloom.
 import { useEffect, useState, type CSSProperties } from 'react';
-import { cn } from '../../../lib/classNames';
+import { cn } from '@/lib/classNames';
 
 export type GlowVariant = 'colorful' | 'mono' | 'ocean';
 export type GlowSize = 'sm' | 'md' | 'line' | 'pulse-outside' | 'pulse-inner';

@@ -1,5 +1,5 @@
 import { useState } from 'react';
-import { cn } from '../../../lib/classNames';
+import { cn } from '@/lib/classNames';
 
 const PER_CHARACTER_S = 0.02;
 

@@ -1,6 +1,7 @@
 // The searchable client list with "new client", shared by the surfaces that start or assign a recording.
 import { useEffect, useMemo, useRef, useState } from 'react';
-import { ClientAvatar } from './ClientAvatar';
+import { Avatar } from '@/ui/Avatar';
+import { Skeleton } from '@/ui/Skeleton';
 
 export interface PickerEntry {
   id: string;
@@ -74,19 +75,23 @@ export function RecordingPicker(p: RecordingPickerProps) {
   const latest = useRef({ mode, query, rows, selected, noMatch, p, create });
   latest.current = { mode, query, rows, selected, noMatch, p, create };
   useEffect(() => {
-    const onKey = (e: KeyboardEvent) => {
-      if (e.defaultPrevented || e.isComposing || e.metaKey || e.ctrlKey || e.altKey) return;
+    const skip = (e: KeyboardEvent) => e.defaultPrevented || e.isComposing || e.metaKey || e.ctrlKey || e.altKey;
+    // Escape is taken ahead of everything else, a dialog holding the picker included: each press
+    // undoes one step, and only the last one leaves.
+    const onEscape = (e: KeyboardEvent) => {
+      if (e.key !== 'Escape' || skip(e)) return;
       const s = latest.current;
-      if (e.key === 'Escape') {
-        e.preventDefault();
-        if (s.mode === 'add') {
-          setMode('browse');
-          setName('');
-        } else if (s.query !== '') setQuery('');
-        else if (document.activeElement === searchRef.current && searchRef.current) searchRef.current.blur();
-        else s.p.onEscapeExhausted?.();
-        return;
-      }
+      e.preventDefault();
+      if (s.mode === 'add') {
+        setMode('browse');
+        setName('');
+      } else if (s.query !== '') setQuery('');
+      else if (document.activeElement === searchRef.current && searchRef.current) searchRef.current.blur();
+      else s.p.onEscapeExhausted?.();
+    };
+    const onKey = (e: KeyboardEvent) => {
+      if (skip(e)) return;
+      const s = latest.current;
       if (s.mode === 'add' || s.p.starting || s.p.createBusy) return;
       const n = s.rows.length;
       if (e.key === 'ArrowDown' && n > 0) {
@@ -108,8 +113,12 @@ export function RecordingPicker(p: RecordingPickerProps) {
         }
       }
     };
+    window.addEventListener('keydown', onEscape, true);
     window.addEventListener('keydown', onKey);
-    return () => window.removeEventListener('keydown', onKey);
+    return () => {
+      window.removeEventListener('keydown', onEscape, true);
+      window.removeEventListener('keydown', onKey);
+    };
   }, []);
 
   const actionVisible = (c: PickerEntry, i: number) =>
@@ -119,7 +128,7 @@ export function RecordingPicker(p: RecordingPickerProps) {
   return (
     <div className="vt-picker" data-testid="recording-picker" data-mode={mode}>
       {clients === null ? (
-        <div className="vt-skeleton vt-picker-search" aria-hidden="true" />
+        <Skeleton className="vt-picker-search" />
       ) : searchable && mode === 'browse' ? (
         <input
           ref={searchRef}
@@ -134,7 +143,7 @@ export function RecordingPicker(p: RecordingPickerProps) {
       ) : null}
       <div className="vt-picker-list" role="listbox" data-scrollable={scrollable} onMouseLeave={() => setHovered(null)}>
         {clients === null
-          ? Array.from({ length: 5 }, (_, i) => <div key={i} className="vt-skeleton vt-picker-row" aria-hidden="true" />)
+          ? Array.from({ length: 5 }, (_, i) => <Skeleton key={i} className="vt-picker-row" />)
           : mode === 'browse' && clients.length === 0
             ? <div className="vt-picker-empty">{texts.noClients}</div>
             : null}
@@ -155,7 +164,7 @@ export function RecordingPicker(p: RecordingPickerProps) {
             onMouseEnter={() => setHovered(c.id)}
             onClick={() => p.onRecord(c)}
           >
-            <ClientAvatar colorKey={c.id} name={c.displayName} size={24} picture={c.avatarUrl} />
+            <Avatar colorKey={c.id} name={c.displayName} size={24} picture={c.avatarUrl} />
             <span className="vt-picker-name">{c.displayName}</span>
             {actionVisible(c, i) ? <span className="vt-picker-action">{texts.record}</span> : null}
           </button>

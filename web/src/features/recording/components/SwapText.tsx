@@ -1,5 +1,5 @@
 import { useEffect, useState, type ReactNode } from 'react';
-import { cn } from '../../../lib/classNames';
+import { cn } from '@/lib/classNames';
 import { MOTION } from '../lib/motion';
 
 interface Shown {

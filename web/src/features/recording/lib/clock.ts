@@ -1,7 +1,7 @@
 // The live recording clock: one store per page, shared by its subscribers, published only when the
 // whole seconds or the paused state change.
-import { invokeOr, isDesktopShell, listen } from '../../../desktop';
-import { perfFlag, subscribePerfFlags } from '../../../desktop/perfFlags';
+import { invokeOr, isDesktopShell, listen } from '@/desktop';
+import { perfFlag, subscribePerfFlags } from '@/desktop/perfFlags';
 import { captureLineText, parseCaptureLine } from './captureLine';
 import { latestRecordingDraft, listDraftViews } from './drafts';
 

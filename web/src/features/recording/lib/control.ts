@@ -1,10 +1,9 @@
 // The single road from every surface into the program's recording control.
-import { errorText, invoke, invokeOr, invokeQuiet, isDesktopShell } from '../../../desktop';
-import { isMobileShell } from '../../../desktop/shell';
-import { track } from '../../../analytics';
-import { getSupabaseClient } from '../../../cloud/client';
-import { readLocal, writeLocal } from '../../../lib/storage';
-import type { Strings } from '../../../i18n';
+import { errorText, invoke, invokeOr, invokeQuiet, isDesktopShell } from '@/desktop';
+import { isMobileShell } from '@/desktop/shell';
+import { track } from '@/analytics';
+import { readLocal, writeLocal } from '@/lib/storage';
+import type { Strings } from '@/i18n';
 import { RecordingError, type ClientKind, type RecordingClient } from './types';
 
 export const privacyReminderKey = (clientId: string) => `vantor.privacyReminder.shown.${clientId}`;
@@ -13,8 +12,9 @@ const PRIVACY_COUNT_TIMEOUT_MS = 700;
 /** How many sessions the client has; "none" when the service is slow or unreachable. */
 export type SessionCounter = (clientId: string) => Promise<number | null>;
 
+// The widget starts recordings too: the cloud client loads only when a count is asked for.
 const cloudSessionCount: SessionCounter = async (clientId) => {
-  const c = getSupabaseClient();
+  const c = (await import('@/cloud/client')).getSupabaseClient();
   if (!c) return null;
   const { count, error } = await c.from('sessions').select('id', { count: 'exact', head: true }).eq('client_id', clientId);
   return error ? null : (count ?? 0);

@@ -1,5 +1,5 @@
 // The validated view of the program's drafts list and thin wrappers around the draft field commands.
-import { errorText, invoke, invokeOr } from '../../../desktop';
+import { errorText, invoke, invokeOr } from '@/desktop';
 import type { RecordingClient } from './types';
 import { familyOfPath } from './family';
 import { logRecordingRecovery, reasonText } from './recoveryLog';

@@ -1,8 +1,8 @@
 // "Did the session end?": the program's pending question, its texts and the answer.
 import { useCallback, useEffect, useState } from 'react';
-import { invokeOr, invokeQuiet, isDesktopShell, listen } from '../../../desktop';
-import { track } from '../../../analytics';
-import type { Strings } from '../../../i18n';
+import { invokeOr, invokeQuiet, isDesktopShell, listen } from '@/desktop';
+import { track } from '@/analytics';
+import type { Strings } from '@/i18n';
 
 export interface EndAsk {
   signal: 'call' | 'silence' | 'time';

@@ -1,6 +1,6 @@
 // React bindings of the page's recording clock store and action controller.
 import { useEffect, useState, useSyncExternalStore } from 'react';
-import { listen } from '../../../desktop';
+import { listen } from '@/desktop';
 import { ActionController } from './actionController';
 import { RecordingClockStore, type ClockSnapshot } from './clock';
 import { getRecordingClient, toRecordingClient } from './control';

@@ -1,5 +1,5 @@
 // One-line entries in the program's recording recovery log.
-import { invoke } from '../../../desktop';
+import { invoke } from '@/desktop';
 import { familyOfPath } from './family';
 
 /** A short, log-safe reason: the error's code, else its message, else the string itself. */

@@ -1,5 +1,5 @@
 // When the user clicked stop, per family, so the main window can tell how long finalizing took.
-import { emit, isDesktop } from '../../../desktop';
+import { emit, isDesktop } from '@/desktop';
 import { isFamily } from './family';
 import { latestRecordingDraft, listDraftViews } from './drafts';
 

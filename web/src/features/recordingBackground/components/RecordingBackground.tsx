@@ -1,28 +1,39 @@
 import { useEffect, useRef, useState } from 'react';
 import { useRouter } from 'next/router';
-import { emit, invokeQuiet, isDesktopShell, isMainWindow, listen } from '../../../desktop';
-import { callFunction, getSupabaseClient } from '../../../cloud/client';
-import { flagOn, subscribeFlags } from '../../../analytics/flags';
-import { useLocale } from '../../../i18n/useLocale';
-import { getStrings, isSupportedLocale } from '../../../i18n';
-import { formatDuration } from '../../recording/lib/clock';
-import { listDraftViews, setDraftClient } from '../../recording/lib/drafts';
+import { emit, invokeQuiet, isDesktopShell, isMainWindow, listen } from '@/desktop';
+import { callFunction, getSupabaseClient } from '@/cloud/client';
+import { flagOn, subscribeFlags } from '@/analytics/flags';
+import { useLocale } from '@/i18n/useLocale';
+import { getStrings, isSupportedLocale } from '@/i18n';
+import {
+  formatDuration,
+  listDraftViews,
+  setDraftClient,
+  RecordingPicker,
+  type PickerEntry,
+} from '@/features/recording';
+import { AlertDialog, AlertDialogContent, AlertDialogDescription, AlertDialogTitle } from '@/ui/AlertDialog';
+import { Avatar } from '@/ui/Avatar';
+import { Dialog, DialogActions, DialogContent, DialogTitle } from '@/ui/Dialog';
 import { defaultHub, type ShortQuestion } from '../lib/hub';
-import { reportConnectivity, sendAfterStopReport } from '../../afterStop/lib/state';
-import { uploadPipeline } from '../../upload/lib/pipeline';
-import { fetchPickerClients, createClientQuick } from '../../clients/api/pickerClients';
-import { announceClientsChanged } from '../../clients/lib/clientsChanged';
-import { QuickStartResponder } from '../../quickStart/lib/responder';
-import { RecapResponder, readClientRecap } from '../../quickStart/lib/recap';
-import { addPointsToSession, latestReadySession, sessionExists } from '../../quickStart/lib/notePoints';
-import { buildChoice, loadHistories, type NowAppointment } from '../../quickStart/lib/suggest';
-import type { ChoiceItem, ListedClient } from '../../quickStart/lib/protocol';
-import { loadSchedule } from '../../schedule/api/service';
-import { expand } from '../../schedule/lib/recurrence';
-import { deviceTimeZone, nowMinute, todayKey } from '../../schedule/lib/dates';
-import { ClientAvatar } from '../../recording/components/ClientAvatar';
-import { RecordingPicker, type PickerEntry } from '../../recording/components/RecordingPicker';
-import { useLatest } from '../../../lib/useLatest';
+import { reportConnectivity, sendAfterStopReport } from '@/features/afterStop';
+import { uploadPipeline } from '@/features/upload';
+import { fetchPickerClients, createClientQuick, announceClientsChanged } from '@/features/clients';
+import {
+  QuickStartResponder,
+  RecapResponder,
+  readClientRecap,
+  addPointsToSession,
+  latestReadySession,
+  sessionExists,
+  buildChoice,
+  loadHistories,
+  type NowAppointment,
+  type ChoiceItem,
+  type ListedClient,
+} from '@/features/quickStart';
+import { loadSchedule, expand, deviceTimeZone, nowMinute, todayKey } from '@/features/schedule';
+import { useLatest } from '@/lib/useLatest';
 
 const onWindows = () => typeof navigator !== 'undefined' && /Windows/.test(navigator.userAgent);
 const WIDGET_FLAGS: Array<[string, string]> = [
@@ -258,31 +269,31 @@ export function RecordingBackground() {
   };
   return (
     <>
-      {question ? (
-        <div className="vt-dialog-backdrop">
-          <div className="vt-dialog" role="alertdialog" aria-modal="true" aria-label={a.shortRecordingTitle} data-testid="short-recording-dialog">
-            <h2>{a.shortRecordingTitle}</h2>
-            <p>{a.shortRecordingBody(formatDuration(question.durationS))}</p>
-            <div className="vt-dialog-actions">
+      <AlertDialog open={question !== null}>
+        {question ? (
+          <AlertDialogContent data-testid="short-recording-dialog">
+            <AlertDialogTitle>{a.shortRecordingTitle}</AlertDialogTitle>
+            <AlertDialogDescription>{a.shortRecordingBody(formatDuration(question.durationS))}</AlertDialogDescription>
+            <DialogActions>
               <button type="button" className="vt-danger" onClick={() => void hubRef.current?.answerShort(question.family, false)} data-testid="short-recording-delete">
                 {a.shortRecordingDelete}
               </button>
               <button type="button" onClick={() => void hubRef.current?.answerShort(question.family, true)} data-testid="short-recording-save">
                 {a.shortRecordingSave}
               </button>
-            </div>
-          </div>
-        </div>
-      ) : null}
-      {whose ? (
-        <div className="vt-dialog-backdrop" onClick={(e) => e.target === e.currentTarget && setWhose(null)}>
-          <div className="vt-dialog" role="dialog" aria-modal="true" aria-label={q.whoseSession} data-testid="whose-session-dialog">
-            <h2>{q.whoseSession}</h2>
+            </DialogActions>
+          </AlertDialogContent>
+        ) : null}
+      </AlertDialog>
+      <Dialog open={whose !== null} onOpenChange={(open) => !open && setWhose(null)}>
+        {whose ? (
+          <DialogContent data-testid="whose-session-dialog" aria-describedby={undefined}>
+            <DialogTitle>{q.whoseSession}</DialogTitle>
             {whose.suggestions.length > 0 ? (
               <div className="vt-widget-picker-short">
                 {whose.suggestions.map((c) => (
                   <button key={c.id} type="button" className="vt-picker-row" aria-label={a.pickClientFor(c.label)} onClick={() => void pickWhose(whose.family, c)}>
-                    <ClientAvatar colorKey={c.id} name={c.label} size={24} picture={c.avatar || null} />
+                    <Avatar colorKey={c.id} name={c.label} size={24} picture={c.avatar || null} />
                     <span className="vt-picker-name">{c.label}</span>
                     {c.meta ? <span className="vt-picker-meta">{c.meta}</span> : null}
                     <span className="vt-picker-action">{a.pickClient}</span>
@@ -309,9 +320,9 @@ export function RecordingBackground() {
                 onEscapeExhausted={() => setWhose(null)}
               />
             )}
-          </div>
-        </div>
-      ) : null}
+          </DialogContent>
+        ) : null}
+      </Dialog>
     </>
   );
 }

@@ -1,5 +1,5 @@
 // How long an upload still needs, from its first progress sample and the latest one.
-import type { Strings } from '../../../i18n';
+import type { Strings } from '@/i18n';
 
 export const ETA_AFTER_MS = 1_500;
 

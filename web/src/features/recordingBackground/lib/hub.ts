@@ -1,21 +1,36 @@
 // The main window's recording background: early session creation while the post-pass runs, the
 // upload when the final file is ready, cancel and delete with undo, the too-short question, the
 // sign-in toasts, retries of what is left, and the flow's connectivity reports.
-import { emit, errorText, invoke, listen } from '../../../desktop';
-import { setWaitAnchor } from '../../noteReady/lib/noteReady';
-import { formatPlural, type Strings } from '../../../i18n';
-import { track } from '../../../analytics';
-import { perfFlags, perfShortList } from '../../../desktop/perfFlags';
-import { readJson, writeLocal } from '../../../lib/storage';
-import { assistantHostsToasts, hideToast, showToast, type Toast, type ToastAction } from '../../../lib/toast';
+import { emit, errorText, invoke, listen } from '@/desktop';
+import { setWaitAnchor } from '@/features/noteReady';
+import { formatPlural, type Strings } from '@/i18n';
+import { track } from '@/analytics';
+import { perfFlags, perfShortList } from '@/desktop/perfFlags';
+import { readJson, writeLocal } from '@/lib/storage';
+import { assistantHostsToasts, hideToast, showToast, type Toast, type ToastAction } from '@/lib/toast';
 import { etaText, uploadEta, type ProgressSample } from './eta';
-import { captureLineText, parseCaptureLine } from '../../recording/lib/captureLine';
-import { draftOfFamily, isNoSpeech, listDraftViews, qualityBuckets, type DraftView } from '../../recording/lib/drafts';
-import { familyOfPath, isFamily } from '../../recording/lib/family';
-import { stopClicks as pageStopClicks, STOP_CLICKED_EVENT, type StopClicks } from '../../recording/lib/stopClicks';
-import { reportConnectivity, sendAfterStopReport } from '../../afterStop/lib/state';
-import { failureKind, SHORT_RECORDING_S, uploadPipeline, type UploadPipeline } from '../../upload/lib/pipeline';
-import type { UploadResult } from '../../upload/lib/types';
+import {
+  captureLineText,
+  parseCaptureLine,
+  draftOfFamily,
+  isNoSpeech,
+  listDraftViews,
+  qualityBuckets,
+  type DraftView,
+  familyOfPath,
+  isFamily,
+  stopClicks as pageStopClicks,
+  STOP_CLICKED_EVENT,
+  type StopClicks,
+} from '@/features/recording';
+import { reportConnectivity, sendAfterStopReport } from '@/features/afterStop';
+import {
+  failureKind,
+  SHORT_RECORDING_S,
+  uploadPipeline,
+  type UploadPipeline,
+  type UploadResult,
+} from '@/features/upload';
 
 export const FIRST_SWEEP_MS = 10_000;
 export const SWEEP_EVERY_MS = 30_000;

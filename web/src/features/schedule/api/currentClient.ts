@@ -1,8 +1,7 @@
 // The client of the appointment being held now, for the recording client; and the one-shot hand-off
 // of a client chosen for the next recording.
 import type { SupabaseClient } from '@supabase/supabase-js';
-import { fetchPickerClients, type PickerClient } from '../../clients/api/pickerClients';
-import type { PickerListStore } from '../../clients/lib/pickerStore';
+import { fetchPickerClients, type PickerClient, type PickerListStore } from '@/features/clients';
 import { currentClientId } from '../lib/current';
 import { deviceTimeZone, nowMinute, todayKey } from '../lib/dates';
 import { loadSchedule } from './service';

@@ -1,5 +1,5 @@
 // The schedule kept in local storage for the desktop shell, one signed-in user at a time.
-import { readJson, removeLocal, writeLocal } from '../../../lib/storage';
+import { readJson, removeLocal, writeLocal } from '@/lib/storage';
 import { CACHE_KEY } from './cacheKey';
 import { type ScheduleSettings, normalizeSettings } from './settings';
 import type { ScheduleData } from './types';

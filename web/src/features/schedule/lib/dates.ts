@@ -1,5 +1,5 @@
 // Calendar dates as day numbers on the UTC calendar, so no daylight-saving change ever moves a day.
-import { readLocal } from '../../../lib/storage';
+import { readLocal } from '@/lib/storage';
 
 export type DateKey = string;
 

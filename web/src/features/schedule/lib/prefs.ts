@@ -1,5 +1,5 @@
 // Per-device schedule preferences.
-import { readJson, writeLocal } from '../../../lib/storage';
+import { readJson, writeLocal } from '@/lib/storage';
 import { CURRENCIES } from './currency';
 
 export const PREFS_KEY = 'vantor:schedule:prefs:v1';

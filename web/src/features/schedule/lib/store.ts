@@ -1,7 +1,7 @@
 // The schedule of one screen: cached data at once, the service's data when it answers, optimistic
 // changes whose writes go out one list at a time.
 import type { SupabaseClient } from '@supabase/supabase-js';
-import { listen } from '../../../desktop';
+import { listen } from '@/desktop';
 import { type BookingRequest, fetchBookingRequests, requestsChanged } from '../api/bookingRequests';
 import { loadSchedule, saveSettings as sendSettings, sendSteps } from '../api/service';
 import { PREVIEW_USER, readCache, writeCache } from './cache';

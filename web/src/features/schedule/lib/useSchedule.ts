@@ -1,7 +1,7 @@
 // The schedule store of one screen as a React hook.
 import { useEffect, useMemo, useState, useSyncExternalStore } from 'react';
 import type { SupabaseClient } from '@supabase/supabase-js';
-import { isDesktopShell } from '../../../desktop';
+import { isDesktopShell } from '@/desktop';
 import { bookingConflicts } from '../api/bookingRequests';
 import { defaultCurrency } from './currency';
 import * as P from './prefs';

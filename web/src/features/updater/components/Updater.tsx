@@ -1,9 +1,10 @@
 import { useEffect, useSyncExternalStore } from 'react';
 import { getUpdateController, setUpdaterLocale } from '../instance';
 import { AUTO_INSTALL_TICK_MS, BACKGROUND_CHECK_MS } from '../lib/controller';
-import { RUNNING_VERSION } from '../lib/versions';
-import { listen } from '../../../desktop';
-import { useLocale } from '../../../i18n/useLocale';
+import { RUNNING_VERSION } from '@/lib/versions';
+import { listen } from '@/desktop';
+import { useLocale } from '@/i18n/useLocale';
+import { Button } from '@/ui/Button';
 
 /** Runs the update flow in the main window and shows the ready notice with its install action. */
 export function Updater({ active }: { active: boolean }) {
@@ -69,14 +70,9 @@ export function Updater({ active }: { active: boolean }) {
   return (
     <div className="vt-update-notice" data-testid="update-notice" data-installing={state.kind === 'installing'}>
       <span>{strings.updater.noticeTitle(state.version)}</span>
-      <button
-        type="button"
-        className="vt-button vt-button-solid vt-button-small"
-        disabled={state.kind === 'installing'}
-        onClick={() => void ctl.install()}
-      >
+      <Button size="small" disabled={state.kind === 'installing'} onClick={() => void ctl.install()}>
         {strings.updater.installAction}
-      </button>
+      </Button>
     </div>
   );
 }

@@ -1,8 +1,8 @@
 // The main window's update flow: check, deferred or immediate download, install and relaunch.
 // Never installs while audio is busy (a recording, its post-pass, or an upload).
-import type { Strings } from '../../../i18n';
-import type { Toast } from '../../../lib/toast';
-import type { DownloadEvent, UpdateInfo } from '../../../desktop/plugins/updater';
+import type { Strings } from '@/i18n';
+import type { Toast } from '@/lib/toast';
+import type { DownloadEvent, UpdateInfo } from '@/desktop/plugins/updater';
 import { captureLineBusy, draftsBusy } from './audioBusy';
 
 export type UpdateState =

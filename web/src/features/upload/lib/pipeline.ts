@@ -1,13 +1,21 @@
 // Turns a finished local recording into a session at the cloud service: session creation (early or at
 // upload time), the program's resumable upload, finalize, and the mark on the draft.
 import type { Session, SupabaseClient } from '@supabase/supabase-js';
-import { emit, errorText, invoke } from '../../../desktop';
-import { track } from '../../../analytics';
-import { getSupabaseClient } from '../../../cloud/client';
-import { familyOfPath } from '../../recording/lib/family';
-import { draftOfFamily, isDraftId, isNoSpeech, listDraftViews, qualityBuckets, type DraftView } from '../../recording/lib/drafts';
-import { logNotesTransferFailed, logRecordingRecovery } from '../../recording/lib/recoveryLog';
-import { reportAssigned, reportUpload, type UploadOutcome } from '../../afterStop/lib/state';
+import { emit, errorText, invoke } from '@/desktop';
+import { track } from '@/analytics';
+import { getSupabaseClient } from '@/cloud/client';
+import {
+  familyOfPath,
+  draftOfFamily,
+  isDraftId,
+  isNoSpeech,
+  listDraftViews,
+  qualityBuckets,
+  type DraftView,
+  logNotesTransferFailed,
+  logRecordingRecovery,
+} from '@/features/recording';
+import { reportAssigned, reportUpload, type UploadOutcome } from '@/features/afterStop';
 import { Backoff } from './backoff';
 import type { OpenSessionResult, ServerFunctionError, SessionTarget, UploadRequest, UploadResult } from './types';
 

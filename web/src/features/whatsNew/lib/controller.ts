@@ -1,8 +1,8 @@
 // The release-notes duty of the main window: what is pending for the assistant, and the menu's
 // "what's new". Showing notes is the job of whichever view registers itself as the opener.
-import type { Locale, Strings } from '../../../i18n';
-import type { Toast } from '../../../lib/toast';
-import { markSeen, needsReleaseNotes } from '../../updater/lib/versions';
+import type { Locale, Strings } from '@/i18n';
+import type { Toast } from '@/lib/toast';
+import { markSeen, needsReleaseNotes } from '@/lib/versions';
 import { entryFor, localizeEntry, type LocalEntry, type ReleaseNotes } from './releaseNotes';
 
 /** Shows an entry; resolves true when it is on screen. */

@@ -1,7 +1,7 @@
 // Release notes of the app ("whatsnew.json" in the service's public app-releases folder): reading,
 // checking and choosing the text for the interface language.
-import { LOCALES, type Locale } from '../../../i18n';
-import { cloudConfig } from '../../../cloud/config';
+import { LOCALES, type Locale } from '@/i18n';
+import { cloudConfig } from '@/cloud/config';
 
 export type ItemKind = 'new' | 'improved' | 'fixed';
 

@@ -1,5 +1,5 @@
 import { useState, type ReactNode } from 'react';
-import { useReducedMotion } from '../../recording/lib/motion';
+import { useReducedMotion } from '@/features/recording';
 
 /** The wave and the pause/stop controls trade places; a change (not the first showing) slides in. */
 export function ControlSwap({ showing, children }: { showing: string; children: ReactNode }) {

@@ -1,9 +1,9 @@
 // The widget's client picker: the fresh suggestions first, the full list from the main window on demand.
 import { forwardRef } from 'react';
-import type { Strings } from '../../../i18n';
-import { ClientAvatar } from '../../recording/components/ClientAvatar';
-import { RecordingPicker, type PickerEntry } from '../../recording/components/RecordingPicker';
-import type { ChoiceItem } from '../../quickStart/lib/protocol';
+import type { Strings } from '@/i18n';
+import { RecordingPicker, type PickerEntry } from '@/features/recording';
+import { Avatar } from '@/ui/Avatar';
+import type { ChoiceItem } from '@/features/quickStart';
 
 export type PickerView = { kind: 'short'; items: ChoiceItem[] } | { kind: 'full'; clients: PickerEntry[] | null };
 
@@ -26,7 +26,7 @@ export const WidgetClientPicker = forwardRef<HTMLDivElement, Props>(function Wid
         <div className="vt-widget-picker-short" role="listbox">
           {p.view.items.map((c) => (
             <button key={c.id} type="button" role="option" aria-selected={false} className="vt-picker-row" data-testid="widget-suggestion" onClick={() => p.onPick(c)}>
-              <ClientAvatar colorKey={c.id} name={c.label} size={24} picture={c.avatar || null} />
+              <Avatar colorKey={c.id} name={c.label} size={24} picture={c.avatar || null} />
               <span className="vt-picker-name">{c.label}</span>
               {c.meta ? <span className="vt-picker-meta">{c.meta}</span> : null}
             </button>

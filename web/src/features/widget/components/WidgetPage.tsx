@@ -1,5 +1,5 @@
 import { useEffect } from 'react';
-import { PageFrame } from '../../../components/PageFrame';
+import { PageFrame } from '@/components/PageFrame';
 import { WidgetPill } from './WidgetPill';
 
 /** The page of the recording widget window, served at both widget addresses. */

@@ -1,27 +1,40 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
-import { emit, invokeQuiet, isDesktopShell } from '../../../desktop';
-import { setFocus, startDragging } from '../../../desktop/plugins/window';
-import { useLocale } from '../../../i18n/useLocale';
-import type { Strings } from '../../../i18n';
-import { formatDuration } from '../../recording/lib/clock';
+import { emit, invokeQuiet, isDesktopShell } from '@/desktop';
+import { setFocus, startDragging } from '@/desktop/plugins/window';
+import { useLocale } from '@/i18n/useLocale';
+import type { Strings } from '@/i18n';
 import {
+  formatDuration,
   pauseRecording,
   resumeRecording,
   setRecordingClient,
   startErrorMessage,
   startRecording,
   stopRecording,
-} from '../../recording/lib/control';
-import { latestRecordingDraftId, setDraftClient } from '../../recording/lib/drafts';
-import { useActionController, useCaptureLevel, useClockSnapshot, useRecordingClient } from '../../recording/lib/hooks';
-import { stopClicks } from '../../recording/lib/stopClicks';
-import { isFamily } from '../../recording/lib/family';
-import type { RecordingClient } from '../../recording/lib/types';
-import { endAskDefaultAnswer, endAskNoLabel, endAskReason, endAskTitle, useEndAsk } from '../../recording/lib/endAsk';
-import { ClientAvatar } from '../../recording/components/ClientAvatar';
-import { Digits, SuccessCheck } from '../../recording/components/Digits';
-import { displayForm, overlayActive, sendAfterStopReport, type AfterStopReport } from '../../afterStop/lib/state';
-import { useAfterStopState } from '../../afterStop/lib/useAfterStopState';
+  latestRecordingDraftId,
+  setDraftClient,
+  useActionController,
+  useCaptureLevel,
+  useClockSnapshot,
+  useRecordingClient,
+  stopClicks,
+  isFamily,
+  type RecordingClient,
+  endAskDefaultAnswer,
+  endAskNoLabel,
+  endAskReason,
+  endAskTitle,
+  useEndAsk,
+} from '@/features/recording';
+import { Avatar } from '@/ui/Avatar';
+import { Digits, SuccessCheck } from '@/ui/Digits';
+import {
+  displayForm,
+  overlayActive,
+  sendAfterStopReport,
+  type AfterStopReport,
+  useAfterStopState,
+} from '@/features/afterStop';
 import {
   emitAttachStopped,
   emitOpenPicker,
@@ -32,10 +45,18 @@ import {
   requestCreateClient,
   suggestionLabels,
   useQuickStartChoice,
-} from '../../quickStart/lib/protocol';
+} from '@/features/quickStart';
 import { computeMood, hintTone, type Hint, type HintTone, type LocalFailure } from '../lib/mood';
 import { useFaceGlyph, type FaceGlyph } from '../lib/faceGlyph';
-import { useChatOpen, useDictationLevel, useHover, useMicSilent, useRecordingRunning, useWidgetGeneration, useWidgetSwitches } from '../lib/inputs';
+import {
+  useChatOpen,
+  useDictationLevel,
+  useHover,
+  useMicSilent,
+  useRecordingRunning,
+  useWidgetGeneration,
+  useWidgetSwitches,
+} from '../lib/inputs';
 import { dictationCapture, REFLECT_MAX_MS, splitPoints, type SpeechCapture } from '../lib/reflect';
 import { pillWidthFor, type PillWidthMode } from '../lib/windowSize';
 import { useWindowFit } from '../lib/useWindowFit';
@@ -582,7 +603,7 @@ export function WidgetPill({ capture = dictationCapture }: { capture?: SpeechCap
         onClick={togglePicker}
         data-testid="widget-client-toggle"
       >
-        {client ? <ClientAvatar colorKey={client.id} name={client.label} size={32} picture={client.avatar || null} /> : <span className="vt-avatar vt-avatar-empty" />}
+        {client ? <Avatar colorKey={client.id} name={client.label} size={32} picture={client.avatar || null} /> : <span className="vt-avatar vt-avatar-empty" />}
       </button>
     );
   } else if (faceShown) {
@@ -599,11 +620,11 @@ export function WidgetPill({ capture = dictationCapture }: { capture?: SpeechCap
           }
         }}
       >
-        {client ? <ClientAvatar colorKey={client.id} name={client.label} size={16} picture={client.avatar || null} className="vt-face-badge" /> : null}
+        {client ? <Avatar colorKey={client.id} name={client.label} size={16} picture={client.avatar || null} className="vt-face-badge" /> : null}
       </FaceButton>
     );
   } else if (client) {
-    leading = <ClientAvatar colorKey={client.id} name={client.label} size={32} picture={client.avatar || null} />;
+    leading = <Avatar colorKey={client.id} name={client.label} size={32} picture={client.avatar || null} />;
   } else {
     leading = <span className="vt-avatar vt-avatar-empty" data-pulse={quick && !ready ? 'true' : undefined} />;
   }

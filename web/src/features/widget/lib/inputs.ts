@@ -1,8 +1,7 @@
 // What the widget page learns from the program and the main window.
 import { useEffect, useRef, useState } from 'react';
-import { emit, invokeOr, listen } from '../../../desktop';
-import { captureLineText, parseCaptureLine } from '../../recording/lib/captureLine';
-import { clockFromAnswer } from '../../recording/lib/clock';
+import { emit, invokeOr, listen } from '@/desktop';
+import { captureLineText, parseCaptureLine, clockFromAnswer } from '@/features/recording';
 import { SilenceDetector } from './mood';
 
 export const FLAG_EVENTS = {

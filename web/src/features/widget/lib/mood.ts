@@ -1,6 +1,5 @@
 // What the widget's pill says: the emotion and hint for the flow, the local failure and the pause.
-import type { AfterStopState } from '../../afterStop/lib/state';
-import { displayForm } from '../../afterStop/lib/state';
+import { type AfterStopState, displayForm } from '@/features/afterStop';
 
 export type LocalFailure = 'stop' | 'pause' | 'resume' | null;
 export type Hint =

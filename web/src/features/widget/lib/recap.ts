@@ -1,7 +1,7 @@
 // The assistant's last-session recap for the widget's client, asked from the main window.
 import { useEffect, useState } from 'react';
-import { emit, listenReady } from '../../../desktop';
-import { formatPlural, type Strings } from '../../../i18n';
+import { emit, listenReady } from '@/desktop';
+import { formatPlural, type Strings } from '@/i18n';
 
 export interface RecapSummary {
   sessionId: string;

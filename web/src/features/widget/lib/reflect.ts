@@ -1,5 +1,5 @@
 // Dictated thoughts after a session: speech capture through the program's dictation, split into points.
-import { invoke, isDesktopShell } from '../../../desktop';
+import { invoke, isDesktopShell } from '@/desktop';
 
 export const REFLECT_MAX_MS = 115_000;
 

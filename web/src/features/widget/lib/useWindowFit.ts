@@ -1,7 +1,7 @@
 // Keeps the widget window the size of the pill and the open picker.
 import { useEffect, useRef, useState, type RefObject } from 'react';
-import { isDesktopShell } from '../../../desktop';
-import { logicalInnerSize, logicalOuterPosition, setLogicalPosition, setLogicalSize } from '../../../desktop/plugins/window';
+import { isDesktopShell } from '@/desktop';
+import { logicalInnerSize, logicalOuterPosition, setLogicalPosition, setLogicalSize } from '@/desktop/plugins/window';
 import { desiredWindowSize, WindowResizer, type PillWidthMode, type WindowOps } from './windowSize';
 
 export const bridgeWindowOps: WindowOps = {

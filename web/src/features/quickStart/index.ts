@@ -1,0 +1,19 @@
+// What pages, the shell and other features use of this feature.
+export { addPointsToSession, latestReadySession, sessionExists } from './lib/notePoints';
+export {
+  EV,
+  emitAttachStopped,
+  emitOpenPicker,
+  emitOpenStopped,
+  emitReflect,
+  emitShortAnswer,
+  requestClientList,
+  requestCreateClient,
+  suggestionLabels,
+  useQuickStartChoice,
+} from './lib/protocol';
+export type { ChoiceItem, ListedClient } from './lib/protocol';
+export { RecapResponder, readClientRecap } from './lib/recap';
+export { QuickStartResponder } from './lib/responder';
+export { buildChoice, loadHistories } from './lib/suggest';
+export type { NowAppointment } from './lib/suggest';

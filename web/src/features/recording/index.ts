@@ -1,0 +1,31 @@
+// What pages, the shell and other features use of this feature.
+export { RecordingPicker } from './components/RecordingPicker';
+export type { PickerEntry } from './components/RecordingPicker';
+export { captureLineText, parseCaptureLine } from './lib/captureLine';
+export { clockFromAnswer, formatDuration } from './lib/clock';
+export {
+  pauseRecording,
+  resumeRecording,
+  setRecordingClient,
+  startErrorMessage,
+  startRecording,
+  stopRecording,
+} from './lib/control';
+export {
+  draftOfFamily,
+  isDraftId,
+  isNoSpeech,
+  latestRecordingDraftId,
+  listDraftViews,
+  qualityBuckets,
+  setDraftClient,
+} from './lib/drafts';
+export type { DraftView } from './lib/drafts';
+export { endAskDefaultAnswer, endAskNoLabel, endAskReason, endAskTitle, useEndAsk } from './lib/endAsk';
+export { familyOfPath, isFamily } from './lib/family';
+export { useActionController, useCaptureLevel, useClockSnapshot, useRecordingClient } from './lib/hooks';
+export { useReducedMotion } from './lib/motion';
+export { logNotesTransferFailed, logRecordingRecovery } from './lib/recoveryLog';
+export { STOP_CLICKED_EVENT, stopClicks } from './lib/stopClicks';
+export type { StopClicks } from './lib/stopClicks';
+export type { RecordingClient } from './lib/types';

@@ -1,0 +1,3 @@
+// What pages, the shell and other features use of this feature.
+export { WhatsNewProvider } from './WhatsNewProvider';
+export { getWhatsNew } from './instance';

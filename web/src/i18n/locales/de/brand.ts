@@ -1,0 +1,3 @@
+import type { BrandStrings } from '../en/brand';
+
+export const brand: BrandStrings = { name: 'Vantor' };

@@ -1,0 +1,3 @@
+import type { ClientNotesStrings } from '../en/clientNotes';
+
+export const clientNotes: ClientNotesStrings = {};

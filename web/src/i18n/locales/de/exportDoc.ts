@@ -1,0 +1,3 @@
+import type { ExportDocStrings } from '../en/exportDoc';
+
+export const exportDoc: ExportDocStrings = {};

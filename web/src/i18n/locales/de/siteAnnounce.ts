@@ -1,0 +1,3 @@
+import type { SiteAnnounceStrings } from '../en/siteAnnounce';
+
+export const siteAnnounce: SiteAnnounceStrings = {};

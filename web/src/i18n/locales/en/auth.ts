@@ -1,0 +1,65 @@
+export const auth = {
+  webSession: {
+    deviceTitle: 'Signing in on a new browser',
+    ownComputerHint:
+      'Leave this unticked on a shared or borrowed computer: Vantor signs you out after 2 hours of inactivity. On your own computer, sign-out comes after 7 days.',
+    ownComputer: 'This is my computer',
+    deviceContinue: 'Continue',
+    idleWarningTitle: 'Still there?',
+    idleWarningBody: 'Vantor will sign you out on this computer in 5 minutes so client data does not stay open.',
+    stay: 'Stay signed in',
+  },
+  signIn: {
+    heroTitle: 'Summaries for therapists',
+    heroSubtitle: 'Upload recordings and keep client context in one place',
+    claimContext: 'Sign in to Vantor and the site is yours. The site is free.',
+    continueWithGoogle: 'Continue with Google',
+    continueWithApple: 'Continue with Apple',
+    continueWithEmail: 'Continue with Email',
+    emailTitle: 'Sign in with email',
+    emailSubtitle: "We'll email you a sign-in link.",
+    emailLabel: 'Email',
+    emailPlaceholder: 'you@example.com',
+    sendMagicLink: 'Email me a link',
+    backButton: 'Back',
+    emailInvalid: "Doesn't look like an email.",
+    oauthFailed: "Couldn't sign in. Try again or use email.",
+    magicLinkRateLimited: 'Too many attempts. Wait a few minutes and try again.',
+    magicLinkSendFailed: "We couldn't send the link. Try again.",
+  },
+  emailSent: {
+    title: 'Check your inbox',
+    sentTo: 'We sent a link to',
+    clickToSignIn: 'Click it to sign in.',
+    resendCountdown: (seconds: number) => `Resend (${seconds})`,
+    resendButton: 'Resend',
+    useAnotherEmail: 'Use a different email',
+  },
+  legal: {
+    legalConsentPrefix: 'I agree to the',
+    termsOfService: 'Terms of Service',
+    termsJoiner: 'and',
+    privacyPolicy: 'Privacy Policy',
+  },
+  expiredLink: {
+    title: 'This link has expired',
+    body: 'For security, magic links work for 15 minutes. Request a new one.',
+    sendNew: 'Send a new link',
+    backToSignIn: 'Back to sign in',
+  },
+  browserOpen: {
+    title: 'Continue in Vantor',
+    body: "If the app didn't open automatically, use the button below.",
+    openButton: 'Open Vantor',
+    requestNew: 'Request a new link',
+    footer: "Don't have the app?",
+    download: 'Download Vantor',
+  },
+  offline: {
+    title: "You're offline.\nSome features won't work.",
+    body: 'Vantor needs internet to sign you in.\nReconnect and try again.',
+    retry: 'Try again',
+  },
+};
+
+export type AuthStrings = typeof auth;

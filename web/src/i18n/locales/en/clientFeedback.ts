@@ -1,0 +1,3 @@
+export const clientFeedback = {};
+
+export type ClientFeedbackStrings = typeof clientFeedback;

@@ -1,0 +1,3 @@
+export const clientNotes = {};
+
+export type ClientNotesStrings = typeof clientNotes;

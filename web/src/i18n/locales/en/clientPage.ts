@@ -1,0 +1,3 @@
+export const clientPage = {};
+
+export type ClientPageStrings = typeof clientPage;

@@ -1,0 +1,3 @@
+export const connectivityOffline: string = 'No internet connection';
+
+export type ConnectivityOfflineStrings = typeof connectivityOffline;

@@ -1,0 +1,3 @@
+export const exportDoc = {};
+
+export type ExportDocStrings = typeof exportDoc;

@@ -1,0 +1,3 @@
+export const importHistory = {};
+
+export type ImportHistoryStrings = typeof importHistory;

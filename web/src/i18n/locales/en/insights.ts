@@ -1,0 +1,3 @@
+export const insights = {};
+
+export type InsightsStrings = typeof insights;

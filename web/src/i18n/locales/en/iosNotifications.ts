@@ -1,0 +1,3 @@
+export const iosNotifications = {};
+
+export type IosNotificationsStrings = typeof iosNotifications;

@@ -1,0 +1,3 @@
+export const iosRecording = {};
+
+export type IosRecordingStrings = typeof iosRecording;

@@ -1,0 +1,3 @@
+export const loading = { title: 'Loading' };
+
+export type LoadingStrings = typeof loading;

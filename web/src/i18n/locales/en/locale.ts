@@ -1,0 +1,3 @@
+export const locale: string = 'en-US';
+
+export type LocaleStrings = typeof locale;

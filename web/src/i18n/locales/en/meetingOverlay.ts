@@ -1,0 +1,3 @@
+export const meetingOverlay = {};
+
+export type MeetingOverlayStrings = typeof meetingOverlay;

@@ -1,0 +1,3 @@
+export const meta = { title: 'Vantor', description: 'Vantor desktop app' };
+
+export type MetaStrings = typeof meta;

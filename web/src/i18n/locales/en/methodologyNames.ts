@@ -1,0 +1,3 @@
+export const methodologyNames = {} as Record<string, string>;
+
+export type MethodologyNamesStrings = typeof methodologyNames;

@@ -1,0 +1,3 @@
+export const privacyReminder = {};
+
+export type PrivacyReminderStrings = typeof privacyReminder;

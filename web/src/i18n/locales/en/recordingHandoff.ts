@@ -1,0 +1,3 @@
+export const recordingHandoff = {};
+
+export type RecordingHandoffStrings = typeof recordingHandoff;

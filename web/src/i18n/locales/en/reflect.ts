@@ -1,0 +1,3 @@
+export const reflect = {};
+
+export type ReflectStrings = typeof reflect;

@@ -1,0 +1,3 @@
+export const sectionToggles = {};
+
+export type SectionTogglesStrings = typeof sectionToggles;

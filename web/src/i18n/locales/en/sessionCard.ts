@@ -1,0 +1,3 @@
+export const sessionCard = {};
+
+export type SessionCardStrings = typeof sessionCard;

@@ -1,0 +1,3 @@
+export const sessionPage = {};
+
+export type SessionPageStrings = typeof sessionPage;

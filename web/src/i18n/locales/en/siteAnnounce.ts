@@ -1,0 +1,3 @@
+export const siteAnnounce = {};
+
+export type SiteAnnounceStrings = typeof siteAnnounce;

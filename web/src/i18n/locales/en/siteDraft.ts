@@ -1,0 +1,3 @@
+export const siteDraft = {};
+
+export type SiteDraftStrings = typeof siteDraft;

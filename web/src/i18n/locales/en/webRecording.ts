@@ -1,0 +1,3 @@
+export const webRecording = {};
+
+export type WebRecordingStrings = typeof webRecording;

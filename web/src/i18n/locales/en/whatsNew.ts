@@ -1,0 +1,3 @@
+export const whatsNew = { unavailable: 'Release notes are not available yet.' };
+
+export type WhatsNewStrings = typeof whatsNew;

@@ -1,0 +1,3 @@
+import type { ClientPageStrings } from '../en/clientPage';
+
+export const clientPage: ClientPageStrings = {};

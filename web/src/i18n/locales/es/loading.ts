@@ -1,0 +1,3 @@
+import type { LoadingStrings } from '../en/loading';
+
+export const loading: LoadingStrings = { title: 'Cargando' };

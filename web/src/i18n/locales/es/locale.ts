@@ -1,0 +1,3 @@
+import type { LocaleStrings } from '../en/locale';
+
+export const locale: LocaleStrings = 'es-ES';

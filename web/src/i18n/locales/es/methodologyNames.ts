@@ -1,0 +1,3 @@
+import type { MethodologyNamesStrings } from '../en/methodologyNames';
+
+export const methodologyNames: MethodologyNamesStrings = {};

@@ -1,0 +1,3 @@
+import type { PrivacyReminderStrings } from '../en/privacyReminder';
+
+export const privacyReminder: PrivacyReminderStrings = {};

@@ -1,0 +1,3 @@
+import type { ReflectStrings } from '../en/reflect';
+
+export const reflect: ReflectStrings = {};

@@ -1,0 +1,3 @@
+import type { IosRecordingStrings } from '../en/iosRecording';
+
+export const iosRecording: IosRecordingStrings = {};

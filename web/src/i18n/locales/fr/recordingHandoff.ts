@@ -1,0 +1,3 @@
+import type { RecordingHandoffStrings } from '../en/recordingHandoff';
+
+export const recordingHandoff: RecordingHandoffStrings = {};

@@ -1,0 +1,3 @@
+import type { SectionTogglesStrings } from '../en/sectionToggles';
+
+export const sectionToggles: SectionTogglesStrings = {};

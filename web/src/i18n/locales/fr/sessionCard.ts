@@ -1,0 +1,3 @@
+import type { SessionCardStrings } from '../en/sessionCard';
+
+export const sessionCard: SessionCardStrings = {};

@@ -1,0 +1,3 @@
+import type { IosNotificationsStrings } from '../en/iosNotifications';
+
+export const iosNotifications: IosNotificationsStrings = {};

@@ -1,0 +1,3 @@
+import type { MetaStrings } from '../en/meta';
+
+export const meta: MetaStrings = { title: 'Vantor', description: 'Aplicativo Vantor para computador' };

@@ -1,0 +1,3 @@
+import type { SessionPageStrings } from '../en/sessionPage';
+
+export const sessionPage: SessionPageStrings = {};

@@ -1,0 +1,3 @@
+import type { WhatsNewStrings } from '../en/whatsNew';
+
+export const whatsNew: WhatsNewStrings = { unavailable: 'As notas da versão ainda não estão disponíveis.' };

@@ -1,0 +1,65 @@
+import type { AuthStrings } from '../en/auth';
+
+export const auth: AuthStrings = {
+  webSession: {
+    deviceTitle: 'Вход в новом браузере',
+    ownComputerHint:
+      'Не ставьте отметку на общем или чужом компьютере: Vantor выйдет из аккаунта после 2 часов бездействия. На своём компьютере выход будет через 7 дней.',
+    ownComputer: 'Это мой компьютер',
+    deviceContinue: 'Продолжить',
+    idleWarningTitle: 'Вы ещё здесь?',
+    idleWarningBody: 'Через 5 минут Vantor выйдет из аккаунта на этом компьютере, чтобы данные клиентов не остались открытыми.',
+    stay: 'Остаться в аккаунте',
+  },
+  signIn: {
+    heroTitle: 'Конспекты для психологов',
+    heroSubtitle: 'Загружайте записи и держите контекст клиентов в одном месте',
+    claimContext: 'Войдите в Vantor, и сайт станет вашим. Сайт бесплатный.',
+    continueWithGoogle: 'Продолжить с Google',
+    continueWithApple: 'Продолжить с Apple',
+    continueWithEmail: 'Продолжить с почтой',
+    emailTitle: 'Вход по почте',
+    emailSubtitle: 'Мы пришлём ссылку для входа на почту.',
+    emailLabel: 'Почта',
+    emailPlaceholder: 'you@example.com',
+    sendMagicLink: 'Прислать ссылку',
+    backButton: 'Назад',
+    emailInvalid: 'Не похоже на адрес почты.',
+    oauthFailed: 'Не удалось войти. Попробуйте ещё раз или войдите по почте.',
+    magicLinkRateLimited: 'Слишком много попыток. Подождите несколько минут и попробуйте снова.',
+    magicLinkSendFailed: 'Не удалось отправить ссылку. Попробуйте ещё раз.',
+  },
+  emailSent: {
+    title: 'Проверьте почту',
+    sentTo: 'Мы отправили ссылку на',
+    clickToSignIn: 'Перейдите по ней, чтобы войти.',
+    resendCountdown: (seconds: number) => `Отправить снова (${seconds})`,
+    resendButton: 'Отправить снова',
+    useAnotherEmail: 'Указать другую почту',
+  },
+  legal: {
+    legalConsentPrefix: 'Я принимаю',
+    termsOfService: 'Условия использования',
+    termsJoiner: 'и',
+    privacyPolicy: 'Политику конфиденциальности',
+  },
+  expiredLink: {
+    title: 'Срок действия ссылки истёк',
+    body: 'Ради безопасности ссылка для входа действует 15 минут. Запросите новую.',
+    sendNew: 'Прислать новую ссылку',
+    backToSignIn: 'Вернуться ко входу',
+  },
+  browserOpen: {
+    title: 'Продолжите в Vantor',
+    body: 'Если приложение не открылось само, нажмите кнопку ниже.',
+    openButton: 'Открыть Vantor',
+    requestNew: 'Запросить новую ссылку',
+    footer: 'Нет приложения?',
+    download: 'Скачать Vantor',
+  },
+  offline: {
+    title: 'Нет сети.\nЧасть функций не работает.',
+    body: 'Для входа Vantor нужен интернет.\nПодключитесь и попробуйте снова.',
+    retry: 'Попробовать снова',
+  },
+};

@@ -1,0 +1,3 @@
+import type { ClientFeedbackStrings } from '../en/clientFeedback';
+
+export const clientFeedback: ClientFeedbackStrings = {};

@@ -1,0 +1,6 @@
+import type { ErrorsStrings } from '../en/errors';
+
+export const errors: ErrorsStrings = {
+  authNoSession: 'Вход не завершён. Запросите новую ссылку.',
+  authPkceExpired: 'Эта ссылка для входа устарела. Запросите новую.',
+};

@@ -1,0 +1,3 @@
+import type { InsightsStrings } from '../en/insights';
+
+export const insights: InsightsStrings = {};

@@ -1,0 +1,3 @@
+import type { MeetingOverlayStrings } from '../en/meetingOverlay';
+
+export const meetingOverlay: MeetingOverlayStrings = {};

@@ -1,0 +1,3 @@
+import type { SiteStrings } from '../en/site';
+
+export const site: SiteStrings = {};

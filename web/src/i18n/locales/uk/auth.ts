@@ -1,0 +1,65 @@
+import type { AuthStrings } from '../en/auth';
+
+export const auth: AuthStrings = {
+  webSession: {
+    deviceTitle: 'Вхід у новому браузері',
+    ownComputerHint:
+      "Не ставте позначку на спільному чи чужому комп'ютері: Vantor вийде з акаунта після 2 годин бездіяльності. На власному комп'ютері вихід буде через 7 днів.",
+    ownComputer: "Це мій комп'ютер",
+    deviceContinue: 'Продовжити',
+    idleWarningTitle: 'Ви ще тут?',
+    idleWarningBody: "За 5 хвилин Vantor вийде з акаунта на цьому комп'ютері, щоб дані клієнтів не залишилися відкритими.",
+    stay: 'Залишитися в акаунті',
+  },
+  signIn: {
+    heroTitle: 'Конспекти для психологів',
+    heroSubtitle: 'Завантажуйте записи й тримайте контекст клієнтів в одному місці',
+    claimContext: 'Увійдіть у Vantor, і сайт стане вашим. Сайт безкоштовний.',
+    continueWithGoogle: 'Продовжити з Google',
+    continueWithApple: 'Продовжити з Apple',
+    continueWithEmail: 'Продовжити з поштою',
+    emailTitle: 'Вхід через пошту',
+    emailSubtitle: 'Ми надішлемо посилання для входу на пошту.',
+    emailLabel: 'Пошта',
+    emailPlaceholder: 'you@example.com',
+    sendMagicLink: 'Надіслати посилання',
+    backButton: 'Назад',
+    emailInvalid: 'Не схоже на адресу пошти.',
+    oauthFailed: 'Не вдалося увійти. Спробуйте ще раз або увійдіть через пошту.',
+    magicLinkRateLimited: 'Забагато спроб. Зачекайте кілька хвилин і спробуйте знову.',
+    magicLinkSendFailed: 'Не вдалося надіслати посилання. Спробуйте ще раз.',
+  },
+  emailSent: {
+    title: 'Перевірте пошту',
+    sentTo: 'Ми надіслали посилання на',
+    clickToSignIn: 'Перейдіть за ним, щоб увійти.',
+    resendCountdown: (seconds: number) => `Надіслати знову (${seconds})`,
+    resendButton: 'Надіслати знову',
+    useAnotherEmail: 'Вказати іншу пошту',
+  },
+  legal: {
+    legalConsentPrefix: 'Я приймаю',
+    termsOfService: 'Умови використання',
+    termsJoiner: 'і',
+    privacyPolicy: 'Політику конфіденційності',
+  },
+  expiredLink: {
+    title: 'Термін дії посилання минув',
+    body: 'Задля безпеки посилання для входу діє 15 хвилин. Запросіть нове.',
+    sendNew: 'Надіслати нове посилання',
+    backToSignIn: 'Повернутися до входу',
+  },
+  browserOpen: {
+    title: 'Продовжте у Vantor',
+    body: 'Якщо застосунок не відкрився сам, натисніть кнопку нижче.',
+    openButton: 'Відкрити Vantor',
+    requestNew: 'Запросити нове посилання',
+    footer: 'Немає застосунку?',
+    download: 'Завантажити Vantor',
+  },
+  offline: {
+    title: 'Немає мережі.\nЧастина функцій не працює.',
+    body: 'Для входу Vantor потрібен інтернет.\nПідключіться й спробуйте знову.',
+    retry: 'Спробувати знову',
+  },
+};

@@ -1,0 +1,3 @@
+import type { ConnectivityOfflineStrings } from '../en/connectivityOffline';
+
+export const connectivityOffline: ConnectivityOfflineStrings = 'Немає підключення до інтернету';

@@ -1,0 +1,6 @@
+import type { ErrorsStrings } from '../en/errors';
+
+export const errors: ErrorsStrings = {
+  authNoSession: 'Вхід не завершено. Запросіть нове посилання.',
+  authPkceExpired: 'Це посилання для входу застаріло. Запросіть нове.',
+};

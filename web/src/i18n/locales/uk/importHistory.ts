@@ -1,0 +1,3 @@
+import type { ImportHistoryStrings } from '../en/importHistory';
+
+export const importHistory: ImportHistoryStrings = {};

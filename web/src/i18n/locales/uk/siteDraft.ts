@@ -1,0 +1,3 @@
+import type { SiteDraftStrings } from '../en/siteDraft';
+
+export const siteDraft: SiteDraftStrings = {};

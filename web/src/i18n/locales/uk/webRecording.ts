@@ -1,0 +1,3 @@
+import type { WebRecordingStrings } from '../en/webRecording';
+
+export const webRecording: WebRecordingStrings = {};

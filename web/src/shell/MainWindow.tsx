@@ -1,0 +1,21 @@
+// The main window's own components: the updater, the recording background and the note poller.
+// A chunk of its own, so the small windows never load it.
+import { useEffect } from 'react';
+import { ConnectivityNotice } from './ConnectivityNotice';
+import { Updater } from '@/features/updater';
+import { RecordingBackground } from '@/features/recordingBackground';
+import { NoteReadyPoller } from '@/features/noteReady';
+import { startReconciliation, uploadPipeline } from '@/features/upload';
+
+/** Mounted by the main shell in the main window only. */
+export default function MainWindow() {
+  useEffect(() => startReconciliation(() => uploadPipeline.reconcileRecordings()), []);
+  return (
+    <>
+      <ConnectivityNotice enabled />
+      <Updater active />
+      <RecordingBackground />
+      <NoteReadyPoller />
+    </>
+  );
+}

@@ -1,0 +1,7 @@
+// Components under test read any locale synchronously, as a page does once its locale has loaded.
+import { beforeAll } from 'vitest';
+import { LOCALES, loadStrings } from '@/i18n';
+
+beforeAll(async () => {
+  await Promise.all(LOCALES.map((code) => loadStrings(code)));
+});
