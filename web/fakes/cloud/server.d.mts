@@ -18,5 +18,7 @@ export function startFakeCloud(options?: { port?: number; secret?: string; seed?
     // eslint-disable-next-line @typescript-eslint/no-explicit-any
     seed(name: string, owner: string, rows: any[]): void;
   };
+  // eslint-disable-next-line @typescript-eslint/no-explicit-any
+  seedState: { vocabPack: any; feedback: any[]; feedbackLinks: Map<string, { token: string; active: boolean }> };
   close(): Promise<void>;
 }>;

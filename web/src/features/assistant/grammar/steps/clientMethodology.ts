@@ -24,7 +24,10 @@ function clientPart(raw: string): string {
 
 function result(rawClient: string, methodology: string, explicit: boolean): Intent {
   if (PRACTICE.test(rawClient)) return { kind: 'openOnly', reason: 'practiceMethodology' };
-  return { kind: 'clientMethodology', client: clientReference(clientPart(rawClient)), methodology, explicit };
+  // "for this client" names the current client; dropping "client" first would leave a bare "this".
+  const asTyped = rawClient.trim().replace(re(`^${any('для', 'у', 'for', 'of')} `), '');
+  const client = 'current' in clientReference(asTyped) ? { current: true as const } : clientReference(clientPart(rawClient));
+  return { kind: 'clientMethodology', client, methodology, explicit };
 }
 
 export function readClientMethodology(text: string, ctx: GrammarContext): Intent | null {
