@@ -62,6 +62,10 @@ function sessionsOf(text: string): number | null {
   return null;
 }
 
+const isActionWord = (w: string) => {
+  const m = ACTION.exec(w);
+  return !!m && m.index === 0 && m[0].length === w.length;
+};
 const bare = (w: string) => w.replace(/^[^\p{L}\p{N}]+|[^\p{L}\p{N}]+$/gu, '');
 const capitalised = (w: string) => /^\p{Lu}/u.test(bare(w));
 const allCaps = (w: string) => /^\p{Lu}{2,5}$/u.test(bare(w));
@@ -80,7 +84,8 @@ function clientOf(line: string, isClient: (phrase: string) => boolean): string |
   if (THIS_CLIENT.test(line)) return null;
   for (let i = 1; i < words.length; i += 1) {
     const w = words[i];
-    if (!capitalised(w) || allCaps(w) || SKIP_WORD.test(bare(w)) || CLIENT_WORDS.test(bare(w))) continue;
+    // German nouns are capitalised: "Fall" or "Supervision" is no name.
+    if (!capitalised(w) || allCaps(w) || SKIP_WORD.test(bare(w)) || CLIENT_WORDS.test(bare(w)) || isActionWord(bare(w))) continue;
     const next = words[i + 1];
     const noPunct = bare(w) === w.replace(/^[^\p{L}\p{N}]+/u, '');
     if (next && capitalised(next) && noPunct && !SKIP_WORD.test(bare(next))) return `${bare(w)} ${bare(next)}`;

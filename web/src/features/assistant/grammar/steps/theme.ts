@@ -36,6 +36,6 @@ export function readTheme(text: string): Intent | null {
 
 /** The mode phrase alone, for the follow-up "а теперь светлую" after a theme action. */
 export function readModeAlone(text: string): ThemeMode | null {
-  const m = line(`(?:(?:the )?(${MODE})(?: ${THEME_WORD})?|${THEME_WORD} (${MODE}))`).exec(text);
+  const m = line(`(?:${any('на', 'в', 'to', 'into', 'on')} )?(?:(?:the )?(${MODE})(?: ${THEME_WORD})?|${THEME_WORD} (${MODE}))`).exec(text);
   return m ? modeOf(m[1] ?? m[2]) : null;
 }
