@@ -1,4 +1,5 @@
 import type { PluralForms } from '../types';
+import { vaxoAssistantDe } from './assistant/de';
 import type { Strings } from './en';
 
 export const de: Strings = {
@@ -286,6 +287,7 @@ export const de: Strings = {
   exportDoc: {},
   insights: {},
   vaxo: {
+    assistant: vaxoAssistantDe,
     toasts: {
       retry: 'Erneut versuchen',
       recordingSafe: 'Die Aufnahme ist auf diesem Computer sicher und wird von selbst hochgeladen.',

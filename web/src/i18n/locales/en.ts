@@ -1,4 +1,5 @@
 import type { PluralForms } from '../types';
+import { vaxoAssistantEn } from './assistant/en';
 
 // The en-US dictionary; its shape is the shape every other locale must have.
 export const en = {
@@ -255,6 +256,7 @@ export const en = {
   exportDoc: {},
   insights: {},
   vaxo: {
+    assistant: vaxoAssistantEn,
     toasts: {
       retry: 'Retry',
       recordingSafe: 'The recording is safe on this computer and will upload by itself.',

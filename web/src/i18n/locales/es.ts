@@ -1,4 +1,5 @@
 import type { PluralForms } from '../types';
+import { vaxoAssistantEs } from './assistant/es';
 import type { Strings } from './en';
 
 export const es: Strings = {
@@ -257,6 +258,7 @@ export const es: Strings = {
   exportDoc: {},
   insights: {},
   vaxo: {
+    assistant: vaxoAssistantEs,
     toasts: {
       retry: 'Reintentar',
       recordingSafe: 'La grabación está a salvo en este ordenador y se subirá sola.',

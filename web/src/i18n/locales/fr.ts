@@ -1,4 +1,5 @@
 import type { PluralForms } from '../types';
+import { vaxoAssistantFr } from './assistant/fr';
 import type { Strings } from './en';
 
 export const fr: Strings = {
@@ -287,6 +288,7 @@ export const fr: Strings = {
   exportDoc: {},
   insights: {},
   vaxo: {
+    assistant: vaxoAssistantFr,
     toasts: {
       retry: 'Réessayer',
       recordingSafe: 'L’enregistrement est en sécurité sur cet ordinateur et sera envoyé tout seul.',

@@ -1,4 +1,5 @@
 import type { PluralForms } from '../types';
+import { vaxoAssistantPt } from './assistant/pt';
 import type { Strings } from './en';
 
 export const pt: Strings = {
@@ -257,6 +258,7 @@ export const pt: Strings = {
   exportDoc: {},
   insights: {},
   vaxo: {
+    assistant: vaxoAssistantPt,
     toasts: {
       retry: 'Tentar novamente',
       recordingSafe: 'A gravação está segura neste computador e será enviada sozinha.',

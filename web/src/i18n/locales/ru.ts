@@ -1,4 +1,5 @@
 import type { PluralForms } from '../types';
+import { vaxoAssistantRu } from './assistant/ru';
 import type { Strings } from './en';
 import { ruGenitive, ruInstrumental } from '../declension';
 
@@ -258,6 +259,7 @@ export const ru: Strings = {
   exportDoc: {},
   insights: {},
   vaxo: {
+    assistant: vaxoAssistantRu,
     toasts: {
       retry: 'Повторить',
       recordingSafe: 'Запись в безопасности на этом компьютере и загрузится сама.',

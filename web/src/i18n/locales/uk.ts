@@ -1,4 +1,5 @@
 import type { PluralForms } from '../types';
+import { vaxoAssistantUk } from './assistant/uk';
 import type { Strings } from './en';
 import { ukGenitive, ukInstrumental } from '../declension';
 
@@ -288,6 +289,7 @@ export const uk: Strings = {
   exportDoc: {},
   insights: {},
   vaxo: {
+    assistant: vaxoAssistantUk,
     toasts: {
       retry: 'Повторити',
       recordingSafe: 'Запис у безпеці на цьому комп’ютері й завантажиться сам.',
