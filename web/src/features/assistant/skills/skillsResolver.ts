@@ -33,7 +33,10 @@ export interface RecordingDeps {
 }
 
 export interface SkillsDeps {
-  snapshot: ScheduleSnapshot;
+  /** The assistant's schedule snapshot of a user: null while it loads. */
+  snapshot: Pick<ScheduleSnapshot, 'read'>;
+  /** The signed-in user; the cloud session's user by default. */
+  userId?: (ctx: CommandContext) => Promise<string | null>;
   schedule: (ctx: CommandContext) => Promise<ScheduleDeps | null>;
   bookingLinks: (ctx: CommandContext) => Promise<BookingLinks | null>;
   copy: (text: Promise<string>) => Promise<void>;
@@ -77,7 +80,7 @@ function planAction(req: PlanPointRequest, ctx: CommandContext): Action {
 }
 
 async function snapshotOf(ctx: CommandContext, deps: SkillsDeps) {
-  return deps.snapshot.read(await signedInUser(ctx));
+  return deps.snapshot.read(await (deps.userId ?? signedInUser)(ctx));
 }
 
 function isPast(dateKey: string, startMin: number, now: number): boolean {
