@@ -7,6 +7,9 @@ import type { CachedClient, CachedMethodology, CommandContext, Scope } from '@/f
 import { createSkillsResolver, type SkillsDeps } from '@/features/assistant/skills/skillsResolver';
 import type { InterfaceLocale } from '@/features/assistant/grammar/intents';
 
+/** Dictionary text with its no-break spaces as plain blanks, to compare with the written texts. */
+export const plain = (text: string | undefined) => (text ?? '').replace(/\u00a0/g, ' ');
+
 export const NOW = new Date(2026, 2, 10, 14, 0).getTime();
 
 export const CLIENTS: CachedClient[] = [
