@@ -4,7 +4,7 @@ import { ActionStore, WRITE_MAX, type LifecycleDeps } from '@/features/assistant
 import type { Action } from '@/features/assistant/commands/types';
 import { plain } from './harness';
 
-function setup(over: Partial<LifecycleDeps> & { open?: boolean; pinned?: boolean; online?: boolean } = {}) {
+function setup(over: Pick<Partial<LifecycleDeps>, 'submitFeedback'> & { open?: boolean; pinned?: boolean; connected?: boolean } = {}) {
   const log: string[] = [];
   const events: Array<[string, Record<string, unknown>]> = [];
   const sent: unknown[] = [];
@@ -13,7 +13,7 @@ function setup(over: Partial<LifecycleDeps> & { open?: boolean; pinned?: boolean
   const s = new ActionStore({
     strings: () => getStrings('en').vaxo.assistant,
     surface: () => 'home',
-    online: () => over.online ?? true,
+    online: () => over.connected ?? true,
     locale: () => 'de',
     dialog: {
       isOpen: () => open,
@@ -75,7 +75,7 @@ describe('action lifecycle', () => {
   });
 
   it('undo: true → undone; false → done again with the failure text', async () => {
-    const { s, events } = setup({ online: false });
+    const { s, events } = setup({ connected: false });
     let undoOk = false;
     const id = s.show('x', { id: 'archive_client', safety: 'confirm', title: 'Archive?', run: async () => ({ ok: true, undo: async () => undoOk }) });
     await s.confirm(id);
@@ -148,7 +148,7 @@ describe('write card', () => {
     expect(failing.s.message(id)?.write).toMatchObject({ status: 'failed', text: 'keeps crashing' });
     expect(plain(failing.s.message(id)?.resultText)).toBe("Didn't send. Your text is still here, please try again.");
     expect(failing.log).toContain('flash:embarrassed');
-    const offline = setup({ online: false });
+    const offline = setup({ connected: false });
     const id2 = offline.s.show('bug', { ...write, write: { topic: 'problem', text: 'keeps crashing' } });
     await offline.s.sendWrite(id2);
     expect(offline.sent).toEqual([]);

@@ -16,7 +16,7 @@ const HYPOTHESIS = /\s*\((?:hypothesis|гипотеза|гіпотеза|hipóte
 const STATUS = /\s*\(([^()]{2,20})\)\s*[.!]?\s*$/u;
 
 const STATUS_WORDS: Array<[StatusKind, RegExp]> = [
-  ['alert', /^(?:выраженность|виразність|severity|intensity)\b.*\d/iu],
+  ['alert', /^(?:выраженность|виразність|severity|intensity)\s.*\d/iu],
   ['none', /^(?:нет сдвига|без сдвига|застрял[аи]?|новая|новий|нова|немає зсуву|no shift|stuck|new)$/iu],
   ['done', /^(?:выполнено|сдвиг|преодолено|сделано|виконано|зсув|подолано|done|completed|shift|overcome)$/iu],
   ['active', /^(?:в процессе|частично|на паузе|в роботі|частково|на паузі|in progress|partly|partial|paused)$/iu],
