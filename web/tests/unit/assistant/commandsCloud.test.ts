@@ -147,3 +147,21 @@ describe('client commands', () => {
     expect(client('v')?.display_name).toBe('Velna');
   });
 });
+
+describe('the example client in a Russian interface', () => {
+  it('is Велна to the grammar and on the cards; other names stay', async () => {
+    const { displayClients } = await import('@/features/assistant/commands/caches');
+    const clients = displayClients(
+      [
+        { id: 'demo', name: 'Velna (example)', archived: false, isDemo: true, methodologyId: null },
+        { id: 'real', name: 'Velna', archived: false, isDemo: false, methodologyId: null },
+      ],
+      'ru',
+    );
+    expect(clients.map((c) => c.name)).toEqual(['Велна', 'Velna']);
+    const ctx = { ...makeContext({ locale: 'ru', clients, scope: { kind: 'practice' } }), line: 'заархивируй Велну' };
+    const action = await fullResolver(skillsDeps()).resolve(ctx.line, ctx);
+    expect(action?.id).toBe('archive_client.demo');
+    expect(displayClients([{ id: 'demo', name: 'Velna (example)', archived: false, isDemo: true, methodologyId: null }], 'en')[0].name).toBe('Velna (example)');
+  });
+});

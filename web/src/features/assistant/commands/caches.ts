@@ -2,6 +2,8 @@
 import type { SupabaseClient } from '@supabase/supabase-js';
 import { getStrings, type Locale } from '@/i18n';
 import { methodologyName } from '@/i18n/methodologyNames';
+import { exampleDisplayName } from '@/lib/timing';
+import { isRussianLike } from '@/i18n';
 import { CLIENTS_EMITTED_EVENT } from '@/features/clients/lib/clientsChanged';
 import type { CachedClient, CachedMethodology } from './types';
 
@@ -14,6 +16,15 @@ interface ClientRow {
   archived_at: string | null;
   is_demo: boolean | null;
   methodology_id: string | null;
+}
+
+/**
+ * The clients as the assistant shows and matches them: in a Russian or Ukrainian interface the
+ * example client is "Велна", so "архивируй Велну" finds it and the cards name it that way.
+ */
+export function displayClients(clients: readonly CachedClient[], locale: string): CachedClient[] {
+  const russian = isRussianLike(locale);
+  return clients.map((c) => ({ ...c, name: exampleDisplayName(c.name, russian) }));
 }
 
 export class ClientCache {
