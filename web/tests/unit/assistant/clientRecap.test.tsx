@@ -229,6 +229,25 @@ describe('recap exchange between windows', () => {
     stop();
   });
 
+  it('a saved tick reaches the other windows, drops the session data and is counted', async () => {
+    const { recordTick, onPointDone } = await import('@/features/assistant/recap/exchange');
+    fakeDesktop();
+    const heard: unknown[] = [];
+    const stop = onPointDone((p) => heard.push(p));
+    const dropped: unknown[] = [];
+    const onDrop = (e: Event) => dropped.push((e as CustomEvent).detail);
+    window.addEventListener('vantor:session-data-dropped', onDrop);
+    await new Promise((r) => setTimeout(r, 0));
+    const tracked: unknown[] = [];
+    recordTick({ pointId: 'p1', doneAt: '2026-03-10T14:00:00Z', sessionId: 's1' }, (e, p) => tracked.push([e, p]));
+    await new Promise((r) => setTimeout(r, 20));
+    expect(heard).toEqual([{ pointId: 'p1', doneAt: '2026-03-10T14:00:00Z' }]);
+    expect(dropped).toEqual([{ sessionId: 's1' }]);
+    expect(tracked).toEqual([['vaxo_widget_recap_ticked', { done: true }]]);
+    stop();
+    window.removeEventListener('vantor:session-data-dropped', onDrop);
+  });
+
   it('silence counts as no answer', async () => {
     fakeDesktop();
     expect(await requestChatRecap('c1', 30)).toBeNull();

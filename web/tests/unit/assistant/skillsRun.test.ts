@@ -237,3 +237,33 @@ describe('near-miss fallback', () => {
   });
 });
 
+
+describe('supervision writer', () => {
+  const request = { clientId: 'c-velna', clientName: 'Велна', sessionId: null, sessions: 3, format: 'individual' as const };
+
+  it('sends the request with the language and reads the answer', async () => {
+    const { writeSupervision, supervisionAnswer } = await import('@/features/assistant/skills/supervision');
+    let body: Record<string, unknown> = {};
+    const r = await writeSupervision(
+      async (b) => ((body = b), { data: { title: 'Case', text: ' The client… ', citations: [{ turn_id: 't1', segment_ids: ['s1'], start: 12, speaker: 'client', text: 'q' }, { bad: 1 }], sessions: [{ id: 's1' }, {}] }, error: null }),
+      request,
+      'подготовь к супервизии',
+      'uk',
+    );
+    expect(body).toEqual({ client_id: 'c-velna', session_id: null, sessions: 3, format: 'individual', request: 'подготовь к супервизии', language: 'uk' });
+    expect(r).toEqual({ ok: true, value: { title: 'Case', text: 'The client…', citations: [{ turnId: 't1', segmentIds: ['s1'], start: 12, sessionId: null, sessionDate: null, speaker: 'client', text: 'q' }], sessionIds: ['s1'] } });
+    if (r.ok) expect(supervisionAnswer(r.value)).toBe('**Case**\nThe client…');
+  });
+
+  it('a follow-up carries the previous text and its sessions; an empty text or an error fails', async () => {
+    const { writeSupervision } = await import('@/features/assistant/skills/supervision');
+    let body: Record<string, unknown> = {};
+    const empty = await writeSupervision(async (b) => ((body = b), { data: { text: '  ' }, error: null }), request, 'shorter', '', { text: 'old', sessionIds: ['s1'] }, 'Supervision prep');
+    expect(body).toMatchObject({ previous: 'old', session_ids: ['s1'], language: 'ru' });
+    expect(empty).toEqual({ ok: false, code: 'failed' });
+    expect(await writeSupervision(async () => ({ data: null, error: { code: 'no_session' } }), request, 'x', 'en')).toEqual({ ok: false, code: 'no_session' });
+    expect(await writeSupervision(() => Promise.reject(new Error('down')), request, 'x', 'en')).toEqual({ ok: false, code: 'failed' });
+    const titled = await writeSupervision(async () => ({ data: { text: 'T' }, error: null }), request, 'x', 'en', null, 'Supervision prep');
+    expect(titled.ok && titled.value.title).toBe('Supervision prep');
+  });
+});

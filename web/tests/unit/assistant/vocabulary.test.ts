@@ -5,7 +5,9 @@ import { Vocabulary, pageVocabulary } from '@/features/assistant/vocabulary/voca
 import { normaliseRequest } from '@/features/assistant/vocabulary/normalise';
 import { parseCommand } from '@/features/assistant/grammar/parseCommand';
 import { readDate } from '@/features/assistant/skills/dates';
-import { PACK_CACHE_KEY, refreshVocabulary, validatePack } from '@/features/assistant/vocabulary/pack';
+import { PACK_CACHE_KEY, PACK_FRESH_MS, fetchServicePack, refreshVocabulary, validatePack } from '@/features/assistant/vocabulary/pack';
+import { getSupabaseClient, resetCloudForTests } from '@/cloud/client';
+import { serveFakeCloud } from '../helpers';
 import grammarFile from './cases/grammar.json';
 import { detectMethodology } from '@/features/assistant/grammar/methodology';
 
@@ -172,5 +174,32 @@ describe('a pack override re-runs grammar cases with the new tables', () => {
     expect(readDate('на пятницу', now)).toBeNull();
     pageVocabulary.reset();
     expect(readDate('на пятницу', now)).toBe('2026-03-13');
+  });
+});
+
+describe('refresh through the service', () => {
+  let cloudUrl = '';
+  let seed: (pack: unknown) => void = () => undefined;
+  serveFakeCloud((cloud) => {
+    cloudUrl = cloud.url;
+    seed = (pack) => void (cloud.seedState.vocabPack = pack);
+  });
+  afterEach(() => {
+    pageVocabulary.reset();
+    localStorage.clear();
+    resetCloudForTests();
+  });
+
+  it('asks `vaxo_vocab` of the signed-in user and applies its pack', async () => {
+    expect(cloudUrl).not.toBe('');
+    const c = getSupabaseClient()!;
+    const { error } = await c.auth.signInWithPassword({ email: 'demo@vantor.test', password: 'demo-password' });
+    expect(error).toBeNull();
+    seed({ version: 'srv-1', lists: { tail: 'danke schön' } });
+    expect(await refreshVocabulary({ fetchPack: fetchServicePack })).toBe('applied');
+    expect(normaliseRequest('öffne den Kalender, danke schön')).toBe('öffne den Kalender');
+    seed({ version: 'srv-1', lists: { tail: 'something else' } });
+    localStorage.setItem(PACK_CACHE_KEY, JSON.stringify({ ...JSON.parse(localStorage.getItem(PACK_CACHE_KEY)!), fetchedAt: 0 }));
+    expect(await refreshVocabulary({ fetchPack: fetchServicePack, now: () => PACK_FRESH_MS + 1 })).toBe('unchanged');
   });
 });

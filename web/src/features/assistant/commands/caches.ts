@@ -29,7 +29,7 @@ export function displayClients(clients: readonly CachedClient[], locale: string)
 
 export class ClientCache {
   private list: CachedClient[] = [];
-  private readAt = 0;
+  private readAt: number | null = null;
   private gen = 0;
   private pending: Promise<CachedClient[]> | null = null;
 
@@ -47,7 +47,7 @@ export class ClientCache {
 
   invalidate(): void {
     this.gen += 1;
-    this.readAt = 0;
+    this.readAt = null;
     this.pending = null;
   }
 
@@ -57,7 +57,7 @@ export class ClientCache {
   }
 
   async get(): Promise<CachedClient[]> {
-    if (this.readAt > 0 && this.now() - this.readAt < CACHE_FRESH_MS) return this.list;
+    if (this.readAt !== null && this.now() - this.readAt < CACHE_FRESH_MS) return this.list;
     if (this.pending) return this.pending;
     const gen = this.gen;
     const p = this.read()
@@ -78,7 +78,7 @@ export class ClientCache {
 
   /** Re-reads unless the cache is younger than 2 s; true when it re-read. */
   async refresh(): Promise<boolean> {
-    if (this.readAt > 0 && this.now() - this.readAt < FORCED_REFRESH_MIN_MS) return false;
+    if (this.readAt !== null && this.now() - this.readAt < FORCED_REFRESH_MIN_MS) return false;
     this.invalidate();
     await this.get();
     return true;
@@ -111,7 +111,7 @@ export function methodologyDisplayName(row: MethodologyRow, locale: Locale): str
 
 export class MethodologyCache {
   private list: CachedMethodology[] = [];
-  private readAt = 0;
+  private readAt: number | null = null;
   private readLocale: Locale | null = null;
 
   constructor(
@@ -121,11 +121,11 @@ export class MethodologyCache {
 
   reset(): void {
     this.list = [];
-    this.readAt = 0;
+    this.readAt = null;
   }
 
   async get(locale: Locale): Promise<CachedMethodology[]> {
-    if (this.readAt > 0 && this.readLocale === locale && this.now() - this.readAt < CACHE_FRESH_MS) return this.list;
+    if (this.readAt !== null && this.readLocale === locale && this.now() - this.readAt < CACHE_FRESH_MS) return this.list;
     const c = this.cloud();
     if (!c) return this.list;
     const uid = (await c.auth.getSession()).data.session?.user.id ?? null;

@@ -1,7 +1,8 @@
 // The chat window's and the widget's side of the recap exchange with the main window, and the plan
 // point ticks that travel between windows.
-import { emit, isDesktopShell, listen } from '@/desktop';
+import { emit, isDesktopShell, listen, listenReady } from '@/desktop';
 import type { ClientRecap, WidgetRecapSummary } from '@/features/quickStart/lib/recap';
+import { SESSION_DATA_DROPPED } from './notes';
 
 export const CHAT_REQUEST = 'vantor-vaxo-chat-recap-request';
 export const CHAT_ANSWER = 'vantor-vaxo-chat-recap';
@@ -18,16 +19,13 @@ type Answer<T> = { clientId: string } & T;
 
 /** Sends a request and waits for the answer about the same client; silence counts as no answer. */
 async function ask<T>(request: string, answer: string, clientId: string, timeoutMs: number): Promise<Answer<T> | null> {
-  let stop: () => void = () => undefined;
-  let timer: ReturnType<typeof setTimeout> | undefined;
-  const got = new Promise<Answer<T> | null>((resolve) => {
-    stop = listen<Answer<T>>(answer, (p) => {
-      if (p && typeof p === 'object' && p.clientId === clientId) resolve(p);
-    });
-    timer = setTimeout(() => resolve(null), timeoutMs);
+  let resolve: (v: Answer<T> | null) => void = () => undefined;
+  const got = new Promise<Answer<T> | null>((r) => (resolve = r));
+  // The listener is in place before the request goes out, so a quick answer is not missed.
+  const stop = await listenReady<Answer<T>>(answer, (p) => {
+    if (p && typeof p === 'object' && p.clientId === clientId) resolve(p);
   });
-  // The listener must be in place before the main window can answer.
-  await Promise.resolve();
+  const timer = setTimeout(() => resolve(null), timeoutMs);
   await emit(request, { clientId });
   const result = await got;
   clearTimeout(timer);
@@ -71,6 +69,20 @@ export function onPointDone(cb: (p: PointDone) => void): () => void {
   };
   window.addEventListener(POINT_DONE, handler);
   return () => window.removeEventListener(POINT_DONE, handler);
+}
+
+/**
+ * After a tick was saved: the other windows hear it, the session's cached notes go stale, and the
+ * tick is counted.
+ */
+export function recordTick(p: PointDone & { sessionId: string }, track: (e: string, props: Record<string, unknown>) => void): void {
+  announcePointDone({ pointId: p.pointId, doneAt: p.doneAt });
+  try {
+    window.dispatchEvent(new CustomEvent(SESSION_DATA_DROPPED, { detail: { sessionId: p.sessionId } }));
+  } catch {
+    /* no window */
+  }
+  track('vaxo_widget_recap_ticked', { done: p.doneAt !== null });
 }
 
 /** The widget's recap hint shows only with open items, not before 3 s; answers after 2 min are late. */

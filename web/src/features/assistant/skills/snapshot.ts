@@ -9,7 +9,7 @@ export const SNAPSHOT_FRESH_MS = 300_000;
 export class ScheduleSnapshot {
   private data: ScheduleData | null = null;
   private userId: string | null = null;
-  private readAt = 0;
+  private readAt: number | null = null;
   private loading: Promise<void> | null = null;
   private gen = 0;
 
@@ -25,11 +25,11 @@ export class ScheduleSnapshot {
     if (this.userId !== userId) {
       this.gen += 1;
       this.userId = userId;
-      this.readAt = 0;
+      this.readAt = null;
       this.loading = null;
       this.data = readCache(userId)?.data ?? null;
     }
-    if (this.readAt === 0 || this.now() - this.readAt >= SNAPSHOT_FRESH_MS) void this.load(userId);
+    if (this.readAt === null || this.now() - this.readAt >= SNAPSHOT_FRESH_MS) void this.load(userId);
     return this.data;
   }
 
@@ -49,7 +49,7 @@ export class ScheduleSnapshot {
     this.gen += 1;
     this.data = null;
     this.userId = null;
-    this.readAt = 0;
+    this.readAt = null;
     this.loading = null;
   }
 

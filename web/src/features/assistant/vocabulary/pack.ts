@@ -1,4 +1,5 @@
 // Vocabulary packs from the service: validated, cached in local storage, refreshed hourly.
+import { callFunction } from '@/cloud/client';
 import { readJson, writeLocal } from '@/lib/storage';
 import { pageVocabulary, type Vocabulary } from './vocabulary';
 
@@ -67,6 +68,13 @@ export async function refreshVocabulary(deps: RefreshDeps): Promise<RefreshOutco
   if (changed && !vocab.applyPack(pack.lists)) return 'failed';
   writeLocal(PACK_CACHE_KEY, JSON.stringify({ ...pack, fetchedAt: now() }));
   return changed ? 'applied' : 'unchanged';
+}
+
+/** The service's pack: the server function `vaxo_vocab` with an empty body. */
+export async function fetchServicePack(): Promise<unknown> {
+  const r = await callFunction<unknown>('vaxo_vocab', {});
+  if (r.error) throw new Error(r.error.code);
+  return r.data;
 }
 
 /**
