@@ -1,28 +1,19 @@
 // The assistant's client and methodology caches and its schedule snapshot.
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import type { SupabaseClient } from '@supabase/supabase-js';
-import { startFakeCloud } from '../../../fakes/cloud/server.mjs';
-import { signedInClient } from '../helpers';
 import { ClientCache, MethodologyCache } from '@/features/assistant/commands/caches';
 import { CLIENTS_EMITTED_EVENT } from '@/features/clients/lib/clientsChanged';
 import { ScheduleSnapshot, SNAPSHOT_FRESH_MS } from '@/features/assistant/skills/snapshot';
 import { writeCache } from '@/features/schedule/lib/cache';
 import { defaultSettings } from '@/features/schedule/lib/settings';
 import { seriesToRow } from '@/features/schedule/api/rows';
-import { SCHEDULE } from './harness';
+import { type FakeCloud, SCHEDULE, withFakeCloud } from './harness';
 
-type Cloud = Awaited<ReturnType<typeof startFakeCloud>>;
-let cloud: Cloud;
+let cloud: FakeCloud;
 let sb: SupabaseClient;
 let userId: string;
 
-beforeAll(async () => {
-  cloud = await startFakeCloud();
-  ({ client: sb, userId } = await signedInClient(cloud));
-});
-afterAll(async () => {
-  await cloud.close();
-});
+withFakeCloud((s) => ({ cloud, sb, userId } = s));
 beforeEach(() => {
   localStorage.clear();
   for (const t of ['clients', 'methodologies', 'user_methodologies', 'appointments']) cloud.tables.table(t).splice(0);

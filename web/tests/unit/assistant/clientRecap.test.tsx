@@ -1,10 +1,9 @@
 // The client recap: its data and decisions, the feedback link, headings, the exchange between
 // windows and the card.
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import type { SupabaseClient } from '@supabase/supabase-js';
-import { startFakeCloud } from '../../../fakes/cloud/server.mjs';
-import { fakeDesktop, noDesktop, signedInClient } from '../helpers';
+import { fakeDesktop, noDesktop } from '../helpers';
 import { readClientRecap, RecapResponder, type ClientRecap } from '@/features/quickStart/lib/recap';
 import { shouldOffer, FeedbackLinks, FeedbackInvites, readLink } from '@/features/assistant/recap/feedbackLink';
 import { safeHref, parsePointText, type Inline } from '@/features/assistant/recap/pointText';
@@ -14,22 +13,15 @@ import { requestChatRecap, requestWidgetRecap, hintDecision } from '@/features/a
 import { RecapCard } from '@/features/assistant/recap/RecapCard';
 import { getStrings } from '@/i18n';
 import file from './cases/recapDecisions.json';
-import { plain } from './harness';
+import { type FakeCloud, plain, withFakeCloud } from './harness';
 
-type Cloud = Awaited<ReturnType<typeof startFakeCloud>>;
-let cloud: Cloud;
+let cloud: FakeCloud;
 let sb: SupabaseClient;
 let userId: string;
 const NOW = Date.parse('2026-03-10T14:00:00Z');
 const at = (s: string | null) => (s === null ? null : Date.parse(s));
 
-beforeAll(async () => {
-  cloud = await startFakeCloud();
-  ({ client: sb, userId } = await signedInClient(cloud));
-});
-afterAll(async () => {
-  await cloud.close();
-});
+withFakeCloud((s) => ({ cloud, sb, userId } = s));
 beforeEach(() => {
   for (const t of ['clients', 'sessions', 'note_points', 'notes', 'methodologies', 'client_agreement_headings', 'client_feedback_invites', 'session_notes', 'user_methodologies', 'therapist_profiles']) {
     cloud.tables.table(t).splice(0);

@@ -1,8 +1,6 @@
 // Client commands run through the action lifecycle against the fake cloud.
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import type { SupabaseClient } from '@supabase/supabase-js';
-import { startFakeCloud } from '../../../fakes/cloud/server.mjs';
-import { signedInClient } from '../helpers';
 import { ActionStore, type ActionMessage } from '@/features/assistant/commands/actionStore';
 import { ClientCache } from '@/features/assistant/commands/caches';
 import type { CommandContext } from '@/features/assistant/commands/types';
@@ -10,10 +8,9 @@ import { seriesToRow } from '@/features/schedule/api/rows';
 import { clearUpcoming } from '@/features/assistant/skills/scheduleOps';
 import { loadSchedule } from '@/features/schedule/api/service';
 import { getStrings } from '@/i18n';
-import { fullResolver, makeContext, METHODOLOGIES, NOW, plain, skillsDeps } from './harness';
+import { type FakeCloud, METHODOLOGIES, NOW, fullResolver, makeContext, plain, skillsDeps, withFakeCloud } from './harness';
 
-type Cloud = Awaited<ReturnType<typeof startFakeCloud>>;
-let cloud: Cloud;
+let cloud: FakeCloud;
 let sb: SupabaseClient;
 let userId: string;
 let nextId = 0;
@@ -61,13 +58,7 @@ async function run(line: string, option?: string): Promise<{ s: ActionStore; msg
 const client = (id: string) => cloud.tables.table('clients').find((r) => r.id === id);
 const clientWrites = (mark: number) => cloud.calls.slice(mark).filter((c) => c.kind === 'table' && c.table === 'clients' && c.method === 'PATCH');
 
-beforeAll(async () => {
-  cloud = await startFakeCloud();
-  ({ client: sb, userId } = await signedInClient(cloud));
-});
-afterAll(async () => {
-  await cloud.close();
-});
+withFakeCloud((s) => ({ cloud, sb, userId } = s));
 beforeEach(() => {
   cloud.tables.table('clients').splice(0);
   cloud.tables.table('appointments').splice(0);

@@ -1,7 +1,12 @@
 // A command context for the assistant's tests: fixture clients and methodologies, fake app hooks
 // that record what they were asked to do, flags, and the skills resolver with a fixed schedule.
+import { afterAll, beforeAll } from 'vitest';
+import type { SupabaseClient } from '@supabase/supabase-js';
+import { startFakeCloud } from '../../../fakes/cloud/server.mjs';
+import { signedInClient } from '../helpers';
 import { getStrings, type Locale } from '@/i18n';
-import type { ScheduleData, Series } from '@/features/schedule/lib/types';
+import type { ScheduleData } from '@/features/schedule/lib/types';
+import { rule, series } from '../schedule/fixtures';
 import { CommandResolver } from '@/features/assistant/commands/resolver';
 import type { CachedClient, CachedMethodology, CommandContext, Scope } from '@/features/assistant/commands/types';
 import { createSkillsResolver, type SkillsDeps } from '@/features/assistant/skills/skillsResolver';
@@ -26,30 +31,10 @@ export const METHODOLOGIES: CachedMethodology[] = [
   { id: 'm-act', slug: 'act', name: 'ACT', names: ['ACT'], selected: false },
 ];
 
-const series = (over: Partial<Series>): Series => ({
-  id: 's',
-  kind: 'appointment',
-  clientId: 'v',
-  clientName: 'Velna',
-  dateKey: '2026-03-05',
-  startMin: 1080,
-  durationMin: 50,
-  status: 'confirmed',
-  mode: 'online',
-  location: null,
-  videoLink: null,
-  price: null,
-  recurrence: null,
-  timeZone: 'UTC',
-  sessionId: null,
-  createdAtMs: 0,
-  ...over,
-});
-
 /** Velna (Latin) every Thursday at 18:00; Велна once, Friday 13 March at 10:00. */
 export const SCHEDULE: ScheduleData = {
   appointments: [
-    series({ id: 'weekly-v', recurrence: { kind: 'weekly', every: 1, unit: 'week', weekdays: [], end: 'never', untilDateKey: null } }),
+    series({ id: 'weekly-v', clientId: 'v', clientName: 'Velna', dateKey: '2026-03-05', startMin: 1080, recurrence: rule() }),
     series({ id: 'single-vr', clientId: 'vr', clientName: 'Велна', dateKey: '2026-03-13', startMin: 600 }),
   ],
   seriesSplits: {},
@@ -152,4 +137,19 @@ export function fullResolver(deps: SkillsDeps = skillsDeps()): CommandResolver {
   const r = new CommandResolver();
   r.register([createSkillsResolver(deps)]);
   return r;
+}
+
+export type FakeCloud = Awaited<ReturnType<typeof startFakeCloud>>;
+
+/** The fake cloud for the suite, with a client signed in as its seeded therapist. */
+export function withFakeCloud(ready: (s: { cloud: FakeCloud; sb: SupabaseClient; userId: string }) => void): void {
+  let cloud: FakeCloud | undefined;
+  beforeAll(async () => {
+    cloud = await startFakeCloud();
+    const { client, userId } = await signedInClient(cloud);
+    ready({ cloud, sb: client, userId });
+  });
+  afterAll(async () => {
+    await cloud?.close();
+  });
 }

@@ -1,13 +1,13 @@
 // The assistant's schedule edits against the fake cloud: each lands whole, undo puts it back, an
 // injected failure leaves every row as it was, and every write is filtered by the therapist.
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { type FakeCloud, withFakeCloud } from './harness';
+import { beforeEach, describe, expect, it } from 'vitest';
 import type { SupabaseClient } from '@supabase/supabase-js';
-import { startFakeCloud } from '../../../fakes/cloud/server.mjs';
-import { signedInClient } from '../helpers';
 import { loadSchedule } from '@/features/schedule/api/service';
 import { seriesToRow } from '@/features/schedule/api/rows';
 import { expand } from '@/features/schedule/lib/recurrence';
-import type { Occurrence, RepeatRule, Series } from '@/features/schedule/lib/types';
+import type { Occurrence, Series } from '@/features/schedule/lib/types';
+import { rule, series as fixtureSeries } from '../schedule/fixtures';
 import {
   cancelAppointment,
   clearUpcoming,
@@ -17,37 +17,18 @@ import {
   type ScheduleDeps,
 } from '@/features/assistant/skills/scheduleOps';
 
-type Cloud = Awaited<ReturnType<typeof startFakeCloud>>;
-let cloud: Cloud;
+let cloud: FakeCloud;
 let sb: SupabaseClient;
 let userId: string;
 let ids = 0;
 
 const NOW = new Date(2026, 2, 10, 14, 0).getTime();
 const TABLES = ['appointments', 'appointment_series_splits', 'appointment_instance_overrides'];
-const weekly: RepeatRule = { kind: 'weekly', every: 1, unit: 'week', weekdays: [], end: 'never', untilDateKey: null };
+const weekly = rule();
 
-function series(over: Partial<Series>): Series {
-  return {
-    id: 'x',
-    kind: 'appointment',
-    clientId: 'c-velna',
-    clientName: 'Velna',
-    dateKey: '2026-03-05',
-    startMin: 1080,
-    durationMin: 50,
-    status: 'confirmed',
-    mode: 'offline',
-    location: 'Room 4',
-    videoLink: null,
-    price: 80,
-    recurrence: null,
-    timeZone: 'UTC',
-    sessionId: null,
-    createdAtMs: Date.UTC(2026, 0, 1),
-    ...over,
-  };
-}
+/** An appointment of Velna's, in the office, 80 per session. */
+const series = (over: Partial<Series>): Series =>
+  fixtureSeries({ clientId: 'c-velna', clientName: 'Velna', dateKey: '2026-03-05', startMin: 1080, mode: 'offline', location: 'Room 4', price: 80, ...over });
 
 async function rows(): Promise<Record<string, unknown[]>> {
   const out: Record<string, unknown[]> = {};
@@ -82,13 +63,7 @@ function writesSince(mark: number) {
   return cloud.calls.slice(mark).filter((c) => c.kind === 'table' && c.method !== 'GET' && TABLES.includes(c.table));
 }
 
-beforeAll(async () => {
-  cloud = await startFakeCloud();
-  ({ client: sb, userId } = await signedInClient(cloud));
-});
-afterAll(async () => {
-  await cloud.close();
-});
+withFakeCloud((s) => ({ cloud, sb, userId } = s));
 beforeEach(() => {
   for (const t of TABLES) cloud.tables.table(t).splice(0);
   cloud.tables.seed('appointments', userId, [

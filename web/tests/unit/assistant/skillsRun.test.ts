@@ -1,17 +1,14 @@
 // Running the skills' actions: plan points, recaps, processing, the booking link, recording.
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import type { SupabaseClient } from '@supabase/supabase-js';
-import { startFakeCloud } from '../../../fakes/cloud/server.mjs';
-import { signedInClient } from '../helpers';
 import { CloudBookingLinks } from '@/features/assistant/skills/bookingLink';
 import { bookingToken, longToken } from '@/features/assistant/skills/tokens';
 import { copyPending } from '@/features/assistant/skills/clipboard';
 import { nearMissFallback } from '@/features/assistant/commands/fallback';
 import type { Action, CachedClient, CommandContext } from '@/features/assistant/commands/types';
-import { fullResolver, makeContext, plain, skillsDeps } from './harness';
+import { type FakeCloud, fullResolver, makeContext, plain, skillsDeps, withFakeCloud } from './harness';
 
-type Cloud = Awaited<ReturnType<typeof startFakeCloud>>;
-let cloud: Cloud;
+let cloud: FakeCloud;
 let sb: SupabaseClient;
 let userId: string;
 
@@ -27,13 +24,7 @@ async function resolveAndRun(line: string, ctx = ctxWith(line), deps = skillsDep
   return { action, result: await action.run!(option) };
 }
 
-beforeAll(async () => {
-  cloud = await startFakeCloud();
-  ({ client: sb, userId } = await signedInClient(cloud));
-});
-afterAll(async () => {
-  await cloud.close();
-});
+withFakeCloud((s) => ({ cloud, sb, userId } = s));
 beforeEach(() => {
   for (const t of ['sessions', 'note_points', 'therapist_profiles', 'booking_links']) cloud.tables.table(t).splice(0);
 });

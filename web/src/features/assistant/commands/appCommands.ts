@@ -1,7 +1,7 @@
 // Intents about the app itself turned into actions: help, version, updates, terms, hints, theme,
 // language, sound, screens, settings, the show-the-way cards, incomplete commands, write to maker.
 import type { Intent, SettingsSection, Term } from '../grammar/intents';
-import { failureResult } from './results';
+import { failureResult, opens } from './results';
 import type { Action, CommandContext, OperationResult } from './types';
 
 export const FLAG_INSIGHTS = 'vantor-insights';
@@ -40,10 +40,7 @@ function openSectionAction(id: string, title: string, section: SettingsSection, 
     title,
     openLabel: label,
     navigates: true,
-    run: async () => {
-      ctx.app.openSettings(section);
-      return done();
-    },
+    run: opens(() => ctx.app.openSettings(section)),
   };
 }
 
@@ -127,10 +124,7 @@ export function appAction(intent: Intent, ctx: CommandContext): Action | null {
         safety: 'instant',
         title: s.nav[intent.target],
         navigates: true,
-        run: async () => {
-          ctx.app.openScreen(intent.target);
-          return done();
-        },
+        run: opens(() => ctx.app.openScreen(intent.target)),
       };
     }
     case 'settings': {
@@ -140,10 +134,7 @@ export function appAction(intent: Intent, ctx: CommandContext): Action | null {
         safety: 'instant',
         title: s.nav.settings(s.nav.sections[intent.section]),
         navigates: true,
-        run: async () => {
-          ctx.app.openSettings(intent.section);
-          return done();
-        },
+        run: opens(() => ctx.app.openSettings(intent.section)),
       };
     }
     case 'incomplete': {

@@ -2,7 +2,7 @@
 import type { Intent } from '../grammar/intents';
 import { keepGivenName } from '../grammar/keepName';
 import { showTheWayAction } from './appCommands';
-import { failureResult, signedInUser } from './results';
+import { failureResult, opens, signedInUser } from './results';
 import { resolveClient, scopeClientId, type ClientMode } from './resolveClient';
 import type { Action, CachedClient, CommandContext, OperationResult } from './types';
 
@@ -87,10 +87,7 @@ function clientMethodology(intent: Extract<Intent, { kind: 'clientMethodology' }
       title: t.methodologyNotSelected(m.name),
       openLabel: t.openAccount,
       navigates: true,
-      run: async () => {
-        ctx.app.openSettings('account');
-        return { ok: true };
-      },
+      run: opens(() => ctx.app.openSettings('account')),
     };
   }
   if (c.methodologyId === m.id) return { id: 'client_methodology.same', safety: 'instant', title: t.methodologySame(c.name, m.name) };
@@ -120,10 +117,7 @@ function archiveClient(intent: Extract<Intent, { kind: 'archiveClient' }>, ctx: 
       title: t.demo,
       openLabel: t.openName(c.name),
       navigates: true,
-      run: async () => {
-        ctx.app.openClient(c.id, null);
-        return { ok: true };
-      },
+      run: opens(() => ctx.app.openClient(c.id, null)),
     };
   }
   if (c.archived) return { id: 'archive_client.already', safety: 'instant', title: t.alreadyArchived(c.name) };
@@ -180,10 +174,7 @@ function openClient(intent: Extract<Intent, { kind: 'openClient' }>, ctx: Comman
     safety: 'instant',
     title: ctx.strings.clients.open(c.name),
     navigates: true,
-    run: async () => {
-      ctx.app.openClient(c.id, intent.tab);
-      return { ok: true };
-    },
+    run: opens(() => ctx.app.openClient(c.id, intent.tab)),
   };
 }
 
@@ -253,10 +244,7 @@ export function clientAction(intent: ClientIntent, ctx: CommandContext): Action 
         safety: 'instant',
         title: intent.name ? t.addNamed(intent.name) : t.add,
         navigates: true,
-        run: async () => {
-          ctx.app.openAddClient(intent.name);
-          return { ok: true };
-        },
+        run: opens(() => ctx.app.openAddClient(intent.name)),
       };
     }
     case 'openClient':

@@ -12,3 +12,11 @@ export function signedInUser(ctx: Pick<CommandContext, 'cloud'>): Promise<string
     .then((r) => r.data.session?.user.id ?? null)
     .catch(() => null);
 }
+
+/** An operation that only opens something: it always succeeds. */
+export function opens(go: () => void): () => Promise<OperationResult> {
+  return async () => {
+    go();
+    return { ok: true };
+  };
+}

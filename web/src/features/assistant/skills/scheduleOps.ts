@@ -115,7 +115,12 @@ function findAgain(data: ScheduleData, instance: Occurrence): Occurrence | null 
   return expand(data, instance.dateKey, instance.dateKey).find((o) => o.instanceId === instance.instanceId) ?? null;
 }
 
-export async function moveAppointment(deps: ScheduleDeps, instance: Occurrence, dateKey: DateKey, startMin: number, scope: M.Scope): Promise<ScheduleResult> {
+/** An edit of one occurrence, computed against the schedule as it is now. */
+async function editOccurrence(
+  deps: ScheduleDeps,
+  instance: Occurrence,
+  build: (data: ScheduleData, occ: Occurrence, ctx: M.MutationContext) => M.Mutation,
+): Promise<ScheduleResult> {
   let loaded;
   try {
     loaded = await loadSchedule(deps.cloud, deps.userId);
@@ -124,23 +129,17 @@ export async function moveAppointment(deps: ScheduleDeps, instance: Occurrence, 
   }
   const occ = findAgain(loaded.data, instance);
   if (!occ) return { ok: false, reason: 'gone' };
-  const m = M.move(loaded.data, occ, dateKey, startMin, occ.recurring ? scope : 'this', mutationContext(deps));
+  const m = build(loaded.data, occ, mutationContext(deps));
   if (!(await apply(deps, m, loaded.settings))) return { ok: false, reason: 'failed' };
   return { ok: true, undo: undoOf(deps, m) };
 }
 
-export async function cancelAppointment(deps: ScheduleDeps, instance: Occurrence, scope: M.Scope): Promise<ScheduleResult> {
-  let loaded;
-  try {
-    loaded = await loadSchedule(deps.cloud, deps.userId);
-  } catch {
-    return { ok: false, reason: 'failed' };
-  }
-  const occ = findAgain(loaded.data, instance);
-  if (!occ) return { ok: false, reason: 'gone' };
-  const m = M.remove(loaded.data, occ.instanceId, occ.recurring ? scope : 'this', mutationContext(deps));
-  if (!(await apply(deps, m, loaded.settings))) return { ok: false, reason: 'failed' };
-  return { ok: true, undo: undoOf(deps, m) };
+export function moveAppointment(deps: ScheduleDeps, instance: Occurrence, dateKey: DateKey, startMin: number, scope: M.Scope): Promise<ScheduleResult> {
+  return editOccurrence(deps, instance, (data, occ, ctx) => M.move(data, occ, dateKey, startMin, occ.recurring ? scope : 'this', ctx));
+}
+
+export function cancelAppointment(deps: ScheduleDeps, instance: Occurrence, scope: M.Scope): Promise<ScheduleResult> {
+  return editOccurrence(deps, instance, (data, occ, ctx) => M.remove(data, occ.instanceId, occ.recurring ? scope : 'this', ctx));
 }
 
 /**
