@@ -370,6 +370,14 @@ export async function startFakeCloud(options = {}) {
       seedState.feedbackLinks.set(user.id, link);
       return link;
     },
+    client_feedback_summary: (args, user) => {
+      if (!user) throw new TableError(401, '42501', 'permission denied');
+      return { state: 'empty', months: Number(args.p_months) || 0, answers: [] };
+    },
+    client_feedback_hide: (args, user) => {
+      if (!user) throw new TableError(401, '42501', 'permission denied');
+      return typeof args.p_id === 'string' && args.p_id !== '';
+    },
     claim_client_test_links: (_args, user) => {
       if (!user) throw new TableError(401, '42501', 'permission denied');
       return [{ links_claimed: 0, clients_created: 0 }];

@@ -7,7 +7,7 @@ import { fakeDesktop, noDesktop } from '../helpers';
 import { readClientRecap, RecapResponder, type ClientRecap } from '@/features/quickStart/lib/recap';
 import { shouldOffer, FeedbackLinks, FeedbackInvites, readLink } from '@/features/assistant/recap/feedbackLink';
 import { safeHref, parsePointText, type Inline } from '@/features/assistant/recap/pointText';
-import { blockHeadings, groupBlocks, noteBlocks, setPointDone, addSessionNote, removeSessionNote, nextSessionPreparation } from '@/features/assistant/recap/notes';
+import { blockHeadings, groupBlocks, noteBlocks, setPointDone, addSessionNote, removeSessionNote, nextSessionPreparation, editPoint, transcriptExcerpts } from '@/features/assistant/recap/notes';
 import { AgreementHeadings, interleave } from '@/features/assistant/recap/headings';
 import { requestChatRecap, requestWidgetRecap, hintDecision } from '@/features/assistant/recap/exchange';
 import { RecapCard } from '@/features/assistant/recap/RecapCard';
@@ -23,7 +23,7 @@ const at = (s: string | null) => (s === null ? null : Date.parse(s));
 
 withFakeCloud((s) => ({ cloud, sb, userId } = s));
 beforeEach(() => {
-  for (const t of ['clients', 'sessions', 'note_points', 'notes', 'methodologies', 'client_agreement_headings', 'client_feedback_invites', 'session_notes', 'user_methodologies', 'therapist_profiles']) {
+  for (const t of ['clients', 'sessions', 'note_points', 'notes', 'transcripts', 'methodologies', 'client_agreement_headings', 'client_feedback_invites', 'session_notes', 'user_methodologies', 'therapist_profiles']) {
     cloud.tables.table(t).splice(0);
   }
 });
@@ -96,6 +96,35 @@ describe('note data', () => {
     expect(await noteBlocks(sb, 's1')).toEqual({ sessionDate: '2026-03-01', blocks: [{ key: 'agreements', title: 'Agreed', points: [{ id: 'p', text: 'Walk' }] }] });
   });
 
+  it('editing a point stores the trimmed text as written by hand', async () => {
+    cloud.tables.seed('note_points', userId, [{ id: 'p', text: 'old', source: 'ai', nli_status: 'passed', nli_min_score: 0.9 }]);
+    expect(await editPoint(sb, 'p', '  new text ')).toBe(true);
+    expect(cloud.tables.table('note_points')[0]).toMatchObject({ text: 'new text', source: 'manual', nli_status: null, nli_min_score: null });
+    expect(await editPoint(sb, 'p', '   ')).toBe(false);
+  });
+
+  it('transcript excerpts come from the latest transcript of the latest ready session', async () => {
+    cloud.tables.seed('sessions', userId, [{ id: 's1', client_id: 'c1', session_date: '2026-03-01', status: 'ready', note_status: 'ready' }]);
+    cloud.tables.seed('transcripts', userId, [
+      { session_id: 's1', created_at: '2026-03-01T10:00:00Z', segments: [{ id: 'old', text: 'old' }] },
+      {
+        session_id: 's1',
+        created_at: '2026-03-02T10:00:00Z',
+        segments: [
+          { id: 'a', text: 'How are you?', speaker: 'Therapist', start: 1.5 },
+          { text: 'Tired.', speaker_label: 'Клиент', start_seconds: 4 },
+          { id: 'c', text: 'Hm', role: 'unknown', start_time: 9 },
+        ],
+      },
+    ]);
+    const got = await transcriptExcerpts(sb, 'c1', ['a', 'segment-1', 'c', 'old']);
+    expect([...got.values()]).toEqual([
+      { id: 'a', text: 'How are you?', sessionId: 's1', speakerRole: 'therapist', startSeconds: 1.5 },
+      { id: 'segment-1', text: 'Tired.', sessionId: 's1', speakerRole: 'client', startSeconds: 4 },
+      { id: 'c', text: 'Hm', sessionId: 's1', speakerRole: null, startSeconds: 9 },
+    ]);
+  });
+
   it('a tick needs a point that is not deleted', async () => {
     cloud.tables.seed('note_points', userId, [
       { id: 'live', session_id: 's1', deleted_at: null, done_at: null },
@@ -152,6 +181,13 @@ describe('feedback link', () => {
     links.reset();
     const enabled = await links.link('enable');
     expect('link' in enabled && enabled.link.active).toBe(true);
+  });
+
+  it('summary and hiding read the service replies', async () => {
+    const links = new FeedbackLinks(sb, 'https://vantor.test');
+    expect(await links.summary(3)).toMatchObject({ state: 'empty', months: 3 });
+    expect(await links.hide('answer-1')).toBe(true);
+    expect(await links.hide('')).toBe(false);
   });
 
   it('dismissing counts up to ten and offering records the time', async () => {
