@@ -16,6 +16,10 @@ export const SCHEMA = {
   note_points: { unique: [] },
   notes: { unique: [] },
   transcripts: { unique: [] },
+  user_methodologies: { unique: [['user_id', 'methodology_id']] },
+  booking_links: { unique: [['token']] },
+  client_agreement_headings: { unique: [] },
+  client_feedback_invites: { unique: [['therapist_id', 'client_id']] },
 };
 
 /** Read-only views and the table each one shows. */

@@ -34,5 +34,7 @@ export function startFakeCloud(options?: {
     seed(name: string, owner: string, rows: any[]): void;
   };
   setClock(fn: () => number): void;
+  // eslint-disable-next-line @typescript-eslint/no-explicit-any
+  seedState: { vocabPack: any; feedback: any[]; feedbackLinks: Map<string, { token: string; active: boolean }> };
   close(): Promise<void>;
 }>;

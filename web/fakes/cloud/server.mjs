@@ -461,6 +461,16 @@ export async function startFakeCloud(options = {}) {
       tables.remove('sessions', user.id, new URLSearchParams({ id: `eq.${body.session_id}` }));
       return [200, { ok: true }];
     },
+    async vaxo_vocab(_body, user) {
+      if (!user) return [401, { error: 'unauthorized', message: 'Sign in first.' }];
+      return [200, seedState.vocabPack];
+    },
+    async submit_feedback(body, user) {
+      if (!user) return [401, { error: 'unauthorized', message: 'Sign in first.' }];
+      if (typeof body.message !== 'string' || body.message.trim() === '') return [400, { error: 'empty_message', message: 'Empty message.' }];
+      seedState.feedback.push({ userId: user.id, ...body });
+      return [200, { ok: true }];
+    },
     async attribution_claim(_body, user) {
       if (!user) return [401, { error: 'unauthorized', message: 'Sign in first.' }];
       return [200, { ok: true }];
@@ -495,6 +505,23 @@ export async function startFakeCloud(options = {}) {
       const name = String(args.p_username ?? '').toLowerCase();
       return !tables.table('therapist_usernames').some((r) => String(r.username).toLowerCase() === name);
     },
+    client_feedback_link: (args, user) => {
+      if (!user) throw new TableError(401, '42501', 'permission denied');
+      let link = seedState.feedbackLinks.get(user.id);
+      if (!link || args.p_action === 'rotate') link = { token: token(18), active: link?.active ?? true };
+      if (args.p_action === 'enable') link = { ...link, active: true };
+      if (args.p_action === 'disable') link = { ...link, active: false };
+      seedState.feedbackLinks.set(user.id, link);
+      return link;
+    },
+    client_feedback_summary: (args, user) => {
+      if (!user) throw new TableError(401, '42501', 'permission denied');
+      return { state: 'empty', months: Number(args.p_months) || 0, answers: [] };
+    },
+    client_feedback_hide: (args, user) => {
+      if (!user) throw new TableError(401, '42501', 'permission denied');
+      return typeof args.p_id === 'string' && args.p_id !== '';
+    },
     claim_client_test_links: (_args, user) => {
       if (!user) throw new TableError(401, '42501', 'permission denied');
       return [{ links_claimed: 0, clients_created: 0 }];
@@ -520,10 +547,13 @@ export async function startFakeCloud(options = {}) {
       if (!SCHEMA[table]) throw new TableError(404, '42P01', `relation "public.${named}" does not exist`);
       if (VIEWS[named] && req.method !== 'GET' && req.method !== 'HEAD') throw new TableError(405, '42809', `cannot change view "${named}"`);
       const tableFail = failures.get(`table:${named}`);
-      if (tableFail && tableFail.times > 0) {
-        tableFail.times -= 1;
-        calls.push({ kind: 'table', table, method: req.method, userId: uid, failed: true });
-        return send(res, tableFail.status, tableFail.body);
+      if (tableFail && tableFail.times > 0 && (!tableFail.method || tableFail.method === req.method)) {
+        if (tableFail.skip > 0) tableFail.skip -= 1;
+        else {
+          tableFail.times -= 1;
+          calls.push({ kind: 'table', table, method: req.method, userId: uid, query: url.searchParams.toString(), failed: true });
+          return send(res, tableFail.status, tableFail.body);
+        }
       }
       if (!uid && req.method !== 'GET') throw new TableError(401, '42501', 'permission denied');
       const params = url.searchParams;
@@ -538,7 +568,7 @@ export async function startFakeCloud(options = {}) {
       } else if (req.method === 'PATCH') rows = tables.update(table, uid, (await readJson(req)) ?? {}, params);
       else if (req.method === 'DELETE') rows = tables.remove(table, uid, params);
       else return send(res, 405, { message: 'method not allowed' });
-      calls.push({ kind: 'table', table, method: req.method, userId: uid });
+      calls.push({ kind: 'table', table, method: req.method, userId: uid, query: url.searchParams.toString() });
       const single = String(req.headers.accept ?? '').includes('application/vnd.pgrst.object+json');
       if (single) {
         if (rows.length !== 1) {
@@ -660,7 +690,8 @@ export async function startFakeCloud(options = {}) {
       const b = (await readJson(req)) ?? {};
       if (b.table) {
         const body = b.body ?? { code: 'XX000', message: 'Failed.', details: null, hint: null };
-        failures.set(`table:${b.table}`, { status: b.status ?? 500, body, times: b.times ?? 1 });
+        // `method` limits the failure to one kind of request, `skip` lets that many pass first.
+        failures.set(`table:${b.table}`, { status: b.status ?? 500, body, times: b.times ?? 1, method: b.method ?? null, skip: b.skip ?? 0 });
       } else {
         failures.set(b.function, { status: b.status ?? 500, body: b.body ?? { error: 'failed', message: 'Failed.' }, times: b.times ?? 1 });
       }
@@ -713,7 +744,15 @@ export async function startFakeCloud(options = {}) {
     }
   };
 
-  const seedState = { testSignins: new Map(), siteDrafts: new Map(), presence: [], publicBuckets: new Set(['app-releases']) };
+  const seedState = {
+    testSignins: new Map(),
+    siteDrafts: new Map(),
+    presence: [],
+    publicBuckets: new Set(['app-releases']),
+    vocabPack: { version: 'builtin', lists: {} },
+    feedback: [],
+    feedbackLinks: new Map(),
+  };
   if (options.seed !== false && !store) seedInto({ tables, makeUser, storage, seedState });
   if (options.processUploads) resumeProcessing();
 
@@ -765,6 +804,7 @@ export async function startFakeCloud(options = {}) {
     users,
     tables,
     storage,
+    seedState,
     setClock(fn) {
       now = fn;
     },

@@ -17,3 +17,8 @@ export { RecapResponder, readClientRecap } from './lib/recap';
 export { QuickStartResponder } from './lib/responder';
 export { buildChoice, loadHistories } from './lib/suggest';
 export type { NowAppointment } from './lib/suggest';
+export type { ClientRecap } from './lib/recap';
+export { NOTE_POINTS_CHANGED } from './lib/notePoints';
+export type { RecapPoint } from './lib/recap';
+export type { WidgetRecapSummary } from './lib/recap';
+export { latestReadySessionQuery } from './lib/notePoints';

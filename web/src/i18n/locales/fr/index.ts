@@ -27,6 +27,7 @@ import { reflect } from './reflect';
 import { exportDoc } from './exportDoc';
 import { insights } from './insights';
 import { vaxo } from './vaxo';
+import { vaxoAssistant } from './vaxoAssistant';
 import { site } from './site';
 import { siteAnnounce } from './siteAnnounce';
 import { sectionToggles } from './sectionToggles';
@@ -75,6 +76,7 @@ export const fr: Strings = {
   exportDoc,
   insights,
   vaxo,
+  vaxoAssistant,
   site,
   siteAnnounce,
   sectionToggles,

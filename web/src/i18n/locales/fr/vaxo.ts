@@ -1,5 +1,4 @@
 import type { VaxoStrings } from '../en/vaxo';
-
 export const vaxo: VaxoStrings = {
   toasts: {
     retry: 'Réessayer',

@@ -1,6 +1,5 @@
 import type { VaxoStrings } from '../en/vaxo';
 import { ruGenitive, ruInstrumental } from '@/i18n/declension';
-
 export const vaxo: VaxoStrings = {
   toasts: {
     retry: 'Повторить',

@@ -1,6 +1,5 @@
 import type { VaxoStrings } from '../en/vaxo';
 import { ukGenitive, ukInstrumental } from '@/i18n/declension';
-
 export const vaxo: VaxoStrings = {
   toasts: {
     retry: 'Повторити',
