@@ -28,7 +28,7 @@ Status setup_tray_and_listeners(shell::App& app) {
              [&app](const shell::Json& p) { on_recording_client_for_tray(app, p); });
 
   s.emplace<TrayTimerWake>();
-  auto pair = s.get<TrayTimerWake>().pair;
+  auto& wake = s.get<TrayTimerWake>();
 
   (void)app.pool().spawn([&app] { warm_up_tray_panel(app); });
 
@@ -39,7 +39,9 @@ Status setup_tray_and_listeners(shell::App& app) {
   refresh_tray_tooltip(app);
   // A plain thread for the program's life: it must not hold a pool worker.
   try {
-    std::thread([&app, pair] { run_tray_timer(app, pair); }).detach();
+    std::lock_guard lock(wake.thread_mu);
+    wake.thread = std::thread(
+        [&app, clock = app.clock(), pair = wake.pair] { run_tray_timer(app, clock, pair); });
   } catch (const std::system_error&) {
     std::fprintf(stderr, "failed to spawn thread\n");
     std::abort();

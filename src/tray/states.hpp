@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 #include "core/clock.hpp"
 #include "shell/types.hpp"
@@ -52,7 +53,8 @@ struct TrayTimerState {
   std::atomic<bool> last_badge_active{false};
 };
 
-// Wakes the tray timer thread when a capture starts or ends.
+// Wakes the tray timer thread when a capture starts or ends, and owns that thread: it holds the
+// application by reference, so it must have ended before the application goes.
 struct TrayTimerWake {
   struct Pair {
     std::mutex mu;
@@ -61,6 +63,12 @@ struct TrayTimerWake {
     std::condition_variable cv;
   };
   std::shared_ptr<Pair> pair = std::make_shared<Pair>();
+  std::mutex thread_mu;
+  std::thread thread;
+
+  // Asks the thread to end and waits for it; safe to call more than once.
+  void stop();
+  ~TrayTimerWake() { stop(); }
 };
 
 }  // namespace vantor::tray

@@ -50,8 +50,8 @@ void set_tray_capture_active(shell::App& app, bool active) {
   refresh_tray_tooltip(app);
 }
 
-void run_tray_timer(shell::App& app, std::shared_ptr<TrayTimerWake::Pair> pair) {
-  auto clock = app.clock();
+void run_tray_timer(shell::App& app, std::shared_ptr<const Clock> clock,
+                    std::shared_ptr<TrayTimerWake::Pair> pair) {
   for (;;) {
     {
       std::unique_lock lock(pair->mu);
@@ -69,12 +69,18 @@ void run_tray_timer(shell::App& app, std::shared_ptr<TrayTimerWake::Pair> pair) 
   }
 }
 
+void TrayTimerWake::stop() {
+  {
+    std::lock_guard lock(pair->mu);
+    pair->stopped = true;
+    pair->cv.notify_all();
+  }
+  std::lock_guard lock(thread_mu);
+  if (thread.joinable() && thread.get_id() != std::this_thread::get_id()) thread.join();
+}
+
 void stop_tray_timer(shell::App& app) {
-  auto wake = app.states().try_get<TrayTimerWake>();
-  if (!wake) return;
-  std::lock_guard lock(wake->pair->mu);
-  wake->pair->stopped = true;
-  wake->pair->cv.notify_all();
+  if (auto wake = app.states().try_get<TrayTimerWake>()) wake->stop();
 }
 
 }  // namespace vantor::tray

@@ -16,8 +16,9 @@ void apply_tray_tooltip(shell::App& app, const std::string& tooltip, bool active
 // Any thread: a capture started (true) or ended (false).
 void set_tray_capture_active(shell::App& app, bool active);
 // The timer thread: a refresh a second while active, asleep otherwise; ends when stopped.
-void run_tray_timer(shell::App& app, std::shared_ptr<TrayTimerWake::Pair> pair);
-// Ends the timer thread (program exit, tests).
+void run_tray_timer(shell::App& app, std::shared_ptr<const Clock> clock,
+                    std::shared_ptr<TrayTimerWake::Pair> pair);
+// Ends the timer thread and waits for it (program exit, tests).
 void stop_tray_timer(shell::App& app);
 
 }  // namespace vantor::tray

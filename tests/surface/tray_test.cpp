@@ -98,7 +98,7 @@ TEST(TrayTimer, TicksOnlyWhileACaptureIsActive) {
   ASSERT_TRUE(p.app->create_tray(tray::kTrayId, tray::tray_icon_image(false), "Vantor"));
   p.clock->set_blocking_sleep(true);
   auto pair = p.app->states().get<tray::TrayTimerWake>().pair;
-  std::thread timer([&] { tray::run_tray_timer(*p.app, pair); });
+  std::thread timer([&] { tray::run_tray_timer(*p.app, p.app->clock(), pair); });
   tray::set_tray_capture_active(*p.app, true);
   p.clock->wait_for_sleep_count(1);
   p.clock->advance(1s);

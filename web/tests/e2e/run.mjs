@@ -1,6 +1,9 @@
 // The browser suite: exported pages in Debian's chromium, the fake program bridge and the fake cloud.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
+import { existsSync, readdirSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { openBrowserTab, openWindow, programWindow, seedSession, startSuite } from './setup.mjs';
 import { recordingRoad } from './recording.mjs';
 import { loadDictionaries } from './dictionaries.mjs';
@@ -395,3 +398,12 @@ describe('UI kit', () => {
 });
 
 recordingRoad(() => suite);
+
+// Each page area keeps its browser tests in a file of its own under areas/, exporting
+// `register(getSuite)`; they share this run's browser, site and cloud.
+const areasDir = path.join(path.dirname(fileURLToPath(import.meta.url)), 'areas');
+const areaFiles = existsSync(areasDir) ? readdirSync(areasDir).filter((f) => f.endsWith('.mjs')).sort() : [];
+for (const file of areaFiles) {
+  const area = await import(pathToFileURL(path.join(areasDir, file)).href);
+  area.register(() => suite);
+}
