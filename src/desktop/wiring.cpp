@@ -54,13 +54,8 @@ void wire_modules(shell::App& app) {
   h.after_stop_phase_is_live = [&app] {
     return after_stop::current_state(app).phase == after_stop::Phase::Live;
   };
-  h.after_stop_config = [&app] {
-    auto s = after_stop::session_flags(app);
-    return recording::AfterStopConfigView{s.enabled, s.ask_client, s.reflect, s.stopped_here};
-  };
   h.after_stop_stopped = [](shell::App& a, const recording::StoppedEvent& e) {
-    after_stop::feed_after_stop_event(
-        a, after_stop::ev::Stopped{e.family, e.upload, e.ask_client, e.reflect});
+    return after_stop::feed_after_stop_stopped(a, e.family, e.upload);
   };
   h.after_stop_ended = [](shell::App& a) {
     after_stop::feed_after_stop_event(a, after_stop::ev::Ended{});
