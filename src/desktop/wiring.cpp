@@ -2,6 +2,7 @@
 
 #include "after_stop/flow.hpp"
 #include "drafts/operations.hpp"
+#include "meeting_detect/end_ask.hpp"
 #include "perf_telemetry/perf_flags.hpp"
 #include "postpass/durations.hpp"
 #include "postpass_job/job.hpp"
@@ -68,6 +69,9 @@ void wire_modules(shell::App& app) {
   };
   h.refresh_widget_after_capture = widget::refresh_widget_window;
   h.set_tray_capture_active = tray::set_tray_capture_active;
+  h.note_capture_level = [](shell::App& a, uint8_t channel, float level) {
+    meeting_detect::note_capture_level(a, channel, level);
+  };
 }
 
 }  // namespace vantor::desktop
