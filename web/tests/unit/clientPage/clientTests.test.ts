@@ -115,7 +115,7 @@ describe('catalog freshness and fallback', () => {
 
   it('fetches once, stays fresh for 10 min and stores the copy', async () => {
     let now = 1_000_000;
-    const fetcher = vi.fn(async () => response({ version: 1, clientTests: [good] }));
+    const fetcher = vi.fn(async (_url: string, _init: RequestInit) => response({ version: 1, clientTests: [good] }));
     const c = new TestCatalog(fetcher, () => now);
     const [a, b] = await Promise.all([c.refresh(), c.refresh()]);
     expect(a).toBe(b);

@@ -4,6 +4,7 @@ import { resumableEndpoint, startKeepAsFile } from '@/features/clients/files/kee
 import { signedInClient, type FakeCloud } from '../helpers';
 
 // The page bundles the client's browser build; the test runs that one too.
+// @ts-expect-error the browser build ships without its own declarations
 vi.mock('tus-js-client', async () => import('tus-js-client/lib.esm/browser/index.js'));
 
 let cloud: FakeCloud;

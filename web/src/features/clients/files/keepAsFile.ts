@@ -11,6 +11,8 @@ export interface KeepTarget {
   bucket: string;
   path: string;
   mime: string;
+  /** Another resume key than the client file's own (a session's recording). */
+  fingerprint?: string;
 }
 
 export function fingerprintOf(fileId: string, size: number, mime: string): string {
@@ -30,7 +32,7 @@ export function tusOptions(file: Blob, t: KeepTarget): UploadOptions {
     retryDelays: TUS_RETRY_DELAYS,
     headers: { authorization: `Bearer ${t.accessToken}` },
     metadata: { bucketName: t.bucket, contentType: t.mime, objectName: t.path },
-    fingerprint: async () => fingerprintOf(t.fileId, file.size, t.mime),
+    fingerprint: async () => t.fingerprint ?? fingerprintOf(t.fileId, file.size, t.mime),
     uploadDataDuringCreation: true,
     removeFingerprintOnSuccess: true,
   };
