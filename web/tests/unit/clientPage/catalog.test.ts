@@ -94,3 +94,16 @@ describe('effective preferences', () => {
     expect(out.filter((r) => r.methodologyId === 'm-act').every((r) => !r.enabled)).toBe(true);
   });
 });
+
+describe('block names', () => {
+  it('every catalog block has a name in every locale, and no locale names a block the catalog lacks', async () => {
+    const { rawDictionaries, LOCALES } = await import('@/i18n');
+    const all = await rawDictionaries();
+    const keys = [...UNIVERSAL_BLOCKS, ...Object.values(LENS_BLOCKS).flat()].map((e) => e.blockKey).sort();
+    for (const loc of LOCALES) {
+      const blocks = all[loc].clientPage.overview.blocks;
+      expect(Object.keys(blocks).sort(), loc).toEqual(keys);
+      expect(Object.values(blocks).every((b) => b.name.trim() !== ''), loc).toBe(true);
+    }
+  });
+});

@@ -38,7 +38,7 @@ export function formatDay(iso: string, locale: string, now = new Date()): string
   return new Intl.DateTimeFormat(locale, { day: 'numeric', month: 'short', ...(sameYear ? {} : { year: 'numeric' }), timeZone: 'UTC' }).format(d);
 }
 
-export function SessionsTab({ cloud, page, query, navigate, replace }: SessionsTabProps) {
+export function SessionsTab({ cloud, page, query, navigate, replace, onUpload }: SessionsTabProps) {
   const { strings, locale } = useLocale();
   const t = strings.clientPage.sessions;
   const data = page.data!;
@@ -165,6 +165,11 @@ export function SessionsTab({ cloud, page, query, navigate, replace }: SessionsT
         data-testid="client-sessions-empty"
         title={t.emptyTitle}
         description={t.emptyText}
+        action={
+          <Button variant="outline" onClick={onUpload}>
+            {t.uploadRecording}
+          </Button>
+        }
       />
     );
   }

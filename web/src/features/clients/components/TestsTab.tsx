@@ -8,7 +8,7 @@ import { showToast } from '@/lib/toast';
 import { Button } from '@/ui/Button';
 import { EmptyState } from '@/ui/EmptyState';
 import { Dialog, DialogActions, DialogContent, DialogDescription, DialogTitle } from '@/ui/Dialog';
-import { AlertDialog, AlertDialogAction, AlertDialogCancel, AlertDialogContent, AlertDialogDescription, AlertDialogTitle } from '@/ui/AlertDialog';
+import { AlertDialog, AlertDialogAction, AlertDialogCancel, AlertDialogContent, AlertDialogDescription, AlertDialogTitle, AlertDialogTrigger } from '@/ui/AlertDialog';
 import type { ClientPageData } from '../api/pageData';
 import { TestCatalog } from '../clientTests/catalog';
 import { isNotableChange, scoreDifference, type TestEntry } from '../clientTests/instruments';
@@ -68,6 +68,14 @@ export function TestsTab({ cloud, data, resultId }: { cloud: () => SupabaseClien
     return !error;
   };
 
+  const deleteResult = async (id: string) => {
+    const sb = cloud();
+    const { error } = sb ? await sb.from('client_test_links').delete().eq('id', id) : { error: new Error('no backend') };
+    if (error) showToast({ title: t.writeFailed, color: 'critical' });
+    else setOpenResult(null);
+    await load();
+  };
+
   const copy = async (text: string) => {
     try {
       await navigator.clipboard.writeText(text);
@@ -102,7 +110,32 @@ export function TestsTab({ cloud, data, resultId }: { cloud: () => SupabaseClien
         <Button variant="ghost" size="small" onClick={() => setOpenResult(null)}>
           {t.allTests}
         </Button>
-        {row ? <ResultView row={row} test={byId.get(row.test_id) ?? null} history={answered.filter((r) => r.test_id === row.test_id)} scale={scale(row)} locale={locale} /> : <p>{t.notFound}</p>}
+        {row ? (
+          <>
+            <ResultView row={row} test={byId.get(row.test_id) ?? null} history={answered.filter((r) => r.test_id === row.test_id)} scale={scale(row)} locale={locale} />
+            <AlertDialog>
+              <AlertDialogTrigger asChild>
+                <Button variant="outline" size="small">
+                  {t.deleteResult}
+                </Button>
+              </AlertDialogTrigger>
+              <AlertDialogContent>
+                <AlertDialogTitle>{t.deleteResultTitle}</AlertDialogTitle>
+                <AlertDialogDescription>{t.deleteResultText}</AlertDialogDescription>
+                <DialogActions>
+                  <AlertDialogCancel asChild>
+                    <Button variant="outline">{t.cancel}</Button>
+                  </AlertDialogCancel>
+                  <AlertDialogAction asChild>
+                    <Button onClick={() => void deleteResult(row.id)}>{t.delete}</Button>
+                  </AlertDialogAction>
+                </DialogActions>
+              </AlertDialogContent>
+            </AlertDialog>
+          </>
+        ) : (
+          <p>{t.notFound}</p>
+        )}
       </div>
     );
   }
