@@ -301,7 +301,6 @@ export function ClientPage({ cloud, clientId, query, navigate, replace }: Client
             inboxRef={inbox}
             initial={dropped}
             onInitialTaken={() => setDropped([])}
-            openSession={(id) => navigate(`/sessions/${encodeURIComponent(id)}`)}
           />
         </TabsContent>
       </Tabs>

@@ -36,7 +36,6 @@ export interface FilesTabProps {
   inboxRef: MutableRefObject<FilesInbox | null>;
   initial: File[];
   onInitialTaken: () => void;
-  openSession: (id: string) => void;
   convert?: AudioConverter;
 }
 
@@ -48,7 +47,7 @@ const ICONS: Record<FileFamily, typeof FileText> = {
   unsupported: FileX,
 };
 
-export function FilesTab({ cloud, page, inboxRef, initial, onInitialTaken, openSession, convert = noConversion }: FilesTabProps) {
+export function FilesTab({ cloud, page, inboxRef, initial, onInitialTaken, convert = noConversion }: FilesTabProps) {
   const { strings } = useLocale();
   const t = strings.clientPage.files;
   const data = page.data!;
@@ -187,7 +186,6 @@ export function FilesTab({ cloud, page, inboxRef, initial, onInitialTaken, openS
         if (!created) return patch(row.id, { status: 'connection_lost' });
         session = { id: created.id, date };
         patch(row.id, { serverSession: session, intent: 'create_session' });
-        openSession(created.id);
       }
       if (!created) {
         created = { id: session.id, bucket: 'audio', path: '', endpoint: '' };
