@@ -2,11 +2,12 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type DragEvent } from 'react';
 import Head from 'next/head';
 import type { SupabaseClient } from '@supabase/supabase-js';
-import { Archive, ArchiveRestore, Pencil } from 'lucide-react';
+import { Archive, ArchiveRestore, Mic, Pencil } from 'lucide-react';
 import { useLocale } from '@/i18n/useLocale';
 import { formatTemplate } from '@/i18n';
 import { useFlagOn } from '@/analytics/flags';
 import { isDesktopShell, listen } from '@/desktop';
+import { startErrorMessage, startRecording } from '@/features/recording';
 import { loadOpenerPlugin } from '@/desktop/plugins';
 import { showToast } from '@/lib/toast';
 import { Avatar } from '@/ui/Avatar';
@@ -137,6 +138,31 @@ export function ClientPage({ cloud, clientId, query, navigate, replace }: Client
     return () => offs.forEach((o) => o());
   }, [clientId, reload]);
 
+  const start = useCallback(async () => {
+    if (!data) return;
+    const client = { id: data.client.id, label: data.client.display_name ?? '', avatar: data.client.avatarUrl ?? '' };
+    try {
+      await startRecording(client, data.client.is_demo ? 'demo' : 'real', 'client_page');
+      navigate('/active-session');
+    } catch (e) {
+      const message = startErrorMessage(e, strings);
+      if (message) showToast({ title: message, color: 'critical', actions: [{ label: t.sessions.retry, onClick: () => void start() }] });
+    }
+  }, [data, navigate, strings, t.sessions.retry]);
+
+  // Ctrl/Cmd+Shift+R starts a session with this client, unless a dialog is open or the key repeats.
+  useEffect(() => {
+    if (!isDesktopShell()) return;
+    const onKey = (e: KeyboardEvent) => {
+      if (e.repeat || !e.shiftKey || !(e.ctrlKey || e.metaKey) || e.key.toLowerCase() !== 'r') return;
+      if (document.querySelector('[role="dialog"], [role="alertdialog"]')) return;
+      e.preventDefault();
+      void start();
+    };
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
+  }, [start]);
+
   const onDragEnter = (e: DragEvent) => {
     if (!isFileDrag(e.dataTransfer)) return;
     e.preventDefault();
@@ -258,6 +284,11 @@ export function ClientPage({ cloud, clientId, query, navigate, replace }: Client
           {client.manual_pattern_notes ? <p className={css.clientNote}>{client.manual_pattern_notes}</p> : null}
         </div>
         <div className={css.headerActions}>
+          {isDesktopShell() && !archived ? (
+            <Button size="small" onClick={() => void start()} title={t.header.startShortcut} data-testid="client-start-session">
+              <Mic size={16} aria-hidden="true" /> {t.header.startSession}
+            </Button>
+          ) : null}
           <Button variant="ghost" size="small" aria-label={t.header.edit} title={t.header.edit}>
             <Pencil size={16} aria-hidden="true" />
           </Button>

@@ -10,7 +10,7 @@ import { EmptyState } from '@/ui/EmptyState';
 import { Skeleton } from '@/ui/Skeleton';
 import { Dialog, DialogContent, DialogDescription, DialogTitle } from '@/ui/Dialog';
 import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger } from '@/ui/DropdownMenu';
-import type { ClientPageState } from '../lib/pageState';
+import { clientPageCache, type ClientPageState } from '../lib/pageState';
 import { preferenceRow, type ClientPageData, type MethodologyRow } from '../api/pageData';
 import { effectivePreferences, isBlockHidden, lookupBlock, methodBlocks, UNIVERSAL_BLOCKS, type MethodRef, type PreferenceRow } from '../portrait/catalog';
 import { activeBlocks, displayedSections, isEarlier, methodSet, monthsSince, reviewBadge, seenDay } from '../portrait/sections';
@@ -21,6 +21,7 @@ import { SectionRegenerations } from '../portrait/regeneration';
 import { SESSION_PROCESSING } from '../lib/poll';
 import css from './classes';
 
+const AUTO_UPDATE_RETRY_MS = 45_000;
 const SOURCE_NOTE = /\s*\((?:source|источник):[^)]*\)\s*/gi;
 const plain = (text: string) => text.replace(SOURCE_NOTE, ' ').trim();
 
@@ -238,6 +239,32 @@ export function PortraitTab({ cloud, page }: { cloud: () => SupabaseClient | nul
     a.click();
     setTimeout(() => URL.revokeObjectURL(url), 1000);
   };
+
+  // Once per client and method in this page load, the portrait is brought up to date quietly.
+  const generating = !!data.client.overview_generation_started_at;
+  const hasSources = data.sessions.length > 0 || data.files.length > 0;
+  useEffect(() => {
+    const key = `${clientId}|${slug}`;
+    const client = cloud();
+    if (!client || generating || !hasSources || clientPageCache.portraitUpdated.has(key)) return;
+    clientPageCache.portraitUpdated.add(key);
+    let retry: ReturnType<typeof setTimeout> | null = null;
+    const attempt = async (again: boolean) => {
+      const r = await client.functions.invoke('generate_overview_summary', { body: { client_id: clientId, incremental: true, methodology_slug: slug } });
+      if (r.error) {
+        if (again) retry = setTimeout(() => void attempt(false), AUTO_UPDATE_RETRY_MS);
+        return;
+      }
+      const out = (r.data ?? {}) as { status?: string; summary?: Record<string, unknown> };
+      if (out.status === 'generated') applySummary(out.summary ?? null, true);
+    };
+    void attempt(true);
+    return () => {
+      if (retry) clearTimeout(retry);
+    };
+    // Runs when the client, method or sources change; the summary apply reads the latest state.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [clientId, slug, generating, hasSources]);
 
   if (data.sessions.length === 0 && !data.client.is_demo && !hasPoints) {
     return <EmptyState data-testid="portrait-empty" title={t.emptyTitle} description={t.emptyText} />;

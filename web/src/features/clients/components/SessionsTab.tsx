@@ -4,7 +4,8 @@ import type { SupabaseClient } from '@supabase/supabase-js';
 import { MoreHorizontal } from 'lucide-react';
 import { useLocale } from '@/i18n/useLocale';
 import { formatPlural, formatTemplate } from '@/i18n';
-import { emit } from '@/desktop';
+import { emit, isDesktopShell } from '@/desktop';
+import { listDraftViews } from '@/features/recording';
 import { showToast } from '@/lib/toast';
 import { Button } from '@/ui/Button';
 import { EmptyState } from '@/ui/EmptyState';
@@ -144,7 +145,10 @@ export function SessionsTab({ cloud, page, query, navigate, replace, onUpload }:
 
   const retry = async (item: SessionItem) => {
     if (!sb) return;
-    const { data: out, error } = await sb.functions.invoke('retry_session_processing', { body: { session_id: item.id, allow_upload_reopen: false } });
+    // The program may still hold this session's recording, not yet sent: then the upload can start over.
+    const drafts = isDesktopShell() ? await listDraftViews().catch(() => []) : [];
+    const reopen = drafts.some((d) => d.session_id === item.id && d.session_therapist_id === page.userId && d.uploaded_at_ms === null);
+    const { data: out, error } = await sb.functions.invoke('retry_session_processing', { body: { session_id: item.id, allow_upload_reopen: reopen } });
     if (error) {
       let code = '';
       const ctx = (error as { context?: unknown }).context;

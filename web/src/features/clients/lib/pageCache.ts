@@ -14,6 +14,8 @@ export class ClientPageCache {
   private readonly moved = new Map<string, SessionRow[]>();
   private readonly inFlight = new Set<string>();
   snapshot: ClientListSnapshot | null = null;
+  /** "client|method" pairs whose portrait was already brought up to date in this page load. */
+  readonly portraitUpdated = new Set<string>();
 
   /** Called when the cache is dropped for another user, so per-user state elsewhere goes too. */
   constructor(private readonly onUserChange: () => void = () => undefined) {}

@@ -18,6 +18,8 @@ export const clientPage: ClientPageStrings = {
   header: {
     edit: 'Klient bearbeiten',
     contacts: 'Kontakte',
+    startSession: 'Sitzung starten',
+    startShortcut: 'Mit Klient starten · Strg+Umschalt+R',
     archive: 'Klient archivieren',
     restore: 'Klient wiederherstellen',
     archived: 'Archiviert',

@@ -13,6 +13,8 @@ export const clientPage = {
   header: {
     edit: 'Edit client',
     contacts: 'Contacts',
+    startSession: 'Start session',
+    startShortcut: 'Start with client · Ctrl+Shift+R',
     archive: 'Archive client',
     restore: 'Restore client',
     archived: 'Archived',

@@ -18,6 +18,8 @@ export const clientPage: ClientPageStrings = {
   header: {
     edit: 'Editar cliente',
     contacts: 'Contactos',
+    startSession: 'Empezar sesión',
+    startShortcut: 'Empezar con el cliente · Ctrl+Shift+R',
     archive: 'Archivar cliente',
     restore: 'Restaurar cliente',
     archived: 'Archivado',

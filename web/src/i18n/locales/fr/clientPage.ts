@@ -18,6 +18,8 @@ export const clientPage: ClientPageStrings = {
   header: {
     edit: 'Modifier le client',
     contacts: 'Contacts',
+    startSession: 'Démarrer la séance',
+    startShortcut: 'Démarrer avec le client · Ctrl+Shift+R',
     archive: 'Archiver le client',
     restore: 'Restaurer le client',
     archived: 'Archivé',

@@ -18,6 +18,8 @@ export const clientPage: ClientPageStrings = {
   header: {
     edit: 'Editar cliente',
     contacts: 'Contatos',
+    startSession: 'Iniciar sessão',
+    startShortcut: 'Iniciar com o cliente · Ctrl+Shift+R',
     archive: 'Arquivar cliente',
     restore: 'Restaurar cliente',
     archived: 'Arquivado',

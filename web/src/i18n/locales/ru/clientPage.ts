@@ -18,6 +18,8 @@ export const clientPage: ClientPageStrings = {
   header: {
     edit: 'Изменить клиента',
     contacts: 'Контакты',
+    startSession: 'Начать сессию',
+    startShortcut: 'Начать с клиентом · Ctrl+Shift+R',
     archive: 'В архив',
     restore: 'Вернуть из архива',
     archived: 'В архиве',

@@ -18,6 +18,8 @@ export const clientPage: ClientPageStrings = {
   header: {
     edit: 'Змінити клієнта',
     contacts: 'Контакти',
+    startSession: 'Почати сесію',
+    startShortcut: 'Почати з клієнтом · Ctrl+Shift+R',
     archive: 'В архів',
     restore: 'Повернути з архіву',
     archived: 'В архіві',
