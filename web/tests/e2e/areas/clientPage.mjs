@@ -119,6 +119,25 @@ export function register(getSuite) {
       }
     });
 
+    it('edits the name and contacts from the header', async () => {
+      const { suite, context, page } = await open();
+      try {
+        await page.getByTestId('client-edit').click();
+        const editor = page.getByTestId('client-editor');
+        await editor.getByTestId('client-editor-name').fill('Velna Kowalska');
+        await editor.getByLabel('WhatsApp').fill('+34 600 111 222');
+        await editor.getByTestId('client-editor-save').click();
+        await page.getByTestId('client-name').filter({ hasText: 'Velna Kowalska' }).waitFor();
+        await page.locator('[data-contact="whatsapp"]').waitFor();
+        const rows = suite.cloud.tables.table('client_contacts').filter((c) => c.client_id === 'client-1');
+        assert.deepEqual(rows.map((r) => [r.contact_type, r.sort_order, r.is_primary]).sort(), [['phone', 10, true], ['telegram', 30, false], ['whatsapp', 20, false]]);
+        const c = suite.cloud.tables.table('clients').find((x) => x.id === 'client-1');
+        c.display_name = 'Velna K.';
+      } finally {
+        await context.close();
+      }
+    });
+
     it('archives the client from its page and restores it', async () => {
       const { suite, context, page } = await open();
       try {

@@ -25,6 +25,7 @@ import { PortraitTab } from './PortraitTab';
 import { FilesTab, type FilesInbox } from './FilesTab';
 import { TestsTab } from './TestsTab';
 import { NotesCard } from './NotesCard';
+import { EditClientDialog, type EditFocus } from './EditClientDialog';
 import css from './classes';
 
 export interface ClientPageProps {
@@ -47,6 +48,7 @@ export function ClientPage({ cloud, clientId, query, navigate, replace }: Client
   const [dragDepth, setDragDepth] = useState(0);
   const inbox = useRef<FilesInbox | null>(null);
   const [dropped, setDropped] = useState<File[]>([]);
+  const [editing, setEditing] = useState<EditFocus | null>(null);
 
   const setTab = useCallback(
     (next: string) => {
@@ -263,8 +265,10 @@ export function ClientPage({ cloud, clientId, query, navigate, replace }: Client
       <header className={css.header}>
         <Avatar name={name} colorKey={client.id} size={36} picture={client.avatarUrl} />
         <div className={css.headerMain}>
-          <h1 className={css.name} data-testid="client-name">
-            {name}
+          <h1 className={css.heading}>
+            <button type="button" className={css.name} data-testid="client-name" onClick={() => setEditing('name')}>
+              {name}
+            </button>
           </h1>
           {archived ? <span className={css.badge}>{t.header.archived}</span> : null}
           {data.contacts.length ? (
@@ -281,7 +285,11 @@ export function ClientPage({ cloud, clientId, query, navigate, replace }: Client
               })}
             </div>
           ) : null}
-          {client.manual_pattern_notes ? <p className={css.clientNote}>{client.manual_pattern_notes}</p> : null}
+          {client.manual_pattern_notes ? (
+            <button type="button" className={css.clientNote} onClick={() => setEditing('notes')}>
+              {client.manual_pattern_notes}
+            </button>
+          ) : null}
         </div>
         <div className={css.headerActions}>
           {isDesktopShell() && !archived ? (
@@ -289,7 +297,7 @@ export function ClientPage({ cloud, clientId, query, navigate, replace }: Client
               <Mic size={16} aria-hidden="true" /> {t.header.startSession}
             </Button>
           ) : null}
-          <Button variant="ghost" size="small" aria-label={t.header.edit} title={t.header.edit}>
+          <Button variant="ghost" size="small" aria-label={t.header.edit} title={t.header.edit} onClick={() => setEditing('name')} data-testid="client-edit">
             <Pencil size={16} aria-hidden="true" />
           </Button>
           {archived ? (
@@ -335,6 +343,7 @@ export function ClientPage({ cloud, clientId, query, navigate, replace }: Client
           />
         </TabsContent>
       </Tabs>
+      <EditClientDialog cloud={cloud} data={data} focus={editing} onClose={() => setEditing(null)} onSaved={() => reload()} />
       {dragDepth > 0 ? (
         <div className={css.dropOverlay} data-testid="client-drop-overlay">
           {t.files.dropHere}

@@ -17,6 +17,7 @@ const css = {
   header: 'vt-cp-header',
   headerActions: 'vt-cp-header-actions',
   headerMain: 'vt-cp-header-main',
+  heading: 'vt-cp-heading',
   hidden: 'vt-cp-hidden',
   iconButton: 'vt-cp-icon-button',
   levelBar: 'vt-cp-level-bar',

@@ -29,6 +29,15 @@ export const clientPage: ClientPageStrings = {
     saveFailed: 'Änderungen konnten nicht gespeichert werden.',
     copiedNumber: 'Nummer kopiert',
   },
+  editor: {
+    title: 'Klient bearbeiten',
+    name: 'Name',
+    nameRequired: 'Geben Sie den Namen des Klienten ein.',
+    note: 'Notiz zum Klienten',
+    phone: 'Telefon',
+    whatsapp: 'WhatsApp',
+    telegram: 'Telegram',
+  },
   notes: {
     title: 'Notizen der Therapeutin',
     fromTelegram: 'aus Telegram',

@@ -24,6 +24,15 @@ export const clientPage = {
     saveFailed: 'Could not save changes.',
     copiedNumber: 'Number copied',
   },
+  editor: {
+    title: 'Edit client',
+    name: 'Name',
+    nameRequired: 'Enter the client\'s name.',
+    note: 'Client note',
+    phone: 'Phone',
+    whatsapp: 'WhatsApp',
+    telegram: 'Telegram',
+  },
   notes: {
     title: 'Therapist notes',
     fromTelegram: 'from Telegram',

@@ -29,6 +29,15 @@ export const clientPage: ClientPageStrings = {
     saveFailed: 'No se pudieron guardar los cambios.',
     copiedNumber: 'Número copiado',
   },
+  editor: {
+    title: 'Editar cliente',
+    name: 'Nombre',
+    nameRequired: 'Escribe el nombre del cliente.',
+    note: 'Nota del cliente',
+    phone: 'Teléfono',
+    whatsapp: 'WhatsApp',
+    telegram: 'Telegram',
+  },
   notes: {
     title: 'Notas del terapeuta',
     fromTelegram: 'desde Telegram',

@@ -29,6 +29,15 @@ export const clientPage: ClientPageStrings = {
     saveFailed: 'Impossible d’enregistrer les modifications.',
     copiedNumber: 'Numéro copié',
   },
+  editor: {
+    title: 'Modifier le client',
+    name: 'Nom',
+    nameRequired: 'Saisissez le nom du client.',
+    note: 'Note sur le client',
+    phone: 'Téléphone',
+    whatsapp: 'WhatsApp',
+    telegram: 'Telegram',
+  },
   notes: {
     title: 'Notes du thérapeute',
     fromTelegram: 'depuis Telegram',

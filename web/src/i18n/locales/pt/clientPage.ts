@@ -29,6 +29,15 @@ export const clientPage: ClientPageStrings = {
     saveFailed: 'Não foi possível salvar as alterações.',
     copiedNumber: 'Número copiado',
   },
+  editor: {
+    title: 'Editar cliente',
+    name: 'Nome',
+    nameRequired: 'Digite o nome do cliente.',
+    note: 'Nota do cliente',
+    phone: 'Telefone',
+    whatsapp: 'WhatsApp',
+    telegram: 'Telegram',
+  },
   notes: {
     title: 'Anotações do terapeuta',
     fromTelegram: 'do Telegram',

@@ -29,6 +29,15 @@ export const clientPage: ClientPageStrings = {
     saveFailed: 'Не удалось сохранить изменения.',
     copiedNumber: 'Номер скопирован',
   },
+  editor: {
+    title: 'Изменить клиента',
+    name: 'Имя',
+    nameRequired: 'Введите имя клиента.',
+    note: 'Заметка о клиенте',
+    phone: 'Телефон',
+    whatsapp: 'WhatsApp',
+    telegram: 'Telegram',
+  },
   notes: {
     title: 'Заметки терапевта',
     fromTelegram: 'из Telegram',

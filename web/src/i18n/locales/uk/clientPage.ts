@@ -29,6 +29,15 @@ export const clientPage: ClientPageStrings = {
     saveFailed: 'Не вдалося зберегти зміни.',
     copiedNumber: 'Номер скопійовано',
   },
+  editor: {
+    title: 'Змінити клієнта',
+    name: 'Ім’я',
+    nameRequired: 'Введіть ім’я клієнта.',
+    note: 'Нотатка про клієнта',
+    phone: 'Телефон',
+    whatsapp: 'WhatsApp',
+    telegram: 'Telegram',
+  },
   notes: {
     title: 'Нотатки терапевта',
     fromTelegram: 'з Telegram',
