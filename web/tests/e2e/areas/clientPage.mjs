@@ -119,6 +119,20 @@ export function register(getSuite) {
       }
     });
 
+    it('opens a result from its link: a PHQ-9 of 12 after 18 is a notable change', async () => {
+      const { context, page } = await open('?tab=tests&result=link-2');
+      try {
+        const result = page.getByTestId('client-test-result');
+        await result.getByTestId('client-test-score').filter({ hasText: '12' }).waitFor();
+        assert.equal((await result.getByTestId('client-test-delta').textContent()).trim(), '\u22126 vs previous');
+        await result.getByText('notable change').waitFor();
+        await result.getByTestId('client-test-chart').waitFor();
+        await result.getByText('Level: moderate').waitFor();
+      } finally {
+        await context.close();
+      }
+    });
+
     it('edits the name and contacts from the header', async () => {
       const { suite, context, page } = await open();
       try {

@@ -11,7 +11,7 @@ import { Dialog, DialogActions, DialogContent, DialogDescription, DialogTitle } 
 import { AlertDialog, AlertDialogAction, AlertDialogCancel, AlertDialogContent, AlertDialogDescription, AlertDialogTitle, AlertDialogTrigger } from '@/ui/AlertDialog';
 import type { ClientPageData } from '../api/pageData';
 import { TestCatalog } from '../clientTests/catalog';
-import { isNotableChange, scoreDifference, type TestEntry } from '../clientTests/instruments';
+import { isNotableChange, scoreDifference, thresholdFor, type TestEntry } from '../clientTests/instruments';
 import { flaggedItems, linkState, linkUrl, type TestLinkRow } from '../clientTests/links';
 import { levelLabel, offeredLocales, testScale, testTitle } from '../clientTests/texts';
 import { formatDay } from './SessionsTab';
@@ -252,6 +252,22 @@ function Spark({ values, max }: { values: number[]; max: number }) {
   );
 }
 
+function ScoreChart({ values, max, cutoff }: { values: number[]; max: number; cutoff: number | null }) {
+  const w = 320;
+  const h = 96;
+  const y = (v: number) => h - 4 - (v / Math.max(1, max)) * (h - 8);
+  const x = (i: number) => 4 + (i / Math.max(1, values.length - 1)) * (w - 8);
+  return (
+    <svg viewBox={`0 0 ${w} ${h}`} width="100%" height={h} aria-hidden="true" data-testid="client-test-chart">
+      {cutoff !== null ? <line x1={0} x2={w} y1={y(cutoff)} y2={y(cutoff)} stroke="currentColor" strokeDasharray="4 4" opacity={0.5} /> : null}
+      <polyline points={values.map((v, i) => `${x(i)},${y(v)}`).join(' ')} fill="none" stroke="var(--vt-primary)" strokeWidth={2} />
+      {values.map((v, i) => (
+        <circle key={i} cx={x(i)} cy={y(v)} r={3} fill="var(--vt-primary)" />
+      ))}
+    </svg>
+  );
+}
+
 function ResultView({ row, test, history, scale, locale }: { row: TestLinkRow; test: TestEntry | null; history: TestLinkRow[]; scale: string; locale: string }) {
   const { strings } = useLocale();
   const t = strings.clientPage.tests;
@@ -263,6 +279,7 @@ function ResultView({ row, test, history, scale, locale }: { row: TestLinkRow; t
   const diff = previous && typeof previous.score === 'number' ? scoreDifference(score, previous.score) : null;
   const flags = flaggedItems(row, test);
   const items = row.content?.items ?? [];
+  const series = history.filter((r) => typeof r.score === 'number').slice().reverse();
   return (
     <section className={css.card}>
       <h2 className={css.cardTitle}>{formatTemplate(t.resultTitle, { scale, date: formatDay(row.completed_at ?? '', locale) })}</h2>
@@ -290,6 +307,16 @@ function ResultView({ row, test, history, scale, locale }: { row: TestLinkRow; t
       <p className={css.muted}>
         {previous ? formatTemplate(t.previous, { score: previous.score ?? 0, max, date: formatDay(previous.completed_at ?? '', locale) }) : t.firstTime}
       </p>
+      {series.length >= 2 && test?.kind !== 'caseness' ? (
+        <>
+          <h3 className={css.cardTitle}>{t.chartTitle}</h3>
+          <ScoreChart values={series.map((r) => r.score as number)} max={max} cutoff={test ? thresholdFor(test, row.locale || locale) : null} />
+          <p className={css.muted}>
+            {formatTemplate(t.chartSince, { date: formatDay(series[0].completed_at ?? '', locale), first: series[0].score, last: series[series.length - 1].score, max })}
+            {test && thresholdFor(test, row.locale || locale) !== null ? ` ${formatTemplate(t.cutoff, { n: thresholdFor(test, row.locale || locale) })}` : ''}
+          </p>
+        </>
+      ) : null}
       {items.length ? (
         <>
           <h3 className={css.cardTitle}>{t.answers}</h3>
@@ -329,12 +356,17 @@ function SendDialog({
   const { strings, locale } = useLocale();
   const t = strings.clientPage.tests;
   const [q, setQ] = useState('');
+  const [topic, setTopic] = useState<string | null>(null);
   const [chosen, setChosen] = useState<TestEntry | null>(null);
   const [link, setLink] = useState<{ id: string; url: string; expiresAt: string; locale: string } | null>(null);
   const [copied, setCopied] = useState(false);
   const methods = data.userMethodologyIds.map((id) => data.methodologies.find((m) => m.id === id)?.slug).filter((s): s is string => !!s);
   const suiting = tests.filter((x) => x.methods.length === 0 || x.methods.some((m) => methods.includes(m)));
-  const list = (suiting.length ? suiting : tests).filter((x) => fold(`${testTitle(x, x.id, locale, t)} ${testScale(x, x.id, locale, t)} ${x.id}`).includes(fold(q.trim())));
+  const pool = suiting.length ? suiting : tests;
+  const topics = [...new Set(pool.map((x) => x.topic).filter((x): x is string => !!x))];
+  const list = pool.filter(
+    (x) => (!topic || x.topic === topic) && fold(`${testTitle(x, x.id, locale, t)} ${testScale(x, x.id, locale, t)} ${x.id}`).includes(fold(q.trim())),
+  );
 
   const create = useCallback(
     async (test: TestEntry, lang: string, resend: boolean) => {
@@ -357,6 +389,7 @@ function SendDialog({
 
   useEffect(() => {
     setQ('');
+    setTopic(null);
     setLink(null);
     setCopied(false);
     setChosen(state?.test ?? null);
@@ -380,7 +413,20 @@ function SendDialog({
           <DialogDescription>{formatTemplate(t.sendText, { name: data.client.display_name ?? '' })}</DialogDescription>
           {!chosen ? (
             <>
+              {methods.length === 0 ? <p className={css.muted}>{t.noMethods}</p> : null}
               <input className={css.search} placeholder={t.search} aria-label={t.search} value={q} onChange={(e) => setQ(e.target.value)} autoFocus />
+              {topics.length + 1 > 2 ? (
+                <div className={css.actions}>
+                  <Button size="small" variant={topic === null ? 'solid' : 'outline'} onClick={() => setTopic(null)}>
+                    {formatTemplate(t.allTopics, { n: pool.length })}
+                  </Button>
+                  {topics.map((k) => (
+                    <Button key={k} size="small" variant={topic === k ? 'solid' : 'outline'} onClick={() => setTopic(k)}>
+                      {t.topics[k] ?? k}
+                    </Button>
+                  ))}
+                </div>
+              ) : null}
               {list.length === 0 ? (
                 <div>
                   <p className={css.cardTitle}>{t.nothingFound}</p>
