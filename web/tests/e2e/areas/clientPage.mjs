@@ -124,7 +124,7 @@ export function register(getSuite) {
       try {
         const result = page.getByTestId('client-test-result');
         await result.getByTestId('client-test-score').filter({ hasText: '12' }).waitFor();
-        assert.equal((await result.getByTestId('client-test-delta').textContent()).trim(), '\u22126 vs previous');
+        assert.equal((await result.getByTestId('client-test-delta').textContent()).replace(/\s/g, ' ').trim(), '\u22126 vs previous');
         await result.getByText('notable change').waitFor();
         await result.getByTestId('client-test-chart').waitFor();
         await result.getByText('Level: moderate').waitFor();
