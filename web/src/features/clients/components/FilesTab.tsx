@@ -365,6 +365,21 @@ export function FilesTab({ cloud, page, inboxRef, initial, onInitialTaken, conve
   );
 }
 
+/** Minutes:seconds since a moment, ticking every second; null without one. */
+function useElapsed(since: string | null): string | null {
+  const [now, setNow] = useState(() => Date.now());
+  useEffect(() => {
+    if (!since) return;
+    const timer = setInterval(() => setNow(Date.now()), 1000);
+    return () => clearInterval(timer);
+  }, [since]);
+  if (!since) return null;
+  const start = Date.parse(since);
+  if (Number.isNaN(start)) return null;
+  const secs = Math.max(0, Math.floor((now - start) / 1000));
+  return `${Math.floor(secs / 60)}:${String(secs % 60).padStart(2, '0')}`;
+}
+
 function ServerFileRow({ file, onCheck, onProcess, onDelete }: { file: ClientFileRow; onCheck: () => void; onProcess: () => void; onDelete: () => void }) {
   const { strings } = useLocale();
   const t = strings.clientPage.files;
@@ -376,6 +391,7 @@ function ServerFileRow({ file, onCheck, onProcess, onDelete }: { file: ClientFil
   const flags = (file.quality_flags ?? []).filter((q): q is (typeof QUALITY_FLAGS)[number] => (QUALITY_FLAGS as readonly string[]).includes(q));
   const estimate = Math.max(1, Math.min(60, Math.round((file.actual_size_bytes ?? 0) / 8000 / 60 / 35))) || 1;
   const name = file.original_name;
+  const elapsed = useElapsed(file.status === 'awaiting_transcript' ? file.stt_submitted_at : null);
   return (
     <li className={css.row} data-testid="client-file" data-status={file.status} data-file-id={file.id}>
       {processing ? <span className="vt-spinner" aria-hidden="true" /> : <Icon size={20} aria-hidden="true" />}
@@ -383,7 +399,7 @@ function ServerFileRow({ file, onCheck, onProcess, onDelete }: { file: ClientFil
         <span className={css.rowTitle}>{shortName(name)}</span>
         <span className={css.muted}>
           {label}
-          {file.status === 'awaiting_transcript' && file.stt_submitted_at ? ` · ${formatTemplate(t.estimate, { n: estimate })}` : ''}
+          {elapsed !== null ? ` · ${elapsed} · ${formatTemplate(t.estimate, { n: estimate })}` : ''}
         </span>
         {flags.length ? (
           <Tooltip>
