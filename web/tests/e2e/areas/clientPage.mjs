@@ -77,6 +77,7 @@ export function register(getSuite) {
     it('turns a dropped WAV into a new session of the client', async () => {
       const { suite, context, page } = await open();
       try {
+        const before = (await calls(suite.cloud)).length;
         const bytes = [...wav()];
         await page.evaluate((b) => {
           const dt = new window.DataTransfer();
@@ -90,11 +91,12 @@ export function register(getSuite) {
         await page.getByTestId('client-create-session-dialog').waitFor();
         await page.getByTestId('client-create-session-confirm').click();
         await page.locator('[data-testid="client-file-local"]').waitFor({ state: 'detached', timeout: 60_000 });
-        const made = (await calls(suite.cloud)).filter((c) => c.name === 'create_session' && c.body.source_kind === 'upload_audio');
+        const mine = (await calls(suite.cloud)).slice(before);
+        const made = mine.filter((c) => c.name === 'create_session' && c.body.source_kind === 'upload_audio');
         assert.equal(made.length, 1);
         assert.equal(made[0].body.client_id, 'client-1');
         assert.equal(made[0].body.capture_source, 'import');
-        const finalized = (await calls(suite.cloud)).filter((c) => c.name === 'finalize_upload' && c.body.session_id);
+        const finalized = mine.filter((c) => c.name === 'finalize_upload' && c.body.session_id);
         assert.equal(finalized.length, 1);
         const row = suite.cloud.tables.table('sessions').find((s) => s.id === finalized[0].body.session_id);
         assert.equal(row.status, 'ready_for_transcription');
