@@ -16,3 +16,6 @@ export { weekdayIndex } from './lib/dates';
 export { writeCache } from './lib/cache';
 import * as scheduleMutations from './lib/mutations';
 export { scheduleMutations };
+export { CloudBookingLinks } from './api/bookingLinks';
+export type { BookingLinkError, BookingLinkResult, BookingLinks } from './api/bookingLinks';
+export { pendingBadgeCount } from './lib/pageItems';
