@@ -24,10 +24,20 @@ export interface AgreementFile {
   slice: (start: number, end: number) => Blob;
 }
 
+function bytesOf(blob: Blob): Promise<ArrayBuffer> {
+  if (typeof blob.arrayBuffer === 'function') return blob.arrayBuffer();
+  return new Promise((resolve, reject) => {
+    const r = new FileReader();
+    r.onload = () => resolve(r.result as ArrayBuffer);
+    r.onerror = () => reject(r.error);
+    r.readAsArrayBuffer(blob);
+  });
+}
+
 /** Too large, or not beginning with "%PDF-": refused before anything is sent. */
 export async function checkAgreementFile(file: AgreementFile): Promise<AgreementRejection | null> {
   if (file.size > AGREEMENT_MAX_BYTES) return 'size';
-  const head = new Uint8Array(await file.slice(0, 5).arrayBuffer());
+  const head = new Uint8Array(await bytesOf(file.slice(0, 5)));
   return String.fromCharCode(...head) === '%PDF-' ? null : 'type';
 }
 
