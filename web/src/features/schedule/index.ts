@@ -19,3 +19,6 @@ export { scheduleMutations };
 export { CloudBookingLinks } from './api/bookingLinks';
 export type { BookingLinkError, BookingLinkResult, BookingLinks } from './api/bookingLinks';
 export { pendingBadgeCount } from './lib/pageItems';
+export { SchedulePage } from './components/SchedulePage';
+export type { ScheduleCommand, SchedulePageProps } from './components/SchedulePage';
+export type { PageClient } from './components/viewTypes';
