@@ -22,3 +22,4 @@ export { pendingBadgeCount } from './lib/pageItems';
 export { SchedulePage } from './components/SchedulePage';
 export type { ScheduleCommand, SchedulePageProps } from './components/SchedulePage';
 export type { PageClient } from './components/viewTypes';
+export { ScheduleTab } from './components/ScheduleTab';
