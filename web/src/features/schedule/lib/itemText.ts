@@ -30,8 +30,9 @@ export function repeatSummary(rule: RepeatRule | null, S: ScheduleStrings, local
     case 'yearly':
       return S.repeatsYearly;
     default: {
-      const forms = { day: S.everyDay, week: S.everyWeek, month: S.everyMonth, year: S.everyYear }[rule.unit];
-      return formatPlural(locale, Math.max(1, rule.every), forms);
+      const every = Math.max(1, rule.every);
+      if (every === 1) return { day: S.everyDay, week: S.everyWeek, month: S.everyMonth, year: S.everyYear }[rule.unit];
+      return formatPlural(locale, every, { day: S.everyDays, week: S.everyWeeks, month: S.everyMonths, year: S.everyYears }[rule.unit]);
     }
   }
 }
