@@ -1,4 +1,4 @@
-// Class names of the schedule's style sheet (src/styles/schedule.css).
+// Class names of the schedule's styles in the shared style sheet.
 export const css = {
   agenda: 'vt-sch-agenda',
   badge: 'vt-sch-badge',
