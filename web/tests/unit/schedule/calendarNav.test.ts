@@ -81,3 +81,16 @@ describe('wheel and swipe', () => {
     expect(swipeStep(dx, dy)).toBe(step);
   });
 });
+
+describe('day numbers to dates', () => {
+  it('agree with the platform calendar from 1600 to 2400, leap days included', async () => {
+    const { fromDayNumber, dayNumber } = await import('@/features/schedule/lib/dates');
+    for (let n = -135_000; n <= 157_000; n += 1) {
+      const t = new Date(n * 86_400_000);
+      const key = `${String(t.getUTCFullYear()).padStart(4, '0')}-${String(t.getUTCMonth() + 1).padStart(2, '0')}-${String(t.getUTCDate()).padStart(2, '0')}`;
+      if (fromDayNumber(n) !== key) expect(fromDayNumber(n)).toBe(key);
+    }
+    expect(fromDayNumber(dayNumber('2000-02-29'))).toBe('2000-02-29');
+    expect(fromDayNumber(dayNumber('2100-03-01') - 1)).toBe('2100-02-28');
+  });
+});
