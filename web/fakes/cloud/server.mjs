@@ -743,6 +743,18 @@ export async function startFakeCloud(options = {}) {
       }
       return send(res, 200, { ok: true });
     }
+    // Rows for an account by its e-mail; rows with the same id are replaced, so seeding twice is harmless.
+    if (route === '/seed' && req.method === 'POST') {
+      const b = (await readJson(req)) ?? {};
+      const uid = byEmail.get(b.email);
+      if (!uid || !SCHEMA[b.table] || !Array.isArray(b.rows)) return send(res, 400, { message: 'bad seed' });
+      const ids = new Set(b.rows.map((r) => r.id));
+      const list = tables.table(b.table);
+      for (let i = list.length - 1; i >= 0; i -= 1) if (ids.has(list[i].id)) list.splice(i, 1);
+      // `ownerColumn` names the column that holds the account's id (therapist_id and the like).
+      tables.seed(b.table, uid, b.ownerColumn ? b.rows.map((r) => ({ ...r, [b.ownerColumn]: uid })) : b.rows);
+      return send(res, 200, { ok: true });
+    }
     if (route === '/offline-logout' && req.method === 'POST') {
       failures.set('__logout', { times: 1 });
       return send(res, 200, { ok: true });

@@ -23,3 +23,4 @@ export { SchedulePage } from './components/SchedulePage';
 export type { ScheduleCommand, SchedulePageProps } from './components/SchedulePage';
 export type { PageClient } from './components/viewTypes';
 export { ScheduleTab } from './components/ScheduleTab';
+export { watchBookingRequests } from './lib/bookingWatch';

@@ -28,8 +28,8 @@ export function register(getSuite) {
       // Two requests on weekdays two and three weeks ahead (the browser runs in UTC).
       const monday = (ms) => ms - ((new Date(ms).getUTCDay() + 6) % 7) * DAY;
       const base = monday(Date.now()) + 14 * DAY;
-      const r1 = new Date(base + 1 * DAY + 10 * 3_600_000).toISOString();
-      const r2 = new Date(base + 2 * DAY + 11 * 3_600_000).toISOString();
+      const r1 = new Date(base + 2 * DAY + 13 * 3_600_000).toISOString();
+      const r2 = new Date(base + 3 * DAY + 11 * 3_600_000).toISOString();
       tables.seed('booking_requests', uid, [
         { id: 'req-a', therapist_id: uid, status: 'pending', starts_at: r1, duration_min: 50, therapist_time_zone: 'UTC', client_name: 'Olga Request', client_email: 'olga@x.test', client_note: '<b>hi</b>', platform: 'zoom', location: null },
         { id: 'req-b', therapist_id: uid, status: 'pending', starts_at: r2, duration_min: 50, therapist_time_zone: 'UTC', client_name: 'Boris Request', client_email: 'boris@x.test', client_note: '', platform: 'zoom', location: null },
@@ -79,7 +79,8 @@ export function register(getSuite) {
         // The Tuesday after: cancel that one occurrence from the editor, then undo within 6 s.
         await page.keyboard.press('ArrowRight');
         const later = keyOf(Date.parse(tuesday) + 7 * DAY);
-        await page.locator(`[data-testid="week-day"][data-date="${later}"] [data-testid="week-item"]`).click();
+        const laterItem = page.locator(`[data-testid="week-day"][data-date="${later}"] [data-instance^="${series.id}@"]`);
+        await laterItem.click();
         await page.getByTestId('popover-edit').click();
         await page.getByTestId('scope-chooser').getByRole('button', { name: 'This event only' }).click();
         await page.getByTestId('appointment-editor').getByRole('button', { name: 'Cancel appointment' }).click();
@@ -87,7 +88,7 @@ export function register(getSuite) {
         await waitRows(() => tables.visible('appointment_instance_overrides', uid).filter((o) => o.hidden && o.date_key === later), 1);
         await page.getByRole('button', { name: 'Undo' }).click();
         await waitRows(() => tables.visible('appointment_instance_overrides', uid).filter((o) => o.hidden && o.date_key === later), 0);
-        await page.locator(`[data-testid="week-day"][data-date="${later}"] [data-testid="week-item"]`).waitFor();
+        await laterItem.waitFor();
 
         // Month and agenda show the same items as the week: the moved one on Wednesday.
         await page.keyboard.press('m');

@@ -18,12 +18,14 @@ export function pageOccurrences(data: ScheduleData, requests: BookingRequest[], 
 
 export function byDate(items: Occurrence[]): Map<DateKey, Occurrence[]> {
   const out = new Map<DateKey, Occurrence[]>();
+  const put = (o: Occurrence) => {
+    const list = out.get(o.dateKey);
+    if (list) list.push(o);
+    else out.set(o.dateKey, [o]);
+  };
   for (const o of items) {
-    for (const piece of splitAcrossDays(o)) {
-      const list = out.get(piece.dateKey);
-      if (list) list.push(piece);
-      else out.set(piece.dateKey, [piece]);
-    }
+    if (o.startMin + o.durationMin <= 1440) put(o);
+    else for (const piece of splitAcrossDays(o)) put(piece);
   }
   for (const list of out.values()) list.sort((a, b) => a.startMin - b.startMin || a.durationMin - b.durationMin);
   return out;
