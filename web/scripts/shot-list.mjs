@@ -106,8 +106,8 @@ const scheduleIn = (view) => async ({ page }) => {
   await seedScheduleWeek();
   await page.getByTestId('schedule-page').waitFor();
   await page.evaluate(() => {
-    window.dispatchEvent(new Event('vantor:schedule-changed-here'));
-    window.dispatchEvent(new Event('focus'));
+    window.dispatchEvent(new window.Event('vantor:schedule-changed-here'));
+    window.dispatchEvent(new window.Event('focus'));
   });
   await page.getByTestId('requests-badge').waitFor();
   await page.keyboard.press(view[0]);

@@ -24,7 +24,6 @@ const PROCESS_STEP_MS = 2000;
 
 const CORS = {
   'Access-Control-Allow-Origin': '*',
-  'Access-Control-Expose-Headers': 'Content-Range',
   'Access-Control-Allow-Methods': 'GET,POST,PUT,PATCH,DELETE,HEAD,OPTIONS',
   'Access-Control-Allow-Headers':
     'authorization,apikey,content-type,x-client-info,prefer,range,accept,accept-profile,content-profile,x-upsert,' +

@@ -86,7 +86,7 @@ export function register(getSuite) {
         await page.getByTestId('appointment-editor').getByRole('button', { name: 'Cancel appointment' }).click();
         await page.getByTestId('scope-chooser').getByRole('button', { name: 'This event only' }).click();
         await waitRows(() => tables.visible('appointment_instance_overrides', uid).filter((o) => o.hidden && o.date_key === later), 1);
-        await page.getByRole('button', { name: 'Undo' }).click();
+        await page.getByRole('button', { name: 'Undo' }).last().click();
         await waitRows(() => tables.visible('appointment_instance_overrides', uid).filter((o) => o.hidden && o.date_key === later), 0);
         await laterItem.waitFor();
 

@@ -33,6 +33,7 @@ import { zoneDisplayName } from '../lib/zones';
 import { AgendaView } from './AgendaView';
 import { AppointmentEditor, type EditorInit } from './AppointmentEditor';
 import { DeclineDialog } from './DeclineDialog';
+import { IntegrationsDialog } from './IntegrationsDialog';
 import { ItemPopover } from './ItemPopover';
 import { MonthView } from './MonthView';
 import { ScheduleHeader } from './ScheduleHeader';
@@ -137,6 +138,8 @@ export function SchedulePage(props: SchedulePageProps) {
   const [selected, setSelected] = useState<Occurrence | null>(null);
   const [pickerMonth, setPickerMonth] = useState<DateKey>(today);
   const [hub, setHub] = useState<Record<Provider, boolean>>({ google: false, zoom: false });
+  /** The editor waiting behind the integrations dialog (null: the dialog is closed). */
+  const [integrations, setIntegrations] = useState<EditorState | null>(null);
   const anchor = useRef<HTMLElement | null>(null);
   const view = sched.prefs.view;
   const hidden = props.privacy;
@@ -206,7 +209,7 @@ export function SchedulePage(props: SchedulePageProps) {
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [props.createForClientId]);
 
-  const dialogOpen = !!(editor || scopeAsk || declining || settingsTab || zonePicker);
+  const dialogOpen = !!(editor || scopeAsk || declining || settingsTab || zonePicker || integrations);
   useCalendarInput({
     area: root,
     dialogOpen,
@@ -596,7 +599,10 @@ export function SchedulePage(props: SchedulePageProps) {
           hub={{
             connected: hub,
             createLink: (provider, f) => createMeetingLink(client, provider, f.dateKey, f.startMin, f.durationMin),
-            openIntegrations: () => setSettingsTab('sync'),
+            openIntegrations: (f) => {
+              setIntegrations({ ...editor, form: f });
+              setEditor(null);
+            },
             errorText: (e, provider) =>
               e instanceof MeetingHubError && e.reason === 'provider_reauth_required'
                 ? formatTemplate(S.toastLinkReconnect, { provider: PROVIDER_NAMES[provider] })
@@ -679,6 +685,19 @@ export function SchedulePage(props: SchedulePageProps) {
             track('schedule_availability_saved');
           }}
           onClose={() => setSettingsTab(null)}
+        />
+      ) : null}
+
+      {integrations ? (
+        <IntegrationsDialog
+          S={S}
+          locale={locale}
+          client={client}
+          onClose={(connected) => {
+            setHub(connected);
+            setEditor(integrations);
+            setIntegrations(null);
+          }}
         />
       ) : null}
 

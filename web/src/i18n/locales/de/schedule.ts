@@ -277,5 +277,12 @@ export const schedule: ScheduleStrings = {
   turnOffSync: "Synchronisierung ausschalten",
   syncEnableFailed: "Die Kalendersynchronisierung konnte nicht eingeschaltet werden",
   confirmAction: "Bestätigen",
+  integrationsTitle: "Integrationen",
+  integrationsBody: "Verbinde einen Videodienst, damit Besprechungslinks automatisch entstehen.",
+  connect: "Verbinden",
+  disconnect: "Trennen",
+  connected: "Verbunden",
+  connectedAs: "Verbunden als {email}",
+  notConnected: "Nicht verbunden",
   moreAria: "Mehr",
 };

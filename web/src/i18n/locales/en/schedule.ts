@@ -276,6 +276,13 @@ export const schedule = {
   turnOffSync: "Turn off sync",
   syncEnableFailed: "Couldn't turn on calendar sync",
   confirmAction: "Confirm",
+  integrationsTitle: "Integrations",
+  integrationsBody: "Connect a video service so that meeting links are created for you.",
+  connect: "Connect",
+  disconnect: "Disconnect",
+  connected: "Connected",
+  connectedAs: "Connected as {email}",
+  notConnected: "Not connected",
   moreAria: "More",
 };
 

@@ -277,5 +277,12 @@ export const schedule: ScheduleStrings = {
   turnOffSync: "Desactivar la sincronización",
   syncEnableFailed: "No se pudo activar la sincronización del calendario",
   confirmAction: "Confirmar",
+  integrationsTitle: "Integraciones",
+  integrationsBody: "Conecta un servicio de video para que los enlaces de reunión se creen solos.",
+  connect: "Conectar",
+  disconnect: "Desconectar",
+  connected: "Conectado",
+  connectedAs: "Conectado como {email}",
+  notConnected: "Sin conectar",
   moreAria: "Más",
 };

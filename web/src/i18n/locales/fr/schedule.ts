@@ -277,5 +277,12 @@ export const schedule: ScheduleStrings = {
   turnOffSync: "Désactiver la synchronisation",
   syncEnableFailed: "Impossible d’activer la synchronisation du calendrier",
   confirmAction: "Confirmer",
+  integrationsTitle: "Intégrations",
+  integrationsBody: "Connectez un service vidéo pour que les liens de réunion se créent tout seuls.",
+  connect: "Connecter",
+  disconnect: "Déconnecter",
+  connected: "Connecté",
+  connectedAs: "Connecté en tant que {email}",
+  notConnected: "Non connecté",
   moreAria: "Plus",
 };

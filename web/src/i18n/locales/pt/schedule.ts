@@ -277,5 +277,12 @@ export const schedule: ScheduleStrings = {
   turnOffSync: "Desativar sincronização",
   syncEnableFailed: "Não foi possível ativar a sincronização do calendário",
   confirmAction: "Confirmar",
+  integrationsTitle: "Integrações",
+  integrationsBody: "Conecte um serviço de vídeo para que os links de reunião sejam criados para você.",
+  connect: "Conectar",
+  disconnect: "Desconectar",
+  connected: "Conectado",
+  connectedAs: "Conectado como {email}",
+  notConnected: "Não conectado",
   moreAria: "Mais",
 };

@@ -277,5 +277,12 @@ export const schedule: ScheduleStrings = {
   turnOffSync: "Выключить синхронизацию",
   syncEnableFailed: "Не удалось включить синхронизацию календаря",
   confirmAction: "Подтвердить",
+  integrationsTitle: "Интеграции",
+  integrationsBody: "Подключите видеосервис, чтобы ссылки на встречи создавались сами.",
+  connect: "Подключить",
+  disconnect: "Отключить",
+  connected: "Подключено",
+  connectedAs: "Подключено как {email}",
+  notConnected: "Не подключено",
   moreAria: "Ещё",
 };

@@ -277,5 +277,12 @@ export const schedule: ScheduleStrings = {
   turnOffSync: "Вимкнути синхронізацію",
   syncEnableFailed: "Не вдалося увімкнути синхронізацію календаря",
   confirmAction: "Підтвердити",
+  integrationsTitle: "Інтеграції",
+  integrationsBody: "Підключіть відеосервіс, щоб посилання на зустрічі створювалися самі.",
+  connect: "Підключити",
+  disconnect: "Відключити",
+  connected: "Підключено",
+  connectedAs: "Підключено як {email}",
+  notConnected: "Не підключено",
   moreAria: "Ще",
 };
