@@ -204,3 +204,54 @@ describe('outside links', () => {
     expect(open).toHaveBeenCalledTimes(2);
   });
 });
+
+describe('meeting connect from a deep link', () => {
+  const claim = 'k'.repeat(48);
+  beforeEach(() => localStorage.clear());
+
+  it('previews, asks, finishes; the same address is handled once and the claim is never logged', async () => {
+    const logs = [vi.spyOn(console, 'log'), vi.spyOn(console, 'info'), vi.spyOn(console, 'warn'), vi.spyOn(console, 'error')];
+    const invoke = vi.fn(async (_n: string, o: { body: Record<string, unknown> }) => {
+      if (o.body.action === 'connect-start') return { data: { authorizeUrl: 'https://auth.test/' }, error: null };
+      return { data: { provider: 'google', externalEmail: 'me@x.test' }, error: null };
+    });
+    const client = { functions: { invoke } } as unknown as SupabaseClient;
+    await startConnect(client, 'google', 'en', Date.now(), 'n9');
+    const seen = new Set<string>();
+    const url = `vantor://meeting-connect?claim=${claim}&nonce=n9`;
+    const asked: string[] = [];
+    const { handleMeetingConnect } = await import('@/features/schedule/lib/meetingConnect');
+    expect(await handleMeetingConnect(client, url, seen, async (p) => (asked.push(p), true))).toEqual({ ok: true, provider: 'google' });
+    expect(asked).toEqual(['google']);
+    expect(await handleMeetingConnect(client, url, seen, async () => true)).toEqual({ ok: false, reason: 'ignored' });
+    const noNonce = `vantor://meeting-connect?claim=${claim}`;
+    expect(await handleMeetingConnect(client, noNonce, seen, async () => true)).toEqual({ ok: false, reason: 'unknown_flow' });
+    for (const spy of logs) for (const call of spy.mock.calls) expect(JSON.stringify(call)).not.toContain(claim);
+  });
+});
+
+describe('section switches', () => {
+  it('show a write at once and put the old value back when it fails', async () => {
+    const { SectionSwitches } = await import('@/features/schedule/api/sectionSwitch');
+    const rows: Array<Record<string, unknown>> = [];
+    let fail = false;
+    const client = {
+      from: () => ({
+        select: () => ({ eq: () => ({ maybeSingle: async () => ({ data: { schedule_section_enabled: null, site_section_enabled: false }, error: null }) }) }),
+        update: (row: Record<string, unknown>) => ({ eq: async () => (fail ? { error: { message: 'x' } } : (rows.push(row), { error: null })) }),
+      }),
+    } as unknown as SupabaseClient;
+    const s = new SectionSwitches();
+    expect(s.state).toEqual({ schedule: true, site: true });
+    await s.load(client, 'u1');
+    expect(s.state).toEqual({ schedule: true, site: false });
+    const seen: boolean[] = [];
+    s.subscribe(() => seen.push(s.state.schedule));
+    expect(await s.write(client, 'u1', 'schedule', false)).toBe(true);
+    expect(rows).toEqual([{ schedule_section_enabled: false }]);
+    fail = true;
+    expect(await s.write(client, 'u1', 'schedule', true)).toBe(false);
+    expect(s.state.schedule).toBe(false);
+    expect(seen).toEqual([false, true, false]);
+  });
+});

@@ -98,3 +98,18 @@ describe('schedule page', () => {
     expect(await screen.findByTestId('agenda-row')).toBeTruthy();
   });
 });
+
+describe('switched-off schedule', () => {
+  it('shows a sample week with the newest clients’ initials and one pending item, and turns on', async () => {
+    const { ScheduleSwitchedOff } = await import('@/features/schedule/components/ScheduleSwitchedOff');
+    const T = getStrings('en').sectionToggles.schedule;
+    const on = vi.fn();
+    render(<ScheduleSwitchedOff strings={getStrings('en')} locale="en" clientNames={['Anna Karenina', 'Lev Tolstoy']} dark={false} busy={false} onTurnOn={on} />);
+    expect(screen.getAllByText('A. K.').length).toBe(2);
+    expect(screen.getAllByText('L. T.').length).toBe(2);
+    expect(screen.getByText(T.sample3)).toBeTruthy();
+    expect(document.body.textContent).toContain(T.callout);
+    fireEvent.click(screen.getByTestId('schedule-turn-on'));
+    expect(on).toHaveBeenCalledTimes(1);
+  });
+});
