@@ -93,7 +93,7 @@ export function register(getSuite) {
         // Month and agenda show the same items as the week: the moved one on Wednesday.
         await page.keyboard.press('m');
         const monthChips = await page.locator(`[data-testid="month-cell"][data-date="${wednesday}"] [data-testid="month-chip"]`).count();
-        await page.locator(`[data-testid="month-cell"][data-date="${wednesday}"]`).click();
+        await page.locator(`[data-testid="month-cell"][data-date="${wednesday}"]`).click({ position: { x: 30, y: 6 } });
         await page.getByTestId('agenda-view').waitFor();
         assert.equal(monthChips, 1);
         assert.equal(await page.getByTestId('agenda-row').count(), 1);
