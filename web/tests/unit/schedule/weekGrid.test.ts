@@ -86,3 +86,24 @@ describe('client hue', () => {
     expect(eventHue(' x ')).toBe(reference('x'));
   });
 });
+
+describe('navigation badge', () => {
+  it('counts pending appointments in the next 180 days and each booking request once', async () => {
+    const { pendingBadgeCount, pageOccurrences } = await import('@/features/schedule/lib/pageItems');
+    const { data, series, rule } = await import('./fixtures');
+    const d = data({
+      appointments: [
+        series({ id: 'p1', dateKey: '2026-03-05', status: 'pending' }),
+        series({ id: 'p2', dateKey: '2026-03-02', status: 'pending', recurrence: rule() }),
+        series({ id: 'old', dateKey: '2026-02-01', status: 'pending' }),
+        series({ id: 'far', dateKey: '2026-12-01', status: 'pending' }),
+        series({ id: 'ok', dateKey: '2026-03-05' }),
+      ],
+    });
+    const request = { id: 'r1', status: 'pending', startsAtMs: Date.UTC(2026, 2, 6, 10), durationMin: 50, therapistTimeZone: 'UTC', clientName: 'R', clientEmail: '', clientNote: '', clientPhotoPath: null, photoUrl: null, platform: '', location: null, existingClient: null };
+    // p1 once, p2 weekly from 03-09 to 180 days ahead (26 weeks), the request once.
+    expect(pendingBadgeCount(d, [request], '2026-03-04')).toBe(1 + 26 + 1);
+    // Requests merged into the page's items are still one each.
+    expect(pageOccurrences(d, [request], '2026-03-04', new Set()).filter((o) => o.booking)).toHaveLength(1);
+  });
+});

@@ -329,7 +329,7 @@ export function SchedulePage(props: SchedulePageProps) {
   };
 
   // --- booking requests ----------------------------------------------------------------------------
-  const decisionError = (e: unknown, o: Occurrence) => {
+  const decisionError = (e: unknown, o: Occurrence, retry: () => void) => {
     const reason = e instanceof BookingDecisionFailure ? e.reason : 'failed';
     const openRequest = { label: S.openRequest, onClick: () => (setView('agenda'), setCursor(o.dateKey)) };
     if (reason === 'slot_taken') showToast({ key: TOAST_KEY, color: 'warning', message: S.slotTaken, actions: [{ label: S.decline, onClick: () => setDeclining(o) }] });
@@ -337,7 +337,7 @@ export function SchedulePage(props: SchedulePageProps) {
       setDeclining(null);
       void sched.refreshBookingRequests();
       showToast({ key: TOAST_KEY, color: 'warning', message: reason === 'expired' ? S.requestExpired : S.alreadyDecided, actions: [openRequest] });
-    } else showToast({ key: TOAST_KEY, color: 'critical', message: S.decisionFailed, actions: [{ label: strings.schedule.retryAction, onClick: () => confirm(o) }] });
+    } else showToast({ key: TOAST_KEY, color: 'critical', message: S.decisionFailed, actions: [{ label: strings.schedule.retryAction, onClick: retry }] });
   };
 
   const confirm = (o: Occurrence) => {
@@ -355,7 +355,7 @@ export function SchedulePage(props: SchedulePageProps) {
         showToast({ key: TOAST_KEY, color: 'positive', message: r.meetingError ? S.confirmedNoMeeting : S.confirmedToast });
         track('booking_request_confirmed', { client_created: r.clientCreated, meeting_link: !!r.videoLink });
       })
-      .catch((e) => decisionError(e, o))
+      .catch((e) => decisionError(e, o, () => confirm(o)))
       .finally(() => {
         setDeciding(false);
         void sched.refreshBookingRequests();
@@ -384,7 +384,7 @@ export function SchedulePage(props: SchedulePageProps) {
         setDeclining(null);
         track('booking_request_declined', { has_reason: reason.trim() !== '', suggested_slots: slots.length });
       })
-      .catch((e) => decisionError(e, o))
+      .catch((e) => decisionError(e, o, () => sendDecline(reason, slots)))
       .finally(() => {
         setDeciding(false);
         void sched.refreshBookingRequests();

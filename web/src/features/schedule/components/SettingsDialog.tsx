@@ -247,7 +247,7 @@ type BookingProps = Props & {
   onBooking: (on: boolean) => void;
 };
 
-function BookingTab({ S, locale, draft, set, errors, onBooking, links, onShareLink, client, userId, backendUrl }: BookingProps) {
+function BookingTab({ S, locale, draft, set, errors, onBooking, links, onShareLink, client, userId, backendUrl, accountEmail }: BookingProps) {
   const [url, setUrl] = useState<string | null>(null);
   const [confirmReplace, setConfirmReplace] = useState(false);
   const [waiting, setWaiting] = useState(0);
@@ -334,7 +334,7 @@ function BookingTab({ S, locale, draft, set, errors, onBooking, links, onShareLi
       <Choice label={S.replyTime} value={String(draft.responseHours)} options={numberOptions(REPLY, draft.responseHours, (n) => (n === 0 ? S.dontShow : hours(n)))} onChange={(v) => set({ responseHours: Number(v) })} />
       <label className="vt-field">
         <span>{S.emailForClients}</span>
-        <input className={css.input} value={draft.clientContactEmail} aria-invalid={errors.email || undefined} onChange={(e) => set({ clientContactEmail: e.target.value })} />
+        <input className={css.input} value={draft.clientContactEmail} placeholder={accountEmail} aria-invalid={errors.email || undefined} onChange={(e) => set({ clientContactEmail: e.target.value })} />
         {errors.email ? <span className={css.error}>{S.invalidEmail}</span> : null}
       </label>
       <strong>{S.whereSessions}</strong>
