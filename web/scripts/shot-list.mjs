@@ -85,6 +85,10 @@ async function seedScheduleWeek() {
   });
   const weekly = { kind: 'weekly', every: 1, unit: 'week', weekdays: [], end: 'never', count: 8, untilDateKey: null };
   const rows = {
+    clients: [
+      { id: 'shot-c1', display_name: 'Anna Karenina', archived_at: null, is_demo: false, created_at: '2000-01-01T00:00:00Z' },
+      { id: 'shot-c2', display_name: 'Lev Tolstoy', archived_at: null, is_demo: false, created_at: '2000-01-02T00:00:00Z' },
+    ],
     appointments: [
       appt('shot-a1', 0, 600, 'Anna Karenina', { recurrence: weekly }),
       appt('shot-a2', 0, 630, 'Lev Tolstoy'),
@@ -102,7 +106,8 @@ async function seedScheduleWeek() {
   }
 }
 
-const scheduleIn = (view) => async ({ page }) => {
+function scheduleIn(view) {
+  return async ({ page }) => {
   await seedScheduleWeek();
   await page.getByTestId('schedule-page').waitFor();
   await page.evaluate(() => {
@@ -112,10 +117,13 @@ const scheduleIn = (view) => async ({ page }) => {
   await page.getByTestId('requests-badge').waitFor();
   await page.keyboard.press(view[0]);
   await page.getByTestId(`${view}-view`).waitFor();
-};
+  };
+}
 
-const scheduleThen = (key, button, shown) => async ({ page }) => {
-  await scheduleIn({ w: 'week', a: 'agenda', m: 'month' }[key])({ page });
-  await page.getByTestId(button).click();
-  await page.getByTestId(shown).waitFor();
-};
+function scheduleThen(key, button, shown) {
+  return async ({ page }) => {
+    await scheduleIn({ w: 'week', a: 'agenda', m: 'month' }[key])({ page });
+    await page.getByTestId(button).click();
+    await page.getByTestId(shown).waitFor();
+  };
+}

@@ -111,7 +111,7 @@ export function AppointmentEditor(p: Props) {
 
   return (
     <Dialog open onOpenChange={(o) => !o && p.onClose()}>
-      <DialogContent aria-describedby={undefined} data-testid="appointment-editor" onKeyDown={(e) => isSubmitKey(e) && !custom && submit()}>
+      <DialogContent aria-describedby={undefined} className={css.dialog} data-testid="appointment-editor" onKeyDown={(e) => isSubmitKey(e) && !custom && submit()}>
         <div className={css.form}>
           {title ? (
             <DialogTitle>{title}</DialogTitle>
@@ -377,7 +377,7 @@ function CustomRecurrence({ S, locale, draft, onChange, onOk, onCancel }: { S: S
   const fmt = dateFormatter(locale, { weekday: 'narrow', timeZone: 'UTC' });
   return (
     <Dialog open onOpenChange={(o) => !o && onCancel()}>
-      <DialogContent aria-describedby={undefined} data-testid="custom-recurrence" onKeyDown={(e) => isSubmitKey(e) && (e.stopPropagation(), onOk())}>
+      <DialogContent aria-describedby={undefined} className={css.dialog} data-testid="custom-recurrence" onKeyDown={(e) => isSubmitKey(e) && (e.stopPropagation(), onOk())}>
         <div className={css.form}>
           <DialogTitle>{S.customTitle}</DialogTitle>
           <div className={css.formRow}>

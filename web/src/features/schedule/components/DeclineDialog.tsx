@@ -45,7 +45,7 @@ export function DeclineDialog({ S, name, when, nextFree, requestSlot, isPast, bu
 
   return (
     <Dialog open onOpenChange={(o) => !o && onClose()}>
-      <DialogContent data-testid="decline-dialog">
+      <DialogContent className={css.dialog} data-testid="decline-dialog">
         <div className={css.form}>
           <DialogTitle>{S.declineTitle}</DialogTitle>
           <DialogDescription>{formatTemplate(S.declineBody, { name, when })}</DialogDescription>

@@ -43,7 +43,7 @@ export function IntegrationsDialog({ S, locale, client, onClose }: Props) {
 
   return (
     <Dialog open onOpenChange={(o) => !o && onClose(connected)}>
-      <DialogContent data-testid="integrations-dialog">
+      <DialogContent className={css.dialog} data-testid="integrations-dialog">
         <div className={css.form}>
           <DialogTitle>{S.integrationsTitle}</DialogTitle>
           <DialogDescription>{S.integrationsBody}</DialogDescription>

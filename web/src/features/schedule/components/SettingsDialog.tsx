@@ -90,12 +90,12 @@ export function SettingsDialog(p: Props) {
     <Dialog open onOpenChange={(o) => !o && close()}>
       <DialogContent
         aria-describedby={undefined}
-        data-testid="settings-dialog"
+        className={css.dialogWide} data-testid="settings-dialog"
         onKeyDown={(e) => {
           if (e.key === 'Enter' && (e.metaKey || e.ctrlKey)) save();
         }}
       >
-        <div className={css.form} style={{ minWidth: 'min(560px, 90vw)' }}>
+        <div className={css.form}>
           <DialogTitle>{S.settingsTitle}</DialogTitle>
           <Tabs value={tab} onValueChange={(v) => setTab(v as SettingsTab)}>
             <TabsList>

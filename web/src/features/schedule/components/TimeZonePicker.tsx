@@ -11,7 +11,7 @@ export function TimeZonePicker({ S, locale, onPick, onClose }: { S: ScheduleStri
   const found = useMemo(() => searchZones(all, query).slice(0, 80), [all, query]);
   return (
     <Dialog open onOpenChange={(o) => !o && onClose()}>
-      <DialogContent aria-describedby={undefined} data-testid="time-zone-picker">
+      <DialogContent aria-describedby={undefined} className={css.dialog} data-testid="time-zone-picker">
         <div className={css.form}>
           <DialogTitle>{S.addTimeZone}</DialogTitle>
           <input className={css.input} autoFocus placeholder={S.timeZoneSearch} aria-label={S.timeZoneSearch} value={query} onChange={(e) => setQuery(e.target.value)} />

@@ -79,4 +79,6 @@ export const css = {
   weekHead: 'vt-sch-week-head',
   weekday: 'vt-sch-weekday',
   weekdays: 'vt-sch-weekdays',
+  dialog: 'vt-sch-dialog',
+  dialogWide: 'vt-sch-dialog-wide',
 } as const;
