@@ -99,6 +99,32 @@ describe('schedule page', () => {
   });
 });
 
+describe('wheel', () => {
+  it('a horizontal gesture steps the agenda a day, then rests half a second', async () => {
+    vi.useFakeTimers({ now: new Date(2026, 2, 4, 8, 0), toFake: ['Date', 'performance'] });
+    page();
+    const title = () => screen.getByTestId('period-title').textContent;
+    const start = title();
+    const root = screen.getByTestId('schedule-page');
+    const wheel = (dx: number) => fireEvent(root, new WheelEvent('wheel', { deltaX: dx, deltaY: 0, bubbles: true }));
+    act(() => wheel(50));
+    expect(title()).toBe(start);
+    act(() => wheel(50));
+    const next = title();
+    expect(next).not.toBe(start);
+    act(() => {
+      wheel(100);
+      wheel(100);
+    });
+    expect(title()).toBe(next);
+    act(() => vi.advanceTimersByTime(501));
+    act(() => {
+      wheel(-100);
+    });
+    expect(title()).toBe(start);
+  });
+});
+
 describe('switched-off schedule', () => {
   it('shows a sample week with the newest clients’ initials and one pending item, and turns on', async () => {
     const { ScheduleSwitchedOff } = await import('@/features/schedule/components/ScheduleSwitchedOff');
