@@ -51,14 +51,18 @@ function data(): ScheduleData {
 function timed(label: string, runs: number, target: number, f: () => void): void {
   for (let i = 0; i < 3; i += 1) f();
   const times: number[] = [];
+  const cpu = process.cpuUsage();
   for (let i = 0; i < runs; i += 1) {
     const t = performance.now();
     f();
     times.push(performance.now() - t);
   }
+  const used = process.cpuUsage(cpu);
   times.sort((a, b) => a - b);
   const median = times[Math.floor(times.length / 2)];
-  console.log(`${label}: median ${median.toFixed(3)} ms, worst ${times[times.length - 1].toFixed(3)} ms (target under ${target} ms)`);
+  // CPU time per run says more than wall time on a machine shared with other work.
+  const cpuMs = (used.user + used.system) / 1000 / runs;
+  console.log(`${label}: median ${median.toFixed(3)} ms, worst ${times[times.length - 1].toFixed(3)} ms, cpu ${cpuMs.toFixed(3)} ms per run (target under ${target} ms)`);
 }
 
 it('expanding 300 series over the page window (today −90 to +180 days)', () => {

@@ -163,6 +163,13 @@ function ruleDays(s: Series, rule: RepeatRule, startN: number, first: number, la
 /** The occurrences dated in [from, to], ordered by date and start. */
 export function expand(data: ScheduleData, from: DateKey, to: DateKey): Occurrence[] {
   const out: Occurrence[] = [];
+  // Occurrences go into one bucket per day, so ordering them is a sort of each day's few items.
+  const days = new Map<number, Occurrence[]>();
+  const put = (n: number, o: Occurrence) => {
+    const list = days.get(n);
+    if (list) list.push(o);
+    else days.set(n, [o]);
+  };
   const hiddenSeries = new Set(data.hiddenSeriesIds);
   const hidden = new Set(data.instanceHidden);
   const fromN = dayNumber(from);
@@ -173,7 +180,7 @@ export function expand(data: ScheduleData, from: DateKey, to: DateKey): Occurren
     const startN = dayNumber(s.dateKey);
     if (Number.isNaN(startN)) continue;
     if (!s.recurrence) {
-      if (startN >= fromN && startN <= toN && !hidden.has(s.id)) out.push(mergePatch(baseOccurrence(s, s.dateKey), data.instanceOverrides[s.id]));
+      if (startN >= fromN && startN <= toN && !hidden.has(s.id)) put(startN, mergePatch(baseOccurrence(s, s.dateKey), data.instanceOverrides[s.id]));
       continue;
     }
     const rule = s.recurrence;
@@ -193,10 +200,15 @@ export function expand(data: ScheduleData, from: DateKey, to: DateKey): Occurren
         occ = mergePatch(occ, sp.patch);
       }
       if (!occ) continue;
-      out.push(mergePatch(occ, data.instanceOverrides[id]));
+      put(n, mergePatch(occ, data.instanceOverrides[id]));
     }
   }
-  return out.sort(byDate);
+  for (const n of [...days.keys()].sort((a, b) => a - b)) {
+    const list = days.get(n) as Occurrence[];
+    if (list.length > 1) list.sort(byDate);
+    for (const o of list) out.push(o);
+  }
+  return out;
 }
 
 /** One piece per day for an item that runs past midnight; others come back as they are. */
