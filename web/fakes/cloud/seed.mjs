@@ -20,6 +20,8 @@ export const SCHEMA = {
   booking_links: { unique: [['token']] },
   client_agreement_headings: { unique: [] },
   client_feedback_invites: { unique: [['therapist_id', 'client_id']] },
+  recording_handoffs: { unique: [], defaults: () => ({ status: 'pending' }) },
+  therapist_app_presence: { unique: [['user_id']] },
 };
 
 /** Read-only views and the table each one shows. */

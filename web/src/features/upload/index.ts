@@ -2,4 +2,4 @@
 export { SHORT_RECORDING_S, failureKind, uploadPipeline } from './lib/pipeline';
 export type { UploadPipeline } from './lib/pipeline';
 export { startReconciliation } from './lib/reconcileSchedule';
-export type { UploadResult } from './lib/types';
+export type { SessionTarget, UploadResult } from './lib/types';
