@@ -105,10 +105,12 @@ export function therapistKeys(list: Recording[], therapistName: string): Set<str
       seen.set(p, (seen.get(p) ?? 0) + 1);
     }
   }
-  if (multi.length >= 2) {
-    let best: [string, number] | null = null;
-    for (const entry of seen) if (!best || entry[1] > best[1]) best = entry;
-    if (best && best[1] >= Math.ceil(multi.length * THERAPIST_SHARE)) out.add(best[0]);
+  // Counting helps only when the name gave nobody, and only a clear first: with the name found, or two
+  // seen equally often, the most frequent participant may as well be the one client.
+  if (multi.length >= 2 && out.size === 0) {
+    const counts = [...seen.entries()].sort((a, b) => b[1] - a[1]);
+    const [first, second] = counts;
+    if (first && (!second || second[1] < first[1]) && first[1] >= Math.ceil(multi.length * THERAPIST_SHARE)) out.add(first[0]);
   }
   return out;
 }
