@@ -3,7 +3,7 @@
 import { errorText, isDesktop, listen } from '@/desktop';
 import { track } from '@/analytics';
 import { getSupabaseClient } from '@/cloud/client';
-import type { SessionTarget } from '@/features/upload';
+import { sessionTargetOf } from '@/features/upload';
 import { acceptedAudioType, storedAudioForm } from './audioTypes';
 import { convertForUpload } from './convert';
 import { markImportUploaded } from './persist';
@@ -39,21 +39,6 @@ function today(): string {
   const d = new Date();
   const two = (n: number) => String(n).padStart(2, '0');
   return `${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}`;
-}
-
-function toTarget(data: unknown, contentType: string): SessionTarget | null {
-  const d = (data ?? {}) as Record<string, unknown>;
-  if (typeof d.session_id !== 'string' || !d.session_id) return null;
-  const meta = (d.tus_metadata ?? {}) as Record<string, unknown>;
-  return {
-    session_id: d.session_id,
-    telemetry_session_id: typeof d.telemetry_session_id === 'string' ? d.telemetry_session_id : undefined,
-    audio_bucket: typeof d.audio_bucket === 'string' ? d.audio_bucket : 'audio',
-    audio_path: typeof d.audio_path === 'string' ? d.audio_path : '',
-    tus_upload_url: typeof d.tus_upload_url === 'string' ? d.tus_upload_url : '',
-    contentType: typeof meta.contentType === 'string' ? meta.contentType : contentType,
-    replayed: d.replayed === true,
-  };
 }
 
 async function functionError(error: unknown): Promise<string> {
@@ -104,7 +89,7 @@ export async function importSessionFile(req: ImportFileRequest): Promise<ImportF
       audio_file_size: file.size,
     },
   });
-  const target = error ? null : toTarget(data, form.type);
+  const target = error ? null : sessionTargetOf(data, form.type);
   if (!target) {
     const text = error ? await functionError(error) : 'create_session gave no session';
     const reason: ImportFileFailure = text.includes('therapist_profile_required')

@@ -664,7 +664,8 @@ function serviceBase(c: SupabaseClient): string {
   }
 }
 
-function toTarget(data: unknown, fallbackType: string): SessionTarget | null {
+/** The upload target in a "create_session" answer, or null when it names no session. */
+export function toTarget(data: unknown, fallbackType: string): SessionTarget | null {
   if (!data || typeof data !== 'object') return null;
   const d = data as Record<string, unknown>;
   if (typeof d.session_id !== 'string' || !d.session_id) return null;
