@@ -121,8 +121,13 @@ export function register(getSuite) {
       // Against the same conversion without gain by Debian's ffmpeg, so the codec's own losses cancel.
       const plain = path.join(dir, 'plain.mp3');
       execFileSync('ffmpeg', ['-v', 'error', '-y', '-i', path.join(dir, 'quiet-session.mp3'), '-vn', '-ac', '1', '-ar', '16000', '-b:a', '64k', '-f', 'mp3', plain]);
+      // The MP3 encoder moves the fixture's level a little: the gain wanted is the rule applied to the
+      // file as encoded, about 11 dB.
+      const input = volumeDetect(path.join(dir, 'quiet-session.mp3'));
+      const wanted = Math.min(-20 - input.mean, -1 - input.max);
+      assert.ok(Math.abs(wanted - 11) <= 0.6, `fixture gain ${wanted} dB`);
       const gain = volumeDetect(r.out).mean - volumeDetect(plain).mean;
-      assert.ok(Math.abs(gain - 11) <= 0.3, `gain ${gain} dB`);
+      assert.ok(Math.abs(gain - wanted) <= 0.3, `gain ${gain} dB, wanted ${wanted} dB`);
       assert.equal(r.program.drafts[0].session_id, r.session.id);
       assert.ok(r.program.drafts[0].uploaded_at_ms > 0, 'the draft is marked uploaded');
       assert.ok(r.clients.some((c) => c.display_name === 'Client 1'), 'an unnamed recording gets a new client');
