@@ -217,7 +217,8 @@ export function createFakeRecordingProgram(options) {
         at += p.length;
       }
       const ext = String(a.handle).split('.').pop();
-      const path = `/rec/imported-${String(a.handle).split('.')[0]}.${ext}`;
+      // Named as the program names an imported recording, so its family finds the draft.
+      const path = `/rec/recording-${String(a.handle).split('.')[0]}.${ext}`;
       imported.set(path, bytes);
       const t = now();
       drafts.push({

@@ -89,11 +89,6 @@ export function register(getSuite) {
         const row = dialog.getByTestId('import-transfer-row');
         await row.locator('xpath=self::*[@data-state="note" or @data-state="failed" or @data-state="done"]').waitFor({ timeout: 300_000 });
         assert.equal(await row.getAttribute('data-state'), 'note', main.consoleLines.slice(-20).join('\n'));
-        const session = suite.cloud.tables.visible('sessions', data.user.id).find((s) => s.capture_source === 'import');
-        assert.ok(session, 'the import made a session');
-        assert.equal(session.status, 'ready_for_transcription');
-        const stored = suite.cloud.storage.get(`audio/${data.user.id}/${session.id}/audio`);
-        assert.ok(stored, 'the cloud holds the audio');
         const program = await main.evaluate(async () => {
           const [[pathName, bytes]] = [...window.__VANTOR_FAKE_PROGRAM__.imported];
           const digest = await window.crypto.subtle.digest('SHA-256', bytes);
@@ -101,6 +96,12 @@ export function register(getSuite) {
           const drafts = window.__VANTOR_FAKE_PROGRAM__.drafts.filter((d) => d.path === pathName);
           return { pathName, sha: [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, '0')).join(''), chunks, size: bytes.length, drafts };
         });
+        const session = suite.cloud.tables.visible('sessions', data.user.id).find((s) => s.id === program.drafts[0]?.session_id);
+        assert.ok(session, 'the import made a session and bound the draft to it');
+        assert.equal(session.capture_source, 'import');
+        assert.equal(session.status, 'ready_for_transcription');
+        const stored = suite.cloud.storage.get(`audio/${data.user.id}/${session.id}/audio`);
+        assert.ok(stored, 'the cloud holds the audio');
         const out = path.join(dir, `out-${fileName}.${program.pathName.split('.').pop()}`);
         writeFileSync(out, stored.bytes);
         return { session, stored, program, out, clients: suite.cloud.tables.visible('clients', data.user.id) };

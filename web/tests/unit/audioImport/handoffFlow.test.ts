@@ -42,7 +42,7 @@ beforeEach(async () => {
   opened = [];
   atSecond = new Map();
   localStorage.clear();
-  cloud.tables.rows.set('therapist_app_presence', []);
+  cloud.tables.table('therapist_app_presence').splice(0);
 });
 
 describe('hand-off from the browser', () => {
