@@ -32,4 +32,8 @@ export type { RecordingMeta } from './lib/recordingDb';
 export { uploadBrowserRecording } from './lib/uploadBrowserRecording';
 export type { BrowserRecordingUpload } from './lib/uploadBrowserRecording';
 export { useBrowserRecording } from './components/useBrowserRecording';
+// Mounted by the page that records in the browser: the mode question and the recordings left behind.
+export { RecordingModeDialog } from './components/RecordingModeDialog';
+export { UnsentRecordings } from './components/UnsentRecordings';
+export type { UnsentRecordingsProps } from './components/UnsentRecordings';
 
