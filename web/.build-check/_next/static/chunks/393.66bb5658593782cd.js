@@ -1,1 +1,0 @@
-"use strict";(self.webpackChunk_N_E=self.webpackChunk_N_E||[]).push([[393],{393:(e,r,n)=>{n.r(r),n.d(r,{getCurrent:()=>u,onOpenUrl:()=>i});var t=n(5794);function u(){return(0,t.lA)("plugin:deep-link|get_current")}function i(e){return(0,t.KT)("deep-link://new-url",r=>{Array.isArray(r)&&e(r.filter(e=>"string"==typeof e))})}}}]);

@@ -1,1 +1,0 @@
-"use strict";(self.webpackChunk_N_E=self.webpackChunk_N_E||[]).push([[396],{7396:(e,r,s)=>{s.r(r),s.d(r,{relaunch:()=>n});var u=s(5794);function n(){return(0,u.lA)("plugin:process|restart")}}}]);

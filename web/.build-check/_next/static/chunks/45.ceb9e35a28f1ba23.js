@@ -1,1 +1,0 @@
-"use strict";(self.webpackChunk_N_E=self.webpackChunk_N_E||[]).push([[45],{7045:(n,l,r)=>{r.r(l),r.d(l,{locale:()=>e,platform:()=>o,version:()=>s});var u=r(5794);function e(){return(0,u.lA)("plugin:os|locale")}function o(){return(0,u.lA)("plugin:os|platform")}function s(){return(0,u.lA)("plugin:os|version")}}}]);

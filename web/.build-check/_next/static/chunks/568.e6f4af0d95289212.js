@@ -1,1 +1,0 @@
-"use strict";(self.webpackChunk_N_E=self.webpackChunk_N_E||[]).push([[568],{1568:(e,n,r)=>{r.r(n),r.d(n,{openUrl:()=>p});var u=r(5794);function p(e){return(0,u.lA)("plugin:opener|open_url",{url:e})}}}]);

@@ -1,1 +1,0 @@
-"use strict";(self.webpackChunk_N_E=self.webpackChunk_N_E||[]).push([[758],{7758:(e,n,r)=>{r.r(n),r.d(n,{getVersion:()=>u});var s=r(5794);function u(){return(0,s.lA)("plugin:app|version")}}}]);

@@ -1,1 +1,0 @@
-(self.webpackChunk_N_E=self.webpackChunk_N_E||[]).push([[84],{6364:(_,e,u)=>{(window.__NEXT_P=window.__NEXT_P||[]).push(["/widget",function(){return u(6681)}])},6681:(_,e,u)=>{"use strict";u.r(e),u.d(e,{default:()=>i});var n=u(7876),t=u(5216);function i(){return(0,n.jsx)(t.i,{route:"/widget"})}}},_=>{_.O(0,[665,224,636,593,792],()=>_(_.s=6364)),_N_E=_.O()}]);

@@ -1,1 +1,0 @@
-(self.webpackChunk_N_E=self.webpackChunk_N_E||[]).push([[285],{4258:(e,t,_)=>{"use strict";_.r(t),_.d(t,{default:()=>n});var u=_(7876),i=_(5216);function n(){return(0,u.jsx)(i.i,{route:"/widget-lite"})}},6504:(e,t,_)=>{(window.__NEXT_P=window.__NEXT_P||[]).push(["/widget-lite",function(){return _(4258)}])}},e=>{e.O(0,[665,224,636,593,792],()=>e(e.s=6504)),_N_E=e.O()}]);
