@@ -384,10 +384,8 @@ describe('UI kit', () => {
     await main.getByText('Summaries for therapists').waitFor();
     await main.waitForFunction(() => window.__VANTOR_FAKE__.listenerCount('vantor-menu-action') > 0);
     await main.evaluate(() => window.__VANTOR_FAKE__.programEmit('vantor-menu-action', { action: 'about' }, 'main'));
-    // The title turns from the default to the program's platform once the OS plugin answers.
-    const dialog = main.getByTestId('about-dialog');
+    const dialog = main.getByRole('dialog', { name: 'Vantor (Linux)' });
     await dialog.waitFor();
-    assert.match(await dialog.getAttribute('role'), /^dialog$/);
     for (let i = 0; i < 5; i += 1) {
       await main.keyboard.press(i % 2 ? 'Shift+Tab' : 'Tab');
       assert.equal(await dialog.evaluate((d) => d.contains(document.activeElement)), true, `focus left the dialog after ${i + 1} presses`);
