@@ -30,6 +30,29 @@ const startRecording = async ({ page }) => {
   await page.evaluate(() => window.__VANTOR_FAKE__.programEmit('vantor-capture-level', 0.42));
 };
 
+// Audio import: the history import dialog, opened by its page event, with chosen files for step 2.
+const openHistoryImport = async ({ page }) => {
+  await page.waitForFunction(() => {
+    window.dispatchEvent(new window.Event('vantor:open-history-import'));
+    return !!document.querySelector('[data-testid="import-history-dialog"]');
+  }, null, { polling: 500 });
+};
+const historyGroups = async ({ page }) => {
+  await openHistoryImport({ page });
+  await page.evaluate(() => {
+    const day = 86_400_000;
+    const start = new Date('2026-11-30T18:00:00').getTime();
+    const dt = new window.DataTransfer();
+    const names = ['Anna Petrova.mp3', 'Anna Petrova 2.mp3', 'Mark.mp3', 'Call.wav'];
+    names.forEach((n, i) => dt.items.add(new window.File([new Uint8Array(1000 + i)], n, { type: n.endsWith('wav') ? 'audio/wav' : 'audio/mpeg', lastModified: start - i * 7 * day })));
+    const input = document.querySelector('[data-testid="import-files-input"]');
+    input.files = dt.files;
+    input.dispatchEvent(new window.Event('change', { bubbles: true }));
+  });
+  await page.getByRole('button', { name: /Next|Weiter|Далее/ }).click();
+  await page.getByTestId('import-group').first().waitFor();
+};
+
 export const SHOTS = [
   { route: '/', state: 'sign-in', window: 'main', size: MAIN, ready: testId('auth-providers') },
   { route: '/?auth_screen=email', state: 'email', window: 'main', size: MAIN, ready: testId('auth-email') },
@@ -81,6 +104,9 @@ export const SHOTS = [
   ...['agenda', 'week', 'month'].map((view) => ({ route: '/?nav=schedule', state: `schedule-${view}`, window: 'main', size: MAIN, signedIn: true, ready: scheduleIn(view) })),
   { route: '/?nav=schedule', state: 'schedule-editor', window: 'main', size: MAIN, signedIn: true, ready: scheduleThen('w', 'new-appointment', 'appointment-editor') },
   { route: '/?nav=schedule', state: 'schedule-settings', window: 'main', size: MAIN, signedIn: true, ready: scheduleThen('w', 'schedule-settings', 'settings-dialog') },
+  // Audio import
+  { route: '/', state: 'history-import', window: 'main', size: MAIN, signedIn: true, ready: openHistoryImport },
+  { route: '/', state: 'history-import-groups', window: 'main', size: MAIN, signedIn: true, ready: historyGroups },
 ];
 
 // --- schedule ------------------------------------------------------------------------------------

@@ -32,6 +32,8 @@ export const SCHEMA = {
     })(),
   },
   booking_waitlist: { unique: [] },
+  recording_handoffs: { unique: [], defaults: () => ({ status: 'pending' }) },
+  therapist_app_presence: { unique: [['user_id']] },
   ...CLIENT_PAGE_SCHEMA,
   client_files: { unique: [], fill: fillClientFile },
 };

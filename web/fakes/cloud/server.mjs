@@ -538,6 +538,7 @@ export async function startFakeCloud(options = {}) {
   }
 
   // --- tables and remote procedures ------------------------------------------------------------
+  const HANDOFF_CLAIM_MS = 120_000;
   const rpcs = {
     touch_app_presence: (args, user) => {
       if (!user) throw new TableError(401, '42501', 'permission denied');
@@ -573,6 +574,18 @@ export async function startFakeCloud(options = {}) {
         else if (r.published_at && !r.archived_at) r.archived_at = at;
       }
       return null;
+    },
+    // Only the owner's own pending hand-off of the last two minutes can be claimed, once.
+    claim_recording_handoff: (args, user) => {
+      if (!user) throw new TableError(401, '42501', 'permission denied');
+      const row = tables
+        .visible('recording_handoffs', user.id)
+        .find((r) => r.id === args.p_handoff_id && r.status === 'pending' && now() - Date.parse(r.created_at) < HANDOFF_CLAIM_MS);
+      if (!row) return [];
+      row.status = 'claimed';
+      const client = tables.visible('clients', user.id).find((c) => c.id === row.client_id);
+      if (!client) return [];
+      return [{ client_id: client.id, client_name: client.display_name ?? '', client_is_demo: client.is_demo === true }];
     },
     claim_client_test_links: (_args, user) => {
       if (!user) throw new TableError(401, '42501', 'permission denied');
