@@ -1,6 +1,6 @@
 // What pages, the shell and other features use of this feature.
 export { RecordingPicker } from './components/RecordingPicker';
-export type { PickerEntry } from './components/RecordingPicker';
+export type { PickerEntry, PickerTexts } from './components/RecordingPicker';
 export { captureLineText, parseCaptureLine } from './lib/captureLine';
 export { clockFromAnswer, formatDuration } from './lib/clock';
 export {
@@ -22,6 +22,8 @@ export {
 } from './lib/drafts';
 export type { DraftView } from './lib/drafts';
 export { endAskDefaultAnswer, endAskNoLabel, endAskReason, endAskTitle, useEndAsk } from './lib/endAsk';
+export { dictationCapture } from './lib/dictation';
+export type { SpeechCapture } from './lib/dictation';
 export { familyOfPath, isFamily } from './lib/family';
 export { useActionController, useCaptureLevel, useClockSnapshot, useRecordingClient } from './lib/hooks';
 export { useReducedMotion } from './lib/motion';
