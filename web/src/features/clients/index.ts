@@ -3,3 +3,5 @@ export { createClientQuick, fetchPickerClients } from './api/pickerClients';
 export type { PickerClient } from './api/pickerClients';
 export { CLIENTS_CHANGED_APP_EVENT, CLIENTS_EMITTED_EVENT, announceClientsChanged } from './lib/clientsChanged';
 export { PickerListStore } from './lib/pickerStore';
+export { useSurfaceClients } from './lib/useSurfaceClients';
+export type { SurfaceClients } from './lib/useSurfaceClients';
