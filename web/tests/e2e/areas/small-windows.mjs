@@ -1,0 +1,147 @@
+// The small windows in the browser against the fake program and cloud: tray panel, meeting overlay,
+// privacy reminder toast, and the active session page's client picker.
+import { describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { programWindow, seedSession } from '../setup.mjs';
+import { leftoversOn } from '../leftovers.mjs';
+import { loadDictionaries } from '../dictionaries.mjs';
+
+const ZOOM = { source: 'Zoom', sourceKey: 'zoom', ended: false, canMute: true, askMute: false };
+const callsOf = (page, cmd) => page.evaluate((c) => window.__VANTOR_FAKE__.calls.filter((x) => x.cmd === c).map((x) => x.args), cmd);
+
+async function showMeeting(page, detection) {
+  await page.waitForFunction(() => window.__VANTOR_FAKE__.listenerCount('vantor-meeting-detected') > 0);
+  await page.evaluate((d) => {
+    window.__VANTOR_FAKE__.patchState({ meeting: d });
+    window.__VANTOR_FAKE__.programEmit('vantor-meeting-detected', d);
+  }, detection);
+}
+
+export function register(getSuite) {
+  describe('small windows', () => {
+    it('a recording started from the tray panel reaches the widget', async () => {
+      const suite = getSuite();
+      const { session } = await seedSession(suite.cloud);
+      const context = await suite.browser.newContext({ locale: 'en-US' });
+      const tray = await programWindow(context, suite.site.url, '/tray/', { label: 'tray', session });
+      const widget = await programWindow(context, suite.site.url, '/widget/', { label: 'widget', session });
+      await widget.getByTestId('widget-pill').waitFor();
+      await tray.locator('[data-testid="tray-panel"][data-view="idle"]').waitFor();
+      await tray.getByRole('option', { name: /Velna/ }).click();
+      await tray.locator('[data-testid="tray-panel"][data-view="recording"]').waitFor();
+      assert.equal(await tray.getByTestId('tray-client').textContent(), 'Velna (example)');
+      assert.deepEqual(await callsOf(tray, 'start_recording'), [{ mode: 'aec3', client: { id: 'client-1', label: 'Velna (example)', avatar: '' } }]);
+      await widget.getByTestId('widget-time').waitFor();
+      await widget.getByTestId('widget-client').filter({ hasText: 'Velna (example)' }).waitFor();
+      await tray.getByTestId('tray-stop').click();
+      await tray.locator('[data-testid="tray-panel"][data-phase="idle"]').waitFor();
+      assert.equal((await callsOf(tray, 'plugin:window|hide')).length, 1, 'the panel hides once the recording is saved');
+      await context.close();
+    });
+
+    it('a missing microphone shows the permission view; allowing it starts the waiting client', async () => {
+      const suite = getSuite();
+      const { session } = await seedSession(suite.cloud);
+      const context = await suite.browser.newContext({ locale: 'en-US' });
+      const tray = await programWindow(context, suite.site.url, '/tray/', { label: 'tray', session });
+      await tray.locator('[data-testid="tray-panel"][data-view="idle"]').waitFor();
+      await tray.evaluate(() => window.__VANTOR_FAKE__.patchState({ permissions: { microphone: 'notDetermined', screen: 'denied', accessibility: 'denied' } }));
+      await tray.getByRole('option', { name: /Anna/ }).click();
+      await tray.locator('[data-testid="tray-panel"][data-view="permission"]').waitFor();
+      assert.equal((await callsOf(tray, 'start_recording')).length, 0);
+      await tray.getByRole('button', { name: 'Allow access' }).click();
+      await tray.locator('[data-testid="tray-panel"][data-view="recording"]').waitFor();
+      assert.deepEqual(await callsOf(tray, 'request_permission'), [{ kind: 'microphone' }]);
+      assert.deepEqual((await callsOf(tray, 'start_recording')).map((a) => a.client.id), ['client-2']);
+      await tray.getByTestId('tray-stop').click();
+      await context.close();
+    });
+
+    it("the overlay's four nudges and 800 ms more dismiss it exactly once", async () => {
+      const suite = getSuite();
+      const { session } = await seedSession(suite.cloud);
+      const context = await suite.browser.newContext({ locale: 'en-US' });
+      const overlay = await programWindow(context, suite.site.url, '/overlay/', { label: 'overlay', session });
+      await overlay.clock.install();
+      await showMeeting(overlay, ZOOM);
+      await overlay.locator('[data-testid="overlay-pill"][data-view="call"]').waitFor();
+      await overlay.clock.runFor(31_900);
+      assert.equal(await overlay.getByTestId('overlay-pill').getAttribute('data-nudges'), '3');
+      await overlay.clock.runFor(100);
+      await overlay.locator('[data-testid="overlay-pill"][data-nudges="4"]').waitFor();
+      await overlay.clock.runFor(700);
+      assert.equal((await callsOf(overlay, 'close_meeting_overlay')).length, 0, 'not before 800 ms');
+      await overlay.clock.runFor(400);
+      await overlay.waitForFunction(() => window.__VANTOR_FAKE__.calls.some((c) => c.cmd === 'close_meeting_overlay'));
+      await overlay.clock.runFor(20_000);
+      assert.equal((await callsOf(overlay, 'close_meeting_overlay')).length, 1);
+      await context.close();
+    });
+
+    it('the ended question wins over the mute question and its answer reaches the program', async () => {
+      const suite = getSuite();
+      const { session } = await seedSession(suite.cloud);
+      const context = await suite.browser.newContext({ locale: 'en-US' });
+      const overlay = await programWindow(context, suite.site.url, '/overlay/', { label: 'overlay', session });
+      await showMeeting(overlay, { ...ZOOM, askMute: true, ended: true });
+      await overlay.locator('[data-testid="overlay-pill"][data-view="ended"]').waitFor();
+      await overlay.getByTestId('overlay-ended-no').click();
+      await overlay.locator('[data-testid="overlay-pill"][data-view="mute"]').waitFor();
+      assert.deepEqual(await callsOf(overlay, 'answer_meeting_ended'), [{ ended: false }]);
+      await overlay.getByTestId('overlay-mute-yes').click();
+      await overlay.waitForFunction(() => window.__VANTOR_FAKE__.calls.some((c) => c.cmd === 'answer_meeting_mute_ask'));
+      assert.deepEqual(await callsOf(overlay, 'answer_meeting_mute_ask'), [{ mute: true }]);
+      await context.close();
+    });
+
+    it('a double click on the privacy toast hides it once', async () => {
+      const suite = getSuite();
+      const context = await suite.browser.newContext({ locale: 'en-US' });
+      const toast = await programWindow(context, suite.site.url, '/privacy-reminder-toast/', { label: 'privacy-reminder-toast' });
+      await toast.getByTestId('privacy-toast-dismiss').dblclick();
+      await toast.locator('[data-testid="privacy-toast"][data-closing="true"]').waitFor();
+      await toast.waitForFunction(() => window.__VANTOR_FAKE__.calls.some((c) => c.cmd === 'hide_privacy_reminder_toast'));
+      await toast.waitForTimeout(600);
+      assert.equal((await callsOf(toast, 'hide_privacy_reminder_toast')).length, 1);
+      assert.equal(await toast.title(), 'Let the client know');
+      await context.close();
+    });
+
+    it('"/active-session?pickClient=1" opens the picker and the address keeps "/active-session"', async () => {
+      const suite = getSuite();
+      const { session } = await seedSession(suite.cloud);
+      const context = await suite.browser.newContext({ locale: 'en-US' });
+      const page = await programWindow(context, suite.site.url, '/active-session/?pickClient=1', { label: 'main', session });
+      await page.getByTestId('active-client-picker').waitFor();
+      await page.waitForFunction(() => !location.search.includes('pickClient'));
+      assert.match(new URL(page.url()).pathname, /^\/active-session\/?$/);
+      assert.equal(new URL(page.url()).search, '');
+      await context.close();
+    });
+
+    it('the small windows show no key, placeholder or untranslated English in German and Russian', async () => {
+      const suite = getSuite();
+      const dicts = await loadDictionaries();
+      const { session } = await seedSession(suite.cloud);
+      const pages = [
+        ['/tray/', 'tray', session, async (p) => p.locator('[data-testid="tray-panel"][data-view="idle"]').waitFor()],
+        ['/tray/', 'tray', null, async (p) => p.locator('[data-testid="tray-panel"][data-view="signed-out"]').waitFor()],
+        ['/overlay/', 'overlay', session, async (p) => {
+          await showMeeting(p, ZOOM);
+          await p.locator('[data-testid="overlay-pill"][data-view="call"]').waitFor();
+        }],
+        ['/privacy-reminder-toast/', 'privacy-reminder-toast', null, async (p) => p.getByTestId('privacy-toast').waitFor()],
+        ['/active-session/', 'main', session, async (p) => p.getByTestId('control-bar').waitFor()],
+      ];
+      for (const locale of ['de', 'ru']) {
+        for (const [route, label, signedIn, ready] of pages) {
+          const context = await suite.browser.newContext({ locale });
+          const page = await programWindow(context, suite.site.url, route, { label, session: signedIn, before: `localStorage.setItem('vantor:locale', '${locale}');` });
+          await ready(page);
+          assert.deepEqual(await leftoversOn(page, locale, dicts), [], `${locale} ${route}`);
+          await context.close();
+        }
+      }
+    });
+  });
+}
