@@ -65,15 +65,17 @@ export function register(getSuite) {
       await overlay.clock.install();
       await showMeeting(overlay, ZOOM);
       await overlay.locator('[data-testid="overlay-pill"][data-view="call"]').waitFor();
-      await overlay.clock.runFor(31_900);
-      assert.equal(await overlay.getByTestId('overlay-pill').getAttribute('data-nudges'), '3');
-      await overlay.clock.runFor(100);
-      await overlay.locator('[data-testid="overlay-pill"][data-nudges="4"]').waitFor();
+      // React schedules each next nudge after the render of the last: the clock moves one nudge at a time.
+      for (let n = 1; n <= 4; n += 1) {
+        await overlay.clock.runFor(8_000);
+        await overlay.locator(`[data-testid="overlay-pill"][data-nudges="${n}"]`).waitFor();
+      }
       await overlay.clock.runFor(700);
       assert.equal((await callsOf(overlay, 'close_meeting_overlay')).length, 0, 'not before 800 ms');
-      await overlay.clock.runFor(400);
+      await overlay.clock.runFor(300);
       await overlay.waitForFunction(() => window.__VANTOR_FAKE__.calls.some((c) => c.cmd === 'close_meeting_overlay'));
       await overlay.clock.runFor(20_000);
+      await overlay.locator('[data-testid="overlay-pill"][data-leaving="true"]').waitFor();
       assert.equal((await callsOf(overlay, 'close_meeting_overlay')).length, 1);
       await context.close();
     });
@@ -103,7 +105,7 @@ export function register(getSuite) {
       await toast.waitForFunction(() => window.__VANTOR_FAKE__.calls.some((c) => c.cmd === 'hide_privacy_reminder_toast'));
       await toast.waitForTimeout(600);
       assert.equal((await callsOf(toast, 'hide_privacy_reminder_toast')).length, 1);
-      assert.equal(await toast.title(), 'Let the client know');
+      assert.equal((await toast.title()).replace(/\u00a0/g, ' '), 'Let the client know');
       await context.close();
     });
 
@@ -123,21 +125,23 @@ export function register(getSuite) {
       const suite = getSuite();
       const dicts = await loadDictionaries();
       const { session } = await seedSession(suite.cloud);
+      // Each page is read once its own translated text shows (the pre-rendered page is English).
+      const shows = (testId, text) => async (p, d) => p.getByTestId(testId).filter({ hasText: text(d) }).first().waitFor();
       const pages = [
-        ['/tray/', 'tray', session, async (p) => p.locator('[data-testid="tray-panel"][data-view="idle"]').waitFor()],
-        ['/tray/', 'tray', null, async (p) => p.locator('[data-testid="tray-panel"][data-view="signed-out"]').waitFor()],
-        ['/overlay/', 'overlay', session, async (p) => {
+        ['/tray/', 'tray', session, shows('tray-panel', (d) => d.meetingOverlay.newClient)],
+        ['/tray/', 'tray', null, shows('tray-panel', (d) => d.tray.signedOutTitle)],
+        ['/overlay/', 'overlay', session, async (p, d) => {
           await showMeeting(p, ZOOM);
-          await p.locator('[data-testid="overlay-pill"][data-view="call"]').waitFor();
+          await shows('overlay-pill', (x) => x.quickStart.callPillStart)(p, d);
         }],
-        ['/privacy-reminder-toast/', 'privacy-reminder-toast', null, async (p) => p.getByTestId('privacy-toast').waitFor()],
-        ['/active-session/', 'main', session, async (p) => p.getByTestId('control-bar').waitFor()],
+        ['/privacy-reminder-toast/', 'privacy-reminder-toast', null, shows('privacy-toast', (d) => d.privacyReminder.dismiss)],
+        ['/active-session/', 'main', session, shows('control-bar', (d) => d.activeSession.stop)],
       ];
       for (const locale of ['de', 'ru']) {
         for (const [route, label, signedIn, ready] of pages) {
           const context = await suite.browser.newContext({ locale });
           const page = await programWindow(context, suite.site.url, route, { label, session: signedIn, before: `localStorage.setItem('vantor:locale', '${locale}');` });
-          await ready(page);
+          await ready(page, dicts[locale]);
           assert.deepEqual(await leftoversOn(page, locale, dicts), [], `${locale} ${route}`);
           await context.close();
         }
