@@ -16,3 +16,6 @@ export {
   wasPermissionRequested,
 } from './lib/status';
 export type { PermissionKind, PermissionStatus, PermissionStatuses, RecordingPermission } from './lib/status';
+export { PermissionBanner } from './components/PermissionBanner';
+export { PermissionStore, missingForBanner, missingLabel, usePermissionStatuses } from './lib/store';
+export type { PermissionStoreState } from './lib/store';

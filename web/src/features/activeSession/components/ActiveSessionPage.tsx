@@ -34,7 +34,7 @@ import { showToast } from '@/lib/toast';
 import { ActiveSessionPicker } from './ActiveSessionPicker';
 import { useRecordingDraft } from '../lib/useRecordingDraft';
 import { useStopFlow } from '../lib/useStopFlow';
-import { useDesktopFlag } from '../lib/useDesktopFlag';
+import { useIsDesktopShell } from '@/desktop/shell';
 import { usePlannedEnd } from '../lib/usePlannedEnd';
 
 export interface ActiveSessionPageProps {
@@ -56,7 +56,7 @@ export function ActiveSessionPage({ cloud, asPath, replace }: ActiveSessionPageP
   const { strings: s, locale } = useLocale();
   const a = s.activeSession;
   const quickStart = useFlagOn('vantor-quick-start');
-  const desktop = useDesktopFlag();
+  const desktop = useIsDesktopShell();
   const { client: programClient, ready } = useRecordingClient();
   const lookupDone = ready || !desktop;
   const [picked, setPicked] = useState<RecordingClient | null>(null);
