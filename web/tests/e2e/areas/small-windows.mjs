@@ -115,7 +115,7 @@ export function register(getSuite) {
       const context = await suite.browser.newContext({ locale: 'en-US' });
       const page = await programWindow(context, suite.site.url, '/active-session/?pickClient=1', { label: 'main', session });
       await page.getByTestId('active-client-picker').waitFor();
-      await page.waitForFunction(() => !location.search.includes('pickClient'));
+      await page.waitForFunction(() => !window.location.search.includes('pickClient'));
       assert.match(new URL(page.url()).pathname, /^\/active-session\/?$/);
       assert.equal(new URL(page.url()).search, '');
       await context.close();
