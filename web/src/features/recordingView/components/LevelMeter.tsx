@@ -6,6 +6,8 @@ import { cn } from '@/lib/classNames';
 import { COLUMN_STEP_PX, DOT_PITCH_PX, LevelFeed, columnOpacity, dotRadius, dotsFor, meterRows } from '../lib/level';
 
 function drawColumns(canvas: HTMLCanvasElement, history: readonly number[]): void {
+  // Without a 2D context (test documents) there is nothing to draw on.
+  if (typeof CanvasRenderingContext2D === 'undefined') return;
   const ctx = canvas.getContext('2d');
   if (!ctx) return;
   const ratio = window.devicePixelRatio || 1;
