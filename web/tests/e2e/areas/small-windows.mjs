@@ -57,6 +57,26 @@ export function register(getSuite) {
       await context.close();
     });
 
+    it('a focus of the panel after the permission was granted elsewhere starts the waiting client', async () => {
+      const suite = getSuite();
+      const { session } = await seedSession(suite.cloud);
+      const context = await suite.browser.newContext({ locale: 'en-US' });
+      const tray = await programWindow(context, suite.site.url, '/tray/', { label: 'tray', session });
+      await tray.locator('[data-testid="tray-panel"][data-view="idle"]').waitFor();
+      await tray.evaluate(() => window.__VANTOR_FAKE__.patchState({ permissions: { microphone: 'denied', screen: 'granted', accessibility: 'granted' } }));
+      await tray.getByRole('option', { name: /Velna/ }).click();
+      await tray.locator('[data-testid="tray-panel"][data-view="permission"]').waitFor();
+      assert.equal(await tray.getByTestId('tray-permission-fix').textContent(), 'Open system settings');
+      await tray.evaluate(() => {
+        window.__VANTOR_FAKE__.patchState({ permissions: { microphone: 'granted', screen: 'granted', accessibility: 'granted' } });
+        window.dispatchEvent(new Event('focus'));
+      });
+      await tray.locator('[data-testid="tray-panel"][data-view="recording"]').waitFor();
+      assert.deepEqual((await callsOf(tray, 'start_recording')).map((a) => a.client.id), ['client-1']);
+      await tray.getByTestId('tray-stop').click();
+      await context.close();
+    });
+
     it("the overlay's four nudges and 800 ms more dismiss it exactly once", async () => {
       const suite = getSuite();
       const { session } = await seedSession(suite.cloud);
