@@ -34,8 +34,8 @@ export function seedInto({ tables, makeUser, storage, seedState }) {
   demo.password = 'demo-password';
   tables.seed('therapists', demo.id, [{ id: 'therapist-demo', user_id: demo.id, full_name: 'Demo Therapist', locale: 'en' }]);
   tables.seed('clients', demo.id, [
-    { id: 'client-1', therapist_id: 'therapist-demo', name: 'Velna (example)', display_name: 'Velna (example)', is_demo: false, client_order_position: 1, archived_at: null },
-    { id: 'client-2', therapist_id: 'therapist-demo', name: 'Anna K.', display_name: 'Anna K.', is_demo: false, client_order_position: 0, archived_at: null },
+    { id: 'client-1', therapist_id: 'therapist-demo', name: 'Velna (example)', client_order_position: 1, archived_at: null },
+    { id: 'client-2', therapist_id: 'therapist-demo', name: 'Anna K.', client_order_position: 0, archived_at: null },
   ]);
   tables.seed('sessions', demo.id, [
     { id: '0f8fad5b-d9cb-469f-a165-70867728950e', therapist_id: 'therapist-demo', client_id: 'client-1', started_at: '2026-12-01T10:00:00Z' },

@@ -2,7 +2,14 @@
 // privacy reminder toast, and the active session page's client picker.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { programWindow, seedSession } from '../setup.mjs';
+import { programWindow, seedSession as signIn, showSeedClients } from '../setup.mjs';
+
+// The seed account, with its clients listed in the pickers.
+async function seedSession(cloud) {
+  const data = await signIn(cloud);
+  showSeedClients(cloud, data.user.id);
+  return data;
+}
 import { leftoversOn } from '../leftovers.mjs';
 import { loadDictionaries } from '../dictionaries.mjs';
 
@@ -69,7 +76,7 @@ export function register(getSuite) {
       assert.equal(await tray.getByTestId('tray-permission-fix').textContent(), 'Open system settings');
       await tray.evaluate(() => {
         window.__VANTOR_FAKE__.patchState({ permissions: { microphone: 'granted', screen: 'granted', accessibility: 'granted' } });
-        window.dispatchEvent(new Event('focus'));
+        window.dispatchEvent(new window.Event('focus'));
       });
       await tray.locator('[data-testid="tray-panel"][data-view="recording"]').waitFor();
       assert.deepEqual((await callsOf(tray, 'start_recording')).map((a) => a.client.id), ['client-1']);
