@@ -1,5 +1,6 @@
 // The main window's page while a recording runs: client, points, plan, control bar and the stop.
 import Head from 'next/head';
+import { windowTitle } from '@/lib/routes';
 import { useCallback, useEffect, useMemo, useRef, useState, type PointerEvent } from 'react';
 import type { SupabaseClient } from '@supabase/supabase-js';
 import { isDesktopShell } from '@/desktop';
@@ -200,7 +201,7 @@ export function ActiveSessionPage({ cloud, asPath, replace }: ActiveSessionPageP
   return (
     <div className="vt-active-session" data-testid="active-session">
       <Head>
-        <title>{a.recording}</title>
+        <title>{windowTitle(a.recording)}</title>
       </Head>
       <div ref={dragRegion} className="vt-drag-strip" onPointerDown={onDragRegion} aria-hidden="true" />
       <div onPointerDown={onDragRegion}>

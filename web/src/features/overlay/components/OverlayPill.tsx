@@ -1,5 +1,6 @@
 // The meeting overlay's pill: the call question with a client to record for, and the follow-up questions.
 import Head from 'next/head';
+import { windowTitle } from '@/lib/routes';
 import { useCallback, useEffect, useMemo, useRef, useState, type PointerEvent } from 'react';
 import { X } from 'lucide-react';
 import { errorText, invokeOr, invokeQuiet, isDesktopShell, listen } from '@/desktop';
@@ -358,7 +359,7 @@ export function OverlayPill() {
       onPointerDown={onPointerDown}
     >
       <Head>
-        <title>{m.title}</title>
+        <title>{windowTitle(m.title)}</title>
       </Head>
       <span key={nudges} className="vt-overlay-nudge" aria-hidden="true" />
       {view}

@@ -1,5 +1,6 @@
 // The reminder to tell the client about the recording: one card, one button, hidden once.
 import Head from 'next/head';
+import { windowTitle } from '@/lib/routes';
 import { useEffect, useRef, useState } from 'react';
 import { MessageCircle } from 'lucide-react';
 import { invokeQuiet } from '@/desktop';
@@ -28,7 +29,7 @@ export function PrivacyReminderToast() {
   return (
     <div className="vt-privacy-toast" role="status" aria-live="polite" data-closing={closing ? 'true' : undefined} data-testid="privacy-toast">
       <Head>
-        <title>{p.title}</title>
+        <title>{windowTitle(p.title)}</title>
       </Head>
       <MessageCircle size={24} aria-hidden="true" className="vt-privacy-toast-icon" />
       <div className="vt-privacy-toast-text">

@@ -1,5 +1,6 @@
 // The tray panel's card: header with menu, then one view (signed out, permission, recording, saved, picker).
 import Head from 'next/head';
+import { windowTitle } from '@/lib/routes';
 import { useEffect, useRef, useState } from 'react';
 import { invokeQuiet, emit } from '@/desktop';
 import { Settings, TriangleAlert, Pause, Play, Square } from 'lucide-react';
@@ -213,7 +214,7 @@ export function TrayPanel() {
   return (
     <div className="vt-tray-card" ref={card} data-testid="tray-panel" data-view={viewName} data-phase={state.phase}>
       <Head>
-        <title>{t.title}</title>
+        <title>{windowTitle(t.title)}</title>
       </Head>
       {header}
       {view}
