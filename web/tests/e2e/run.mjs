@@ -384,7 +384,6 @@ describe('UI kit', () => {
     await main.getByText('Summaries for therapists').waitFor();
     await main.waitForFunction(() => window.__VANTOR_FAKE__.listenerCount('vantor-menu-action') > 0);
     await main.evaluate(() => window.__VANTOR_FAKE__.programEmit('vantor-menu-action', { action: 'about' }, 'main'));
-    // The fake program reports Linux, whose about dialog names it.
     const dialog = main.getByRole('dialog', { name: 'Vantor (Linux)' });
     await dialog.waitFor();
     for (let i = 0; i < 5; i += 1) {

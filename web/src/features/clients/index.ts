@@ -5,3 +5,6 @@ export { CLIENTS_CHANGED_APP_EVENT, CLIENTS_EMITTED_EVENT, announceClientsChange
 export { PickerListStore } from './lib/pickerStore';
 export { useSurfaceClients } from './lib/useSurfaceClients';
 export type { SurfaceClients } from './lib/useSurfaceClients';
+export { ClientPage } from './components/ClientPage';
+export { loadClientListsWithContacts, contactRowsFromForm } from './api/pageData';
+export { prefetchClientPageData, warmClientPagesData, clientPageCache } from './lib/pageState';
