@@ -46,7 +46,7 @@ const meeting = (detection, then) => async ({ page }) => {
 const ZOOM = { source: 'Zoom', sourceKey: 'zoom', ended: false, canMute: true, askMute: false };
 const trayRecording = async ({ page }) => {
   await view('tray-panel', 'idle')({ page });
-  await page.getByRole('option', { name: /Velna/ }).first().click();
+  await page.getByRole('option', { name: 'Start recording for Velna K.', exact: true }).click();
   await view('tray-panel', 'recording')({ page });
   await page.evaluate(() => window.__VANTOR_FAKE__.programEmit('vantor-capture-level', 0.42));
 };
@@ -73,7 +73,7 @@ const SMALL_SURFACES = [
     transparent: true,
     ready: programState({ permissions: { microphone: 'denied', screen: 'granted', accessibility: 'granted' } }, async ({ page }) => {
       await view('tray-panel', 'idle')({ page });
-      await page.getByRole('option', { name: /Velna/ }).first().click();
+      await page.getByRole('option', { name: 'Start recording for Velna K.', exact: true }).click();
       await view('tray-panel', 'permission')({ page });
     }),
   },

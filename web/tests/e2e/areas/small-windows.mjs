@@ -34,12 +34,12 @@ export function register(getSuite) {
       const widget = await programWindow(context, suite.site.url, '/widget/', { label: 'widget', session });
       await widget.getByTestId('widget-pill').waitFor();
       await tray.locator('[data-testid="tray-panel"][data-view="idle"]').waitFor();
-      await tray.getByRole('option', { name: /Velna/ }).click();
+      await tray.getByRole('option', { name: 'Start recording for Velna K.', exact: true }).click();
       await tray.locator('[data-testid="tray-panel"][data-view="recording"]').waitFor();
-      assert.equal(await tray.getByTestId('tray-client').textContent(), 'Velna (example)');
-      assert.deepEqual(await callsOf(tray, 'start_recording'), [{ mode: 'aec3', client: { id: 'client-1', label: 'Velna (example)', avatar: '' } }]);
+      assert.equal(await tray.getByTestId('tray-client').textContent(), 'Velna K.');
+      assert.deepEqual(await callsOf(tray, 'start_recording'), [{ mode: 'aec3', client: { id: 'client-1', label: 'Velna K.', avatar: '' } }]);
       await widget.getByTestId('widget-time').waitFor();
-      await widget.getByTestId('widget-client').filter({ hasText: 'Velna (example)' }).waitFor();
+      await widget.getByTestId('widget-client').filter({ hasText: 'Velna K.' }).waitFor();
       await tray.getByTestId('tray-stop').click();
       await tray.locator('[data-testid="tray-panel"][data-phase="idle"]').waitFor();
       assert.equal((await callsOf(tray, 'plugin:window|hide')).length, 1, 'the panel hides once the recording is saved');
@@ -53,7 +53,7 @@ export function register(getSuite) {
       const tray = await programWindow(context, suite.site.url, '/tray/', { label: 'tray', session });
       await tray.locator('[data-testid="tray-panel"][data-view="idle"]').waitFor();
       await tray.evaluate(() => window.__VANTOR_FAKE__.patchState({ permissions: { microphone: 'notDetermined', screen: 'denied', accessibility: 'denied' } }));
-      await tray.getByRole('option', { name: /Anna/ }).click();
+      await tray.getByRole('option', { name: 'Start recording for Anna K.', exact: true }).click();
       await tray.locator('[data-testid="tray-panel"][data-view="permission"]').waitFor();
       assert.equal((await callsOf(tray, 'start_recording')).length, 0);
       await tray.getByRole('button', { name: 'Allow access' }).click();
@@ -71,7 +71,7 @@ export function register(getSuite) {
       const tray = await programWindow(context, suite.site.url, '/tray/', { label: 'tray', session });
       await tray.locator('[data-testid="tray-panel"][data-view="idle"]').waitFor();
       await tray.evaluate(() => window.__VANTOR_FAKE__.patchState({ permissions: { microphone: 'denied', screen: 'granted', accessibility: 'granted' } }));
-      await tray.getByRole('option', { name: /Velna/ }).click();
+      await tray.getByRole('option', { name: 'Start recording for Velna K.', exact: true }).click();
       await tray.locator('[data-testid="tray-panel"][data-view="permission"]').waitFor();
       assert.equal(await tray.getByTestId('tray-permission-fix').textContent(), 'Open system settings');
       await tray.evaluate(() => {
