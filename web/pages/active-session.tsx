@@ -1,7 +1,7 @@
 import { useRouter } from 'next/router';
 import { PageFrame } from '@/components/PageFrame';
 import { useSessionMarker } from '@/features/auth';
-import { ActiveSessionPicker } from '@/features/activeSession';
+import { ActiveSessionPage as Page } from '@/features/activeSession';
 import { getSupabaseClient } from '@/cloud/client';
 
 export default function ActiveSessionPage() {
@@ -9,12 +9,9 @@ export default function ActiveSessionPage() {
   const router = useRouter();
   return (
     <div data-session={marker}>
-      <PageFrame route="/active-session" />
-      <ActiveSessionPicker
-        cloud={getSupabaseClient}
-        asPath={router.asPath}
-        dropQuery={() => void router.replace('/active-session', undefined, { shallow: true })}
-      />
+      <PageFrame route="/active-session" testId="page">
+        <Page cloud={getSupabaseClient} asPath={router.asPath} replace={(url) => void router.replace(url, undefined, { shallow: url === '/active-session' })} />
+      </PageFrame>
     </div>
   );
 }

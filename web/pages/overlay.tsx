@@ -1,11 +1,11 @@
-import { PageFrame } from '@/components/PageFrame';
 import { useSessionMarker } from '@/features/auth';
+import { OverlayPage as Overlay } from '@/features/overlay';
 
 export default function OverlayPage() {
   const marker = useSessionMarker();
   return (
     <div data-session={marker}>
-      <PageFrame route="/overlay" />
+      <Overlay />
     </div>
   );
 }

@@ -1,6 +1,6 @@
-import { PageFrame } from '@/components/PageFrame';
+import { PrivacyReminderPage } from '@/features/privacyReminder';
 
 // The toast does not learn the signed-in session; it never loads the cloud client.
 export default function PrivacyReminderToastPage() {
-  return <PageFrame route="/privacy-reminder-toast" />;
+  return <PrivacyReminderPage />;
 }

@@ -1,11 +1,11 @@
-import { PageFrame } from '@/components/PageFrame';
 import { useSessionMarker } from '@/features/auth';
+import { TrayPage as Tray } from '@/features/tray';
 
 export default function TrayPage() {
   const marker = useSessionMarker();
   return (
     <div data-session={marker}>
-      <PageFrame route="/tray" />
+      <Tray />
     </div>
   );
 }

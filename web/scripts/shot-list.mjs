@@ -53,12 +53,91 @@ const historyGroups = async ({ page }) => {
   await page.getByTestId('import-group').first().waitFor();
 };
 
+// ---- tray panel, meeting overlay, privacy toast and active session
+const TRAY = { width: 360, height: 500 };
+const OVERLAY = { width: 440, height: 420 };
+const view = (id, name) => async ({ page }) => page.locator(`[data-testid="${id}"][data-view="${name}"]`).waitFor();
+const programState = (patch, then) => async ({ page }) => {
+  await page.evaluate((p) => window.__VANTOR_FAKE__.patchState(p), patch);
+  await then({ page });
+};
+const meeting = (detection, then) => async ({ page }) => {
+  await page.waitForFunction(() => window.__VANTOR_FAKE__.listenerCount('vantor-meeting-detected') > 0);
+  await page.evaluate((d) => {
+    window.__VANTOR_FAKE__.patchState({ meeting: d });
+    window.__VANTOR_FAKE__.programEmit('vantor-meeting-detected', d);
+  }, detection);
+  await then({ page });
+};
+const ZOOM = { source: 'Zoom', sourceKey: 'zoom', ended: false, canMute: true, askMute: false };
+const trayRecording = async ({ page }) => {
+  await view('tray-panel', 'idle')({ page });
+  await page.getByRole('option', { name: 'Start recording for Velna K.', exact: true }).click();
+  await view('tray-panel', 'recording')({ page });
+  await page.evaluate(() => window.__VANTOR_FAKE__.programEmit('vantor-capture-level', 0.42));
+};
+const activeRecording = async ({ page }) => {
+  await page.getByTestId('control-bar').waitFor();
+  await page.evaluate(() =>
+    window.__VANTOR_IPC__.invoke('start_recording', { mode: 'aec3', client: { id: 'client-1', label: 'Velna (example)', avatar: '' } }),
+  );
+  await page.getByTestId('header-client-name').waitFor();
+  await page.getByTestId('point-add').click();
+  await page.getByTestId('point-field').last().fill('Sleep got better after the new routine');
+  await page.evaluate(() => window.__VANTOR_FAKE__.programEmit('vantor-capture-level', 0.3));
+};
+
+const SMALL_SURFACES = [
+  { route: '/tray/', state: 'clients', window: 'tray', size: TRAY, signedIn: true, transparent: true, ready: view('tray-panel', 'idle') },
+  { route: '/tray/', state: 'recording', window: 'tray', size: TRAY, signedIn: true, transparent: true, ready: trayRecording },
+  {
+    route: '/tray/',
+    state: 'permission',
+    window: 'tray',
+    size: TRAY,
+    signedIn: true,
+    transparent: true,
+    ready: programState({ permissions: { microphone: 'denied', screen: 'granted', accessibility: 'granted' } }, async ({ page }) => {
+      await view('tray-panel', 'idle')({ page });
+      await page.getByRole('option', { name: 'Start recording for Velna K.', exact: true }).click();
+      await view('tray-panel', 'permission')({ page });
+    }),
+  },
+  { route: '/tray/', state: 'signed-out', window: 'tray', size: TRAY, transparent: true, ready: view('tray-panel', 'signed-out') },
+  { route: '/overlay/', state: 'call', window: 'overlay', size: OVERLAY, signedIn: true, transparent: true, ready: meeting(ZOOM, view('overlay-pill', 'call')) },
+  {
+    route: '/overlay/',
+    state: 'list',
+    window: 'overlay',
+    size: OVERLAY,
+    signedIn: true,
+    transparent: true,
+    ready: meeting(ZOOM, async ({ page }) => {
+      await view('overlay-pill', 'call')({ page });
+      await page.getByTestId('overlay-client').click();
+      await page.getByTestId('overlay-full-list').waitFor();
+    }),
+  },
+  { route: '/overlay/', state: 'mute', window: 'overlay', size: OVERLAY, signedIn: true, transparent: true, ready: meeting({ ...ZOOM, askMute: true }, view('overlay-pill', 'mute')) },
+  { route: '/overlay/', state: 'ended', window: 'overlay', size: OVERLAY, signedIn: true, transparent: true, ready: meeting({ ...ZOOM, ended: true }, view('overlay-pill', 'ended')) },
+  { route: '/overlay/', state: 'signed-out', window: 'overlay', size: OVERLAY, transparent: true, ready: meeting(ZOOM, view('overlay-pill', 'signed-out')) },
+  {
+    route: '/privacy-reminder-toast/',
+    state: 'initial',
+    window: 'privacy-reminder-toast',
+    size: { width: 560, height: 220 },
+    transparent: true,
+    ready: testId('privacy-toast'),
+  },
+  { route: '/active-session/', state: 'recording', window: 'main', size: MAIN, signedIn: true, ready: activeRecording },
+];
+
 export const SHOTS = [
   { route: '/', state: 'sign-in', window: 'main', size: MAIN, ready: testId('auth-providers') },
   { route: '/?auth_screen=email', state: 'email', window: 'main', size: MAIN, ready: testId('auth-email') },
   { route: '/', state: 'about', window: 'main', size: MAIN, ready: menuAction({ action: 'about' }, 'about-dialog') },
   { route: '/', state: 'home', window: 'main', size: MAIN, signedIn: true, ready: testId('home') },
-  { route: '/active-session/', state: 'initial', window: 'main', size: MAIN, signedIn: true, ready: testId('page') },
+  { route: '/active-session/', state: 'initial', window: 'main', size: MAIN, signedIn: true, ready: testId('control-bar') },
   {
     route: '/active-session/?pickClient=1',
     state: 'pick-client',
@@ -70,15 +149,6 @@ export const SHOTS = [
   { route: '/widget/', state: 'idle', window: 'widget', size: WIDGET, signedIn: true, transparent: true, ready: testId('widget-pill') },
   { route: '/widget/', state: 'recording', window: 'widget', size: WIDGET, signedIn: true, transparent: true, ready: startRecording },
   { route: '/widget-lite/', state: 'idle', window: 'widget', size: WIDGET, signedIn: true, transparent: true, ready: testId('widget-pill') },
-  { route: '/tray/', state: 'initial', window: 'tray', size: SMALL, signedIn: true, ready: testId('page') },
-  { route: '/overlay/', state: 'initial', window: 'overlay', size: { width: 420, height: 220 }, signedIn: true, ready: testId('page') },
-  {
-    route: '/privacy-reminder-toast/',
-    state: 'initial',
-    window: 'privacy-reminder-toast',
-    size: { width: 380, height: 140 },
-    ready: testId('page'),
-  },
   { route: '/vaxo-chat/', state: 'initial', window: 'vaxo-chat', size: SMALL, signedIn: true, ready: testId('page') },
   { route: '/sessions/[id]/', state: 'initial', window: 'main', size: MAIN, signedIn: true, ready: testId('page') },
   { route: '/clients/[id]/', state: 'initial', window: 'main', size: MAIN, signedIn: true, ready: testId('page') },
@@ -107,6 +177,7 @@ export const SHOTS = [
   // Audio import
   { route: '/', state: 'history-import', window: 'main', size: MAIN, signedIn: true, ready: openHistoryImport },
   { route: '/', state: 'history-import-groups', window: 'main', size: MAIN, signedIn: true, ready: historyGroups },
+  ...SMALL_SURFACES,
 ];
 
 // --- schedule ------------------------------------------------------------------------------------

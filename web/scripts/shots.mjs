@@ -7,7 +7,7 @@
 // than their window, and exits with 1 when it found any.
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
-import { programWindow, seedSession, startSuite } from '../tests/e2e/setup.mjs';
+import { programWindow, seedSession, showSeedClients, startSuite } from '../tests/e2e/setup.mjs';
 import { loadDictionaries } from '../tests/e2e/dictionaries.mjs';
 import { leftoversOn } from '../tests/e2e/leftovers.mjs';
 import { exportedRoutes } from './size.mjs';
@@ -80,6 +80,7 @@ async function main() {
       }
     }
     const { session } = await seedSession(suite.cloud);
+    showSeedClients(suite.cloud, session.user.id);
     const shots = SHOTS.filter((s) => !args.only || s.route.includes(args.only) || s.state.includes(args.only));
     for (const shot of shots) {
       for (const mode of args.modes) {

@@ -25,6 +25,8 @@ export function installFakeIpc(options) {
     dark: false, secure: {}, perf: {}, clock: null, drafts: [], update: null, downloadChunks: [1000, 2000],
     installed: [], relaunched: 0, opened: [], osLocale: 'en-US', platform: 'linux', appVersion: '0.39.0',
     installFails: false, downloadFails: false,
+    permissions: { microphone: 'granted', screen: 'granted', accessibility: 'granted' }, meeting: null, meetingDismissals: 0,
+    meetingMuted: [], overlayPosition: null, windows: {},
   };
 
   const storage = (() => {
@@ -158,6 +160,52 @@ export function installFakeIpc(options) {
     launch_elapsed_ms: () => 1234,
     log_recording_recovery: () => null,
     reveal_recordings_dir: () => null,
+    check_permissions: () => Object.assign({}, state.read().permissions),
+    // The program's answer to a request is the kind's status after the request (asking grants it here).
+    request_permission: (a) => {
+      const granted = update((s) => {
+        s.permissions = Object.assign({}, s.permissions);
+        if (s.permissions[a.kind] === 'notDetermined') s.permissions[a.kind] = 'granted';
+        return s.permissions[a.kind];
+      });
+      return granted;
+    },
+    open_permission_settings: (a) => update((s) => void s.opened.push(`settings:${a.kind}`)) || null,
+    restart_app: () => update((s) => void (s.relaunched += 1)) || null,
+    reveal_main_window: () => update((s) => void (s.windows = Object.assign({}, s.windows, { main: 'shown' }))) || null,
+    quit_app: () => update((s) => void (s.windows = Object.assign({}, s.windows, { quit: true }))) || null,
+    hide_privacy_reminder_toast: () => update((s) => void (s.windows = Object.assign({}, s.windows, { 'privacy-reminder-toast': 'hidden' }))) || null,
+    show_privacy_reminder_toast: () => null,
+    get_detected_meeting: () => state.read().meeting,
+    close_meeting_overlay: () => {
+      const m = update((s) => {
+        if (s.meeting) s.meetingDismissals += 1;
+        return s.meeting;
+      });
+      broadcast('vantor-meeting-detected', m);
+      return null;
+    },
+    dismiss_meeting_overlay: () => update((s) => void (s.windows = Object.assign({}, s.windows, { overlay: 'hidden' }))) || null,
+    answer_meeting_mute_ask: (a) => {
+      update((s) => {
+        if (a.mute && s.meeting) s.meetingMuted = s.meetingMuted.concat([s.meeting.sourceKey]);
+        s.windows = Object.assign({}, s.windows, { overlay: 'hidden' });
+      });
+      return null;
+    },
+    answer_meeting_ended: (a) => {
+      const m = update((s) => {
+        if (s.meeting) s.meeting = Object.assign({}, s.meeting, { ended: false });
+        if (a.ended) s.meeting = null;
+        return s.meeting;
+      });
+      broadcast('vantor-meeting-detected', m);
+      return null;
+    },
+    save_meeting_overlay_position: (a) => update((s) => void (s.overlayPosition = { x: a.x, y: a.y })) || null,
+    get_recording_end_ask: () => null,
+    answer_recording_end_ask: () => null,
+    'plugin:window|hide': () => update((s) => void (s.windows = Object.assign({}, s.windows, { [label]: 'hidden' }))) || null,
     'plugin:app|version': () => state.read().appVersion,
     'plugin:os|locale': () => state.read().osLocale,
     'plugin:os|platform': () => state.read().platform,

@@ -169,6 +169,48 @@ export function createFakeRecordingProgram(options) {
       d.client = a.client;
       return null;
     },
+    get_draft_notes: (a) => {
+      const d = drafts.find((x) => x.id === a.id);
+      return d ? d.notes || [] : { __error: 'draft_not_found' };
+    },
+    set_draft_notes: (a) => {
+      const d = drafts.find((x) => x.id === a.id);
+      if (!d) return { __error: 'draft_not_found' };
+      d.notes = Array.isArray(a.notes) ? a.notes.map(String) : [];
+      return null;
+    },
+    get_draft_title: (a) => {
+      const d = drafts.find((x) => x.id === a.id);
+      return d ? d.title : { __error: 'draft_not_found' };
+    },
+    set_draft_title: (a) => {
+      const d = drafts.find((x) => x.id === a.id);
+      if (!d) return { __error: 'draft_not_found' };
+      d.title = String(a.title);
+      return null;
+    },
+    get_draft_methodology: (a) => {
+      const d = drafts.find((x) => x.id === a.id);
+      return d ? d.methodology_id : { __error: 'draft_not_found' };
+    },
+    set_draft_methodology: (a) => {
+      const d = drafts.find((x) => x.id === a.id);
+      if (!d) return { __error: 'draft_not_found' };
+      d.methodology_id = a.methodologyId || null;
+      return null;
+    },
+    set_recording_planned_end: (a) => {
+      if (Number.isFinite(a.startedAtMs) && Number.isFinite(a.endMs) && a.endMs > 0) program.plannedEnd = { startedAtMs: a.startedAtMs, endMs: a.endMs, fromSchedule: !!a.fromSchedule };
+      return null;
+    },
+    // What the tray status knows of the recording, for a panel opened late.
+    tray_panel_snapshot: () => {
+      if (program.recordingPath) {
+        const c = program.client;
+        return { phase: 'recording', micSilent: false, screenInterrupted: false, client: c ? { id: c.id, label: c.label, avatar: c.avatar || '' } : null, error: null };
+      }
+      return { phase: 'idle', micSilent: false, screenInterrupted: false, client: null, error: null };
+    },
     cleanup_recording: (a) => {
       const f = familyOf(a.path);
       for (let i = drafts.length - 1; i >= 0; i--) if (familyOf(drafts[i].path) === f) drafts.splice(i, 1);
@@ -318,7 +360,7 @@ export function createFakeRecordingProgram(options) {
   // old copy over another's change (the upload, the one asynchronous command, changes nothing).
   // A page sees another page's storage writes late, so reads never write back: a reading window
   // would put its stale copy over the change it has not seen yet.
-  const READS = new Set(['list_drafts', 'recording_file_size', 'recording_clock', 'get_recording_client', 'widget_generation', 'after_stop_get', 'cancel_recording_upload']);
+  const READS = new Set(['get_draft_notes', 'get_draft_title', 'get_draft_methodology', 'tray_panel_snapshot', 'list_drafts', 'recording_file_size', 'recording_clock', 'get_recording_client', 'widget_generation', 'after_stop_get', 'cancel_recording_upload']);
   const wrapped = {};
   for (const [name, fn] of Object.entries(commands)) {
     wrapped[name] = (a, headers) => {

@@ -47,3 +47,8 @@ export function shellFor(path: string): ShellKind {
   if (p === '/create') return 'fixed';
   return 'main';
 }
+
+/** A window title from a dictionary text: the typeset non-breaking spaces become plain ones. */
+export function windowTitle(text: string): string {
+  return text.replace(/\u00A0/g, ' ');
+}

@@ -6,7 +6,7 @@ import { installErrorListeners } from '@/analytics/errors';
 import { updateMarkers } from '@/analytics/flags';
 import { perfFlag, subscribePerfFlags } from '@/desktop/perfFlags';
 import { applyColorMode, applyTheme, readStoredTheme, syncDesktopTheme } from '@/lib/theme';
-import { invokeOr, isMainWindow, listen } from '@/desktop';
+import { invokeOr, isDesktopShell, isMainWindow, listen } from '@/desktop';
 import { themeFollowsDesktop } from '@/lib/routes';
 
 export function useCommonShell(opts: { idle: boolean; scroll: boolean; errors: boolean }): void {
@@ -24,6 +24,15 @@ export function useCommonShell(opts: { idle: boolean; scroll: boolean; errors: b
 /** Stored theme at mount, or the desktop's theme on the small surfaces that follow it. */
 export function useShellTheme(path: string, followSystem: boolean): void {
   useEffect(() => {
+    if (themeFollowsDesktop(path) && !isDesktopShell()) {
+      // Outside the program the small surfaces follow the system's preference.
+      applyTheme('system');
+      if (typeof window.matchMedia !== 'function') return;
+      const mq = window.matchMedia('(prefers-color-scheme: dark)');
+      const onChange = () => applyTheme('system');
+      mq.addEventListener?.('change', onChange);
+      return () => mq.removeEventListener?.('change', onChange);
+    }
     if (themeFollowsDesktop(path)) {
       let alive = true;
       void invokeOr<unknown>('get_theme', undefined, null).then((dark) => {

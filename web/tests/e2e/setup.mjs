@@ -157,3 +157,14 @@ export async function programWindow(context, baseUrl, route, { label = 'main', s
   await page.goto(`${baseUrl}${route}`);
   return page;
 }
+
+/**
+ * The seed account's clients as the pickers list them (a display name, not an example client). The
+ * seed leaves them bare so that tests counting a new account's own clients see only those.
+ */
+export function showSeedClients(cloud, userId) {
+  for (const c of cloud.tables.visible('clients', userId)) {
+    if (c.display_name == null) c.display_name = c.name;
+    if (c.is_demo == null) c.is_demo = false;
+  }
+}

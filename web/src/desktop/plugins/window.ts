@@ -48,3 +48,6 @@ export function onFocusChange(cb: (focused: boolean) => void): () => void {
     window.removeEventListener('blur', off);
   };
 }
+export function hide(): Promise<void> {
+  return invoke<void>('plugin:window|hide');
+}

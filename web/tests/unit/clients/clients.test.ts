@@ -1,7 +1,7 @@
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { createClient, type SupabaseClient } from '@supabase/supabase-js';
 import { startFakeCloud } from '../../../fakes/cloud/server.mjs';
-import { createMemoryBus, installFakeIpc } from '../../../fakes/desktop/fake-ipc.js';
+import { createMemoryBus, createMemoryState, installFakeIpc } from '../../../fakes/desktop/fake-ipc.js';
 import {
   createClientQuick,
   fetchPickerClients,
@@ -219,12 +219,15 @@ describe('clients changed', () => {
     stop();
   });
 
+  // Screen access is asked for only on macOS; elsewhere it reads granted whatever the program says.
   it.each([
-    [{ microphone: 'granted', screen: 'granted', accessibility: 'denied' }, null],
-    [{ microphone: 'denied', screen: 'denied' }, { kind: 'microphone', status: 'denied' }],
-    [{ microphone: 'granted', screen: 'notDetermined' }, { kind: 'screen', status: 'notDetermined' }],
-  ])('required permissions %j', async (states, expected) => {
-    installFakeIpc({ label: 'main', bus: createMemoryBus(), target: window, commands: { check_permissions: states } });
+    [{ microphone: 'granted', screen: 'granted', accessibility: 'denied' }, 'linux', null],
+    [{ microphone: 'denied', screen: 'denied' }, 'linux', { kind: 'microphone', status: 'denied' }],
+    [{ microphone: 'granted', screen: 'notDetermined' }, 'macos', { kind: 'screen', status: 'notDetermined' }],
+    [{ microphone: 'granted', screen: 'notDetermined' }, 'linux', null],
+    [{ microphone: 'notDetermined', screen: 'denied' }, 'linux', { kind: 'microphone', status: 'notDetermined' }],
+  ])('required permissions %j on %s', async (states, platform, expected) => {
+    installFakeIpc({ label: 'main', bus: createMemoryBus(), state: createMemoryState({ platform }), target: window, commands: { check_permissions: states } });
     expect(await missingPermission()).toEqual(expected);
   });
 

@@ -1,5 +1,5 @@
 // "Clients changed": caches go stale here and every window hears it.
-import { emit, invoke, isDesktopShell } from '@/desktop';
+import { emit } from '@/desktop';
 import type { PickerListStore } from './pickerStore';
 import type { ClientsScreenCache } from './clientsCache';
 
@@ -38,16 +38,4 @@ export function onClientsChangedHere(listener: () => void): () => void {
 }
 
 /** The first of microphone and screen access that is not granted; nothing outside the desktop shell. */
-export async function missingPermission(): Promise<{ kind: 'microphone' | 'screen'; status: string } | null> {
-  if (!isDesktopShell()) return null;
-  try {
-    const states = await invoke<Record<string, unknown>>('check_permissions', {});
-    for (const kind of ['microphone', 'screen'] as const) {
-      const status = String(states?.[kind] ?? 'unknown');
-      if (status !== 'granted') return { kind, status };
-    }
-    return null;
-  } catch {
-    return null;
-  }
-}
+export { missingRecordingPermission as missingPermission } from '@/features/permissions';

@@ -1,5 +1,4 @@
 // Dictated thoughts after a session: speech capture through the program's dictation, split into points.
-import { invoke, isDesktopShell } from '@/desktop';
 
 export const REFLECT_MAX_MS = 115_000;
 
@@ -30,31 +29,4 @@ export function splitPoints(text: string): string[] {
   return out;
 }
 
-export interface SpeechCapture {
-  prepare(): Promise<void>;
-  start(): Promise<boolean>;
-  stop(): Promise<string>;
-}
-
-export const dictationCapture: SpeechCapture = {
-  async prepare() {
-    if (isDesktopShell()) await invoke('dictation_prepare').catch(() => undefined);
-  },
-  async start() {
-    if (!isDesktopShell()) return false;
-    try {
-      await invoke('dictation_start');
-      return true;
-    } catch {
-      return false;
-    }
-  },
-  async stop() {
-    try {
-      const t = await invoke<unknown>('dictation_stop');
-      return typeof t === 'string' ? t : '';
-    } catch {
-      return '';
-    }
-  },
-};
+export { dictationCapture, type SpeechCapture } from '@/features/recording';

@@ -1,3 +1,28 @@
 import type { MeetingOverlayStrings } from '../en/meetingOverlay';
 
-export const meetingOverlay: MeetingOverlayStrings = {};
+export const meetingOverlay: MeetingOverlayStrings = {
+  title: "Anruf erkannt",
+  detected: (appName: string) => `Anruf in ${appName}`,
+  detectedUnknown: "Anruf erkannt",
+  record: "Aufnehmen",
+  newClient: "Klient hinzufügen",
+  newClientPlaceholder: "Name des neuen Klienten",
+  addAndRecord: "Hinzufügen & aufnehmen",
+  clientSearchCandidate: (clientName: string) => `Klient „${clientName}“`,
+  startRecordingFor: (clientName: string) => `Aufnahme für ${clientName} starten`,
+  addAndStartRecordingFor: (clientName: string) => `${clientName} hinzufügen und Aufnahme starten`,
+  searchClients: "Klienten suchen",
+  noClients: "Noch keine Klienten",
+  muteAskTitle: (appName: string) => `Für ${appName} nicht mehr anbieten?`,
+  muteAskYes: "Ja",
+  muteAskNo: "Nein",
+  endedTitle: "Ist der Anruf beendet?",
+  endedStillGoing: "Nein, läuft noch",
+  endedConfirm: "Ja, schließen",
+  permissionTitle: "Zugriff erforderlich",
+  allowAccess: "Zugriff erlauben",
+  openSettings: "Einstellungen öffnen",
+  permissionBody: "Erlaube Mikrofon und Bildschirmaufnahme, um die Sitzung aufzunehmen.",
+  signedOutTitle: "Zum Aufnehmen anmelden",
+  dismiss: "Schließen",
+};

@@ -6,6 +6,7 @@ export const quickStart: QuickStartStrings = {
   widgetStart: 'Aufnahme starten',
   whoseSession: 'Wessen Sitzung ist das?',
   widgetReflectAsk: 'Gedanken zur Sitzung diktieren?',
+  callPillDismiss: 'Nein',
   callPillStart: 'Starten',
   widgetReflectMic: 'Diktieren',
   widgetLater: 'Später',

@@ -1,3 +1,28 @@
-export const meetingOverlay = {};
+export const meetingOverlay = {
+  title: 'Call detected',
+  detected: (appName: string) => `Call in ${appName}`,
+  detectedUnknown: 'Call detected',
+  record: 'Record',
+  newClient: 'Add client',
+  newClientPlaceholder: 'New client name',
+  addAndRecord: 'Add & Record',
+  clientSearchCandidate: (clientName: string) => `Client “${clientName}”`,
+  startRecordingFor: (clientName: string) => `Start recording for ${clientName}`,
+  addAndStartRecordingFor: (clientName: string) => `Add ${clientName} and start recording`,
+  searchClients: 'Search clients',
+  noClients: 'No clients yet',
+  muteAskTitle: (appName: string) => `Stop offering for ${appName}?`,
+  muteAskYes: 'Yes',
+  muteAskNo: 'No',
+  endedTitle: 'Did the call end?',
+  endedStillGoing: 'No, still on',
+  endedConfirm: 'Yes, close',
+  permissionTitle: 'Access needed',
+  allowAccess: 'Allow access',
+  openSettings: 'Open Settings',
+  permissionBody: 'Allow microphone and screen recording to record the session.',
+  signedOutTitle: 'Sign in to record',
+  dismiss: 'Close',
+};
 
 export type MeetingOverlayStrings = typeof meetingOverlay;

@@ -5,6 +5,7 @@ export const quickStart = {
   widgetStart: 'Start recording',
   whoseSession: 'Whose session is this?',
   widgetReflectAsk: 'Dictate thoughts about the session?',
+  callPillDismiss: 'No',
   callPillStart: 'Start',
   widgetReflectMic: 'Dictate',
   widgetLater: 'Later',

@@ -1,3 +1,28 @@
 import type { MeetingOverlayStrings } from '../en/meetingOverlay';
 
-export const meetingOverlay: MeetingOverlayStrings = {};
+export const meetingOverlay: MeetingOverlayStrings = {
+  title: "Llamada detectada",
+  detected: (appName: string) => `Llamada en ${appName}`,
+  detectedUnknown: "Llamada detectada",
+  record: "Grabar",
+  newClient: "Añadir cliente",
+  newClientPlaceholder: "Nombre del nuevo cliente",
+  addAndRecord: "Añadir y grabar",
+  clientSearchCandidate: (clientName: string) => `Cliente «${clientName}»`,
+  startRecordingFor: (clientName: string) => `Empezar a grabar para ${clientName}`,
+  addAndStartRecordingFor: (clientName: string) => `Añadir a ${clientName} y empezar a grabar`,
+  searchClients: "Buscar clientes",
+  noClients: "Aún no hay clientes",
+  muteAskTitle: (appName: string) => `¿Dejar de ofrecerlo para ${appName}?`,
+  muteAskYes: "Sí",
+  muteAskNo: "No",
+  endedTitle: "¿Terminó la llamada?",
+  endedStillGoing: "No, sigue",
+  endedConfirm: "Sí, cerrar",
+  permissionTitle: "Se necesita acceso",
+  allowAccess: "Permitir acceso",
+  openSettings: "Abrir ajustes",
+  permissionBody: "Permite el micrófono y la grabación de pantalla para grabar la sesión.",
+  signedOutTitle: "Inicia sesión para grabar",
+  dismiss: "Cerrar",
+};

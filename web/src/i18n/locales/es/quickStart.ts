@@ -6,6 +6,7 @@ export const quickStart: QuickStartStrings = {
   widgetStart: 'Empezar a grabar',
   whoseSession: '¿De quién es esta sesión?',
   widgetReflectAsk: '¿Dictar ideas sobre la sesión?',
+  callPillDismiss: 'No',
   callPillStart: 'Empezar',
   widgetReflectMic: 'Dictar',
   widgetLater: 'Más tarde',

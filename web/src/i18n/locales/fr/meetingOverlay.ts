@@ -1,3 +1,28 @@
 import type { MeetingOverlayStrings } from '../en/meetingOverlay';
 
-export const meetingOverlay: MeetingOverlayStrings = {};
+export const meetingOverlay: MeetingOverlayStrings = {
+  title: "Appel détecté",
+  detected: (appName: string) => `Appel dans ${appName}`,
+  detectedUnknown: "Appel détecté",
+  record: "Enregistrer",
+  newClient: "Ajouter un client",
+  newClientPlaceholder: "Nom du nouveau client",
+  addAndRecord: "Ajouter et enregistrer",
+  clientSearchCandidate: (clientName: string) => `Client « ${clientName} »`,
+  startRecordingFor: (clientName: string) => `Enregistrer pour ${clientName}`,
+  addAndStartRecordingFor: (clientName: string) => `Ajouter ${clientName} et enregistrer`,
+  searchClients: "Rechercher des clients",
+  noClients: "Pas encore de clients",
+  muteAskTitle: (appName: string) => `Ne plus proposer pour ${appName} ?`,
+  muteAskYes: "Oui",
+  muteAskNo: "Non",
+  endedTitle: "L’appel est-il terminé ?",
+  endedStillGoing: "Non, toujours en cours",
+  endedConfirm: "Oui, fermer",
+  permissionTitle: "Accès nécessaire",
+  allowAccess: "Autoriser l’accès",
+  openSettings: "Ouvrir les paramètres",
+  permissionBody: "Autorisez le micro et l’enregistrement d’écran pour enregistrer la séance.",
+  signedOutTitle: "Connectez-vous pour enregistrer",
+  dismiss: "Fermer",
+};

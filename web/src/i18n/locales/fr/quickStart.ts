@@ -6,6 +6,7 @@ export const quickStart: QuickStartStrings = {
   widgetStart: 'Démarrer l’enregistrement',
   whoseSession: 'À qui est cette séance ?',
   widgetReflectAsk: 'Dicter vos réflexions sur la séance ?',
+  callPillDismiss: 'Non',
   callPillStart: 'Démarrer',
   widgetReflectMic: 'Dicter',
   widgetLater: 'Plus tard',

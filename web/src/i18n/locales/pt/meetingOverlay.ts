@@ -1,3 +1,28 @@
 import type { MeetingOverlayStrings } from '../en/meetingOverlay';
 
-export const meetingOverlay: MeetingOverlayStrings = {};
+export const meetingOverlay: MeetingOverlayStrings = {
+  title: "Chamada detectada",
+  detected: (appName: string) => `Chamada no ${appName}`,
+  detectedUnknown: "Chamada detectada",
+  record: "Gravar",
+  newClient: "Adicionar cliente",
+  newClientPlaceholder: "Nome do novo cliente",
+  addAndRecord: "Adicionar e gravar",
+  clientSearchCandidate: (clientName: string) => `Cliente “${clientName}”`,
+  startRecordingFor: (clientName: string) => `Começar a gravar para ${clientName}`,
+  addAndStartRecordingFor: (clientName: string) => `Adicionar ${clientName} e começar a gravar`,
+  searchClients: "Buscar clientes",
+  noClients: "Ainda não há clientes",
+  muteAskTitle: (appName: string) => `Parar de oferecer para ${appName}?`,
+  muteAskYes: "Sim",
+  muteAskNo: "Não",
+  endedTitle: "A chamada terminou?",
+  endedStillGoing: "Não, continua",
+  endedConfirm: "Sim, fechar",
+  permissionTitle: "É preciso acesso",
+  allowAccess: "Permitir acesso",
+  openSettings: "Abrir configurações",
+  permissionBody: "Permita o microfone e a gravação de tela para gravar a sessão.",
+  signedOutTitle: "Entre para gravar",
+  dismiss: "Fechar",
+};

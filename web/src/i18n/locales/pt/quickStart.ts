@@ -6,6 +6,7 @@ export const quickStart: QuickStartStrings = {
   widgetStart: 'Começar a gravar',
   whoseSession: 'De quem é esta sessão?',
   widgetReflectAsk: 'Ditar reflexões sobre a sessão?',
+  callPillDismiss: 'Não',
   callPillStart: 'Começar',
   widgetReflectMic: 'Ditar',
   widgetLater: 'Depois',

@@ -1,3 +1,28 @@
 import type { MeetingOverlayStrings } from '../en/meetingOverlay';
 
-export const meetingOverlay: MeetingOverlayStrings = {};
+export const meetingOverlay: MeetingOverlayStrings = {
+  title: "Обнаружен звонок",
+  detected: (appName: string) => `Звонок в ${appName}`,
+  detectedUnknown: "Обнаружен звонок",
+  record: "Записать",
+  newClient: "Добавить клиента",
+  newClientPlaceholder: "Имя нового клиента",
+  addAndRecord: "Добавить и записать",
+  clientSearchCandidate: (clientName: string) => `Клиент «${clientName}»`,
+  startRecordingFor: (clientName: string) => `Начать запись для ${clientName}`,
+  addAndStartRecordingFor: (clientName: string) => `Добавить ${clientName} и начать запись`,
+  searchClients: "Поиск клиентов",
+  noClients: "Клиентов пока нет",
+  muteAskTitle: (appName: string) => `Больше не предлагать для ${appName}?`,
+  muteAskYes: "Да",
+  muteAskNo: "Нет",
+  endedTitle: "Звонок закончился?",
+  endedStillGoing: "Нет, ещё идёт",
+  endedConfirm: "Да, закрыть",
+  permissionTitle: "Нужен доступ",
+  allowAccess: "Разрешить доступ",
+  openSettings: "Открыть настройки",
+  permissionBody: "Разрешите доступ к микрофону и записи экрана, чтобы записать сессию.",
+  signedOutTitle: "Войдите, чтобы записывать",
+  dismiss: "Закрыть",
+};

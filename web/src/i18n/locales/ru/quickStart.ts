@@ -6,6 +6,7 @@ export const quickStart: QuickStartStrings = {
   widgetStart: 'Начать запись',
   whoseSession: 'Чья это сессия?',
   widgetReflectAsk: 'Надиктовать мысли о сессии?',
+  callPillDismiss: 'Нет',
   callPillStart: 'Начать',
   widgetReflectMic: 'Диктовать',
   widgetLater: 'Позже',

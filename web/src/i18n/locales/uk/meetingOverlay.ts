@@ -1,3 +1,28 @@
 import type { MeetingOverlayStrings } from '../en/meetingOverlay';
 
-export const meetingOverlay: MeetingOverlayStrings = {};
+export const meetingOverlay: MeetingOverlayStrings = {
+  title: "Виявлено дзвінок",
+  detected: (appName: string) => `Дзвінок у ${appName}`,
+  detectedUnknown: "Виявлено дзвінок",
+  record: "Записати",
+  newClient: "Додати клієнта",
+  newClientPlaceholder: "Ім’я нового клієнта",
+  addAndRecord: "Додати й записати",
+  clientSearchCandidate: (clientName: string) => `Клієнт «${clientName}»`,
+  startRecordingFor: (clientName: string) => `Почати запис для ${clientName}`,
+  addAndStartRecordingFor: (clientName: string) => `Додати ${clientName} і почати запис`,
+  searchClients: "Пошук клієнтів",
+  noClients: "Клієнтів поки немає",
+  muteAskTitle: (appName: string) => `Більше не пропонувати для ${appName}?`,
+  muteAskYes: "Так",
+  muteAskNo: "Ні",
+  endedTitle: "Дзвінок завершився?",
+  endedStillGoing: "Ні, ще триває",
+  endedConfirm: "Так, закрити",
+  permissionTitle: "Потрібен доступ",
+  allowAccess: "Дозволити доступ",
+  openSettings: "Відкрити налаштування",
+  permissionBody: "Дозвольте доступ до мікрофона та запису екрана, щоб записати сесію.",
+  signedOutTitle: "Увійдіть, щоб записувати",
+  dismiss: "Закрити",
+};

@@ -6,6 +6,7 @@ export const quickStart: QuickStartStrings = {
   widgetStart: 'Почати запис',
   whoseSession: 'Чия це сесія?',
   widgetReflectAsk: 'Надиктувати думки про сесію?',
+  callPillDismiss: 'Ні',
   callPillStart: 'Почати',
   widgetReflectMic: 'Диктувати',
   widgetLater: 'Пізніше',

@@ -1,0 +1,101 @@
+// The active session page against the fake program: stop, capture events and the whose-session question.
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { createFakeRecordingProgram, type FakeRecordingProgram } from '../../../fakes/desktop/fake-recording.js';
+import { fakeDesktop, noDesktop } from '../helpers';
+import { ActiveSessionPage } from '@/features/activeSession';
+import { FLAG_CACHE_KEY, loadFlags, resetFlags } from '@/analytics/flags';
+import { setAnalyticsConfigForTests } from '@/analytics/config';
+
+let program: FakeRecordingProgram;
+let fake: ReturnType<typeof fakeDesktop>;
+let went: string[];
+
+const cmds = (name: string) => fake.control.calls.filter((c) => c.cmd === name).map((c) => c.args);
+const emitLine = (line: string) => act(async () => fake.control.programEmit('vantor-capture-event', line));
+
+function setup({ recording = true, client = null as null | { id: string; label: string; avatar: string }, extra = {} } = {}) {
+  program = createFakeRecordingProgram();
+  fake = fakeDesktop({ commands: { ...program.commands, ...extra } });
+  if (recording) program.commands.start_recording({ mode: 'aec3', client });
+  went = [];
+  render(<ActiveSessionPage cloud={() => null} asPath="/active-session" replace={(u) => went.push(u)} />);
+}
+
+beforeEach(() => resetFlags());
+afterEach(() => {
+  cleanup();
+  noDesktop();
+  resetFlags();
+  setAnalyticsConfigForTests(null);
+  localStorage.clear();
+});
+
+describe('active session page', () => {
+  it('a stop with nothing written and no draft found stops at once and goes home', async () => {
+    setup({ recording: false });
+    fireEvent.click(await screen.findByTestId('control-stop'));
+    await waitFor(() => expect(went).toEqual(['/']));
+    expect(cmds('stop_recording')).toHaveLength(1);
+    expect(cmds('set_draft_notes')).toEqual([]);
+  });
+
+  it('saves the points into the draft before the stop and opens the client page', async () => {
+    setup({ client: { id: 'c1', label: 'Velna', avatar: '' } });
+    await screen.findByTestId('header-client-name');
+    await waitFor(() => expect(program.drafts[0].title).toMatch(/^Session /));
+    fireEvent.click(screen.getByTestId('point-add'));
+    fireEvent.change(screen.getByTestId('point-field'), { target: { value: 'Slept better' } });
+    fireEvent.click(screen.getByTestId('control-stop'));
+    await waitFor(() => expect(went).toEqual(['/clients/c1']));
+    expect(program.drafts[0].notes).toEqual(['Slept better']);
+    const order = fake.control.calls.map((c) => c.cmd).filter((c) => c === 'set_draft_notes' || c === 'stop_recording');
+    expect(order.at(-1)).toBe('stop_recording');
+  });
+
+  it('"ERROR disk_write_failed" stops the recording once even if the line arrives twice', async () => {
+    setup();
+    await waitFor(() => expect(program.drafts[0].title).not.toBeNull());
+    await emitLine('ERROR disk_write_failed');
+    await emitLine('ERROR disk_write_failed');
+    await screen.findByTestId('disk-write-failed');
+    await waitFor(() => expect(went).toEqual(['/']));
+    expect(cmds('stop_recording')).toHaveLength(1);
+  });
+
+  it('a failed save before the stop keeps recording and offers to stop anyway', async () => {
+    setup({ client: { id: 'c1', label: 'Velna', avatar: '' }, extra: { set_draft_notes: { __error: 'disk_full' } } });
+    await waitFor(() => expect(program.drafts[0].title).not.toBeNull());
+    fireEvent.click(screen.getByTestId('point-add'));
+    fireEvent.change(screen.getByTestId('point-field'), { target: { value: 'Important' } });
+    fireEvent.click(screen.getByTestId('control-stop'));
+    await waitFor(() => expect(cmds('set_draft_notes').length).toBeGreaterThan(0));
+    await act(async () => new Promise((r) => setTimeout(r, 50)));
+    expect(cmds('stop_recording')).toEqual([]);
+    expect(went).toEqual([]);
+  });
+
+  it('with quick start and no client the stop pauses and asks whose session it is; a dismissal resumes', async () => {
+    setAnalyticsConfigForTests({ key: 'phc_test', host: 'https://ingest.test', debug: false });
+    localStorage.setItem(FLAG_CACHE_KEY, JSON.stringify({ flags: { 'vantor-quick-start': true }, fetchedAt: Date.now(), distinctId: 'u1' }));
+    await loadFlags('u1');
+    setup();
+    // The client lookup gives up after its tries; the page then knows there is no client.
+    await waitFor(() => expect(cmds('get_recording_client').length).toBeGreaterThanOrEqual(10), { timeout: 5000 });
+    await act(async () => new Promise((r) => setTimeout(r, 200)));
+    fireEvent.click(screen.getByTestId('control-stop'));
+    await screen.findByRole('dialog');
+    await waitFor(() => expect(cmds('pause_recording')).toHaveLength(1));
+    expect(cmds('stop_recording')).toEqual([]);
+    fireEvent.keyDown(screen.getByRole('dialog'), { key: 'Escape' });
+    await waitFor(() => expect(cmds('resume_recording')).toHaveLength(1));
+    expect(cmds('stop_recording')).toEqual([]);
+  });
+
+  it('"TERMINATED" while not stopping leaves for the client page', async () => {
+    setup({ client: { id: 'c7', label: 'Orin', avatar: '' } });
+    await screen.findByTestId('header-client-name');
+    await emitLine('TERMINATED 1');
+    expect(went).toEqual(['/clients/c7']);
+  });
+});
