@@ -10,7 +10,7 @@ ERROR_LINE = re.compile(
     r"|[Ff]ailed|Expected|Which is|Value of|Actual"
 )
 # ctest's own verdict line: "12/80 Test #12: name ......***Exception: SegFault  3.1 sec".
-VERDICT_LINE = re.compile(r"Test\s+#\d+: (\S+) \.*\s*\*\*\*(.*?)\s+[\d.]+ sec")
+VERDICT_LINE = re.compile(r"Test\s+#\d+: (.+?) \.{3,}\s*\*\*\*(.*?)\s+[\d.]+ sec")
 SHOWN_LINES = 8
 
 
