@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced (bash) by the launchers in this folder: waiting for a server they start, and ending
 # everything they started before their folders go.
 

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced (bash) by the launchers of whole-program tests, on their private session bus and
 # PulseAudio.
 . "$(dirname "${BASH_SOURCE[0]}")/launcher.sh"
