@@ -34,11 +34,49 @@ function(vantor_dsp_flags target)
   target_compile_options(${target} PRIVATE -ffp-contract=off -fno-fast-math)
 endfunction()
 
+# The kinds of server a test may start, and how many of each may run at once: a bounded share of
+# the cores, so that the whole suite loads a 2-core machine as it loads an 8-core one, whatever
+# ctest's -j. Writes the spec that CTest hands out slots from; call it in the top folder.
+function(vantor_test_resources)
+  cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
+  math(EXPR half "${cores} / 2")
+  math(EXPR quarter "${cores} / 4")
+  set(kinds "")
+  foreach(entry x_server:${half} pulse:${half} keyring:${half} browser:${quarter})
+    string(REPLACE ":" ";" entry ${entry})
+    list(GET entry 0 kind)
+    list(GET entry 1 count)
+    # Two at least, so a small machine still runs two of a kind side by side.
+    if(count LESS 2)
+      set(count 2)
+    endif()
+    set(slots "")
+    foreach(i RANGE 1 ${count})
+      list(APPEND slots "{\"id\": \"${i}\", \"slots\": 1}")
+    endforeach()
+    list(JOIN slots ", " slots)
+    list(APPEND kinds "\"${kind}\": [${slots}]")
+  endforeach()
+  list(JOIN kinds ", " kinds)
+  set(spec ${CMAKE_BINARY_DIR}/test-resources.json)
+  file(WRITE ${spec} "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{${kinds}}]}\n")
+  set(CTEST_RESOURCE_SPEC_FILE ${spec} PARENT_SCOPE)
+endfunction()
+
+# The CTest resource groups of a test that starts one server of each of the given kinds.
+function(vantor_resource_groups out)
+  list(TRANSFORM ARGN APPEND ":1")
+  list(JOIN ARGN "," groups)
+  set(${out} "${groups}" PARENT_SCOPE)
+endfunction()
+
 # A GoogleTest executable whose cases CTest runs one by one, in parallel.
-# vantor_test(NAME name SOURCES ... DEPS ... [LABELS ...] [ENV ...] [LAUNCHER cmd...] [SERIAL])
+# vantor_test(NAME name SOURCES ... DEPS ... [LABELS ...] [ENV ...] [LAUNCHER cmd...] [SERIAL]
+#             [RESOURCES kind...])
 # SERIAL: the cases measure real time and run alone, never beside other tests.
+# RESOURCES: the kinds of server each case starts (see vantor_test_resources).
 function(vantor_test)
-  cmake_parse_arguments(T "SERIAL" "NAME;TIMEOUT" "SOURCES;DEPS;LABELS;ENV;LAUNCHER" ${ARGN})
+  cmake_parse_arguments(T "SERIAL" "NAME;TIMEOUT" "SOURCES;DEPS;LABELS;ENV;LAUNCHER;RESOURCES" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   # Shared test support is included as "tests/support/...".
@@ -57,6 +95,10 @@ function(vantor_test)
   endif()
   if(T_ENV)
     list(APPEND props ENVIRONMENT "${T_ENV}")
+  endif()
+  if(T_RESOURCES)
+    vantor_resource_groups(groups ${T_RESOURCES})
+    list(APPEND props RESOURCE_GROUPS "${groups}")
   endif()
   if(T_LAUNCHER)
     set_property(TARGET ${T_NAME} PROPERTY CROSSCOMPILING_EMULATOR ${T_LAUNCHER})

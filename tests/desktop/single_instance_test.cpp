@@ -61,9 +61,20 @@ std::string read_file(const fs::path& p) {
   return ss.str();
 }
 
-void wait_for_text(const fs::path& p, const std::string& text) {
-  for (int i = 0; i < 500 && read_file(p).find(text) == std::string::npos; ++i)
+// Waits until the check holds, as long as the real program may need to start on a loaded machine
+// (the whole suite in parallel); whether it did.
+template <class F>
+bool eventually(F check) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!check()) {
+    if (std::chrono::steady_clock::now() >= until) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+void wait_for_text(const fs::path& p, const std::string& text) {
+  eventually([&] { return read_file(p).find(text) != std::string::npos; });
 }
 
 }  // namespace
@@ -147,9 +158,7 @@ TEST(SingleInstance, RealProgramSecondLaunch) {
   pid_t first = spawn({VANTOR_BIN}, env, out1);
   auto log = dir.path / "data/com.vantor.desktop/logs/capture.log";
   auto sock = dir.path / "run/com.vantor.desktop/instance.sock";
-  for (int i = 0; i < 500 && !fs::exists(sock); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_TRUE(fs::exists(sock));
+  ASSERT_TRUE(eventually([&] { return fs::exists(sock); }));
   auto out2 = dir.path / "second.out";
   EXPECT_EQ(wait_exit(spawn({VANTOR_BIN, "--autostarted"}, env, out2)), 0);
   wait_for_text(log, "second_instance_rejected");
@@ -177,9 +186,7 @@ TEST(SingleInstance, RealProgramSecondLaunchFromANonUtf8Folder) {
   pid_t first = spawn({VANTOR_BIN}, env, dir.path / "first.out");
   auto log = dir.path / "data/com.vantor.desktop/logs/capture.log";
   auto sock = dir.path / "run/com.vantor.desktop/instance.sock";
-  for (int i = 0; i < 500 && !fs::exists(sock); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_TRUE(fs::exists(sock));
+  ASSERT_TRUE(eventually([&] { return fs::exists(sock); }));
   EXPECT_EQ(wait_exit(spawn({VANTOR_BIN, "\xff\xfe"}, env, dir.path / "second.out", latin)), 0);
   wait_for_text(log, "second_instance_rejected");
   kill(first, SIGKILL);

@@ -43,6 +43,11 @@ void stop(pid_t pid) {
   ::waitpid(pid, &status, 0);
 }
 
+// How long a server, a recording client or its stream may take to show up: a loaded machine
+// (the whole suite in parallel) makes that many times slower than alone.
+constexpr std::chrono::seconds kServerPatience{120};
+constexpr std::chrono::seconds kPatience{60};
+
 template <class F>
 bool within(std::chrono::milliseconds limit, F&& f) {
   auto clock = vantor::real_clock();
@@ -76,7 +81,7 @@ class PulseServer : public ::testing::Test {
     // Our client must not read the user's own client.conf or cookie.
     ::setenv("PULSE_CLIENTCONFIG", (dir_->path / "client.conf").c_str(), 1);
     ready_ =
-        server_ > 0 && within(std::chrono::seconds(15), [] {
+        server_ > 0 && within(kServerPatience, [] {
           return md::list_recording_streams(*vantor::real_clock(), std::chrono::milliseconds(500))
               .ok();
         });
@@ -121,7 +126,7 @@ TEST_F(PulseServer, MeetingAppRecordingMakesACallActiveUntilItEnds) {
 
   pid_t zoom = record_as("zoom", "vantor_mic");
   ASSERT_GT(zoom, 0);
-  EXPECT_TRUE(within(std::chrono::seconds(10), [&] { return md::is_call_active(app); }));
+  EXPECT_TRUE(within(kPatience, [&] { return md::is_call_active(app); }));
   EXPECT_EQ(md::meeting_scanner(app).last_summary(), "mic=[zoom] camera=unread call=zoom");
 
   // Its own stream never counts for the process that owns it.
@@ -129,7 +134,7 @@ TEST_F(PulseServer, MeetingAppRecordingMakesACallActiveUntilItEnds) {
   EXPECT_EQ(md::in_use_consent_apps(as_if_ours, md::kMicrophone), std::vector<std::string>{});
 
   stop(zoom);
-  EXPECT_TRUE(within(std::chrono::seconds(10), [&] { return !md::is_call_active(app); }));
+  EXPECT_TRUE(within(kPatience, [&] { return !md::is_call_active(app); }));
   EXPECT_EQ(md::meeting_scanner(app).last_summary(), "mic=[] camera=unread call=none");
 }
 
@@ -137,11 +142,11 @@ TEST_F(PulseServer, RecordingTheOutputMonitorIsNoMicrophoneUse) {
   vantor::shell::HeadlessApp app({"vantor"}, vantor::AppPaths::at(dir_->path / "data"));
   pid_t zoom = record_as("zoom", "vantor_out.monitor");
   ASSERT_GT(zoom, 0);
-  ASSERT_TRUE(within(std::chrono::seconds(10), [] { return has_stream("zoom", true); }));
+  ASSERT_TRUE(within(kPatience, [] { return has_stream("zoom", true); }));
   EXPECT_FALSE(md::is_call_active(app));
   // An unknown application on the microphone is listed but is no call.
   pid_t other = record_as("recorder", "vantor_mic");
-  ASSERT_TRUE(within(std::chrono::seconds(10), [] { return has_stream("recorder", false); }));
+  ASSERT_TRUE(within(kPatience, [] { return has_stream("recorder", false); }));
   EXPECT_FALSE(md::is_call_active(app));
   EXPECT_EQ(md::meeting_scanner(app).last_summary(), "mic=[recorder] camera=unread call=none");
   stop(other);

@@ -2,7 +2,7 @@
 # Runs a command on a private Xvfb display and D-Bus session, with a private PulseAudio whose
 # default source is a 440 Hz sine, an unlocked Secret Service, a temporary XDG home and the fake
 # cloud on a free loopback port (VANTOR_E2E_CLOUD names the file with its address and a signed-in
-# session). Everything started here is stopped by pid when the command ends.
+# session). Everything started here ends with the command.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 support="$here/../support"
@@ -18,21 +18,15 @@ fi
 unset VANTOR_ROAD_SERVICES_INNER
 
 tmp="$(mktemp -d /tmp/vantor-road.XXXXXX)"
-keyring=""
-cloud=""
+# The program's web processes may outlive it for a moment, writing their caches: they end, with
+# the keyring and the cloud, before the folder goes.
 cleanup() {
-  for pid in $cloud $keyring; do
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
-  # A web process of the ended program may still be writing its shader cache for a moment.
-  for _ in 1 2 3 4 5 6 7 8 9 10; do
-    rm -rf "$tmp" 2>/dev/null && return 0
-    sleep 0.2
-  done
-  rm -rf "$tmp" || true
+  scope_leave || true
+  rm -rf "$tmp"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM INT
+scope_enter
 
 export XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache"
 mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
@@ -41,17 +35,8 @@ use_sine_microphone
 start_unlocked_keyring "$tmp/keyring.log"
 
 node "$here/fake_cloud.mjs" "$tmp/cloud.json" >"$tmp/cloud.log" 2>&1 &
-cloud=$!
-for _ in $(seq 1 300); do
-  [ -s "$tmp/cloud.json" ] && break
-  if ! kill -0 "$cloud" 2>/dev/null; then
-    cat "$tmp/cloud.log" >&2
-    echo "with_road_services: the fake cloud did not start" >&2
-    exit 1
-  fi
-  sleep 0.1
-done
-[ -s "$tmp/cloud.json" ] || { echo "with_road_services: the fake cloud did not start" >&2; exit 1; }
+# The cloud writes its address once it listens.
+wait_ready "the fake cloud" $! test -s "$tmp/cloud.json" || { cat "$tmp/cloud.log" >&2; exit 1; }
 export VANTOR_E2E_CLOUD="$tmp/cloud.json"
 
 status=0

@@ -3,7 +3,7 @@
 # folders, a private Xvfb display and D-Bus session, a private PulseAudio whose default source is a
 # 440 Hz sine, and an unlocked Secret Service. Where the system allows it everything runs in a
 # network namespace of its own, so the local cloud's fixed port cannot meet another run's.
-# Everything started here is stopped by pid when the command ends.
+# Everything started here ends with the command, before its folders go.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 support="$here/../support"
@@ -30,15 +30,13 @@ esac
 unset VANTOR_FRESH_STAGE
 
 tmp="$(mktemp -d /tmp/vantor-fresh.XXXXXX)"
-keyring=""
 cleanup() {
-  if [ -n "$keyring" ]; then
-    kill "$keyring" 2>/dev/null || true
-    wait "$keyring" 2>/dev/null || true
-  fi
+  scope_leave || true
   rm -rf "$tmp"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM INT
+scope_enter
 
 export HOME="$tmp/home"
 export XDG_DATA_HOME="$HOME/.local/share" XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache"

@@ -1,4 +1,7 @@
-# Sourced by the launchers of whole-program tests, on their private session bus and PulseAudio.
+# shellcheck shell=bash
+# Sourced (bash) by the launchers of whole-program tests, on their private session bus and
+# PulseAudio.
+. "$(dirname "${BASH_SOURCE[0]}")/launcher.sh"
 
 # What the microphone hears: a 440 Hz sine as the default source.
 use_sine_microphone() {
@@ -7,14 +10,12 @@ use_sine_microphone() {
 }
 
 # Starts an unlocked Secret Service (its keyrings under $XDG_DATA_HOME) and waits until it owns
-# its bus name, so the bus never starts a second one; sets `keyring` to its pid for the caller to
-# stop. The daemon's output goes to the file $1.
+# its bus name, so the bus never starts a second one. The daemon's output goes to the file $1;
+# the launcher's scope ends it.
 start_unlocked_keyring() {
   printf %s vantor-test | gnome-keyring-daemon --foreground --unlock --components=secrets >"$1" 2>&1 &
-  keyring=$!
-  if ! gdbus wait --session --timeout 30 org.freedesktop.secrets >/dev/null 2>&1; then
+  if ! wait_ready gnome-keyring-daemon $! gdbus wait --session --timeout 1 org.freedesktop.secrets; then
     cat "$1" >&2
-    echo "the Secret Service did not come up" >&2
     return 1
   fi
 }

@@ -1,20 +1,19 @@
 #!/usr/bin/env bash
-# Runs a command against a private PulseAudio server of its own and stops the server after.
-# The server has two null sinks: "speakers" (the default sink, what the user hears) and
-# "micfeed", whose monitor is the default source, so audio played into "micfeed" is what the
-# microphone hears.
+# Runs a command against a private PulseAudio server of its own, then ends the server and
+# whatever the command left running. The server has two null sinks: "speakers" (the default
+# sink, what the user hears) and "micfeed", whose monitor is the default source, so audio played
+# into "micfeed" is what the microphone hears.
 set -euo pipefail
+. "$(dirname "$0")/launcher.sh"
 dir="$(mktemp -d /tmp/vantor-pulse.XXXXXX)"
 mkdir -m 0700 "$dir/runtime"
-server_pid=""
 cleanup() {
-  if [ -n "$server_pid" ]; then
-    kill "$server_pid" 2>/dev/null || true
-    wait "$server_pid" 2>/dev/null || true
-  fi
+  scope_leave || true
   rm -rf "$dir"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM INT
+scope_enter
 
 cat >"$dir/server.pa" <<PA
 load-module module-native-protocol-unix auth-anonymous=1 socket=$dir/runtime/native
@@ -32,18 +31,9 @@ export PULSE_SERVER="unix:$dir/runtime/native"
 pulseaudio -n --daemonize=no --system=false --exit-idle-time=-1 --use-pid-file=false \
   --disallow-exit=false --log-target=stderr --log-level=error -F "$dir/server.pa" \
   2>"$dir/server.log" &
-server_pid=$!
-
-for _ in $(seq 1 100); do
-  pactl info >/dev/null 2>&1 && break
-  if ! kill -0 "$server_pid" 2>/dev/null; then
-    cat "$dir/server.log" >&2
-    echo "pulseaudio did not start" >&2
-    exit 1
-  fi
-  sleep 0.1
-done
-pactl info >/dev/null
+server=$!
+# The server serves clients only once its whole script has run.
+wait_ready pulseaudio "$server" pactl info || { cat "$dir/server.log" >&2; exit 1; }
 
 status=0
 "$@" || status=$?

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command on a private Xvfb display (xvfb-run.sh) beside a window manager (openbox) and a
-# system tray (trayer), then stops both. The tray sits centred on the bottom edge of the
-# 1280 x 1024 screen; VANTOR_TRAY_HOST_PID tells the command which process hosts the tray icons,
-# VANTOR_TRAY_HOST_TMP is a scratch folder removed after it.
+# system tray (trayer), then ends both and whatever the command left running. The tray sits
+# centred on the bottom edge of the 1280 x 1024 screen; VANTOR_TRAY_HOST_PID tells the command
+# which process hosts the tray icons, VANTOR_TRAY_HOST_TMP is a scratch folder removed after it.
 # Usage: with_tray_host.sh COMMAND [ARGS...]
 set -u
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -14,33 +14,16 @@ if [ -z "${VANTOR_TRAY_HOST_DISPLAY:-}" ]; then
   export VANTOR_TRAY_HOST_DISPLAY=1
   exec "$here/xvfb-run.sh" "$here/with_tray_host.sh" "$@"
 fi
+. "$here/launcher.sh"
 home="$(mktemp -d /tmp/vantor-trayhost-XXXXXX)"
-wm=""
-tray=""
+# The command's own leftovers, the tray and the window manager end before their folder goes.
 cleanup() {
-  for pid in $tray $wm; do
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-  done
+  scope_leave
   rm -rf "$home"
 }
 trap cleanup EXIT
-
-# Whether the X server answers a question within the budget (20 s in 50 ms steps).
-wait_for() {
-  local what="$1" pid="$2"
-  shift 2
-  for _ in $(seq 1 400); do
-    if "$@" >/dev/null 2>&1; then return 0; fi
-    if ! kill -0 "$pid" 2>/dev/null; then
-      echo "with_tray_host.sh: $what exited before it was ready" >&2
-      return 1
-    fi
-    sleep 0.05
-  done
-  echo "with_tray_host.sh: $what did not get ready" >&2
-  return 1
-}
+trap 'exit 143' TERM INT
+scope_enter
 
 # A window manager announces itself on the root window.
 wm_ready() {
@@ -71,16 +54,18 @@ EOF
 # The stock configuration, kept away from the user's own.
 XDG_CONFIG_HOME="$home" HOME="$home" openbox --sm-disable >"$home/openbox.log" 2>&1 &
 wm=$!
-wait_for openbox "$wm" wm_ready || { cat "$home/openbox.log" >&2; exit 1; }
+wait_ready openbox "$wm" wm_ready || { cat "$home/openbox.log" >&2; exit 1; }
 
 # No strut: a window manager keeps windows off a strut, and would move the panel that the
 # program puts right above the icon.
 trayer --edge bottom --align center --widthtype request --height 32 --SetDockType true \
   --SetPartialStrut false --transparent false >"$home/trayer.log" 2>&1 &
 tray=$!
-wait_for trayer "$tray" tray_ready || { cat "$home/trayer.log" >&2; exit 1; }
+wait_ready trayer "$tray" tray_ready || { cat "$home/trayer.log" >&2; exit 1; }
 
 export VANTOR_TRAY_HOST_PID="$tray"
 # A scratch folder for the command, removed after it.
 export VANTOR_TRAY_HOST_TMP="$home"
-"$@"
+status=0
+"$@" || status=$?
+exit $status

@@ -1,53 +1,40 @@
 #!/usr/bin/env bash
-# Runs a command on a private Xvfb display inside its own D-Bus session, then stops both.
+# Runs a command on a private Xvfb display inside its own D-Bus session, then ends both and
+# whatever the command left running.
 # Usage: xvfb-run.sh COMMAND [ARGS...]
 set -u
-display=""
-xvfb=""
-claim=""
+. "$(dirname "$0")/launcher.sh"
+tmp="$(mktemp -d /tmp/vantor-xvfb.XXXXXX)"
 cleanup() {
-  if [ -n "$xvfb" ]; then
-    kill "$xvfb" 2>/dev/null
-    wait "$xvfb" 2>/dev/null
-  fi
-  [ -n "$claim" ] && rm -f "$claim"
+  scope_leave
+  rm -rf "$tmp"
 }
 trap cleanup EXIT
-for n in $(seq 91 250); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-  # Claim the number atomically; a parallel launcher that lost the race moves on.
-  (set -o noclobber; echo $$ >"/tmp/.vantor-xvfb-$n.claim") 2>/dev/null || continue
-  claim="/tmp/.vantor-xvfb-$n.claim"
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  # The display is ours when the server's lock names our Xvfb: a server started elsewhere
-  # without a claim may have taken the number first, and then ours gives up.
-  for _ in $(seq 1 200); do
-    if [ -S "/tmp/.X11-unix/X$n" ] && [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$xvfb" ]; then
-      display=$n
-      break
-    fi
-    kill -0 "$xvfb" 2>/dev/null || break
-    sleep 0.05
-  done
-  # The socket file appears before the server listens on it: wait until it answers.
-  if [ -n "$display" ]; then
-    for _ in $(seq 1 200); do
-      xprop -display ":$n" -root >/dev/null 2>&1 && break 2
-      kill -0 "$xvfb" 2>/dev/null || break
-      sleep 0.05
-    done
-    display=""
+trap 'exit 143' TERM INT
+scope_enter
+
+# The server picks a free display number itself (two servers can never share one) and writes it
+# to the pipe only once it accepts clients: no number is guessed and no readiness is polled.
+# -noreset: by default the server resets when its last client leaves, and drops any client that
+# is connecting meanwhile (a window manager starting right after a probe, a test's first window).
+mkfifo "$tmp/display"
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 \
+  3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
+xvfb=$!
+display=""
+read -r -t "$start_budget_s" display <"$tmp/display"
+if ! [[ "$display" =~ ^[0-9]+$ ]]; then
+  cat "$tmp/xvfb.log" >&2
+  if kill -0 "$xvfb" 2>/dev/null; then
+    echo "xvfb-run.sh: Xvfb named no display within $start_budget_s s" >&2
+  else
+    echo "xvfb-run.sh: Xvfb exited before it named a display" >&2
   fi
-  cleanup
-  xvfb=""
-  claim=""
-done
-if [ -z "$display" ]; then
-  echo "xvfb-run.sh: no display could be started" >&2
   exit 1
 fi
 export DISPLAY=":$display"
 export GDK_BACKEND=x11
 export NO_AT_BRIDGE=1
-dbus-run-session -- "$@" 2> >(grep -v '^dbus-daemon\[' >&2)
+status=0
+dbus-run-session -- "$@" 2> >(grep -v '^dbus-daemon\[' >&2) || status=$?
+exit $status

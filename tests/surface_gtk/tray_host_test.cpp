@@ -49,7 +49,9 @@ namespace fs = std::filesystem;
 using namespace vantor;
 using namespace std::chrono_literals;
 
-constexpr auto kPatience = 20s;
+// How long a window, the tray host or the program may take to answer: the whole suite in
+// parallel makes that many times slower than alone. A check that holds returns at once.
+constexpr auto kPatience = 60s;
 
 struct Program {
   fs::path dir;

@@ -186,7 +186,8 @@ describe('properties', () => {
       const start = addDays('2024-01-01', r.int(0, 900));
       const rr: RepeatRule = { ...base, end, count: r.int(0, 20), untilDateKey: end === 'on' ? addDays(start, r.int(0, 500)) : null };
       const id = `s${i}`;
-      d.appointments.push(series({ id, dateKey: start, startMin: r.int(0, 1380), recurrence: r.chance(0.85) ? rr : null }));
+      const own = series({ id, dateKey: start, startMin: r.int(0, 1380), recurrence: r.chance(0.85) ? rr : null });
+      d.appointments.push(own);
       const splits = [];
       for (let k = 0; k < r.int(0, 3); k += 1) {
         splits.push(
@@ -196,7 +197,8 @@ describe('properties', () => {
         );
       }
       d.seriesSplits[id] = splits;
-      const probe = expand(d, start, addDays(start, 400)).filter((o) => o.seriesId === id);
+      // Only this series' occurrences are wanted: expanding it alone keeps the fixture cheap.
+      const probe = expand({ ...d, appointments: [own] }, start, addDays(start, 400));
       for (const o of probe) {
         const roll = r.next();
         if (roll < 0.1) d.instanceHidden.push(o.instanceId);
@@ -206,7 +208,9 @@ describe('properties', () => {
     return d;
   }
 
-  it('expansion over two adjacent windows equals expansion over their union', () => {
+  // 120 random schedules, each expanded three times over windows of up to 400 days: a property
+  // run, not a speed test, so a loaded machine gets room beyond the suite's default.
+  it('expansion over two adjacent windows equals expansion over their union', { timeout: 120_000 }, () => {
     for (let seed = 1; seed <= 120; seed += 1) {
       const r = prng(seed * 7919);
       const d = randomData(seed);
