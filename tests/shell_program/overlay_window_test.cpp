@@ -91,13 +91,15 @@ TEST(ProgramOverlayWindow, OffersNeitherMinimizeNorCloseAndTakesNoFocus) {
           static_cast<bool>(gtk_window_get_deletable(o)),
           static_cast<bool>(gtk_window_get_decorated(o)),
           static_cast<bool>(gtk_window_get_resizable(o)),
+          // Shown without taking the focus, yet a click can give it the keyboard.
+          static_cast<bool>(gtk_window_get_focus_on_map(o)),
           static_cast<bool>(gtk_window_get_accept_focus(o)),
           static_cast<bool>(gtk_window_get_skip_taskbar_hint(o)),
           static_cast<bool>(gtk_window_get_deletable(GTK_WINDOW(p.widget_of("main")))),
       };
     });
     ASSERT_TRUE(flags);
-    EXPECT_EQ(*flags, (std::vector<bool>{false, false, false, false, true, true}));
+    EXPECT_EQ(*flags, (std::vector<bool>{false, false, false, false, true, true, true}));
 
     auto functions = p.on_main([&] { return wm_functions(p, "overlay"); });
     ASSERT_TRUE(functions && *functions) << "the overlay sets no window-manager functions";
