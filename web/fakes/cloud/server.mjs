@@ -14,6 +14,7 @@ import { Tables, TableError } from './tables.mjs';
 import { SCHEMA, VIEWS, seedInto } from './seed.mjs';
 import { openStore } from './store.mjs';
 import { flacSeconds, standInResults } from './standIn.mjs';
+import { sessionFunctions } from './sessionFunctions.mjs';
 
 export { FAKE_ANON_KEY };
 
@@ -475,6 +476,7 @@ export async function startFakeCloud(options = {}) {
       if (!user) return [401, { error: 'unauthorized', message: 'Sign in first.' }];
       return [200, { ok: true }];
     },
+    ...sessionFunctions({ tables, seedState, now: () => now() }),
   };
 
   async function fn(req, res, url) {

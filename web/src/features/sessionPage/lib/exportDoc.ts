@@ -23,11 +23,12 @@ export interface ExportDocument {
 const UNSAFE = /[\\/:*?"<>|\u0000-\u001f\u007f-\u009f]/g;
 
 export function fileBaseName(parts: readonly (string | null | undefined)[]): string {
-  const joined = parts
-    .map((p) => (p ?? '').trim())
+  // Each part is cleaned before joining, so a part made only of refused characters leaves no
+  // dangling separator behind.
+  const name = parts
+    .map((p) => (p ?? '').replace(UNSAFE, ' ').replace(/\s+/g, ' ').trim())
     .filter(Boolean)
     .join(' — ');
-  const name = joined.replace(UNSAFE, ' ').replace(/\s+/g, ' ').trim();
   return name || 'Vantor';
 }
 

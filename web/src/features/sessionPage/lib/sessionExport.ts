@@ -27,8 +27,14 @@ export interface SessionExportInput {
   today: Date;
 }
 
+/** A calendar date ("2026-12-10") is that day wherever the computer is; a timestamp is local. */
+export function parseDay(iso: string): Date {
+  const m = /^(\d{4})-(\d{2})-(\d{2})$/.exec(iso);
+  return m ? new Date(Number(m[1]), Number(m[2]) - 1, Number(m[3])) : new Date(iso);
+}
+
 export function longDate(iso: string | Date, locale: string): string {
-  const d = typeof iso === 'string' ? new Date(iso) : iso;
+  const d = typeof iso === 'string' ? parseDay(iso) : iso;
   return Number.isNaN(d.getTime()) ? '' : new Intl.DateTimeFormat(locale, { dateStyle: 'long' }).format(d);
 }
 
