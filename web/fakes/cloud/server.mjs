@@ -476,7 +476,7 @@ export async function startFakeCloud(options = {}) {
       if (!user) return [401, { error: 'unauthorized', message: 'Sign in first.' }];
       return [200, { ok: true }];
     },
-    ...sessionFunctions({ tables, seedState, now: () => now() }),
+    ...sessionFunctions({ tables, now: () => now() }),
   };
 
   async function fn(req, res, url) {

@@ -20,9 +20,9 @@ const SUPERVISION = {
   quality: { judge_score: 0.85, nli_grounded_pct: 100, ungrounded: 0 },
 };
 
-export function sessionFunctions({ tables, seedState, now }) {
+export function sessionFunctions({ tables, now }) {
   const session = (user, id) => tables.visible('sessions', user.id).find((r) => r.id === id) ?? null;
-  const edits = (seedState.derivedEdits ??= new Map());
+  const edits = new Map(); // "<kind>:<session id>" -> the therapist's edited HTML
   return {
     async list_summary_blocks(_body, user) {
       if (!user) return unauthorized;
