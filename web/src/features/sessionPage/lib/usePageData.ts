@@ -27,7 +27,8 @@ export interface PageData {
   update: (change: (data: SessionPageData) => SessionPageData) => void;
 }
 
-export function usePageData(client: SupabaseClient | null, sessionId: string | null): PageData {
+/** `sessionId` is undefined until the route is known (the page stays in its loading state). */
+export function usePageData(client: SupabaseClient | null, sessionId: string | null | undefined): PageData {
   const [state, setState] = useState<PageState>(() => (client ? { kind: 'loading' } : { kind: 'setup_required' }));
   const [userId, setUserId] = useState<string | null>(null);
   const seq = useRef(0);
@@ -75,7 +76,7 @@ export function usePageData(client: SupabaseClient | null, sessionId: string | n
   );
 
   useEffect(() => {
-    if (!client) return;
+    if (!client || sessionId === undefined) return;
     let alive = true;
     shown.current = null;
     void (async () => {
