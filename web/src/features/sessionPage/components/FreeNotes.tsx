@@ -62,7 +62,7 @@ export function FreeNotes({ notes, strings, onAdd, onEdit, onDelete, onReorder }
               <Button
                 variant="ghost"
                 size="small"
-                aria-label={`${strings.edit}: ↑`}
+                aria-label={strings.moveUp}
                 onClick={() => {
                   const ids = notes.map((x) => x.id);
                   [ids[i - 1], ids[i]] = [ids[i], ids[i - 1]];

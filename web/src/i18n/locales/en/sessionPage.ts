@@ -153,6 +153,7 @@ export const sessionPage = {
     add: 'Add note',
     edit: 'Edit note',
     delete: 'Delete note',
+    moveUp: 'Move up',
     save: 'Save',
     empty: 'Notes you write here stay with this session.',
   },
