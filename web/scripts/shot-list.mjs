@@ -54,10 +54,34 @@ export const SHOTS = [
     ready: testId('page'),
   },
   { route: '/vaxo-chat/', state: 'initial', window: 'vaxo-chat', size: SMALL, signedIn: true, ready: testId('page') },
-  { route: '/sessions/[id]/', state: 'initial', window: 'main', size: MAIN, signedIn: true, ready: testId('page') },
   { route: '/clients/[id]/', state: 'initial', window: 'main', size: MAIN, signedIn: true, ready: testId('page') },
   { route: '/create/', state: 'initial', window: 'main', size: MAIN, ready: testId('page') },
   { route: '/parsing/', state: 'initial', window: 'main', size: MAIN, ready: testId('page') },
   { route: '/admin/', state: 'initial', window: 'main', size: MAIN, signedIn: true, ready: testId('page') },
   { route: '/auth/callback/', state: 'initial', window: 'main', size: MAIN, ready: async ({ page }) => page.locator('main').first().waitFor() },
+
+  // The session page: the seed account's sessions (fakes/cloud/sessionSeed.mjs), opened the way the
+  // main window opens them, by in-app navigation.
+  ...sessionShots(),
 ];
+
+function sessionShots() {
+  const READY = '5e55a0e0-26aa-4c1d-9c7e-0000000000a1';
+  const PROCESSING = '5e55a0e0-26aa-4c1d-9c7e-0000000000b2';
+  const FAILED = '5e55a0e0-26aa-4c1d-9c7e-0000000000c3';
+  const open = (id, query, then) => async ({ page }) => {
+    await page.waitForFunction(() => !!window.next?.router);
+    await page.evaluate(([sid, q]) => window.next.router.push({ pathname: '/sessions/[id]', query: { id: sid, ...q } }), [id, query]);
+    await page.getByTestId('session-page').waitFor();
+    if (then) await then(page);
+  };
+  const shot = (state, id, query, then) => ({ route: '/sessions/[id]/', state, window: 'main', size: MAIN, signedIn: true, ready: open(id, query, then) });
+  return [
+    shot('summary', READY, {}, (page) => page.getByTestId('summary-block').first().waitFor()),
+    shot('transcript', READY, { tab: 'transcript', find: 'worry' }, (page) => page.getByTestId('transcript-turn').first().waitFor()),
+    shot('note', READY, { tab: 'note' }, (page) => page.getByTestId('free-notes').waitFor()),
+    shot('share', READY, { share: 'client' }, (page) => page.getByTestId('share-editor').waitFor()),
+    shot('processing', PROCESSING, {}, (page) => page.getByTestId('processing-panel').waitFor()),
+    shot('failed', FAILED, { tab: 'transcript' }, (page) => page.getByRole('button', { name: /./ }).first().waitFor()),
+  ];
+}

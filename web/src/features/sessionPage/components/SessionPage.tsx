@@ -116,14 +116,17 @@ export function SessionPage() {
   const followed = player.position !== null ? activeTurnAt(turns, player.position) : null;
   const activeTurnId = selectedTurn ?? followed?.id ?? turns[0]?.id ?? null;
 
+  // A chosen turn stays active until playback moves on from it.
   const selectTurn = useCallback(
     (turn: Turn) => {
       setSelectedTurn(turn.id);
       if (turn.startSeconds !== null) player.seek(turn.startSeconds);
-      setTimeout(() => setSelectedTurn(null), 0);
     },
     [player],
   );
+  useEffect(() => {
+    if (player.playing) setSelectedTurn(null);
+  }, [player.playing]);
 
   useEffect(() => {
     const onKey = (e: KeyboardEvent) => {
@@ -179,14 +182,10 @@ export function SessionPage() {
     if (!p) return;
     if (p.tab === 'transcript' || p.at !== null || p.turn) {
       switchTab('transcript');
-      if (p.turn) setCitedTurn(p.turn);
-      else if (p.at !== null) {
-        const hit = activeTurnAt(turns, p.at + 0.5);
-        if (hit) setCitedTurn(hit.id);
-        if (p.at >= 0) player.seek(p.at);
-      } else if (p.find) {
-        const hit = firstTurnContaining(turns, p.find);
-        if (hit) setCitedTurn(hit.id);
+      const hit = p.turn ? turns.find((x) => x.id === p.turn) : p.at !== null ? activeTurnAt(turns, p.at + 0.5) : p.find ? firstTurnContaining(turns, p.find) : null;
+      if (hit) {
+        selectTurn(hit);
+        if (p.turn) setCitedTurn(hit.id);
       }
     } else if (p.tab === 'note' || p.tab === 'reflect') switchTab('note');
     else if (p.tab === 'summary' && p.find) {
@@ -200,7 +199,7 @@ export function SessionPage() {
     }
     if (p.exportFormat) void actions.exportAs(p.exportFormat);
     if (p.share || p.exportFormat) void router.replace({ pathname: '/sessions/[id]', query: { id: sessionId } }, undefined, { shallow: true });
-  }, [data, query, turns, sections, switchTab, player, actions, router, sessionId]);
+  }, [data, query, turns, sections, switchTab, selectTurn, actions, router, sessionId]);
 
   // First use: the therapist's layout rows are made once per (therapist, client).
   useEffect(() => {
@@ -386,7 +385,7 @@ export function SessionPage() {
         client={client}
         sessionId={s.id}
         open={shareOpen}
-        ready={!busy}
+        ready={!busy && s.status === 'ready'}
         initialSide={shareSide}
         locale={locale}
         strings={t.share}
