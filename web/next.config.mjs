@@ -1,4 +1,9 @@
 // Static export: one HTML document per route, everything the pages load lives in out/.
+import { placeInterFonts } from './scripts/fonts.mjs';
+
+// The PDF export's fonts come from an npm package; every build serves them from public/fonts.
+placeInterFonts();
+
 /** @type {import('next').NextConfig} */
 const config = {
   output: 'export',

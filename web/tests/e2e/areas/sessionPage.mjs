@@ -1,0 +1,75 @@
+// The session page in the main window against the fake cloud: points, the transcript and player,
+// sharing, and the Markdown export through the program's save dialog.
+import { describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { programWindow, seedSession } from '../setup.mjs';
+import { SEEDED_SESSION_ID } from '../../../fakes/cloud/sessionSeed.mjs';
+
+const GOLDEN = readFileSync(new URL('../fixtures/session-export.md', import.meta.url), 'utf8');
+
+/** The main window navigates to a session the way the app does, inside the page. */
+async function openSession(page, query = {}) {
+  await page.waitForFunction(() => !!window.next?.router);
+  await page.evaluate(([id, q]) => window.next.router.push({ pathname: '/sessions/[id]', query: { id, ...q } }), [SEEDED_SESSION_ID, query]);
+  await page.getByTestId('session-page').waitFor();
+}
+
+export function register(getSuite) {
+  describe('session page', () => {
+    it('edits and restores points, seeks from the transcript, shares, and exports the golden Markdown', async () => {
+      const suite = getSuite();
+      const data = await seedSession(suite.cloud);
+      const context = await suite.browser.newContext({ locale: 'en-US' });
+      try {
+        const page = await programWindow(context, suite.site.url, '/sessions/[id]/', { label: 'main', session: data.session });
+        await openSession(page);
+        const row = (id) => suite.cloud.tables.table('note_points').find((r) => r.id === id);
+
+        // Edit a point: it is saved as the therapist's own text.
+        await page.getByRole('button', { name: 'Edit point: Keep the morning runs.' }).click();
+        await page.getByRole('textbox', { name: 'Edit point' }).fill('Keep the morning runs, three times a week.');
+        await page.keyboard.press('Enter');
+        await page.getByRole('button', { name: 'Edit point: Keep the morning runs, three times a week.' }).waitFor();
+        assert.equal(row('point-a1-6').text, 'Keep the morning runs, three times a week.');
+        assert.equal(row('point-a1-6').source, 'manual');
+
+        // Delete another and take it back.
+        const triggers = page.locator('[data-point-id="point-a1-3"]');
+        await triggers.getByRole('button', { name: 'Delete point' }).click();
+        await triggers.waitFor({ state: 'detached' });
+        await page.getByRole('button', { name: 'Undo' }).click();
+        await page.locator('[data-point-id="point-a1-3"]').waitFor();
+        assert.equal(row('point-a1-3').deleted_at, null);
+
+        // The transcript: clicking a turn moves the player there.
+        await page.getByRole('tab', { name: 'Transcript' }).click();
+        await page.getByTestId('transcript-turn').filter({ hasText: 'About a seven' }).click();
+        await page.getByTestId('player-time').filter({ hasText: '0:46' }).waitFor();
+        await page.locator('[data-testid="transcript-turn"][data-active]').filter({ hasText: 'About a seven' }).waitFor();
+
+        // A share link opens the sharing dialog, and the address loses its parameters.
+        await openSession(page, { share: '1' });
+        await page.getByTestId('share-editor').waitFor();
+        await page.waitForFunction(() => !location.search.includes('share'));
+        await page.getByRole('button', { name: 'Close sharing' }).click();
+        await page.getByTestId('share-dialog').waitFor({ state: 'detached' });
+
+        // Export as Markdown: the program's save dialog answers a path; the file holds the golden text.
+        const target = '/home/tester/Documents/Anna K. — Session summary — December 10, 2026.md';
+        await page.evaluate((p) => window.__VANTOR_FAKE__.patchState({ saveAnswer: p }), target);
+        await page.getByTestId('more-actions').click();
+        await page.getByRole('menuitem', { name: 'Export as Markdown' }).click();
+        await page.waitForFunction((p) => typeof window.__VANTOR_FAKE__.state().written[p] === 'string', target);
+        const state = await page.evaluate(() => window.__VANTOR_FAKE__.state());
+        assert.equal(state.saveDialogs.at(-1).defaultPath, 'Anna K. — Session summary — December 10, 2026.md');
+        assert.deepEqual(state.saveDialogs.at(-1).filters, [{ name: 'Markdown', extensions: ['md'] }]);
+        const today = await page.evaluate(() => new Intl.DateTimeFormat('en-US', { dateStyle: 'long' }).format(new Date()));
+        assert.equal(state.written[target], GOLDEN.replace('{today}', today));
+        await page.getByText('File saved').waitFor();
+      } finally {
+        await context.close();
+      }
+    });
+  });
+}
