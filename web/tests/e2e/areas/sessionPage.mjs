@@ -51,7 +51,7 @@ export function register(getSuite) {
         // A share link opens the sharing dialog, and the address loses its parameters.
         await openSession(page, { share: '1' });
         await page.getByTestId('share-editor').waitFor();
-        await page.waitForFunction(() => !location.search.includes('share'));
+        await page.waitForFunction(() => !window.location.search.includes('share'));
         await page.getByRole('button', { name: 'Close sharing' }).click();
         await page.getByTestId('share-dialog').waitFor({ state: 'detached' });
 
