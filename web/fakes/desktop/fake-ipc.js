@@ -24,7 +24,7 @@ export function installFakeIpc(options) {
   const initial = {
     dark: false, secure: {}, perf: {}, clock: null, drafts: [], update: null, downloadChunks: [1000, 2000],
     installed: [], relaunched: 0, opened: [], osLocale: 'en-US', platform: 'linux', appVersion: '0.39.0',
-    installFails: false, downloadFails: false,
+    installFails: false, downloadFails: false, saveAnswer: null, saveDialogs: [], written: {},
   };
 
   const storage = (() => {

@@ -6,6 +6,7 @@ import { readFileSync } from 'node:fs';
 import { programWindow, seedSession } from '../setup.mjs';
 import { SEEDED_SESSION_ID } from '../../../fakes/cloud/sessionSeed.mjs';
 
+// The dictionaries bind short words to the next one with a no-break space ("in\u00a0Vantor" in the footer).
 const GOLDEN = readFileSync(new URL('../fixtures/session-export.md', import.meta.url), 'utf8');
 
 /** The main window navigates to a session the way the app does, inside the page. */
@@ -66,7 +67,7 @@ export function register(getSuite) {
         assert.deepEqual(state.saveDialogs.at(-1).filters, [{ name: 'Markdown', extensions: ['md'] }]);
         const today = await page.evaluate(() => new Intl.DateTimeFormat('en-US', { dateStyle: 'long' }).format(new Date()));
         assert.equal(state.written[target], GOLDEN.replace('{today}', today));
-        await page.getByText('File saved').waitFor();
+        await page.locator('.vt-toast-title', { hasText: 'File saved' }).waitFor();
       } finally {
         await context.close();
       }
