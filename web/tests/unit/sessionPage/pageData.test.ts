@@ -1,4 +1,6 @@
-import { beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { renderHook } from '@testing-library/react';
+import { usePageData } from '@/features/sessionPage/lib/usePageData';
 import type { SupabaseClient } from '@supabase/supabase-js';
 import { SEEDED_SESSION_ID } from '../../../fakes/cloud/sessionSeed.mjs';
 import {
@@ -123,5 +125,33 @@ describe('session page data', () => {
     expect(cachedSessionPage('another-user', SEEDED_SESSION_ID)).toBeNull();
     expect(cachedSessionPage(c.userId, SEEDED_SESSION_ID)).toBe(data);
     now = 0;
+  });
+});
+
+describe('the page’s copy of the data', () => {
+  it('a session reopened within 15 s is shown from memory without a request', async () => {
+    const c = await counted();
+    const first = renderHook(() => usePageData(c.client, SEEDED_SESSION_ID));
+    await vi.waitFor(() => expect(first.result.current.state.kind).toBe('ready'), { timeout: 10_000 });
+    expect(c.waves()).toBe(2);
+    first.unmount();
+    c.log.length = 0;
+    const second = renderHook(() => usePageData(c.client, SEEDED_SESSION_ID));
+    await vi.waitFor(() => expect(second.result.current.state.kind).toBe('ready'));
+    await new Promise((r) => setTimeout(r, 300));
+    expect(c.log).toEqual([]);
+    second.unmount();
+  });
+
+  it('an unknown session ends as missing; no id yet keeps the page loading', async () => {
+    const c = await counted();
+    const missing = renderHook(() => usePageData(c.client, 'no-such-session'));
+    await vi.waitFor(() => expect(missing.result.current.state.kind).toBe('missing'));
+    missing.unmount();
+    const waiting = renderHook(() => usePageData(c.client, undefined));
+    await new Promise((r) => setTimeout(r, 200));
+    expect(waiting.result.current.state.kind).toBe('loading');
+    waiting.unmount();
+    expect(renderHook(() => usePageData(null, 'x')).result.current.state.kind).toBe('setup_required');
   });
 });
