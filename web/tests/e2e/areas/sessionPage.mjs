@@ -2,12 +2,24 @@
 // sharing, and the Markdown export through the program's save dialog.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
 import { programWindow, seedSession } from '../setup.mjs';
 import { SEEDED_SESSION_ID } from '../../../fakes/cloud/sessionSeed.mjs';
 
 // The dictionaries bind short words to the next one with a no-break space ("in\u00a0Vantor" in the footer).
 const GOLDEN = readFileSync(new URL('../fixtures/session-export.md', import.meta.url), 'utf8');
+
+/** Waits until the fake cloud's tables show what the page wrote. */
+async function until(check, what) {
+  for (let i = 0; i < 600; i += 1) {
+    if (check()) return;
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  assert.fail(`the cloud never showed ${what}`);
+}
 
 /** The main window navigates to a session the way the app does, inside the page. */
 async function openSession(page, query = {}) {
@@ -32,7 +44,7 @@ export function register(getSuite) {
         await page.getByRole('textbox', { name: 'Edit point' }).fill('Keep the morning runs, three times a week.');
         await page.keyboard.press('Enter');
         await page.getByRole('button', { name: 'Edit point: Keep the morning runs, three times a week.' }).waitFor();
-        assert.equal(row('point-a1-6').text, 'Keep the morning runs, three times a week.');
+        await until(() => row('point-a1-6').text === 'Keep the morning runs, three times a week.', 'the edited point');
         assert.equal(row('point-a1-6').source, 'manual');
 
         // Delete another and take it back.
@@ -41,7 +53,7 @@ export function register(getSuite) {
         await triggers.waitFor({ state: 'detached' });
         await page.getByRole('button', { name: 'Undo' }).click();
         await page.locator('[data-point-id="point-a1-3"]').waitFor();
-        assert.equal(row('point-a1-3').deleted_at, null);
+        await until(() => row('point-a1-3').deleted_at === null, 'the restored point');
 
         // The transcript: clicking a turn moves the player there.
         await page.getByRole('tab', { name: 'Transcript' }).click();
@@ -68,6 +80,22 @@ export function register(getSuite) {
         const today = await page.evaluate(() => new Intl.DateTimeFormat('en-US', { dateStyle: 'long' }).format(new Date()));
         assert.equal(state.written[target], GOLDEN.replace('{today}', today));
         await page.locator('.vt-toast-title', { hasText: 'File saved' }).waitFor();
+
+        // Export as PDF: drawn in a worker with the Inter faces the site serves.
+        const pdfTarget = '/home/tester/Documents/summary.pdf';
+        await page.evaluate((p) => window.__VANTOR_FAKE__.patchState({ saveAnswer: p }), pdfTarget);
+        await page.getByTestId('more-actions').click();
+        await page.getByRole('menuitem', { name: 'Export as PDF' }).click();
+        await page.waitForFunction((p) => Array.isArray(window.__VANTOR_FAKE__.state().written[p]), pdfTarget, { timeout: 120_000 });
+        const bytes = await page.evaluate((p) => window.__VANTOR_FAKE__.state().written[p], pdfTarget);
+        assert.equal(Buffer.from(bytes.slice(0, 5)).toString('latin1'), '%PDF-');
+        const pdfFile = path.join(mkdtempSync(path.join(tmpdir(), 'vantor-e2e-pdf-')), 'summary.pdf');
+        writeFileSync(pdfFile, Buffer.from(bytes));
+        const fonts = execFileSync('pdffonts', [pdfFile], { encoding: 'utf8' });
+        for (const face of ['Inter-Regular', 'Inter-SemiBold', 'Inter-Bold']) assert.match(fonts, new RegExp(`${face}\\s.*\\byes\\b`));
+        assert.match(execFileSync('pdfinfo', [pdfFile], { encoding: 'utf8' }), /\(A4\)/);
+        rmSync(path.dirname(pdfFile), { recursive: true, force: true });
+        assert.deepEqual((await page.evaluate(() => window.__VANTOR_FAKE__.state())).saveDialogs.at(-1).filters, [{ name: 'PDF\u00a0document', extensions: ['pdf'] }]);
       } finally {
         await context.close();
       }
