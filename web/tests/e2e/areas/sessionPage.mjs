@@ -100,5 +100,31 @@ export function register(getSuite) {
         await context.close();
       }
     });
+
+    it('drags a block to the top of the summary and keeps that order', async () => {
+      const suite = getSuite();
+      const data = await seedSession(suite.cloud);
+      const context = await suite.browser.newContext({ locale: 'en-US', viewport: { width: 1200, height: 900 } });
+      try {
+        const page = await programWindow(context, suite.site.url, '/sessions/[id]/', { label: 'main', session: data.session });
+        await openSession(page);
+        const grid = page.locator('.vt-block-grid');
+        const handle = page.getByRole('button', { name: 'Drag to move: Emotions' });
+        await page.locator('[data-block-id="emotions"]').hover();
+        const from = await handle.boundingBox();
+        const top = await grid.boundingBox();
+        await page.mouse.move(from.x + from.width / 2, from.y + from.height / 2);
+        await page.mouse.down();
+        await page.mouse.move(from.x + 10, from.y - 20, { steps: 4 });
+        await page.mouse.move(top.x + top.width / 2, top.y - 6, { steps: 12 });
+        await page.locator('.vt-drop-ghost').waitFor();
+        await page.mouse.up();
+        await page.waitForFunction(() => document.querySelector('[data-block-id]')?.getAttribute('data-block-id') === 'emotions');
+        const prefs = () => suite.cloud.tables.visible('user_summary_preferences', data.user.id).filter((r) => r.enabled).sort((a, b) => a.sort_order - b.sort_order);
+        await until(() => prefs()[0]?.block_key === 'emotions', 'the new order');
+      } finally {
+        await context.close();
+      }
+    });
   });
 }

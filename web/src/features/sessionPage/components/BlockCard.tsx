@@ -83,7 +83,7 @@ export function BlockCard(props: Props) {
     />
   );
   return (
-    <section className="vt-block" id={`summary-section-${section.key}`} data-block-id={section.key} data-testid="summary-block" data-regenerating={regenerating || undefined} aria-label={section.title}>
+    <section className="vt-block" id={`summary-section-${section.key}`} data-testid="summary-block" data-regenerating={regenerating || undefined} aria-label={section.title}>
       <header className="vt-block-header">
         <h3 className="vt-block-title">{section.title}</h3>
         <DropdownMenu>

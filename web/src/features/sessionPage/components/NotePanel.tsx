@@ -10,6 +10,7 @@ import type { Section } from '../lib/sections';
 import type { Turn } from '../lib/turns';
 import type { LayoutRow } from '../lib/useNoteActions';
 import { BlockCard } from './BlockCard';
+import { BlockGrid } from './BlockGrid';
 
 export interface LayoutItemView extends LayoutRow {
   title: string;
@@ -108,8 +109,11 @@ export function NotePanel(props: Props) {
           </Button>
         </div>
       ) : null}
-      <div className="vt-block-grid">
-        {sections.map((s) => {
+      <BlockGrid
+        layout={layout}
+        handleLabel={(id) => `${strings.dragBlock}: ${sections.find((x) => x.key === id)?.title ?? id}`}
+        onLayout={(next) => props.onSaveLayout(rows(next))}
+        cells={sections.map((s) => {
           const inLayout = widthOf.has(s.key);
           const menu = inLayout
             ? {
@@ -123,8 +127,10 @@ export function NotePanel(props: Props) {
                 onMove: (d: -1 | 1) => move(s.key, d),
               }
             : null;
-          return (
-            <div key={s.key} className="vt-block-cell" data-width={widthOf.get(s.key) ?? 'full'}>
+          return {
+            id: s.key,
+            draggable: inLayout && layout.length > 1,
+            node: (
               <BlockCard
                 section={s}
                 menu={menu}
@@ -144,10 +150,10 @@ export function NotePanel(props: Props) {
                 onPlay={props.onPlay}
                 onCarryOver={props.onCarryOver}
               />
-            </div>
-          );
+            ),
+          };
         })}
-      </div>
+      />
       {hidden.length ? (
         <DropdownMenu>
           <DropdownMenuTrigger asChild>
