@@ -9,6 +9,7 @@ import {
   fetchSessionPageData,
   isSessionPageDataFresh,
   reconcileSessionPageData,
+  sessionOrdinal,
   setSessionPageDataCache,
 } from '@/features/sessionPage/api/pageData';
 import type { SessionPageData } from '@/features/sessionPage/api/types';
@@ -153,5 +154,23 @@ describe('the page’s copy of the data', () => {
     expect(waiting.result.current.state.kind).toBe('loading');
     waiting.unmount();
     expect(renderHook(() => usePageData(null, 'x')).result.current.state.kind).toBe('setup_required');
+  });
+});
+
+describe('the Verlauf session number', () => {
+  it('counts the client’s sessions up to this one, same-day ones by creation time', async () => {
+    const c = await counted();
+    const uid = c.userId;
+    cloud.tables.seed('sessions', uid, [
+      { id: 'ord-a', therapist_id: uid, client_id: 'client-ord', session_date: '2026-01-05', created_at: '2026-01-05T09:00:00Z' },
+      { id: 'ord-b', therapist_id: uid, client_id: 'client-ord', session_date: '2026-01-12', created_at: '2026-01-12T09:00:00Z' },
+      { id: 'ord-c', therapist_id: uid, client_id: 'client-ord', session_date: '2026-01-12', created_at: '2026-01-12T15:00:00Z' },
+      { id: 'ord-d', therapist_id: uid, client_id: 'client-ord', session_date: '2026-02-01', created_at: '2026-01-01T09:00:00Z' },
+    ]);
+    const at = (id: string) => cloud.tables.table('sessions').find((r: { id: string }) => r.id === id);
+    expect(await sessionOrdinal(c.client, at('ord-a'))).toBe(1);
+    expect(await sessionOrdinal(c.client, at('ord-b'))).toBe(2);
+    expect(await sessionOrdinal(c.client, at('ord-c'))).toBe(3);
+    expect(await sessionOrdinal(c.client, at('ord-d'))).toBe(4);
   });
 });

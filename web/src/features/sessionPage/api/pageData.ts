@@ -282,6 +282,16 @@ export async function fetchSessionPageData(client: SupabaseClient | null, sessio
   }
 }
 
+/** The session's number among its client's sessions: those dated earlier, or on the same day and made no later. */
+export async function sessionOrdinal(client: SupabaseClient, s: Pick<SessionRow, 'id' | 'client_id' | 'session_date' | 'created_at'>): Promise<number | null> {
+  if (!s.client_id) return null;
+  const { data, error } = await client.from('sessions').select('id, session_date, created_at').eq('client_id', s.client_id).limit(1000);
+  if (error) return null;
+  const day = (v: string | null) => (v ?? '').slice(0, 10);
+  const rows = (data ?? []) as Pick<SessionRow, 'id' | 'session_date' | 'created_at'>[];
+  return rows.filter((r) => r.id === s.id || day(r.session_date) < day(s.session_date) || (day(r.session_date) === day(s.session_date) && (r.created_at ?? '') <= (s.created_at ?? ''))).length;
+}
+
 /** Loads and caches a session ahead of its opening; quiet on failure. */
 export async function prefetchSessionPage(client: SupabaseClient | null, sessionId: string): Promise<void> {
   if (!client || prefetching.has(sessionId)) return;

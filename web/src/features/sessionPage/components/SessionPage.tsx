@@ -10,7 +10,7 @@ import { Skeleton } from '@/ui/Skeleton';
 import { Tabs, TabsContent, TabsList, TabsTrigger } from '@/ui/Tabs';
 import { AlertDialog, AlertDialogAction, AlertDialogCancel, AlertDialogContent, AlertDialogDescription, AlertDialogTitle } from '@/ui/AlertDialog';
 import { summaryBlockLayout } from '../api/summaryLayout';
-import { refreshSessionAudioUrl, sessionHasAudio } from '../api/pageData';
+import { refreshSessionAudioUrl, sessionHasAudio, sessionOrdinal } from '../api/pageData';
 import type { ReportFormatStrings } from '../lib/reportFormats';
 import { headerRows, isReportFormat } from '../lib/reportFormats';
 import { sectionClipboardText } from '../lib/copyText';
@@ -96,14 +96,25 @@ export function SessionPage() {
     });
   }, [data, layoutItems, turns.length, t.summary.sections]);
 
+  // The Verlauf header numbers the session among the client's sessions.
+  const [ordinal, setOrdinal] = useState<number | null>(null);
+  const hasVerlauf = sections.some((x) => x.key === 'verlauf');
+  useEffect(() => {
+    if (!client || !session || !hasVerlauf || !session.client_id) return;
+    let alive = true;
+    void sessionOrdinal(client, session).then((n) => alive && setOrdinal(n));
+    return () => {
+      alive = false;
+    };
+  }, [client, session, hasVerlauf]);
   const headerInput = useMemo(
     () => ({
       clientName: data?.client.display_name ?? null,
       sessionDate: session?.session_date ?? null,
       durationSeconds: data?.transcript?.duration_seconds ?? null,
-      sessionOrdinal: null,
+      sessionOrdinal: ordinal,
     }),
-    [data, session],
+    [data, session, ordinal],
   );
 
   // ---- player ----
