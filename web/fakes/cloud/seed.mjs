@@ -1,4 +1,5 @@
 // Tables the pages of this build use, their unique keys, and the seed account with its data.
+import { CLIENT_PAGE_SCHEMA, fillClientFile, seedClientPage } from './clientPage.mjs';
 import { seedSessions } from './sessionSeed.mjs';
 
 export const SCHEMA = {
@@ -21,6 +22,8 @@ export const SCHEMA = {
   booking_links: { unique: [['token']] },
   client_agreement_headings: { unique: [] },
   client_feedback_invites: { unique: [['therapist_id', 'client_id']] },
+  ...CLIENT_PAGE_SCHEMA,
+  client_files: { unique: [], fill: fillClientFile },
   note_templates: { unique: [] },
   user_summary_preferences: { unique: [] },
 };
@@ -37,12 +40,13 @@ export function seedInto({ tables, makeUser, storage, seedState }) {
   demo.password = 'demo-password';
   tables.seed('therapists', demo.id, [{ id: 'therapist-demo', user_id: demo.id, full_name: 'Demo Therapist', locale: 'en' }]);
   tables.seed('clients', demo.id, [
-    { id: 'client-1', therapist_id: 'therapist-demo', name: 'Velna (example)', display_name: 'Velna (example)', client_order_position: 1, archived_at: null },
-    { id: 'client-2', therapist_id: 'therapist-demo', name: 'Anna K.', display_name: 'Anna K.', client_order_position: 0, archived_at: null },
+    { id: 'client-1', therapist_id: 'therapist-demo', name: 'Velna (example)', display_name: 'Velna K.', manual_pattern_notes: 'Prefers evening sessions.', methodology_id: 'method-cbt', client_order_position: 1, archived_at: null, created_at: '2026-11-20T09:00:00Z' },
+    { id: 'client-2', therapist_id: 'therapist-demo', name: 'Anna K.', display_name: 'Anna K.', client_order_position: 0, archived_at: null, created_at: '2026-11-21T09:00:00Z' },
   ]);
   tables.seed('sessions', demo.id, [
-    { id: '0f8fad5b-d9cb-469f-a165-70867728950e', therapist_id: 'therapist-demo', client_id: 'client-1', started_at: '2026-12-01T10:00:00Z' },
+    { id: '0f8fad5b-d9cb-469f-a165-70867728950e', therapist_id: 'therapist-demo', client_id: 'client-1', started_at: '2026-12-01T10:00:00Z', session_date: '2026-12-01', status: 'ready', ai_title: 'First meeting', created_at: '2026-12-01T10:00:00Z' },
   ]);
+  seedClientPage(tables, demo.id);
   seedSessions({ tables, storage, user: demo });
   seedState.testSignins.set('test-signin-token-0000000001', { email: 'invited@vantor.test', hasAccount: false });
   seedState.siteDrafts.set('site-draft-token-00000000001', { needsConfirm: true });

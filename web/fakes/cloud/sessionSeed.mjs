@@ -55,12 +55,7 @@ export const SUMMARY_CATALOG = [
 export function seedSessions({ tables, storage, user }) {
   const uid = user.id;
   const at = '2026-12-10T10:00:00.000Z';
-  tables.seed('therapist_profiles', uid, [{ id: uid, full_name: 'Demo Therapist', default_method: 'cbt', avatar_path: null }]);
-  tables.seed('methodologies', uid, [
-    { id: 'method-cbt', slug: 'cbt', names: { en: 'CBT' }, sort_order: 1 },
-    { id: 'method-act', slug: 'act', names: { en: 'ACT' }, sort_order: 2 },
-  ]);
-  tables.seed('user_methodologies', uid, [{ user_id: uid, methodology_id: 'method-cbt' }]);
+  // The profile and the methods come with the client page's seed (clientPage.mjs).
   tables.seed('note_templates', uid, [{ id: 'template-1', is_active: true, created_at: at }]);
   const base = {
     therapist_id: uid,
