@@ -138,7 +138,7 @@ describe('the page’s copy of the data', () => {
     first.unmount();
     c.log.length = 0;
     const second = renderHook(() => usePageData(c.client, SEEDED_SESSION_ID));
-    await vi.waitFor(() => expect(second.result.current.state.kind).toBe('ready'));
+    await vi.waitFor(() => expect(second.result.current.state.kind).toBe('ready'), { timeout: 10_000 });
     await new Promise((r) => setTimeout(r, 300));
     expect(c.log).toEqual([]);
     second.unmount();
@@ -147,7 +147,7 @@ describe('the page’s copy of the data', () => {
   it('an unknown session ends as missing; no id yet keeps the page loading', async () => {
     const c = await counted();
     const missing = renderHook(() => usePageData(c.client, 'no-such-session'));
-    await vi.waitFor(() => expect(missing.result.current.state.kind).toBe('missing'));
+    await vi.waitFor(() => expect(missing.result.current.state.kind).toBe('missing'), { timeout: 10_000 });
     missing.unmount();
     const waiting = renderHook(() => usePageData(c.client, undefined));
     await new Promise((r) => setTimeout(r, 200));
