@@ -179,7 +179,10 @@ export function SessionPage() {
   const methodLabel = useCallback(
     (id: string | null) => {
       const m = data?.methodologies.find((x) => x.id === id);
-      return m ? methodologyName(strings, locale, m) : null;
+      if (!m) return null;
+      const named = methodologyName(strings, locale, m);
+      // A row without localised names may still carry its own display name.
+      return named === m.slug && typeof m.name === 'string' && m.name.trim() ? m.name : named;
     },
     [data, strings, locale],
   );
