@@ -33,6 +33,7 @@ import { AboutDialog } from '@/features/about';
 import { trimPath } from '@/lib/routes';
 import { useProfileLoad } from '@/features/account';
 import { Button } from '@/ui/Button';
+import { ScheduleTab } from '@/features/schedule';
 
 export default function HomePage() {
   const router = useRouter();
@@ -219,6 +220,8 @@ export default function HomePage() {
         <StatusCard testId="loading-card" title={strings.loading.title} spinner />
       </AuthStage>
     );
+  } else if (router.query.nav === 'schedule') {
+    content = <ScheduleTab strings={strings} locale={locale} client={client} userId={session.session.user.id} email={session.session.user.email ?? ''} />;
   } else {
     const email = session.session.user.email ?? '';
     content = (

@@ -1,7 +1,7 @@
 // What pages, the shell and other features use of this feature.
 export { createClientQuick, fetchPickerClients, signAvatars } from './api/pickerClients';
 export type { PickerClient } from './api/pickerClients';
-export { CLIENTS_CHANGED_APP_EVENT, CLIENTS_EMITTED_EVENT, announceClientsChanged } from './lib/clientsChanged';
+export { CLIENTS_CHANGED_APP_EVENT, CLIENTS_EMITTED_EVENT, announceClientsChanged, missingPermission } from './lib/clientsChanged';
 export { PickerListStore } from './lib/pickerStore';
 export { ClientPage } from './components/ClientPage';
 export { loadClientListsWithContacts, contactRowsFromForm } from './api/pageData';
