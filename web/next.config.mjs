@@ -5,6 +5,11 @@ import { placeFfmpegCore } from './scripts/ffmpeg-core.mjs';
 
 placeFfmpegCore(path.dirname(fileURLToPath(import.meta.url)));
 
+import { placeInterFonts } from './scripts/fonts.mjs';
+
+// The PDF export's fonts come from an npm package; every build serves them from public/fonts.
+placeInterFonts();
+
 /** @type {import('next').NextConfig} */
 const config = {
   output: 'export',

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <set>
 
 #include "core/atomic_file.hpp"
 #include "shell/app.hpp"
@@ -383,18 +384,47 @@ Result<DialogRequest> dialog_request(DialogRequest::Kind kind, const Json& a) {
   return d;
 }
 
+// Paths the user chose in a save dialog, each good for one write. The file scope alone would let
+// a page write anywhere under the home folder (a login script, an autostart entry); a write needs
+// the user's own choice of that exact file.
+struct SaveGrants {
+  std::mutex mu;
+  std::set<std::string> paths;
+};
+
+std::string grant_key(const std::string& raw) {
+  return fs::path(raw).lexically_normal().string();
+}
+
+// Takes the grant for `raw`; false when the user did not choose that file.
+bool take_save_grant(App& a, const std::string& raw) {
+  auto& grants = a.states().get<SaveGrants>();
+  std::lock_guard lock(grants.mu);
+  return grants.paths.erase(grant_key(raw)) > 0;
+}
+
 void register_dialog_commands(App& app) {
+  app.states().emplace<SaveGrants>();
   const std::pair<const char*, DialogRequest::Kind> kinds[] = {
       {"message", DialogRequest::Kind::Message},
       {"open", DialogRequest::Kind::Open},
       {"save", DialogRequest::Kind::Save}};
   for (const auto& [name, kind] : kinds) {
-    app.add_plugin_command(std::string("plugin:dialog|") + name,
-                           [kind](App& a, const InvokeRequest& r, Responder resp) {
-                             auto req = dialog_request(kind, args_of(r));
-                             if (!req) return resp.reject(req.code());
-                             on_pool(a, resp, [&a, d = *req]() { return a.show_dialog(d); });
-                           });
+    app.add_plugin_command(
+        std::string("plugin:dialog|") + name,
+        [kind](App& a, const InvokeRequest& r, Responder resp) {
+          auto req = dialog_request(kind, args_of(r));
+          if (!req) return resp.reject(req.code());
+          on_pool(a, resp, [&a, d = *req]() -> Result<Json> {
+            auto answer = a.show_dialog(d);
+            if (answer && d.kind == DialogRequest::Kind::Save && answer->is_string()) {
+              auto& grants = a.states().get<SaveGrants>();
+              std::lock_guard lock(grants.mu);
+              grants.paths.insert(grant_key(answer->get<std::string>()));
+            }
+            return answer;
+          });
+        });
   }
 }
 
@@ -487,6 +517,7 @@ void register_fs_commands(App& app) {
     if (!path) return resp.reject(path.code());
     auto data = data_of(r);
     if (!data) return resp.reject(data.code());
+    if (!take_save_grant(a, *raw_path)) return resp.reject("forbidden path: " + *raw_path);
     Json opts = write_options(r);
     bool append = opts.value("append", false);
     bool create_new = opts.value("createNew", false);
@@ -510,6 +541,7 @@ void register_fs_commands(App& app) {
       return resp.reject(acl_refusal("plugin:fs|read"));
     auto path = scoped_path(a, *raw_path);
     if (!path) return resp.reject(path.code());
+    if (!take_save_grant(a, *raw_path)) return resp.reject("forbidden path: " + *raw_path);
     auto fd = open_for_write(*path, opts.value("append", false), opts.value("createNew", false));
     if (!fd) return resp.reject(fd.code());
     auto& files = a.states().get<OpenFiles>();

@@ -73,26 +73,76 @@ TEST(PluginCommands, OpenUrlOpensOnlyWhatTheScopeAllows) {
   EXPECT_EQ(e.app->opened_urls(), std::vector<std::string>{"https://t.me/x"});
 }
 
+// The user picks the file in the save dialog; the page may then write that file once.
+std::string choose(Env& e, const fs::path& p) {
+  e.app->set_dialog_answer(p.string());
+  auto a = e.call("main", "plugin:dialog|save", Json{{"defaultPath", p.filename().string()}});
+  EXPECT_FALSE(a.is_error()) << a.error;
+  return a.json.is_string() ? a.json.get<std::string>() : std::string();
+}
+
 TEST(PluginCommands, FileWritesStayInScope) {
   Env e;
   fs::path doc = e.root / "home/Documents/export.txt";
+  EXPECT_EQ(choose(e, doc), doc.string());
   auto ok =
       e.call("main", "plugin:fs|write_text_file", Json{{"path", doc.string()}, {"data", "hello"}});
   ASSERT_FALSE(ok.is_error()) << ok.error;
   EXPECT_EQ(read(doc), "hello");
   // Raw body, path in a header (percent-encoded).
   fs::path bin = e.root / "home/Documents/a b.bin";
+  choose(e, bin);
   Bytes body = {0, 1, 2, 255};
   std::string encoded = (e.root / "home/Documents/a%20b.bin").string();
   auto raw = e.call("main", "plugin:fs|write_file", body, {{"path", encoded}});
   ASSERT_FALSE(raw.is_error()) << raw.error;
   EXPECT_EQ(read(bin), std::string("\0\1\2\xff", 4));
+  // The program's own folders stay closed even when chosen in the dialog.
   fs::path own = e.root / "home/.local/share/com.vantor.desktop/settings.json";
+  choose(e, own);
   auto refused =
       e.call("main", "plugin:fs|write_text_file", Json{{"path", own.string()}, {"data", "x"}});
   ASSERT_TRUE(refused.is_error());
   EXPECT_EQ(refused.error, "forbidden path: " + own.string());
   EXPECT_FALSE(fs::exists(own));
+}
+
+TEST(PluginCommands, WritesNeedTheFileTheUserChoseAndOnlyOnce) {
+  Env e;
+  fs::path rc = e.root / "home/.bashrc";
+  fs::path autostart = e.root / "home/.config/autostart/x.desktop";
+  fs::create_directories(autostart.parent_path());
+  for (const auto& p : {rc, autostart}) {
+    auto a = e.call("main", "plugin:fs|write_text_file", Json{{"path", p.string()}, {"data", "x"}});
+    EXPECT_EQ(a.error, "forbidden path: " + p.string());
+    EXPECT_FALSE(fs::exists(p));
+  }
+  auto opened =
+      e.call("main", "plugin:fs|open", Json{{"path", rc.string()}, {"options", {{"write", true}}}});
+  EXPECT_EQ(opened.error, "forbidden path: " + rc.string());
+
+  fs::path doc = e.root / "home/Documents/note.md";
+  choose(e, doc);
+  // Another file than the chosen one is refused, and the grant is still there for the right one.
+  fs::path other = e.root / "home/Documents/other.md";
+  EXPECT_TRUE(
+      e.call("main", "plugin:fs|write_text_file", Json{{"path", other.string()}, {"data", "x"}})
+          .is_error());
+  std::string dotted = (e.root / "home/Documents/./note.md").string();
+  EXPECT_FALSE(e.call("main", "plugin:fs|write_text_file", Json{{"path", dotted}, {"data", "1"}})
+                   .is_error());
+  EXPECT_EQ(read(doc), "1");
+  auto again =
+      e.call("main", "plugin:fs|write_text_file", Json{{"path", doc.string()}, {"data", "2"}});
+  EXPECT_EQ(again.error, "forbidden path: " + doc.string());
+  EXPECT_EQ(read(doc), "1");
+
+  // A cancelled dialog grants nothing.
+  e.app->set_dialog_answer(nullptr);
+  EXPECT_TRUE(e.call("main", "plugin:dialog|save", Json::object()).json.is_null());
+  EXPECT_TRUE(
+      e.call("main", "plugin:fs|write_text_file", Json{{"path", doc.string()}, {"data", "3"}})
+          .is_error());
 }
 
 TEST(PluginCommands, PagesEmitToWindowsAndListeners) {

@@ -3,6 +3,7 @@ import { lazy, Suspense } from 'react';
 import Head from 'next/head';
 import '@/styles/globals.css';
 import '@/styles/clientPage.css';
+import '@/styles/session-page.css';
 import { LightShell } from '@/shell/LightShell';
 import { FixedShell } from '@/shell/FixedShell';
 import { shellFor } from '@/lib/routes';

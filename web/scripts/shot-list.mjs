@@ -150,7 +150,6 @@ export const SHOTS = [
   { route: '/widget/', state: 'recording', window: 'widget', size: WIDGET, signedIn: true, transparent: true, ready: startRecording },
   { route: '/widget-lite/', state: 'idle', window: 'widget', size: WIDGET, signedIn: true, transparent: true, ready: testId('widget-pill') },
   { route: '/vaxo-chat/', state: 'initial', window: 'vaxo-chat', size: SMALL, signedIn: true, ready: testId('page') },
-  { route: '/sessions/[id]/', state: 'initial', window: 'main', size: MAIN, signedIn: true, ready: testId('page') },
   { route: '/clients/[id]/', state: 'initial', window: 'main', size: MAIN, signedIn: true, ready: testId('page') },
   // --- client page: the seeded client's four tabs, opened by in-app navigation as the app does.
   ...['sessions', 'overview', 'tests', 'files'].map((tab) => ({
@@ -178,6 +177,9 @@ export const SHOTS = [
   { route: '/', state: 'history-import', window: 'main', size: MAIN, signedIn: true, ready: openHistoryImport },
   { route: '/', state: 'history-import-groups', window: 'main', size: MAIN, signedIn: true, ready: historyGroups },
   ...SMALL_SURFACES,
+  // The session page: the seed account's sessions (fakes/cloud/sessionSeed.mjs), opened the way the
+  // main window opens them, by in-app navigation.
+  ...sessionShots(),
 ];
 
 // --- schedule ------------------------------------------------------------------------------------
@@ -237,4 +239,25 @@ function scheduleThen(key, button, shown) {
     await page.getByTestId(button).click();
     await page.getByTestId(shown).waitFor();
   };
+}
+
+function sessionShots() {
+  const READY = '5e55a0e0-26aa-4c1d-9c7e-0000000000a1';
+  const PROCESSING = '5e55a0e0-26aa-4c1d-9c7e-0000000000b2';
+  const FAILED = '5e55a0e0-26aa-4c1d-9c7e-0000000000c3';
+  const open = (id, query, then) => async ({ page }) => {
+    await page.waitForFunction(() => !!window.next?.router);
+    await page.evaluate(([sid, q]) => window.next.router.push({ pathname: '/sessions/[id]', query: { id: sid, ...q } }), [id, query]);
+    await page.getByTestId('session-page').waitFor();
+    if (then) await then(page);
+  };
+  const shot = (state, id, query, then) => ({ route: '/sessions/[id]/', state, window: 'main', size: MAIN, signedIn: true, ready: open(id, query, then) });
+  return [
+    shot('summary', READY, {}, (page) => page.getByTestId('summary-block').first().waitFor()),
+    shot('transcript', READY, { tab: 'transcript', find: 'worry' }, (page) => page.getByTestId('transcript-turn').first().waitFor()),
+    shot('note', READY, { tab: 'note' }, (page) => page.getByTestId('free-notes').waitFor()),
+    shot('share', READY, { share: 'client' }, (page) => page.getByTestId('share-editor').waitFor()),
+    shot('processing', PROCESSING, {}, (page) => page.getByTestId('processing-panel').waitFor()),
+    shot('failed', FAILED, { tab: 'transcript' }, (page) => page.getByRole('button', { name: /./ }).first().waitFor()),
+  ];
 }

@@ -425,6 +425,16 @@ void HeadlessApp::set_pick_folder_answer(Result<std::optional<std::filesystem::p
   pick_answer_ = std::move(a);
 }
 
+void HeadlessApp::set_dialog_answer(Json a) {
+  std::lock_guard lock(mu_);
+  dialog_answer_ = std::move(a);
+}
+
+Result<DialogAnswer> HeadlessApp::do_show_dialog(const DialogRequest&) {
+  std::lock_guard lock(mu_);
+  return dialog_answer_;
+}
+
 Result<std::optional<std::filesystem::path>> HeadlessApp::do_pick_folder(const std::string&) {
   std::lock_guard lock(mu_);
   return pick_answer_;

@@ -101,6 +101,8 @@ class HeadlessApp final : public App {
   void set_cursor(Point p);
   void set_prefers_dark(Result<bool> dark);
   void set_pick_folder_answer(Result<std::optional<std::filesystem::path>> a);
+  // What the open and save dialogs answer (null: the user cancelled).
+  void set_dialog_answer(Json a);
   std::vector<std::string> opened_urls() const;
   std::vector<std::filesystem::path> revealed_paths() const;
   std::map<std::string, std::vector<MenuItem>> menus() const;
@@ -137,6 +139,7 @@ class HeadlessApp final : public App {
   Status do_open_url(const std::string& url) override;
   Status do_reveal_path(const std::filesystem::path& path) override;
   Result<std::optional<std::filesystem::path>> do_pick_folder(const std::string& title) override;
+  Result<DialogAnswer> do_show_dialog(const DialogRequest& request) override;
 
  private:
   mutable std::mutex mu_;
@@ -153,6 +156,7 @@ class HeadlessApp final : public App {
   std::vector<Monitor> monitors_;
   Point cursor_;
   Result<bool> prefers_dark_ = false;
+  Json dialog_answer_ = nullptr;
   Result<std::optional<std::filesystem::path>> pick_answer_ =
       std::optional<std::filesystem::path>{};
   std::vector<std::string> opened_;

@@ -1,6 +1,7 @@
 // Tables the pages of this build use, their unique keys, and the seed account with its data.
 import { randomUUID } from 'node:crypto';
 import { CLIENT_PAGE_SCHEMA, fillClientFile, seedClientPage } from './clientPage.mjs';
+import { seedSessions } from './sessionSeed.mjs';
 
 export const SCHEMA = {
   therapists: { unique: [['user_id']] },
@@ -36,6 +37,8 @@ export const SCHEMA = {
   therapist_app_presence: { unique: [['user_id']] },
   ...CLIENT_PAGE_SCHEMA,
   client_files: { unique: [], fill: fillClientFile },
+  note_templates: { unique: [] },
+  user_summary_preferences: { unique: [] },
 };
 
 /** Read-only views and the table each one shows. */
@@ -57,6 +60,7 @@ export function seedInto({ tables, makeUser, storage, seedState }) {
     { id: '0f8fad5b-d9cb-469f-a165-70867728950e', therapist_id: 'therapist-demo', client_id: 'client-1', started_at: '2026-12-01T10:00:00Z', session_date: '2026-12-01', status: 'ready', ai_title: 'First meeting', created_at: '2026-12-01T10:00:00Z' },
   ]);
   seedClientPage(tables, demo.id);
+  seedSessions({ tables, storage, user: demo });
   seedState.testSignins.set('test-signin-token-0000000001', { email: 'invited@vantor.test', hasAccount: false });
   seedState.siteDrafts.set('site-draft-token-00000000001', { needsConfirm: true });
   storage.set('app-releases/latest.json', {

@@ -15,6 +15,7 @@ import { SCHEMA, VIEWS, seedInto } from './seed.mjs';
 import { openStore } from './store.mjs';
 import { flacSeconds, standInResults } from './standIn.mjs';
 import { clientPageFunctions } from './clientPage.mjs';
+import { sessionFunctions } from './sessionFunctions.mjs';
 
 export { FAKE_ANON_KEY };
 
@@ -30,7 +31,7 @@ const CORS = {
     'authorization,apikey,content-type,x-client-info,prefer,range,accept,accept-profile,content-profile,x-upsert,' +
     'x-region,x-supabase-api-version,tus-resumable,upload-length,upload-metadata,upload-offset,upload-defer-length,' +
     'upload-concat,x-http-method-override,cache-control',
-  'Access-Control-Expose-Headers': 'content-range,location,upload-offset,upload-length,tus-resumable,upload-metadata,x-supabase-api-version',
+  'Access-Control-Expose-Headers': 'accept-ranges,content-range,location,upload-offset,upload-length,tus-resumable,upload-metadata,x-supabase-api-version',
   'Access-Control-Max-Age': '600',
 };
 
@@ -43,6 +44,21 @@ function send(res, status, body, headers = {}) {
     ...headers,
   });
   res.end(payload);
+}
+
+/** A stored object, or the byte range asked for (audio elements read recordings in ranges). */
+function sendObject(req, res, obj) {
+  const size = obj.bytes.length;
+  const m = /^bytes=(\d*)-(\d*)$/.exec(String(req.headers.range ?? ''));
+  if (!m || (m[1] === '' && m[2] === '')) return send(res, 200, obj.bytes, { 'Content-Type': obj.contentType, 'Accept-Ranges': 'bytes' });
+  const start = m[1] === '' ? Math.max(0, size - Number(m[2])) : Number(m[1]);
+  const end = m[1] === '' || m[2] === '' ? size - 1 : Math.min(Number(m[2]), size - 1);
+  if (start >= size || start > end) return send(res, 416, Buffer.alloc(0), { 'Content-Range': `bytes */${size}` });
+  return send(res, 206, obj.bytes.subarray(start, end + 1), {
+    'Content-Type': obj.contentType,
+    'Accept-Ranges': 'bytes',
+    'Content-Range': `bytes ${start}-${end}/${size}`,
+  });
 }
 
 async function readBody(req) {
@@ -518,6 +534,7 @@ export async function startFakeCloud(options = {}) {
       if (!user) return [401, { error: 'unauthorized', message: 'Sign in first.' }];
       return [200, { ok: true }];
     },
+    ...sessionFunctions({ tables, now: () => now() }),
   };
 
   async function fn(req, res, url) {
@@ -683,7 +700,7 @@ export async function startFakeCloud(options = {}) {
       if (!claims || claims.url !== key) return send(res, 400, { statusCode: '400', error: 'InvalidJWT', message: 'jwt expired or invalid' });
       const obj = storage.get(key);
       if (!obj) return send(res, 400, { statusCode: '404', error: 'not_found', message: 'Object not found' });
-      return send(res, 200, obj.bytes, { 'Content-Type': obj.contentType });
+      return sendObject(req, res, obj);
     }
     if ((m = /^\/object\/(?:authenticated\/)?([^/]+)\/(.+)$/.exec(route)) && !route.startsWith('/object/public/')) {
       const [, bucket, objectPath] = m;

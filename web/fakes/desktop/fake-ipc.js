@@ -24,7 +24,7 @@ export function installFakeIpc(options) {
   const initial = {
     dark: false, secure: {}, perf: {}, clock: null, drafts: [], update: null, downloadChunks: [1000, 2000],
     installed: [], relaunched: 0, opened: [], osLocale: 'en-US', platform: 'linux', appVersion: '0.39.0',
-    installFails: false, downloadFails: false,
+    installFails: false, downloadFails: false, saveAnswer: null, saveDialogs: [], written: {},
     permissions: { microphone: 'granted', screen: 'granted', accessibility: 'granted' }, meeting: null, meetingDismissals: 0,
     meetingMuted: [], overlayPosition: null, windows: {},
   };
@@ -231,6 +231,13 @@ export function installFakeIpc(options) {
     },
     'plugin:process|restart': () => update((s) => void (s.relaunched += 1)) || null,
     'plugin:opener|open_url': (a) => update((s) => void s.opened.push(a.url)) || null,
+    // The save dialog answers the path a test put in `saveAnswer` (null: the user cancelled).
+    'plugin:dialog|save': (a) => {
+      update((s) => void s.saveDialogs.push(a));
+      return state.read().saveAnswer;
+    },
+    'plugin:fs|write_text_file': (a) => update((s) => void (s.written[a.path] = String(a.data))) || null,
+    'plugin:fs|write_file': (a) => update((s) => void (s.written[a.path] = Array.from(a.data))) || null,
     'plugin:window|is_focused': () => true,
     'plugin:window|is_visible': () => true,
     'plugin:window|is_minimized': () => false,
@@ -314,7 +321,7 @@ export function createMemoryState(initial) {
       {
         dark: false, secure: {}, perf: {}, clock: null, drafts: [], update: null, downloadChunks: [1000, 2000],
         installed: [], relaunched: 0, opened: [], osLocale: 'en-US', platform: 'linux', appVersion: '0.39.0',
-        installFails: false, downloadFails: false,
+        installFails: false, downloadFails: false, saveAnswer: null, saveDialogs: [], written: {},
       },
       JSON.parse(JSON.stringify(s)),
     ),

@@ -1,5 +1,10 @@
 import { PageFrame } from '@/components/PageFrame';
+import { SessionPage } from '@/features/sessionPage';
 
 export default function Page() {
-  return <PageFrame route="/sessions/[id]" />;
+  return (
+    <PageFrame route="/sessions/[id]">
+      <SessionPage />
+    </PageFrame>
+  );
 }

@@ -20,3 +20,4 @@ export const loadUpdaterPlugin = lazy(() => import('./updater'));
 export const loadProcessPlugin = lazy(() => import('./process'));
 export const loadOpenerPlugin = lazy(() => import('./opener'));
 export const loadWindowPlugin = lazy(() => import('./window'));
+export const loadFilesPlugin = lazy(() => import('./files'));

@@ -1,4 +1,5 @@
 import type { ClientPageStrings } from '../en/clientPage';
+import { clientPage as en } from '../en/clientPage';
 
 export const clientPage: ClientPageStrings = {
   metaTitle: '{clientName} - Vantor',
@@ -92,6 +93,35 @@ export const clientPage: ClientPageStrings = {
     retryStarted: 'Verarbeitung der Sitzung gestartet.',
   },
   overview: {
+    reportFormats: {
+      titles: {
+        soap: 'SOAP-Notiz',
+        dap: 'DAP-Notiz',
+        birp: 'BIRP-Notiz',
+        girp: 'GIRP-Notiz',
+        pie: 'PIE-Notiz',
+        evolucao: en.overview.reportFormats.titles.evolucao,
+        verlauf: en.overview.reportFormats.titles.verlauf,
+        sorkc: 'SORKC-Analyse',
+      },
+      sections: {
+        soap: [['S', 'Subjektiv'], ['O', 'Objektiv'], ['A', 'Einschätzung'], ['P', 'Plan']],
+        dap: [['D', 'Daten'], ['A', 'Einschätzung'], ['P', 'Plan']],
+        birp: [['B', 'Verhalten'], ['I', 'Intervention'], ['R', 'Reaktion'], ['P', 'Plan']],
+        girp: [['G', 'Ziel'], ['I', 'Intervention'], ['R', 'Reaktion'], ['P', 'Plan']],
+        pie: [['P', 'Problem'], ['I', 'Intervention'], ['E', 'Bewertung']],
+        evolucao: en.overview.reportFormats.sections.evolucao,
+        verlauf: en.overview.reportFormats.sections.verlauf,
+        sorkc: en.overview.reportFormats.sections.sorkc,
+      },
+      menuGroup: 'Notizformat',
+      menuGroupCountry: 'Formate nach Land',
+      countries: {
+        evolucao: 'Brasilien · Res. CFP 001/2009',
+        verlauf: 'Deutschland · Empfehlung der PTK NRW',
+      },
+      header: en.overview.reportFormats.header,
+    },
     blocks: {
       risks: {
         name: 'Risiken',

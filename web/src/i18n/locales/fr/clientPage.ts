@@ -1,4 +1,5 @@
 import type { ClientPageStrings } from '../en/clientPage';
+import { clientPage as en } from '../en/clientPage';
 
 export const clientPage: ClientPageStrings = {
   metaTitle: '{clientName} - Vantor',
@@ -93,6 +94,35 @@ export const clientPage: ClientPageStrings = {
     retryStarted: 'Traitement de la séance lancé.',
   },
   overview: {
+    reportFormats: {
+      titles: {
+        soap: 'Note SOAP',
+        dap: 'Note DAP',
+        birp: 'Note BIRP',
+        girp: 'Note GIRP',
+        pie: 'Note PIE',
+        evolucao: en.overview.reportFormats.titles.evolucao,
+        verlauf: en.overview.reportFormats.titles.verlauf,
+        sorkc: 'Analyse SORKC',
+      },
+      sections: {
+        soap: [['S', 'Subjectif'], ['O', 'Objectif'], ['A', 'Évaluation'], ['P', 'Plan']],
+        dap: [['D', 'Données'], ['A', 'Évaluation'], ['P', 'Plan']],
+        birp: [['B', 'Comportement'], ['I', 'Intervention'], ['R', 'Réponse'], ['P', 'Plan']],
+        girp: [['G', 'Objectif'], ['I', 'Intervention'], ['R', 'Réponse'], ['P', 'Plan']],
+        pie: [['P', 'Problème'], ['I', 'Intervention'], ['E', 'Évaluation']],
+        evolucao: en.overview.reportFormats.sections.evolucao,
+        verlauf: en.overview.reportFormats.sections.verlauf,
+        sorkc: en.overview.reportFormats.sections.sorkc,
+      },
+      menuGroup: 'Format de note',
+      menuGroupCountry: 'Formats par pays',
+      countries: {
+        evolucao: 'Brésil · Res. CFP 001/2009',
+        verlauf: 'Allemagne · recommandation de la PTK NRW',
+      },
+      header: en.overview.reportFormats.header,
+    },
     blocks: {
       risks: {
         name: 'Risques',

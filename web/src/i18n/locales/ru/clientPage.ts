@@ -1,4 +1,5 @@
 import type { ClientPageStrings } from '../en/clientPage';
+import { clientPage as en } from '../en/clientPage';
 
 export const clientPage: ClientPageStrings = {
   metaTitle: '{clientName} - Vantor',
@@ -94,6 +95,35 @@ export const clientPage: ClientPageStrings = {
     retryStarted: 'Обработка сессии запущена.',
   },
   overview: {
+    reportFormats: {
+      titles: {
+        soap: 'Заметка SOAP',
+        dap: 'Заметка DAP',
+        birp: 'Заметка BIRP',
+        girp: 'Заметка GIRP',
+        pie: 'Заметка PIE',
+        evolucao: en.overview.reportFormats.titles.evolucao,
+        verlauf: en.overview.reportFormats.titles.verlauf,
+        sorkc: 'Анализ SORKC',
+      },
+      sections: {
+        soap: [['S', 'Субъективные данные'], ['O', 'Объективные данные'], ['A', 'Оценка'], ['P', 'План']],
+        dap: [['D', 'Данные'], ['A', 'Оценка'], ['P', 'План']],
+        birp: [['B', 'Поведение'], ['I', 'Вмешательство'], ['R', 'Реакция'], ['P', 'План']],
+        girp: [['G', 'Цель'], ['I', 'Вмешательство'], ['R', 'Реакция'], ['P', 'План']],
+        pie: [['P', 'Проблема'], ['I', 'Вмешательство'], ['E', 'Оценка результата']],
+        evolucao: en.overview.reportFormats.sections.evolucao,
+        verlauf: en.overview.reportFormats.sections.verlauf,
+        sorkc: en.overview.reportFormats.sections.sorkc,
+      },
+      menuGroup: 'Формат заметки',
+      menuGroupCountry: 'Форматы по странам',
+      countries: {
+        evolucao: 'Бразилия · Res. CFP 001/2009',
+        verlauf: 'Германия · рекомендация PTK NRW',
+      },
+      header: en.overview.reportFormats.header,
+    },
     blocks: {
       risks: {
         name: 'Риски',

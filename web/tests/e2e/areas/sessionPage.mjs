@@ -1,0 +1,130 @@
+// The session page in the main window against the fake cloud: points, the transcript and player,
+// sharing, and the Markdown export through the program's save dialog.
+import { describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { programWindow, seedSession } from '../setup.mjs';
+import { SEEDED_SESSION_ID } from '../../../fakes/cloud/sessionSeed.mjs';
+
+// The dictionaries bind short words to the next one with a no-break space ("in\u00a0Vantor" in the footer).
+const GOLDEN = readFileSync(new URL('../fixtures/session-export.md', import.meta.url), 'utf8');
+
+/** Waits until the fake cloud's tables show what the page wrote. */
+async function until(check, what) {
+  for (let i = 0; i < 600; i += 1) {
+    if (check()) return;
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  assert.fail(`the cloud never showed ${what}`);
+}
+
+/** The main window navigates to a session the way the app does, inside the page. */
+async function openSession(page, query = {}) {
+  await page.waitForFunction(() => !!window.next?.router);
+  await page.evaluate(([id, q]) => window.next.router.push({ pathname: '/sessions/[id]', query: { id, ...q } }), [SEEDED_SESSION_ID, query]);
+  await page.getByTestId('session-page').waitFor();
+}
+
+export function register(getSuite) {
+  describe('session page', () => {
+    it('edits and restores points, seeks from the transcript, shares, and exports the golden Markdown', async () => {
+      const suite = getSuite();
+      const data = await seedSession(suite.cloud);
+      const context = await suite.browser.newContext({ locale: 'en-US' });
+      try {
+        const page = await programWindow(context, suite.site.url, '/sessions/[id]/', { label: 'main', session: data.session });
+        await openSession(page);
+        const row = (id) => suite.cloud.tables.table('note_points').find((r) => r.id === id);
+
+        // Edit a point: it is saved as the therapist's own text.
+        await page.getByRole('button', { name: 'Edit point: Keep the morning runs.' }).click();
+        await page.getByRole('textbox', { name: 'Edit point' }).fill('Keep the morning runs, three times a week.');
+        await page.keyboard.press('Enter');
+        await page.getByRole('button', { name: 'Edit point: Keep the morning runs, three times a week.' }).waitFor();
+        await until(() => row('point-a1-6').text === 'Keep the morning runs, three times a week.', 'the edited point');
+        assert.equal(row('point-a1-6').source, 'manual');
+
+        // Delete another and take it back.
+        const triggers = page.locator('[data-point-id="point-a1-3"]');
+        await triggers.getByRole('button', { name: 'Delete point' }).click();
+        await triggers.waitFor({ state: 'detached' });
+        await page.getByRole('button', { name: 'Undo' }).click();
+        await page.locator('[data-point-id="point-a1-3"]').waitFor();
+        await until(() => row('point-a1-3').deleted_at === null, 'the restored point');
+
+        // The transcript: clicking a turn moves the player there.
+        await page.getByRole('tab', { name: 'Transcript' }).click();
+        await page.getByTestId('transcript-turn').filter({ hasText: 'About a seven' }).click();
+        await page.getByTestId('player-time').filter({ hasText: '0:46' }).waitFor();
+        await page.locator('[data-testid="transcript-turn"][data-active]').filter({ hasText: 'About a seven' }).waitFor();
+
+        // A share link opens the sharing dialog, and the address loses its parameters.
+        await openSession(page, { share: '1' });
+        await page.getByTestId('share-editor').waitFor();
+        await page.waitForFunction(() => !window.location.search.includes('share'));
+        await page.getByRole('button', { name: 'Close sharing' }).click();
+        await page.getByTestId('share-dialog').waitFor({ state: 'detached' });
+
+        // Export as Markdown: the program's save dialog answers a path; the file holds the golden text.
+        const target = '/home/tester/Documents/Anna K. — Session summary — December 10, 2026.md';
+        await page.evaluate((p) => window.__VANTOR_FAKE__.patchState({ saveAnswer: p }), target);
+        await page.getByTestId('more-actions').click();
+        await page.getByRole('menuitem', { name: 'Export as Markdown' }).click();
+        await page.waitForFunction((p) => typeof window.__VANTOR_FAKE__.state().written[p] === 'string', target);
+        const state = await page.evaluate(() => window.__VANTOR_FAKE__.state());
+        assert.equal(state.saveDialogs.at(-1).defaultPath, 'Anna K. — Session summary — December 10, 2026.md');
+        assert.deepEqual(state.saveDialogs.at(-1).filters, [{ name: 'Markdown', extensions: ['md'] }]);
+        const today = await page.evaluate(() => new Intl.DateTimeFormat('en-US', { dateStyle: 'long' }).format(new Date()));
+        assert.equal(state.written[target], GOLDEN.replace('{today}', today));
+        await page.locator('.vt-toast-title', { hasText: 'File saved' }).waitFor();
+
+        // Export as PDF: drawn in a worker with the Inter faces the site serves.
+        const pdfTarget = '/home/tester/Documents/summary.pdf';
+        await page.evaluate((p) => window.__VANTOR_FAKE__.patchState({ saveAnswer: p }), pdfTarget);
+        await page.getByTestId('more-actions').click();
+        await page.getByRole('menuitem', { name: 'Export as PDF' }).click();
+        await page.waitForFunction((p) => Array.isArray(window.__VANTOR_FAKE__.state().written[p]), pdfTarget, { timeout: 120_000 });
+        const bytes = await page.evaluate((p) => window.__VANTOR_FAKE__.state().written[p], pdfTarget);
+        assert.equal(Buffer.from(bytes.slice(0, 5)).toString('latin1'), '%PDF-');
+        const pdfFile = path.join(mkdtempSync(path.join(tmpdir(), 'vantor-e2e-pdf-')), 'summary.pdf');
+        writeFileSync(pdfFile, Buffer.from(bytes));
+        const fonts = execFileSync('pdffonts', [pdfFile], { encoding: 'utf8' });
+        for (const face of ['Inter-Regular', 'Inter-SemiBold', 'Inter-Bold']) assert.match(fonts, new RegExp(`${face}\\s.*\\byes\\b`));
+        assert.match(execFileSync('pdfinfo', [pdfFile], { encoding: 'utf8' }), /\(A4\)/);
+        rmSync(path.dirname(pdfFile), { recursive: true, force: true });
+        assert.deepEqual((await page.evaluate(() => window.__VANTOR_FAKE__.state())).saveDialogs.at(-1).filters, [{ name: 'PDF\u00a0document', extensions: ['pdf'] }]);
+      } finally {
+        await context.close();
+      }
+    });
+
+    it('drags a block to the top of the summary and keeps that order', async () => {
+      const suite = getSuite();
+      const data = await seedSession(suite.cloud);
+      const context = await suite.browser.newContext({ locale: 'en-US', viewport: { width: 1200, height: 900 } });
+      try {
+        const page = await programWindow(context, suite.site.url, '/sessions/[id]/', { label: 'main', session: data.session });
+        await openSession(page);
+        const grid = page.locator('.vt-block-grid');
+        const handle = page.getByRole('button', { name: 'Drag to move: Emotions' });
+        await page.locator('[data-block-id="emotions"]').hover();
+        const from = await handle.boundingBox();
+        const top = await grid.boundingBox();
+        await page.mouse.move(from.x + from.width / 2, from.y + from.height / 2);
+        await page.mouse.down();
+        await page.mouse.move(from.x + 10, from.y - 20, { steps: 4 });
+        await page.mouse.move(top.x + top.width / 2, top.y - 6, { steps: 12 });
+        await page.locator('.vt-drop-ghost').waitFor();
+        await page.mouse.up();
+        await page.waitForFunction(() => document.querySelector('[data-block-id]')?.getAttribute('data-block-id') === 'emotions');
+        const prefs = () => suite.cloud.tables.visible('user_summary_preferences', data.user.id).filter((r) => r.enabled).sort((a, b) => a.sort_order - b.sort_order);
+        await until(() => prefs()[0]?.block_key === 'emotions', 'the new order');
+      } finally {
+        await context.close();
+      }
+    });
+  });
+}
