@@ -49,6 +49,26 @@ export const main = {
   fallbacks: {
     signedInAs: (email: string) => `Signed in as ${email}`,
   },
+  clientOps: {
+    signInFirst: "Sign in to continue.",
+    created: "Client created.",
+    createdNoAvatar: "Client created, but the avatar could not be saved.",
+    updated: "Client updated.",
+    updatedNoAvatar: "Client updated, but the avatar could not be saved.",
+    saveFailed: "Could not save client.",
+    rlsRefused: "Could not create a client for this account.",
+    nameRequired: "Enter a client name.",
+    countryCode: "Country code must be ISO alpha-2, for example PT or US.",
+    archived: "Client archived.",
+    restored: "Client restored.",
+    exampleDeleted: "Example deleted.",
+    deleteFailed: "Could not delete client. Try again.",
+    deleteProcessing: "This client has sessions that are still processing. Wait for them to finish or delete them first.",
+    deleted: "Client deleted.",
+    reorderFailed: "Could not save client order. Reverted.",
+    sessionDeleted: "Session deleted.",
+    sessionDeleteFailed: "Could not delete the session. Try again.",
+  },
 };
 
 export type MainStrings = typeof main;
