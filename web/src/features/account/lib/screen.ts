@@ -57,7 +57,7 @@ export function selectScreen(s: ScreenInput): Screen {
   if (s.userId) {
     if (s.profileLoading) return 'loading';
     if (s.profileFailed) return 'load-error';
-    if (s.profileLoaded && !s.profileExists) return s.onboardingStarted && !s.resumingOnboarding ? 'onboarding-resume' : 'onboarding';
+    if (s.profileLoaded && (!s.profileExists || s.resumingOnboarding)) return s.onboardingStarted && !s.resumingOnboarding ? 'onboarding-resume' : 'onboarding';
     return 'loading';
   }
   return 'sign-in';
