@@ -31,7 +31,10 @@ import { isDesktopShell, isMainWindow } from '@/desktop/shell';
 import { PAGE_MENU_EVENT, type MenuAction } from '@/desktop/menu';
 import { AboutDialog } from '@/features/about';
 import { trimPath } from '@/lib/routes';
-import { useProfileLoad } from '@/features/account';
+import { clearProfileSnapshot, readProfileSnapshot, selectScreen, useAccount, useAccountState, useProfileLoad, writeProfileSnapshot } from '@/features/account';
+import { logRecordingRecovery } from '@/features/recording';
+import { Workspace } from '@/features/workspace';
+import { invokeQuiet } from '@/desktop';
 import { Button } from '@/ui/Button';
 
 export default function HomePage() {
@@ -52,6 +55,17 @@ export default function HomePage() {
   const userId = session.status === 'in' ? session.session.user.id : null;
   useAnalyticsUser(userId, session.status !== 'loading');
   const profile = useProfileLoad(signedIn ? getSupabaseClient() : null, userId);
+  const [snapshot] = useState(() => (typeof window === 'undefined' ? null : readProfileSnapshot(!isDesktopShell())));
+  const loadedProfile = profile.load.status === 'loaded' ? profile.load.profile : null;
+  const accountDeps = useRef({
+    strings: () => stringsRef.current.main.clientOps,
+    loadFailedText: () => stringsRef.current.errors.loadDataFailed,
+    navigate: (path: string) => void router.push(path),
+    log: (line: string) => logRecordingRecovery(line),
+    useClientsSnapshot: isDesktopShell(),
+  });
+  const store = useAccount(signedIn ? getSupabaseClient() : null, userId, accountDeps.current);
+  const account = useAccountState(store);
   const duties = useSignedInDuties(
     session.status === 'in' ? getSupabaseClient() : null,
     userId,
@@ -84,6 +98,16 @@ export default function HomePage() {
       setCard('providers');
       setNotice(null);
     }
+  }, [session.status]);
+
+  // The profile snapshot follows the loaded profile; a missing row drops it (onboarding follows).
+  useEffect(() => {
+    if (!userId || profile.load.status !== 'loaded') return;
+    if (profile.load.profile) writeProfileSnapshot(userId, profile.load.profile);
+    else clearProfileSnapshot();
+  }, [userId, profile.load]);
+  useEffect(() => {
+    if (session.status === 'none') clearProfileSnapshot();
   }, [session.status]);
 
   // A start without any session forgets the browser's last-activity time.
@@ -146,8 +170,34 @@ export default function HomePage() {
   }, [userId]);
 
   const client = session.status === 'loading' ? null : getSupabaseClient();
+  const screen = selectScreen({
+    localeReady: isReady,
+    devPreview: false,
+    testAuth: false,
+    handoff: !!handoff,
+    expiredLink: false,
+    online,
+    hasBackend: session.status !== 'unconfigured' && (session.status === 'loading' || !!client),
+    sessionReading: session.status === 'loading',
+    userId,
+    profileLoading: signedIn && profile.load.status === 'loading',
+    profileFailed: profile.load.status === 'failed',
+    profileLoaded: profile.load.status === 'loaded',
+    profileExists: !!loadedProfile,
+    snapshotUserId: snapshot?.userId ?? null,
+    onboardingStarted: false,
+    resumingOnboarding: false,
+  });
+  const shownProfile = loadedProfile ?? (snapshot && (userId === null || snapshot.userId === userId) ? snapshot.profile : null);
+
+  // The desktop holds back meeting prompts while nobody with a profile is shown.
+  useEffect(() => {
+    if (!isDesktopShell() || !isMainWindow() || screen === 'busy' || screen === 'loading') return;
+    invokeQuiet('set_meeting_detection_onboarding', { active: screen !== 'shell' });
+  }, [screen]);
+
   let content: React.ReactNode;
-  if (handoff) {
+  if (screen === 'handoff' && handoff) {
     content = (
       <BrowserHandoffCard
         strings={strings}
@@ -159,28 +209,25 @@ export default function HomePage() {
         }}
       />
     );
-  } else if (session.status === 'loading') {
+  } else if (screen === 'busy' && session.status === 'loading') {
     content = <div className="vt-busy" aria-busy="true" />;
-  } else if (session.status === 'unconfigured' || !client) {
+  } else if (screen === 'setup' || !client) {
+    content =
+      session.status === 'loading' ? (
+        <div className="vt-busy" aria-busy="true" />
+      ) : (
+        <AuthStage>
+          <StatusCard testId="setup-card" title={strings.setup.title} body={strings.setup.description}>
+            <label className="vt-field">
+              <span>{strings.setup.supabaseUrlLabel}</span>
+              <input readOnly value={strings.setup.envFileValue} />
+            </label>
+            <Button disabled>{strings.setup.readyButton}</Button>
+          </StatusCard>
+        </AuthStage>
+      );
+  } else if (screen === 'offline') {
     content = (
-      <AuthStage>
-        <StatusCard testId="setup-card" title={strings.setup.title} body={strings.setup.description}>
-          <label className="vt-field">
-            <span>{strings.setup.supabaseUrlLabel}</span>
-            <input readOnly value={strings.setup.envFileValue} />
-          </label>
-          <Button disabled>{strings.setup.readyButton}</Button>
-        </StatusCard>
-      </AuthStage>
-    );
-  } else if (!isReady) {
-    content = (
-      <AuthStage>
-        <StatusCard testId="loading-card" title={strings.loading.title} spinner />
-      </AuthStage>
-    );
-  } else if (session.status === 'none') {
-    content = !online ? (
       <AuthStage>
         <StatusCard
           testId="auth-offline"
@@ -189,7 +236,9 @@ export default function HomePage() {
           buttons={[{ label: strings.auth.offline.retry, onClick: () => setOnline(navigator.onLine !== false) }]}
         />
       </AuthStage>
-    ) : (
+    );
+  } else if (screen === 'sign-in') {
+    content = (
       <SignInScreens
         client={client}
         strings={strings}
@@ -205,7 +254,7 @@ export default function HomePage() {
         autoGoogle={autoGoogle}
       />
     );
-  } else if (profile.load.status === 'failed') {
+  } else if (screen === 'load-error') {
     content = (
       <AccountLoadErrorCard
         strings={strings}
@@ -213,14 +262,21 @@ export default function HomePage() {
         onSignOut={() => void signOut(client, strings, { userId })}
       />
     );
-  } else if (profile.load.status === 'loading') {
+  } else if (screen === 'shell' && store && account) {
+    const name = typeof shownProfile?.display_name === 'string' && shownProfile.display_name ? shownProfile.display_name : (session.status === 'in' ? (session.session.user.email ?? '') : '');
     content = (
-      <AuthStage>
-        <StatusCard testId="loading-card" title={strings.loading.title} spinner />
-      </AuthStage>
+      <Workspace
+        strings={strings}
+        locale={locale}
+        store={store}
+        account={account}
+        profile={shownProfile}
+        therapistName={name}
+        onSignOut={() => void signOut(client, strings, { userId })}
+      />
     );
-  } else {
-    const email = session.session.user.email ?? '';
+  } else if (screen === 'onboarding' || screen === 'onboarding-resume') {
+    const email = session.status === 'in' ? (session.session.user.email ?? '') : '';
     content = (
       <section className="vt-home" data-testid="home">
         <header className="vt-home-header">
@@ -231,6 +287,12 @@ export default function HomePage() {
           </Button>
         </header>
       </section>
+    );
+  } else {
+    content = (
+      <AuthStage>
+        <StatusCard testId="loading-card" title={strings.loading.title} spinner />
+      </AuthStage>
     );
   }
   return (

@@ -2,7 +2,7 @@
 // window asks for. Changes show at once and are put back exactly when the cloud refuses them.
 import type { SupabaseClient } from '@supabase/supabase-js';
 import { callFunction } from '@/cloud/client';
-import { signAvatars, AVATAR_BUCKET } from '@/features/clients/api/pickerClients';
+import { signAvatars, AVATAR_BUCKET } from '@/features/clients';
 import {
   applyCachedOrder,
   groupContacts,

@@ -41,8 +41,9 @@ export function placeClient(list: ReadonlyArray<{ id: string; orderPosition: num
     const ok = (prev === null || p > prev) && (next === null || p < next);
     return { p, ok };
   };
-  let { p, ok } = fits(positions);
-  if (!ok) {
+  const first = fits(positions);
+  let p = first.p;
+  if (!first.ok) {
     positions = rest.map((_, i) => (i + 1) * ORDER_STEP);
     rest.forEach((c, i) => changed.push({ id: c.id, position: positions[i] }));
     ({ p } = fits(positions));
