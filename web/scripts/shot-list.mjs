@@ -31,7 +31,7 @@ export const SHOTS = [
   { route: '/', state: 'sign-in', window: 'main', size: MAIN, ready: testId('auth-providers') },
   { route: '/?auth_screen=email', state: 'email', window: 'main', size: MAIN, ready: testId('auth-email') },
   { route: '/', state: 'about', window: 'main', size: MAIN, ready: menuAction({ action: 'about' }, 'about-dialog') },
-  { route: '/', state: 'home', window: 'main', size: MAIN, signedIn: true, ready: testId('home') },
+  { route: '/', state: 'home', window: 'main', size: MAIN, signedIn: true, ready: testId('session-row') },
   { route: '/active-session/', state: 'initial', window: 'main', size: MAIN, signedIn: true, ready: testId('page') },
   {
     route: '/active-session/?pickClient=1',
@@ -60,4 +60,33 @@ export const SHOTS = [
   { route: '/parsing/', state: 'initial', window: 'main', size: MAIN, ready: testId('page') },
   { route: '/admin/', state: 'initial', window: 'main', size: MAIN, signedIn: true, ready: testId('page') },
   { route: '/auth/callback/', state: 'initial', window: 'main', size: MAIN, ready: async ({ page }) => page.locator('main').first().waitFor() },
+  // Main window: sidebar, client dialog, palette, archived clients.
+  { route: '/?addClient=1', state: 'client-dialog', window: 'main', size: MAIN, signedIn: true, ready: testId('client-dialog') },
+  {
+    route: '/',
+    state: 'palette',
+    window: 'main',
+    size: MAIN,
+    signedIn: true,
+    ready: async ({ page }) => {
+      await page.getByTestId('session-row').first().waitFor();
+      await page.keyboard.press('Control+K');
+      await page.getByTestId('command-list').waitFor();
+    },
+  },
+  {
+    route: '/',
+    state: 'inline-add',
+    window: 'main',
+    size: MAIN,
+    signedIn: true,
+    ready: async ({ page }) => {
+      await page.getByTestId('client-row').first().waitFor();
+      await page.getByTestId('sidebar-add-client').click();
+      await page.getByTestId('inline-add-input').fill('Anna K.');
+      await page.keyboard.press('Enter');
+      await page.getByRole('alert').first().waitFor();
+    },
+  },
+  { route: '/?settings=1&section=archivedClients', state: 'archived', window: 'main', size: MAIN, signedIn: true, ready: testId('archived-clients') },
 ];
