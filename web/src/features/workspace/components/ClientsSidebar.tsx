@@ -208,9 +208,18 @@ export function ClientsSidebar(props: ClientsSidebarProps) {
   const nameOf = (id: string | number) => clients.find((c) => c.id === id)?.displayName ?? '';
   const ids = shown.map((c) => c.id);
   const indexOf = (id: string | number) => ids.indexOf(String(id)) + 1;
+  // The first "over" of a drag is the row itself; announcing it would cut off "Picked up".
+  const lastOver = useRef<string | number | null>(null);
   const announcements: Announcements = {
-    onDragStart: ({ active }) => s.pickedUp(nameOf(active.id)),
-    onDragOver: ({ active, over }) => (over ? s.movedTo(nameOf(active.id), indexOf(over.id), ids.length) : undefined),
+    onDragStart: ({ active }) => {
+      lastOver.current = active.id;
+      return s.pickedUp(nameOf(active.id));
+    },
+    onDragOver: ({ active, over }) => {
+      if (!over || over.id === lastOver.current) return undefined;
+      lastOver.current = over.id;
+      return s.movedTo(nameOf(active.id), indexOf(over.id), ids.length);
+    },
     onDragEnd: ({ active, over }) => (over ? s.droppedAt(nameOf(active.id), indexOf(over.id), ids.length) : undefined),
     onDragCancel: ({ active }) => s.cancelled(nameOf(active.id)),
   };
