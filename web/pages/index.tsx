@@ -34,6 +34,8 @@ import { trimPath } from '@/lib/routes';
 import { clearProfileSnapshot, readProfileSnapshot, selectScreen, useAccount, useAccountState, useProfileLoad, writeProfileSnapshot } from '@/features/account';
 import { logRecordingRecovery } from '@/features/recording';
 import { Workspace } from '@/features/workspace';
+import { OnboardingWizard, STARTED_KEY } from '@/features/onboarding';
+import { readLocal } from '@/lib/storage';
 import { invokeQuiet } from '@/desktop';
 import { Button } from '@/ui/Button';
 
@@ -170,6 +172,11 @@ export default function HomePage() {
   }, [userId]);
 
   const client = session.status === 'loading' ? null : getSupabaseClient();
+  // A wizard started earlier with a stored step is resumed even once the profile exists.
+  const [resuming, setResuming] = useState(false);
+  useEffect(() => {
+    if (userId && readLocal(STARTED_KEY) === '1' && readLocal(`vantor:onboarding-draft:${userId}`)) setResuming(true);
+  }, [userId]);
   const screen = selectScreen({
     localeReady: isReady,
     devPreview: false,
@@ -186,7 +193,7 @@ export default function HomePage() {
     profileExists: !!loadedProfile,
     snapshotUserId: snapshot?.userId ?? null,
     onboardingStarted: false,
-    resumingOnboarding: false,
+    resumingOnboarding: resuming,
   });
   const shownProfile = loadedProfile ?? (snapshot && (userId === null || snapshot.userId === userId) ? snapshot.profile : null);
 
@@ -275,18 +282,29 @@ export default function HomePage() {
         onSignOut={() => void signOut(client, strings, { userId })}
       />
     );
-  } else if (screen === 'onboarding' || screen === 'onboarding-resume') {
-    const email = session.status === 'in' ? (session.session.user.email ?? '') : '';
+  } else if ((screen === 'onboarding' || screen === 'onboarding-resume') && session.status === 'in') {
+    const u = session.session.user;
+    const meta = (u.user_metadata ?? {}) as Record<string, unknown>;
+    const providerName = typeof meta.name === 'string' ? meta.name : typeof meta.full_name === 'string' ? meta.full_name : null;
     content = (
-      <section className="vt-home" data-testid="home">
-        <header className="vt-home-header">
-          <strong>{strings.brand.name}</strong>
-          <span data-testid="signed-in-as">{strings.main.fallbacks.signedInAs(email)}</span>
-          <Button variant="ghost" size="small" onClick={() => void signOut(client, strings, { userId })}>
-            {strings.main.settings.signOut}
-          </Button>
-        </header>
-      </section>
+      <>
+        <span className="vt-sr-only" data-testid="signed-in-as">
+          {strings.main.fallbacks.signedInAs(u.email ?? '')}
+        </span>
+        <OnboardingWizard
+          strings={strings}
+          locale={locale}
+          client={client}
+          user={{ id: u.id, email: u.email ?? null, name: providerName }}
+          desktop={isDesktopShell()}
+          profileExists={!!loadedProfile}
+          onCompleted={() => {
+            setResuming(false);
+            profile.retry();
+          }}
+          onSignOut={() => void signOut(client, strings, { userId })}
+        />
+      </>
     );
   } else {
     content = (

@@ -116,6 +116,33 @@ export function register(getSuite) {
       assert.equal(JSON.stringify(suite.cloud.tables.visible('appointments', uid)), before);
       await context.close();
     });
+
+    it('onboarding takes a new account from the wizard to the shell', async () => {
+      const suite = getSuite();
+      const data = await sessionOf(suite.cloud, 'new@vantor.test');
+      const context = await suite.browser.newContext({ locale: 'en-US' });
+      const consent = `localStorage.setItem('vantor:account-legal-consent', JSON.stringify({ acceptedAt: '2026-01-01T00:00:00Z' }));`;
+      const main = await programWindow(context, suite.site.url, '/', { label: 'main', session: data.session, before: consent });
+      const wizard = main.getByTestId('onboarding');
+      await wizard.getByRole('heading', { name: 'Tell us about you' }).waitFor();
+      await wizard.getByLabel('Name', { exact: true }).fill('Nadia Roth');
+      await wizard.getByTestId('country-search').fill('portu');
+      await wizard.getByRole('option', { name: 'Portugal' }).click();
+      await wizard.getByTestId('onboarding-continue').click();
+      await wizard.getByRole('heading', { name: 'How did you find Vantor?' }).waitFor();
+      const row = suite.cloud.tables.visible('therapist_profiles', data.user.id)[0];
+      assert.equal(row.display_name, 'Nadia Roth');
+      assert.equal(row.country_code, 'PT');
+      assert.match(row.username, /^[a-z0-9_]{3,30}$/);
+      await wizard.getByRole('button', { name: 'Skip' }).click();
+      await wizard.getByRole('heading', { name: 'Core principles' }).waitFor();
+      await wizard.getByTestId('onboarding-continue').click();
+      await wizard.getByRole('heading', { name: 'Let Vantor record you and your client' }).waitFor();
+      await wizard.getByRole('button', { name: 'Continue' }).click();
+      await main.getByTestId('workspace').waitFor();
+      await main.getByText('Start with your first session').waitFor();
+      await context.close();
+    });
   });
 }
 

@@ -1,0 +1,3 @@
+// What pages, the shell and other features use of this feature.
+export { OnboardingWizard } from './components/OnboardingWizard';
+export { STARTED_KEY, activeKey } from './lib/draft';
