@@ -143,11 +143,16 @@ describe('account store', () => {
     const { store, client, userId, deps } = await fresh('fresh@vantor.test');
     const c = await addClient(client, userId, 'Sched', 200);
     await store.load();
-    await store.archiveClient(c.id);
-    await store.restoreClient(c.id);
-    await new Promise((r) => setTimeout(r, 150));
+    // A Restore inside the window: nothing is ever cleared (the window is long enough for a loaded machine).
+    const slow = new AccountStore({ ...deps, restoreWindowMs: 3000 });
+    slow.setUser(userId);
+    await slow.load();
+    await slow.archiveClient(c.id);
+    await slow.restoreClient(c.id);
+    await new Promise((r) => setTimeout(r, 3500));
     expect(deps.clearUpcoming).not.toHaveBeenCalled();
 
+    // After the window the clearing runs; a later Restore takes it back.
     const undo = vi.fn(async () => undefined);
     deps.clearUpcoming.mockImplementation(async () => undo);
     await store.archiveClient(c.id);
