@@ -48,7 +48,9 @@ export function findLeftovers(text, locale, dicts) {
       const phrase = words(english);
       // Short words ("OK", "Email") are often the same in both; a phrase is not.
       if (translated === undefined || words(translated) === phrase || phrase.includes(PROBE) || !/\s/.test(phrase) || phrase.length < 12) continue;
-      if (shown.includes(phrase)) problems.push(`untranslated ${key}: "${phrase}"`);
+      // A phrase that only begins a longer word ("Upload recording" in "Upload recordings") is another text.
+      const at = new RegExp(`(^|[^\\p{L}])${phrase.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}($|[^\\p{L}])`, 'u');
+      if (at.test(shown)) problems.push(`untranslated ${key}: "${phrase}"`);
     }
   }
   return [...new Set(problems)];

@@ -20,6 +20,10 @@ export function register(getSuite) {
       const data = await sessionOf(suite.cloud, 'fresh@vantor.test');
       const context = await suite.browser.newContext({ locale: 'en-US' });
       const main = await programWindow(context, suite.site.url, '/', { label: 'main', session: data.session });
+      const welcome = main.getByTestId('first-run-welcome');
+      await welcome.getByText('first analysis').waitFor();
+      await main.keyboard.press('Escape');
+      await welcome.waitFor({ state: 'detached' });
       await main.getByText('Start with your first session').waitFor();
       await main.getByRole('heading', { name: 'Add a client' }).waitFor();
 

@@ -1,6 +1,6 @@
 // The shell's address, home grouping, keyboard table and content search rules.
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { effectiveNav, parseQuery, toSection, withoutShellKeys, writeQuery, INITIAL_VIEW } from '@/features/workspace/lib/viewState';
+import { effectiveNav, parseQuery, shellHref, toSection, withoutShellKeys, writeQuery, INITIAL_VIEW } from '@/features/workspace/lib/viewState';
 import { groupByDay, monthFigures, sessionDay } from '@/features/workspace/lib/homeGroups';
 import { shortcutFor, shortcutLabel, type ShortcutContext } from '@/features/workspace/lib/shortcuts';
 import { decodeSnippet, queryLengthBucket, resultBucket, SearchAnalytics, SearchCache, searchContent } from '@/features/workspace/lib/search';
@@ -41,6 +41,16 @@ describe('view state in the address', () => {
     }
     expect(withoutShellKeys('?nav=schedule&tab=notes&settings=1')).toBe('?tab=notes');
     expect(toSection('helpCenter')).toBe('helpCenter');
+  });
+
+  it('links from other pages arrive as the same view or dialog', () => {
+    const arrive = (href: string) => parseQuery(new URLSearchParams(href.slice(href.indexOf('?'))));
+    expect(arrive(shellHref({ nav: 'insights' })).state.nav).toBe('insights');
+    expect(arrive(shellHref({ settings: 'permissions' })).state).toMatchObject({ view: 'settings', section: 'permissions' });
+    expect(arrive(shellHref({ addClient: 'Zoe & Co' })).addClient).toBe('Zoe & Co');
+    expect(arrive(shellHref({ addClient: '' })).addClient).toBe('');
+    expect(arrive(shellHref({ newFor: 'c1' }))).toMatchObject({ newFor: 'c1', state: { nav: 'schedule' } });
+    expect(arrive(shellHref({ upload: true })).upload).toBe(true);
   });
 
   it('shows the home view for schedule when the section is off', () => {

@@ -480,6 +480,15 @@ export class AccountStore {
     await this.load();
   }
 
+  /** Brings the example client back; the answer is its id. */
+  async restoreDemo(): Promise<{ data: string | null; error: boolean }> {
+    const r = await this.deps.client.rpc('restore_demo');
+    if (r.error || typeof r.data !== 'string') return { data: null, error: true };
+    await this.demoRestored(r.data);
+    this.deps.announce();
+    return { data: r.data, error: false };
+  }
+
   /** Rows to show while the first load runs. */
   reset() {
     this.loadSeq += 1;

@@ -29,6 +29,7 @@ import { HomeView } from './HomeView';
 import { ArchivedClients } from './ArchivedClients';
 import { Palette } from './Palette';
 import { RecordingGate, type MissingKind } from './RecordingGate';
+import { FirstRunWelcome } from './FirstRunWelcome';
 
 export interface WorkspaceProps {
   strings: Strings;
@@ -63,6 +64,8 @@ export function Workspace(props: WorkspaceProps) {
   const [archiveAsk, setArchiveAsk] = useState<ClientView | null>(null);
   const [addOpen, setAddOpen] = useState(false);
   const [modHeld, setModHeld] = useState(false);
+  const [welcomeDismissed, setWelcomeDismissed] = useState(false);
+  const [recordAfterCreate, setRecordAfterCreate] = useState(false);
   const searchRef = useRef<HTMLButtonElement>(null);
   const lastQuery = useRef<string | null>(null);
   const scheduleEnabled = profile?.schedule_section_enabled === true;
@@ -146,8 +149,8 @@ export function Workspace(props: WorkspaceProps) {
     showToast({ key: retry ? `screen-toast-${Date.now()}` : 'screen-toast', message, color: 'critical', durationMs: TOAST_MS, actions: retry ? [{ label: strings.main.clients.retry, onClick: retry }] : undefined });
 
   // Recording entry: the permission gate first, then the start and the active session page.
-  const startFor = async (clientId: string) => {
-    const c = clients.find((x) => x.id === clientId);
+  const startFor = async (clientId: string, known?: Pick<ClientView, 'id' | 'displayName' | 'isDemo' | 'avatarSrc'>) => {
+    const c = clients.find((x) => x.id === clientId) ?? known;
     if (!c) return;
     const missing = await missingPermission();
     if (missing) {
@@ -246,6 +249,15 @@ export function Workspace(props: WorkspaceProps) {
   const t = strings.main;
   const mode = useColorMode();
   const canRecord = desktop;
+  const firstRun = !account.loading && account.loadedOnce && real.length === 0 && account.sessions.length === 0;
+  const showWelcome = scheduleEnabled && firstRun && !welcomeDismissed && view.view === 'sessions';
+  const approach = typeof profile?.default_method === 'string' && profile.default_method !== 'other' ? (strings.methodologyNames as Record<string, string>)[profile.default_method] ?? null : null;
+  const restoreExample = async () => {
+    const { data, error } = await store.restoreDemo();
+    if (error || !data) return critical(t.welcome.exampleFailed);
+    setWelcomeDismissed(true);
+    openClient(data);
+  };
 
   let content: ReactNode;
   if (view.view === 'settings') {
@@ -396,13 +408,26 @@ export function Workspace(props: WorkspaceProps) {
       <ClientDialog
         strings={strings}
         open={dialog !== null}
-        onClose={() => setDialog(null)}
+        onClose={() => {
+          setDialog(null);
+          setRecordAfterCreate(false);
+        }}
+        submitLabel={recordAfterCreate ? t.welcome.startRecording : undefined}
         active={clients}
         archived={archived}
         editing={dialog?.editing ?? null}
         initialName={dialog?.name}
         countryCode={typeof profile?.country_code === 'string' ? profile.country_code : null}
-        onCreate={(input) => store.createClient(input, { surface: 'dialog' })}
+        onCreate={async (input) => {
+          if (!recordAfterCreate) return store.createClient(input, { surface: 'dialog' });
+          const r = await store.createClient(input, { surface: 'welcome', stay: true });
+          if (r.ok && r.clientId) {
+            setWelcomeDismissed(true);
+            setRecordAfterCreate(false);
+            void startFor(r.clientId, { id: r.clientId, displayName: input.displayName, isDemo: false });
+          }
+          return r;
+        }}
         onUpdate={(id, input) => store.updateClient(id, input)}
         onOpenExisting={openClient}
         onRestore={(id) => {
@@ -410,6 +435,27 @@ export function Workspace(props: WorkspaceProps) {
           if (c) void restore(c);
         }}
       />
+      {showWelcome ? (
+        <FirstRunWelcome
+          strings={strings}
+          approach={approach}
+          canRecord={canRecord}
+          onUpload={
+            props.uploadOverlay
+              ? () => {
+                  exclusive('upload');
+                  setUploadOpen(true);
+                }
+              : null
+          }
+          onRecord={() => {
+            setRecordAfterCreate(true);
+            openAdd('');
+          }}
+          onExample={locale === 'en' || locale === 'ru' ? () => void restoreExample() : null}
+          onDismiss={() => setWelcomeDismissed(true)}
+        />
+      ) : null}
       {props.uploadOverlay?.({ open: uploadOpen, onClose: () => setUploadOpen(false), clients: real })}
       <RecordingGate
         strings={strings}

@@ -75,3 +75,25 @@ export function withoutShellKeys(search: string): string {
 export function effectiveNav(nav: Nav, scheduleEnabled: boolean): Nav {
   return nav === 'schedule' && !scheduleEnabled ? 'sessions' : nav;
 }
+
+export type ShellTarget =
+  | { nav: Nav }
+  | { settings: SettingsSection }
+  | { addClient: string }
+  | { newFor: string }
+  | { upload: true };
+
+/** The address of the main window that opens a view, a settings section or one of its dialogs. */
+export function shellHref(target: ShellTarget): string {
+  const q = new URLSearchParams();
+  if ('nav' in target) q.set('nav', target.nav);
+  else if ('settings' in target) {
+    q.set('settings', '1');
+    q.set('section', target.settings);
+  } else if ('addClient' in target) q.set('addClient', target.addClient || '1');
+  else if ('newFor' in target) {
+    q.set('nav', 'schedule');
+    q.set('newFor', target.newFor);
+  } else q.set('upload', '1');
+  return `/?${q.toString()}`;
+}

@@ -239,6 +239,21 @@ export const main = {
     sessionDeleted: "Session deleted.",
     sessionDeleteFailed: "Could not delete the session. Try again.",
   },
+  welcome: {
+    headingStart: "Let's create your",
+    headingMark: "first analysis",
+    body: "Your analysis will be ready in a few minutes.",
+    bodyApproach: (approach: string) => `Your analysis in the “${approach}” approach will be ready in a few minutes.`,
+    uploadTitle: "Upload a recording",
+    uploadBody: "If the session is already recorded. You can drop the file here.",
+    recordTitle: "Record now",
+    recordBody: "Records both you and the client: Zoom, Meet or in person.",
+    startRecording: "Start recording",
+    exampleTitle: "Open the example",
+    exampleBody: "A sample client with a finished summary.",
+    exampleFailed: "Couldn't restore the example. Please try again.",
+    close: "Close",
+  },
 };
 
 export type MainStrings = typeof main;
