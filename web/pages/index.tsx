@@ -34,7 +34,7 @@ import { trimPath } from '@/lib/routes';
 import { clearProfileSnapshot, readProfileSnapshot, selectScreen, useAccount, useAccountState, useProfileLoad, writeProfileSnapshot } from '@/features/account';
 import { logRecordingRecovery } from '@/features/recording';
 import { Workspace } from '@/features/workspace';
-import { OnboardingWizard, STARTED_KEY } from '@/features/onboarding';
+import { OnboardingWizard, PermissionRegate, STARTED_KEY } from '@/features/onboarding';
 import { readLocal } from '@/lib/storage';
 import { invokeQuiet } from '@/desktop';
 import { Button } from '@/ui/Button';
@@ -272,15 +272,17 @@ export default function HomePage() {
   } else if (screen === 'shell' && store && account) {
     const name = typeof shownProfile?.display_name === 'string' && shownProfile.display_name ? shownProfile.display_name : (session.status === 'in' ? (session.session.user.email ?? '') : '');
     content = (
-      <Workspace
-        strings={strings}
-        locale={locale}
-        store={store}
-        account={account}
-        profile={shownProfile}
-        therapistName={name}
-        onSignOut={() => void signOut(client, strings, { userId })}
-      />
+      <PermissionRegate strings={strings}>
+        <Workspace
+          strings={strings}
+          locale={locale}
+          store={store}
+          account={account}
+          profile={shownProfile}
+          therapistName={name}
+          onSignOut={() => void signOut(client, strings, { userId })}
+        />
+      </PermissionRegate>
     );
   } else if ((screen === 'onboarding' || screen === 'onboarding-resume') && session.status === 'in') {
     const u = session.session.user;

@@ -255,4 +255,10 @@ export const main: MainStrings = {
     exampleFailed: "Das Beispiel konnte nicht wiederhergestellt werden. Bitte versuch es noch einmal.",
     close: "Schließen",
   },
+  permissionRegate: {
+    title: "Der Mikrofonzugriff ist aus",
+    body: "Ohne ihn kann Vantor deine Stimme nicht aufnehmen. Klienten und Zusammenfassungen lassen sich weiter öffnen.",
+    fix: "Beheben",
+    later: "Später",
+  },
 };

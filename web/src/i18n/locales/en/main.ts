@@ -254,6 +254,12 @@ export const main = {
     exampleFailed: "Couldn't restore the example. Please try again.",
     close: "Close",
   },
+  permissionRegate: {
+    title: "Microphone access is off",
+    body: "Vantor can't record your voice without it. Clients and summaries still open.",
+    fix: "Fix",
+    later: "Later",
+  },
 };
 
 export type MainStrings = typeof main;

@@ -255,4 +255,10 @@ export const main: MainStrings = {
     exampleFailed: "No se pudo restaurar el ejemplo. Inténtalo de nuevo.",
     close: "Cerrar",
   },
+  permissionRegate: {
+    title: "El acceso al micrófono está desactivado",
+    body: "Sin él, Vantor no puede grabar tu voz. Los clientes y los resúmenes siguen abriéndose.",
+    fix: "Arreglar",
+    later: "Más tarde",
+  },
 };

@@ -255,4 +255,10 @@ export const main: MainStrings = {
     exampleFailed: "Impossible de restaurer l'exemple. Veuillez réessayer.",
     close: "Fermer",
   },
+  permissionRegate: {
+    title: "L'accès au micro est désactivé",
+    body: "Sans lui, Vantor ne peut pas enregistrer votre voix. Les clients et les résumés restent accessibles.",
+    fix: "Corriger",
+    later: "Plus tard",
+  },
 };

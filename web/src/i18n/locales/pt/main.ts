@@ -255,4 +255,10 @@ export const main: MainStrings = {
     exampleFailed: "Não foi possível restaurar o exemplo. Tente novamente.",
     close: "Fechar",
   },
+  permissionRegate: {
+    title: "O acesso ao microfone está desligado",
+    body: "Sem ele, o Vantor não consegue gravar a sua voz. Os clientes e os resumos continuam a abrir.",
+    fix: "Corrigir",
+    later: "Mais tarde",
+  },
 };
