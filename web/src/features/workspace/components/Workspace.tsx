@@ -13,6 +13,7 @@ import { showToast } from '@/lib/toast';
 import { applyTheme, storeTheme, syncDesktopTheme, useColorMode, type Theme } from '@/lib/theme';
 import { cn } from '@/lib/classNames';
 import { isDesktopShell, isMainWindow } from '@/desktop';
+import { PAGE_MENU_EVENT, type MenuAction } from '@/desktop/menu';
 import { track } from '@/analytics';
 import type { Strings } from '@/i18n';
 import type { AccountState, AccountStore, ClientView } from '@/features/account';
@@ -203,6 +204,19 @@ export function Workspace(props: WorkspaceProps) {
     const r = await store.createClient({ displayName: name }, { surface: 'sidebar_inline', stay: true });
     return r.ok ? { status: 'created' } : { status: 'error', message: r.message };
   };
+
+  // App menu: settings open at the account; a revealed window starts without the welcome.
+  useEffect(() => {
+    const onAction = (e: Event) => {
+      const a = (e as CustomEvent<MenuAction>).detail;
+      if (a.action === 'open_settings') goSettings('account');
+      if (a.action === 'main_revealed') setWelcomeDismissed(true);
+    };
+    window.addEventListener(PAGE_MENU_EVENT, onAction);
+    return () => window.removeEventListener(PAGE_MENU_EVENT, onAction);
+    // goSettings only sets state.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, []);
 
   // The keyboard layer of the window.
   const overlayOpen = paletteOpen || dialog !== null || uploadOpen || gate !== null || archiveAsk !== null;
