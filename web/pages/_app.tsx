@@ -2,6 +2,7 @@ import type { AppProps } from 'next/app';
 import { lazy, Suspense } from 'react';
 import Head from 'next/head';
 import '@/styles/globals.css';
+import '@/styles/clientPage.css';
 import '@/styles/main-window.css';
 import { LightShell } from '@/shell/LightShell';
 import { FixedShell } from '@/shell/FixedShell';

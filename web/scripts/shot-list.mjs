@@ -56,6 +56,20 @@ export const SHOTS = [
   { route: '/vaxo-chat/', state: 'initial', window: 'vaxo-chat', size: SMALL, signedIn: true, ready: testId('page') },
   { route: '/sessions/[id]/', state: 'initial', window: 'main', size: MAIN, signedIn: true, ready: testId('page') },
   { route: '/clients/[id]/', state: 'initial', window: 'main', size: MAIN, signedIn: true, ready: testId('page') },
+  // --- client page: the seeded client's four tabs, opened by in-app navigation as the app does.
+  ...['sessions', 'overview', 'tests', 'files'].map((tab) => ({
+    route: '/clients/[id]/',
+    state: `client-${tab}`,
+    window: 'main',
+    size: MAIN,
+    signedIn: true,
+    ready: async ({ page }) => {
+      await page.waitForFunction(() => !!window.next?.router);
+      await page.evaluate((url) => window.next.router.push(url), `/clients/client-1?tab=${tab}`);
+      await page.locator('[data-testid="client-page"][data-status="ready"]').waitFor();
+      await page.getByTestId({ sessions: 'client-sessions', overview: 'portrait', tests: 'client-tests', files: 'client-files' }[tab]).waitFor();
+    },
+  })),
   { route: '/create/', state: 'initial', window: 'main', size: MAIN, ready: testId('page') },
   { route: '/parsing/', state: 'initial', window: 'main', size: MAIN, ready: testId('page') },
   { route: '/admin/', state: 'initial', window: 'main', size: MAIN, signedIn: true, ready: testId('page') },

@@ -1,4 +1,5 @@
 // Tables the pages of this build use, their unique keys, and the seed account with its data.
+import { CLIENT_PAGE_SCHEMA, fillClientFile, seedClientPage } from './clientPage.mjs';
 
 export const SCHEMA = {
   therapists: { unique: [['user_id']] },
@@ -20,8 +21,9 @@ export const SCHEMA = {
   booking_links: { unique: [['token']] },
   client_agreement_headings: { unique: [] },
   client_feedback_invites: { unique: [['therapist_id', 'client_id']] },
-  // Main window: client contacts, the countries list and note templates.
-  client_contacts: { unique: [] },
+  ...CLIENT_PAGE_SCHEMA,
+  client_files: { unique: [], fill: fillClientFile },
+  // Main window: the shared countries list and note templates.
   countries: { unique: [['code']], shared: true },
   note_templates: { unique: [] },
 };
@@ -46,19 +48,21 @@ export function seedInto({ tables, makeUser, storage, seedState }) {
   demo.password = 'demo-password';
   tables.seed('therapists', demo.id, [{ id: 'therapist-demo', user_id: demo.id, full_name: 'Demo Therapist', locale: 'en' }]);
   tables.seed('clients', demo.id, [
-    { id: 'client-1', therapist_id: demo.id, name: 'Velna (example)', display_name: 'Velna', is_demo: true, client_order_position: 1, archived_at: null, created_at: '2026-11-01T09:00:00Z' },
-    { id: 'client-2', therapist_id: demo.id, name: 'Anna K.', display_name: 'Anna K.', is_demo: false, client_order_position: 0, archived_at: null, created_at: '2026-11-02T09:00:00Z' },
+    { id: 'client-1', therapist_id: demo.id, name: 'Velna (example)', display_name: 'Velna K.', manual_pattern_notes: 'Prefers evening sessions.', methodology_id: 'method-cbt', client_order_position: 1, archived_at: null, created_at: '2026-11-20T09:00:00Z' },
+    { id: 'client-2', therapist_id: demo.id, name: 'Anna K.', display_name: 'Anna K.', is_demo: false, client_order_position: 0, archived_at: null, created_at: '2026-11-21T09:00:00Z' },
   ]);
   tables.seed('sessions', demo.id, [
-    { id: '0f8fad5b-d9cb-469f-a165-70867728950e', therapist_id: 'therapist-demo', client_id: 'client-1', started_at: '2026-12-01T10:00:00Z' },
+    { id: '0f8fad5b-d9cb-469f-a165-70867728950e', therapist_id: 'therapist-demo', client_id: 'client-1', started_at: '2026-12-01T10:00:00Z', session_date: '2026-12-01', status: 'ready', ai_title: 'First meeting', created_at: '2026-12-01T10:00:00Z' },
     { id: '5b1c6f3e-2a7d-4e0f-9c41-7d2e8a6b3f10', therapist_id: demo.id, client_id: 'client-2', status: 'ready', session_date: '2026-12-03', created_at: '2026-12-03T15:30:00Z', duration_seconds: 3000 },
   ]);
+  seedClientPage(tables, demo.id);
   tables.seed('transcripts', demo.id, [
     { id: 'transcript-anna-1', therapist_id: demo.id, session_id: '5b1c6f3e-2a7d-4e0f-9c41-7d2e8a6b3f10', body: 'We talked about the lighthouse dream and the fear of open water.' },
   ]);
-  tables.seed('therapist_profiles', demo.id, [
-    { id: demo.id, display_name: 'Demo Therapist', country_code: 'PT', default_method: 'cbt', schedule_section_enabled: true, site_section_enabled: false, client_sort_mode: 'manual', username: null, avatar_path: null, avatar_updated_at: null },
-  ]);
+  // The main window reads these columns of the seed therapist's profile.
+  Object.assign(tables.table('therapist_profiles').find((r) => r.id === demo.id), {
+    display_name: 'Demo Therapist', country_code: 'PT', schedule_section_enabled: true, site_section_enabled: false, client_sort_mode: 'manual', username: null, avatar_updated_at: null,
+  });
   tables.seed('countries', null, COUNTRIES);
   // A therapist with a profile and nothing else yet (the first run), and an account without a profile.
   const fresh = makeUser('fresh@vantor.test', { full_name: 'Fresh Therapist' });

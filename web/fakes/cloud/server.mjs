@@ -14,6 +14,7 @@ import { Tables, TableError } from './tables.mjs';
 import { SCHEMA, VIEWS, seedInto } from './seed.mjs';
 import { openStore } from './store.mjs';
 import { flacSeconds, standInResults } from './standIn.mjs';
+import { clientPageFunctions } from './clientPage.mjs';
 
 export { FAKE_ANON_KEY };
 
@@ -364,7 +365,12 @@ export async function startFakeCloud(options = {}) {
   }
 
   // --- server functions -------------------------------------------------------------------------
+  const clientPage = clientPageFunctions({ tables, storage, now: () => now(), keep: () => keep(), fileStepMs: options.fileStepMs });
+  const { finalizeClientFile: _f, routeClientFile: _r, ...clientPageNamed } = clientPage;
+  void _f;
+  void _r;
   const functions = {
+    ...clientPageNamed,
     async send_magic_link(body) {
       const email = String(body.email ?? '').trim().toLowerCase();
       if (!/^[^\s@]+@[^\s@]+\.[^\s@]+$/.test(email)) return [400, { error: 'invalid_email', message: 'Invalid email.' }];
@@ -433,6 +439,7 @@ export async function startFakeCloud(options = {}) {
       }];
     },
     async finalize_upload(body, user) {
+      if (body.client_file_id) return clientPage.finalizeClientFile(body, user);
       if (!user) return [401, { error: 'unauthorized', message: 'Sign in first.' }];
       const row = tables.visible('sessions', user.id).find((r) => r.id === body.session_id);
       if (!row) return [404, { error: 'session_not_found', message: 'No such session.' }];
@@ -445,6 +452,7 @@ export async function startFakeCloud(options = {}) {
       return [200, { ok: true }];
     },
     async source_processing_router(body, user) {
+      if (body.client_file_id) return clientPage.routeClientFile(body, user);
       if (!user) return [401, { error: 'unauthorized', message: 'Sign in first.' }];
       const row = tables.visible('sessions', user.id).find((r) => r.id === body.session_id);
       return row ? [200, { ok: true }] : [404, { error: 'session_not_found', message: 'No such session.' }];

@@ -158,6 +158,7 @@ export class Tables {
     const inserted = [];
     for (const raw of list) {
       const row = { id: this.newId(name), created_at: new Date().toISOString(), ...(spec.defaults?.() ?? {}), ...raw, __owner: uid };
+      spec.fill?.(row, uid);
       const clash = this.findUniqueClash(name, row, upsert ? params.get('on_conflict') : null);
       if (clash && upsert) {
         Object.assign(clash, raw);

@@ -1,5 +1,17 @@
+import { useCallback } from 'react';
+import { useRouter } from 'next/router';
 import { PageFrame } from '@/components/PageFrame';
+import { ClientPage } from '@/features/clients';
+import { getSupabaseClient } from '@/cloud/client';
 
 export default function Page() {
-  return <PageFrame route="/clients/[id]" />;
+  const router = useRouter();
+  const id = router.isReady && typeof router.query.id === 'string' ? router.query.id : null;
+  const navigate = useCallback((url: string) => void router.push(url), [router]);
+  const replace = useCallback((url: string) => void router.replace(url, undefined, { shallow: true }), [router]);
+  return (
+    <PageFrame route="/clients/[id]" testId="page">
+      <ClientPage cloud={getSupabaseClient} clientId={id} query={router.query} navigate={navigate} replace={replace} />
+    </PageFrame>
+  );
 }

@@ -43,14 +43,17 @@ export function findLeftovers(text, locale, dicts) {
     if (new RegExp(`(^|[^\\w])${bad.replace(/[[\]]/g, '\\$&')}($|[^\\w])`).test(shown)) problems.push(`value ${bad}`);
   }
   if (locale !== 'en') {
+    const hits = [];
     for (const [key, english] of en) {
       const translated = own.get(key);
       const phrase = words(english);
       // Short words ("OK", "Email") are often the same in both; a phrase is not.
       if (translated === undefined || words(translated) === phrase || phrase.includes(PROBE) || !/\s/.test(phrase) || phrase.length < 12) continue;
-      // A phrase that only begins a longer word ("Upload recording" in "Upload recordings") is another text.
-      const at = new RegExp(`(^|[^\\p{L}])${phrase.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}($|[^\\p{L}])`, 'u');
-      if (at.test(shown)) problems.push(`untranslated ${key}: "${phrase}"`);
+      if (shown.includes(phrase)) hits.push([key, phrase]);
+    }
+    // A phrase seen only inside a longer untranslated one is that one's problem, not its own.
+    for (const [key, phrase] of hits) {
+      if (!hits.some(([, other]) => other !== phrase && other.includes(phrase))) problems.push(`untranslated ${key}: "${phrase}"`);
     }
   }
   return [...new Set(problems)];

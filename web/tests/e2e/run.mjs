@@ -384,7 +384,7 @@ describe('UI kit', () => {
     await main.getByText('Summaries for therapists').waitFor();
     await main.waitForFunction(() => window.__VANTOR_FAKE__.listenerCount('vantor-menu-action') > 0);
     await main.evaluate(() => window.__VANTOR_FAKE__.programEmit('vantor-menu-action', { action: 'about' }, 'main'));
-    const dialog = main.getByRole('dialog', { name: 'Vantor (Windows)' });
+    const dialog = main.getByRole('dialog', { name: 'Vantor (Linux)' });
     await dialog.waitFor();
     for (let i = 0; i < 5; i += 1) {
       await main.keyboard.press(i % 2 ? 'Shift+Tab' : 'Tab');

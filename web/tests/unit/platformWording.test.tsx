@@ -46,4 +46,12 @@ describe('platform wording', () => {
     render(<AboutDialog strings={getStrings('en')} onClose={() => undefined} />);
     expect((await screen.findByRole('heading', { name: title })).textContent).toBe(title);
   });
+
+  it('the about dialog names no platform before the program has said which it is', async () => {
+    const { control } = fakeDesktop();
+    control.patchState({ platform: 'linux' });
+    render(<AboutDialog strings={getStrings('en')} onClose={() => undefined} />);
+    expect(screen.getByRole('heading').textContent).toBe('Vantor');
+    await screen.findByRole('heading', { name: 'Vantor (Linux)' });
+  });
 });

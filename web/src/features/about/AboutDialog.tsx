@@ -33,8 +33,18 @@ export function AboutDialog({ strings, onClose }: { strings: Strings; onClose: (
     void loadOsPlugin().then((os) => os?.platform().then(setReported, () => undefined));
   }, []);
   const branch = platformBranch(reported);
+  // Inside the program the platform's name waits for the program's answer: a Linux user must not
+  // first read another platform's name.
   const title =
-    branch === 'web' ? a.webTitle : branch === 'macos' ? a.titleMac : reported === 'linux' ? a.titleLinux : a.title;
+    branch === 'web'
+      ? a.webTitle
+      : reported === null
+        ? strings.brand.name
+        : branch === 'macos'
+          ? a.titleMac
+          : reported === 'linux'
+            ? a.titleLinux
+            : a.title;
   return (
     <Dialog open onOpenChange={(open) => !open && onClose()}>
       <DialogContent data-testid="about-dialog" aria-describedby={undefined}>

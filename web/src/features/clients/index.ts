@@ -3,3 +3,6 @@ export { createClientQuick, fetchPickerClients, signAvatars, AVATAR_BUCKET } fro
 export type { PickerClient } from './api/pickerClients';
 export { CLIENTS_CHANGED_APP_EVENT, CLIENTS_EMITTED_EVENT, announceClientsChanged, missingPermission } from './lib/clientsChanged';
 export { PickerListStore } from './lib/pickerStore';
+export { ClientPage } from './components/ClientPage';
+export { loadClientListsWithContacts, contactRowsFromForm } from './api/pageData';
+export { prefetchClientPageData, warmClientPagesData, clientPageCache } from './lib/pageState';
