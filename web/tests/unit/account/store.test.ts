@@ -64,7 +64,7 @@ describe('account store', () => {
     const { store } = await fresh();
     await store.load();
     const st = store.get();
-    expect(st.clients.map((c) => c.display_name)).toEqual(expect.arrayContaining(['Anna K.', 'Velna']));
+    expect(st.clients.map((c) => c.display_name)).toEqual(expect.arrayContaining(['Anna K.', 'Velna K.']));
     expect(st.countries.map((c) => c.code)).toEqual(['DE', 'PT', 'RU', 'US']);
     expect(st.sessions.some((x) => x.clientId === 'client-2' && x.sessionDate === '2026-12-03')).toBe(true);
     expect(st.notice).toBeNull();
