@@ -39,7 +39,8 @@ export function layerZones(features = FEATURES) {
 }
 
 export default tseslint.config(
-  { ignores: ['node_modules/**', 'out/**', '.next/**', '.e2e-out/**', 'next-env.d.ts', 'test-results/**'] },
+  // public/ffmpeg: FFmpeg's core, copied in from node_modules by the page build.
+  { ignores: ['node_modules/**', 'out/**', '.next/**', '.e2e-out/**', 'next-env.d.ts', 'test-results/**', 'public/ffmpeg/**'] },
   js.configs.recommended,
   ...tseslint.configs.recommended,
   {

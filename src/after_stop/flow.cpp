@@ -73,6 +73,20 @@ void feed_after_stop_event(shell::App& app, const Event& event) {
   step_locked(app, f, lock, event);
 }
 
+bool feed_after_stop_stopped(shell::App& app, std::optional<std::string> family, bool upload) {
+  auto& f = flow(app);
+  std::unique_lock lock(f.mu);
+  const SessionFlags s = f.session;
+  ev::Stopped e{std::nullopt, upload, false, false};
+  if (s.enabled) {
+    e.family = std::move(family);
+    e.ask_client = !upload && s.ask_client;
+    e.reflect = s.reflect && s.stopped_here;
+  }
+  step_locked(app, f, lock, e);
+  return s.enabled;
+}
+
 void after_stop_recording_started(shell::App& app) {
   auto& f = flow(app);
   std::unique_lock lock(f.mu);

@@ -40,6 +40,10 @@ uint64_t after_stop_now(shell::App& app);
 
 // Steps the flow with one event; stores, logs and publishes only a changed state.
 void feed_after_stop_event(shell::App& app, const Event& event);
+// A recording stopped: Stopped built from the session flags read in the same hold of the lock
+// as the step, so a report or a new recording between the two cannot mix flag sets. Answers
+// whether the flow was enabled.
+bool feed_after_stop_stopped(shell::App& app, std::optional<std::string> family, bool upload);
 // A recording started: default flags become the session's, then Begin.
 void after_stop_recording_started(shell::App& app);
 void ensure_after_stop_worker(shell::App& app);

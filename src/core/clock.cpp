@@ -60,6 +60,7 @@ void FakeClock::sleep_for(std::chrono::milliseconds d) const {
   cv_.notify_all();
   cv_.wait(lock, [&] { return offset_ >= wake || !blocking_; });
   --sleeping_;
+  cv_.notify_all();
 }
 
 void FakeClock::advance(std::chrono::milliseconds d) {
@@ -77,6 +78,11 @@ void FakeClock::set_blocking_sleep(bool on) {
 void FakeClock::wait_for_sleep_count(size_t n) const {
   std::unique_lock lock(mu_);
   cv_.wait(lock, [&] { return sleep_count_ >= n; });
+}
+
+void FakeClock::wait_for_sleeping(size_t n) const {
+  std::unique_lock lock(mu_);
+  cv_.wait(lock, [&] { return sleeping_ == n; });
 }
 
 void FakeClock::set_unix_ms(int64_t ms) {

@@ -52,6 +52,9 @@ class FakeClock final : public Clock {
   // Blocks until sleep_for has been entered n times in all (blocking mode steps a loop:
   // wait for sleep k, advance, wait for sleep k+1, ...).
   void wait_for_sleep_count(size_t n) const;
+  // Blocks until exactly n threads are held in sleep_for (blocking mode), so a test knows that
+  // a sleeper the last advance() woke has left its sleep.
+  void wait_for_sleeping(size_t n) const;
   // Total of every sleep_for so far.
   std::chrono::milliseconds slept() const;
   // The most threads that were ever held in sleep_for at the same time (blocking mode), so a

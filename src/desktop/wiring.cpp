@@ -2,6 +2,7 @@
 
 #include "after_stop/flow.hpp"
 #include "drafts/operations.hpp"
+#include "meeting_detect/end_ask.hpp"
 #include "perf_telemetry/perf_flags.hpp"
 #include "postpass/durations.hpp"
 #include "postpass_job/job.hpp"
@@ -54,13 +55,8 @@ void wire_modules(shell::App& app) {
   h.after_stop_phase_is_live = [&app] {
     return after_stop::current_state(app).phase == after_stop::Phase::Live;
   };
-  h.after_stop_config = [&app] {
-    auto s = after_stop::session_flags(app);
-    return recording::AfterStopConfigView{s.enabled, s.ask_client, s.reflect, s.stopped_here};
-  };
   h.after_stop_stopped = [](shell::App& a, const recording::StoppedEvent& e) {
-    after_stop::feed_after_stop_event(
-        a, after_stop::ev::Stopped{e.family, e.upload, e.ask_client, e.reflect});
+    return after_stop::feed_after_stop_stopped(a, e.family, e.upload);
   };
   h.after_stop_ended = [](shell::App& a) {
     after_stop::feed_after_stop_event(a, after_stop::ev::Ended{});
@@ -73,6 +69,9 @@ void wire_modules(shell::App& app) {
   };
   h.refresh_widget_after_capture = widget::refresh_widget_window;
   h.set_tray_capture_active = tray::set_tray_capture_active;
+  h.note_capture_level = [](shell::App& a, uint8_t channel, float level) {
+    meeting_detect::note_capture_level(a, channel, level);
+  };
 }
 
 }  // namespace vantor::desktop

@@ -164,9 +164,9 @@ bool keep_draft_on_disk(const std::vector<std::string>& families, const Draft& d
   return std::find(families.begin(), families.end(), *family) != families.end();
 }
 
-void purge_phantoms(DraftsStore& store, const std::filesystem::path& folder) {
+void purge_phantoms(DraftsStore& store, const std::filesystem::path& folder,
+                    std::vector<std::string> families) {
   auto guard = store.lock();
-  std::vector<std::string> families;
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
   while (dirent* e = ::readdir(dir)) {

@@ -43,7 +43,9 @@ Result<uint32_t> note_postpass_rerun(DraftsStore& store, std::string_view family
 bool keep_draft_on_disk(const std::vector<std::string>& families, const Draft& draft);
 
 // "purge_phantoms": drops drafts whose recording files are gone from `folder`.
-void purge_phantoms(DraftsStore& store, const std::filesystem::path& folder);
+// `families` start the set of families on disk (live work whose files may not exist yet).
+void purge_phantoms(DraftsStore& store, const std::filesystem::path& folder,
+                    std::vector<std::string> families = {});
 
 // "mark_recovery_failure": the attempt number after counting this failure.
 uint32_t mark_recovery_failure(DraftsStore& store, std::string_view family,

@@ -1,5 +1,5 @@
-#include "core/text.hpp"
 #include "postpass_job/job.hpp"
+#include "core/text.hpp"
 
 #include <pthread.h>
 
@@ -84,6 +84,8 @@ uint64_t postpass_in_flight() {
 }
 
 void spawn_postpass(shell::App& app, PostpassJob job, RunnerDeps deps) {
+  if (auto family = recording::recording_family(job.path))
+    recording::note_session_family(app, *family);
   auto body = [&app, job = std::move(job), deps = std::move(deps)] {
     postpass_task(app, job, deps);
   };

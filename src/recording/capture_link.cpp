@@ -2,9 +2,13 @@
 
 namespace vantor::recording {
 
-void register_capture_link(shell::App& app) { app.states().emplace<CaptureLink>(); }
+void register_capture_link(shell::App& app) {
+  app.states().emplace<CaptureLink>();
+}
 
-CaptureLink& capture_link(shell::App& app) { return app.states().get<CaptureLink>(); }
+CaptureLink& capture_link(shell::App& app) {
+  return app.states().get<CaptureLink>();
+}
 
 Result<WriteOutcome> write_capture_stdin(shell::App& app, const std::string& bytes) {
   auto st = app.states().try_get<RecordingState>();
@@ -29,6 +33,17 @@ bool is_recording(shell::App& app) {
   auto st = app.states().try_get<RecordingState>();
   if (!st) return false;
   return st->with([](RecordingSlot& s) { return s.kind == RecordingSlot::Kind::Running; });
+}
+
+void note_session_family(shell::App& app, const std::string& family) {
+  if (auto link = app.states().try_get<CaptureLink>())
+    link->session_families.with([&](std::set<std::string>& s) { s.insert(family); });
+}
+
+bool is_session_family(shell::App& app, const std::string& family) {
+  auto link = app.states().try_get<CaptureLink>();
+  return link && link->session_families.with(
+                     [&](const std::set<std::string>& s) { return s.count(family) > 0; });
 }
 
 std::optional<bool> pending_exit_flag(shell::App& app) {
@@ -64,7 +79,9 @@ void emit_recording_client(shell::App& app, const OptClient& client) {
 void reset_recording_clock(shell::App& app, double started_at_ms) {
   auto st = app.states().try_get<RecordingClockState>();
   if (!st) return;
-  st->with([&](std::optional<RecordingClock>& c) { c = RecordingClock{started_at_ms, false, {}, 0}; });
+  st->with([&](std::optional<RecordingClock>& c) {
+    c = RecordingClock{started_at_ms, false, {}, 0};
+  });
 }
 
 shell::Json clock_json(const std::optional<RecordingClock>& c) {

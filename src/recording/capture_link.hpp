@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ struct CaptureLink {
   std::atomic<bool> stop_requested_while_starting{false};
   RecordingHooks hooks;
   LevelForwarding levels;
+  // Families this process recorded or post-processed: their files are live work, not leftovers
+  // of an earlier run, so start-up recovery leaves them alone.
+  Locked<std::set<std::string>> session_families;
 };
 
 // Registers the recording states the program needs beyond the start-up eight.
@@ -43,6 +47,8 @@ struct WriteOutcome {
 // Sends bytes to the helper's stdin under the slot lock (see the slot's rules).
 Result<WriteOutcome> write_capture_stdin(shell::App& app, const std::string& bytes);
 bool is_recording(shell::App& app);
+void note_session_family(shell::App& app, const std::string& family);
+bool is_session_family(shell::App& app, const std::string& family);
 std::optional<bool> pending_exit_flag(shell::App& app);
 OptClient current_recording_client(shell::App& app);
 void emit_recording_client(shell::App& app, const OptClient& client);

@@ -9,12 +9,16 @@
 namespace vantor::recording {
 namespace {
 
-void start_watchdog(shell::App& app, std::chrono::seconds delay) {
+void start_watchdog(shell::App& app, std::shared_ptr<PendingExitState> flag,
+                    std::chrono::seconds delay) {
   auto clock = app.clock();
+  const uint64_t deferral = flag->deferrals.fetch_add(1) + 1;
   // A pool thread of its own (the pool grows), so the wait never holds other work back.
-  if (!app.pool().spawn([&app, clock, delay] {
+  if (!app.pool().spawn([&app, flag, clock, delay, deferral] {
         clock->sleep_for(delay);
-        app.request_exit(0);
+        // Only while its own hold lasts: a hold that ended (the work finished and asked for
+        // the exit) or was followed by another one is not this watchdog's to end.
+        if (flag->pending.load() && flag->deferrals.load() == deferral) app.request_exit(0);
       })) {
     std::fprintf(stderr, "failed to spawn thread\n");
     std::abort();
@@ -41,7 +45,7 @@ void on_run_event(shell::App& app, shell::RunEvent& event) {
   if (!recording && !restart && !pending && in_flight > 0 && flag) {
     if (!flag->pending.exchange(true)) {
       publish_finalizing(app);
-      start_watchdog(app, kPostpassExitWatchdog);
+      start_watchdog(app, flag, kPostpassExitWatchdog);
       event.prevent_exit();
       return;
     }
@@ -49,7 +53,7 @@ void on_run_event(shell::App& app, shell::RunEvent& event) {
   if (recording && flag && !flag->pending.exchange(true)) {
     publish_finalizing(app);
     (void)write_capture_stdin(app, "stop\n");
-    start_watchdog(app, kRecordingExitWatchdog);
+    start_watchdog(app, flag, kRecordingExitWatchdog);
     // A restart cannot be held back; the stop word still went out.
     if (!restart) event.prevent_exit();
   }

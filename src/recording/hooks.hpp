@@ -17,17 +17,9 @@
 
 namespace vantor::recording {
 
-struct AfterStopConfigView {
-  bool enabled = false;
-  bool ask_client = false;
-  bool reflect = false;
-  bool stopped_here = false;
-};
-
+// A recording's end as the listener saw it; the flow adds its own session flags.
 struct StoppedEvent {
   bool upload = false;
-  bool ask_client = false;
-  bool reflect = false;
   std::optional<std::string> family;
 };
 
@@ -41,9 +33,9 @@ struct RecordingHooks {
   // After-stop flow.
   std::function<bool()> after_stop_reflecting = [] { return false; };
   std::function<bool()> after_stop_phase_is_live = [] { return false; };
-  std::function<AfterStopConfigView()> after_stop_config = [] { return AfterStopConfigView{}; };
-  std::function<void(shell::App&, const StoppedEvent&)> after_stop_stopped =
-      [](shell::App&, const StoppedEvent&) {};
+  // Feeds the stop; answers whether the flow was enabled.
+  std::function<bool(shell::App&, const StoppedEvent&)> after_stop_stopped =
+      [](shell::App&, const StoppedEvent&) { return false; };
   std::function<void(shell::App&)> after_stop_ended = [](shell::App&) {};
   std::function<void(shell::App&)> after_stop_recording_started = [](shell::App&) {};
 
@@ -52,8 +44,8 @@ struct RecordingHooks {
       [](shell::App&, const std::string&, const OptClient&) {};
   std::function<void(shell::App&, const std::string& family, const std::string& path,
                      const OptClient&, DraftStatus)>
-      advance_draft = [](shell::App&, const std::string&, const std::string&, const OptClient&,
-                         DraftStatus) {};
+      advance_draft =
+          [](shell::App&, const std::string&, const std::string&, const OptClient&, DraftStatus) {};
 
   // Post-pass and recovery.
   std::function<void(shell::App&, const std::string& path, const OptClient&)> spawn_postpass =

@@ -15,7 +15,9 @@
 namespace vantor::recording {
 namespace {
 
-bool starts_with(const std::string& s, std::string_view p) { return s.rfind(p, 0) == 0; }
+bool starts_with(const std::string& s, std::string_view p) {
+  return s.rfind(p, 0) == 0;
+}
 
 class Listener {
  public:
@@ -60,24 +62,16 @@ void Listener::line(const std::string& l) {
   if (l.size() >= 14 && starts_with(l, "STATUS stopped")) {
     stopped_seen_ = true;
     hooks.set_tray_capture_active(app_, false);
-    bool has_client = current_recording_client(app_).has_value();
-    auto cfg = hooks.after_stop_config();
-    StoppedEvent ev;
-    ev.upload = has_client;
-    if (cfg.enabled) {
-      ev.ask_client = !has_client && cfg.ask_client;
-      ev.reflect = cfg.reflect && cfg.stopped_here;
-      ev.family = family_;
-    }
-    hooks.after_stop_stopped(app_, ev);
-    if (!cfg.enabled) hooks.refresh_widget_after_capture(app_);
+    StoppedEvent ev{current_recording_client(app_).has_value(), family_};
+    if (!hooks.after_stop_stopped(app_, ev)) hooks.refresh_widget_after_capture(app_);
   }
   if (starts_with(l, "STATUS stopped ")) {
     std::string path = l.substr(15);
     auto f = recording_family(path);
     if (postpass_) {
-      if (f) hooks.advance_draft(app_, *f, path, current_recording_client(app_),
-                                 DraftStatus::Processing);
+      if (f)
+        hooks.advance_draft(app_, *f, path, current_recording_client(app_),
+                            DraftStatus::Processing);
       publish_capture_status(app_, "STATUS processing " + path, family_);
       postpass_started_ = true;
       hooks.spawn_postpass(app_, path, current_recording_client(app_));
@@ -127,8 +121,8 @@ std::vector<std::string> Listener::visible_labels() {
   auto now = app_.clock()->now();
   {
     std::lock_guard lock(lv.cache_mu);
-    if (lv.cache_filled && (now < *lv.cache_filled ||
-                            now - *lv.cache_filled < std::chrono::milliseconds(500)))
+    if (lv.cache_filled &&
+        (now < *lv.cache_filled || now - *lv.cache_filled < std::chrono::milliseconds(500)))
       return lv.cache_labels;
   }
   std::vector<std::string> labels;
@@ -162,7 +156,8 @@ void Listener::terminated(std::optional<int> code) {
   const auto& hooks = link_.hooks;
   app_.states().get<RecordingState>().with([](RecordingSlot& s) { s = RecordingSlot{}; });
   app_.states().get<RecordingClientState>().with([](OptClient& c) { c.reset(); });
-  app_.states().get<RecordingClockState>().with([](std::optional<RecordingClock>& c) { c.reset(); });
+  app_.states().get<RecordingClockState>().with(
+      [](std::optional<RecordingClock>& c) { c.reset(); });
   hooks.set_tray_capture_active(app_, false);
   bool was_live = hooks.after_stop_phase_is_live();
   hooks.after_stop_ended(app_);

@@ -75,6 +75,7 @@ Result<std::string> start_recording_session(shell::App& app, const std::optional
   auto choice = choose_mode(mode, hooks.perf_flag("vantor-perf-postpass-fused"));
   auto path = (dir / ("recording-" + std::to_string(started) + "." + choice.extension)).string();
   auto family = recording_family(path);
+  if (family) note_session_family(app, *family);
   std::vector<std::string> args{"--out", path};
   args.insert(args.end(), choice.options.begin(), choice.options.end());
   // 7-8. The helper beside the program.
@@ -110,8 +111,9 @@ Result<std::string> start_recording_session(shell::App& app, const std::optional
   // 17. The listener owns the helper's output from here on.
   auto events = spawned->events;
   bool postpass = choice.postpass;
-  if (!app.pool().spawn(
-          [&app, events, family, postpass] { run_capture_listener(app, events, family, postpass); })) {
+  if (!app.pool().spawn([&app, events, family, postpass] {
+        run_capture_listener(app, events, family, postpass);
+      })) {
     std::fprintf(stderr, "failed to spawn thread\n");
     std::abort();
   }
@@ -129,8 +131,9 @@ Result<shell::Reply> start_recording(shell::CommandCall& c) {
   } else {
     auto done = std::make_shared<std::promise<Result<std::string>>>();
     auto f = done->get_future();
-    if (!app.run_on_main(
-            [&app, mode, client, done] { done->set_value(start_recording_session(app, mode, client)); }))
+    if (!app.run_on_main([&app, mode, client, done] {
+          done->set_value(start_recording_session(app, mode, client));
+        }))
       return error("the event loop is not running");
     try {
       out = f.get();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +47,9 @@ struct RecordingClockState : Locked<std::optional<RecordingClock>> {};
 struct RecordingClientState : Locked<std::optional<RecordingClient>> {};
 struct PendingExitState {
   std::atomic<bool> pending{false};
+  // Counts deferrals; a watchdog acts only for the deferral that armed it, so one left from an
+  // earlier hold cannot cut the work a later hold waits for.
+  std::atomic<uint64_t> deferrals{0};
 };
 struct ThemeState : Locked<bool> {};  // dark
 

@@ -1,5 +1,5 @@
-#include "core/text.hpp"
 #include "recovery/recovery_scan.hpp"
+#include "core/text.hpp"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -80,6 +80,8 @@ void finalize_leftover_tracks(shell::App& app, const fs::path& folder) {
   for (const auto& stem : stems) {
     fs::path out = folder / (stem + ".wav");
     auto family = recording::recording_family(out.string());
+    // The tracks of a recording this process is making are still being written.
+    if (family && recording::is_session_family(app, *family)) continue;
     const std::string shown = family.value_or("unknown");
     struct stat st {};
     if (family && ::stat(out.c_str(), &st) == 0) {
@@ -135,6 +137,8 @@ void settle_raw_recordings(shell::App& app, const fs::path& folder) {
   for (const auto& n : *names) {
     if (!is_raw_recording(n)) continue;
     const std::string family = n.substr(0, n.size() - 4);
+    // A post-pass of this process may be running on it: that one is not interrupted.
+    if (recording::is_session_family(app, family)) continue;
     const fs::path raw = folder / n;
     const std::string raw_text = text::utf8_lossy(raw.native());
     const float d = duration_of(raw);
@@ -186,7 +190,8 @@ void run_recovery_scan(shell::App& app) {
   drop_abandoned_imports(*folder);
   settle_raw_recordings(app, *folder);
   auto store = drafts::DraftsStore::for_app(app);
-  drafts::purge_phantoms(store, *folder);
+  auto live = recording::capture_link(app).session_families.snapshot();
+  drafts::purge_phantoms(store, *folder, {live.begin(), live.end()});
 }
 
 void spawn_recovery_scan(shell::App& app) {

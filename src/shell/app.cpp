@@ -201,7 +201,7 @@ bool App::has_plugin_command(const std::string& key) const {
 Result<DialogAnswer> App::do_show_dialog(const DialogRequest&) {
   return error(unsupported("plugin:dialog"));
 }
-Status App::do_notify(const std::string&, const std::string&) {
+Status App::do_notify(const std::string&, const std::string&, const Json&) {
   return error(unsupported("plugin:notification|notify"));
 }
 Status App::do_toggle_devtools(const std::string&) {

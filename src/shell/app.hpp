@@ -207,9 +207,10 @@ class App {
   // --- desktop services the plugin commands use ---
   // Blocking; call from the pool.
   Result<DialogAnswer> show_dialog(const DialogRequest& request) { return do_show_dialog(request); }
-  // Any thread; a desktop notification.
-  Status notify(const std::string& title, const std::string& body) {
-    return do_notify(title, body);
+  // Any thread; a desktop notification. A click on it reaches the pages as the event
+  // "notification://action-performed" with {"extra": extra}.
+  Status notify(const std::string& title, const std::string& body, const Json& extra = nullptr) {
+    return do_notify(title, body, extra);
   }
   // Main thread.
   Status toggle_devtools(const std::string& label) { return do_toggle_devtools(label); }
@@ -265,7 +266,7 @@ class App {
   virtual Result<std::optional<std::filesystem::path>> do_pick_folder(const std::string& title) = 0;
   // Services a backend may lack: they answer "unsupported" unless overridden.
   virtual Result<DialogAnswer> do_show_dialog(const DialogRequest& request);
-  virtual Status do_notify(const std::string& title, const std::string& body);
+  virtual Status do_notify(const std::string& title, const std::string& body, const Json& extra);
   virtual Status do_toggle_devtools(const std::string& label);
 
   // Whether an IPC caller is one of ours: top frame, our origin, a window we know.

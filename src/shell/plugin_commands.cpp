@@ -565,10 +565,15 @@ void register_notification_commands(App& app) {
     auto title = str_arg(o, "title");
     if (!title) return resp.reject("invalid args `title`");
     std::string body = str_arg(o, "body").value_or("");
-    on_pool(a, resp, [&a, t = *title, body]() { return status_json(a.notify(t, body)); });
+    Json extra = o.contains("extra") && o["extra"].is_object() ? o["extra"] : Json(nullptr);
+    on_pool(a, resp,
+            [&a, t = *title, body, extra]() { return status_json(a.notify(t, body, extra)); });
   };
   app.add_plugin_command("plugin:notification|notify", show);
   app.add_plugin_command("plugin:notification|show", show);
+  // Clicks always come back as "notification://action-performed"; there is nothing to set up.
+  app.add_plugin_command("plugin:notification|register_listener",
+                         [](App&, const InvokeRequest&, Responder resp) { resp.resolve(nullptr); });
   for (const char* name : {"is_permission_granted"})
     app.add_plugin_command(std::string("plugin:notification|") + name,
                            [](App&, const InvokeRequest&, Responder resp) { resp.resolve(true); });

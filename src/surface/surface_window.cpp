@@ -14,6 +14,11 @@ shell::WindowOptions surface_window(std::string label, std::string url, std::str
   o.always_on_top = true;
   o.skip_taskbar = true;
   o.resizable = false;
+  // The window manager's close and minimize (Alt+F4 mid-recording) must not take a surface
+  // away; the program closes them itself.
+  o.minimizable = false;
+  o.closable = false;
+  o.accepts_first_click = true;
   o.visible = visible;
   o.focus = focus;
   o.visible_on_all_workspaces = true;

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "core/log.hpp"
+#include "recording/listener.hpp"
 #include "shell/headless/headless_app.hpp"
 #include "tests/support/program.hpp"
 #include "widget/generation.hpp"
@@ -53,6 +54,71 @@ TEST(AfterStopFlow, DisabledStopHidesAndLogs) {
   // Nothing changes: nothing is published, rev stays.
   feed_after_stop_event(*p.app, ev::Dismiss{});
   EXPECT_EQ(p.published().size(), 2u);
+}
+
+TEST(AfterStopFlow, AStopTakesItsShapeFromTheSessionFlags) {
+  struct Case {
+    SessionFlags flags;
+    bool upload;
+    const char* phase;
+    bool reflect;
+    bool family;
+  } cases[] = {
+      {{false, true, true, true}, false, "hidden", false, false},
+      {{true, false, false, false}, false, "savedLocal", false, true},
+      {{true, true, false, false}, false, "askClient", false, true},
+      {{true, true, false, false}, true, "saving", false, true},
+      {{true, false, true, false}, true, "saving", false, true},
+      {{true, false, true, true}, true, "saving", true, true},
+  };
+  for (const auto& c : cases) {
+    Program p;
+    p.clock->set_blocking_sleep(true);
+    after_stop_recording_started(*p.app);
+    {
+      std::lock_guard lock(flow(*p.app).mu);
+      flow(*p.app).session = c.flags;
+    }
+    EXPECT_EQ(feed_after_stop_stopped(*p.app, "recording-4", c.upload), c.flags.enabled);
+    auto last = p.published().back();
+    EXPECT_EQ(last["phase"], c.phase) << c.phase;
+    EXPECT_EQ(last["reflect"], c.reflect) << c.phase;
+    EXPECT_EQ(last["family"].is_string(), c.family) << c.phase;
+  }
+}
+
+// The capture listener's stop races with changes of the session flags: the stop must be decided
+// on the flags its own step sees, or a stop read as enabled but stepped after a disable opens the
+// client question on a flow that is off.
+TEST(AfterStopFlow, AStopIsDecidedOnTheFlagsOfItsOwnStep) {
+  Program p;
+  auto& f = flow(*p.app);
+  std::atomic<bool> done{false};
+  std::thread flipper([&] {
+    while (!done) {
+      {
+        std::lock_guard lock(f.mu);
+        f.session.enabled = !f.session.enabled;
+        f.session.ask_client = true;
+        f.state.phase = Phase::Live;
+      }
+      std::this_thread::yield();
+    }
+  });
+  for (int batch = 0; batch < 60; ++batch) {
+    auto lines = std::make_shared<platform::ChildEvents>();
+    for (int i = 0; i < 500; ++i)
+      lines->push({platform::ChildEvent::Kind::Stdout, "STATUS stopped", std::nullopt});
+    lines->close();
+    recording::run_capture_listener(*p.app, lines, "recording-1", false);
+  }
+  done = true;
+  flipper.join();
+  auto logs = p.logs->messages("vantor::capture");
+  auto count = [&](const std::string& m) { return std::count(logs.begin(), logs.end(), m); };
+  EXPECT_GT(count("after_stop phase=AskClient enabled=true"), 0);
+  EXPECT_GT(count("after_stop phase=Hidden enabled=false"), 0);
+  EXPECT_EQ(count("after_stop phase=AskClient enabled=false"), 0);
 }
 
 TEST(AfterStopFlow, TickBeforeTimeoutPublishesNothingTheExpiringTickOnce) {

@@ -3,8 +3,16 @@
 // default sink whose monitor is the system audio.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "child_process.hpp"
@@ -54,7 +62,141 @@ bool level_above(const std::string& line, const std::string& word, double min) {
   return line.rfind(word + " ", 0) == 0 && std::stod(line.substr(word.size() + 1)) >= min;
 }
 
+int unix_socket() {
+  return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+}
+
+sockaddr_un unix_address(const std::string& path) {
+  sockaddr_un a{};
+  a.sun_family = AF_UNIX;
+  std::strncpy(a.sun_path, path.c_str(), sizeof a.sun_path - 1);
+  return a;
+}
+
+// An audio server that is still starting: it takes connections and says nothing until it comes
+// up; from then on each new connection is passed through to the real server. Connections taken
+// while it was down stay silent.
+class StartingServer {
+ public:
+  StartingServer(std::string path, std::string real) : path_(std::move(path)), real_(real) {
+    listen_ = unix_socket();
+    auto a = unix_address(path_);
+    if (::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listen_, 16))
+      std::abort();
+    if (::pipe2(wake_, O_CLOEXEC) != 0) std::abort();
+    loop_ = std::thread([this] { run(); });
+  }
+  ~StartingServer() {
+    (void)::write(wake_[1], "x", 1);
+    loop_.join();
+    for (int fd : held_) ::close(fd);
+    for (auto [a, b] : pairs_) ::close(a), ::close(b);
+    ::close(listen_);
+    ::close(wake_[0]);
+    ::close(wake_[1]);
+  }
+  void come_up() { up_ = true; }
+  int connections() const { return accepted_.load(); }
+
+ private:
+  void run() {
+    std::vector<char> buf(1 << 16);
+    for (;;) {
+      std::vector<pollfd> fds{{wake_[0], POLLIN, 0}, {listen_, POLLIN, 0}};
+      for (auto [a, b] : pairs_) fds.push_back({a, POLLIN, 0}), fds.push_back({b, POLLIN, 0});
+      if (::poll(fds.data(), fds.size(), -1) < 0) continue;
+      if (fds[0].revents) return;
+      if (fds[1].revents & POLLIN) accept_one();
+      std::vector<std::pair<int, int>> kept;
+      for (size_t i = 0; i < pairs_.size(); ++i) {
+        auto [a, b] = pairs_[i];
+        bool open = pass(fds[2 + 2 * i], a, b, buf) && pass(fds[3 + 2 * i], b, a, buf);
+        if (open) {
+          kept.emplace_back(a, b);
+        } else {
+          ::close(a);
+          ::close(b);
+        }
+      }
+      pairs_ = std::move(kept);
+    }
+  }
+  void accept_one() {
+    int c = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (c < 0) return;
+    ++accepted_;
+    if (!up_) {
+      held_.push_back(c);
+      return;
+    }
+    int s = unix_socket();
+    auto a = unix_address(real_);
+    if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+      ::close(s);
+      ::close(c);
+      return;
+    }
+    pairs_.emplace_back(c, s);
+  }
+  // Copies what `from` has to `to`; false when either side is gone.
+  static bool pass(const pollfd& p, int from, int to, std::vector<char>& buf) {
+    if (!p.revents) return true;
+    ssize_t n = ::read(from, buf.data(), buf.size());
+    if (n <= 0) return false;
+    for (ssize_t done = 0; done < n;) {
+      ssize_t w = ::send(to, buf.data() + done, static_cast<size_t>(n - done), MSG_NOSIGNAL);
+      if (w <= 0) return false;
+      done += w;
+    }
+    return true;
+  }
+
+  std::string path_, real_;
+  int listen_ = -1;
+  int wake_[2] = {-1, -1};
+  std::atomic<bool> up_{false};
+  std::atomic<int> accepted_{0};
+  std::vector<int> held_;
+  std::vector<std::pair<int, int>> pairs_;
+  std::thread loop_;
+};
+
 }  // namespace
+
+// The helper starts before the audio server answers: the system track cannot open within the
+// start limit, yet the recording starts, says so, and picks the system audio up once the server
+// answers.
+TEST(PulseAudioCapture, SystemAudioFromAServerThatAnswersLate) {
+  TempDir dir;
+  const std::string real = std::string(std::getenv("PULSE_SERVER")).substr(5);  // "unix:..."
+  StartingServer server(dir / "starting.sock", real);
+  write_tone(dir / "speakers.wav", 2, 1000, 0.4, 60);
+  ChildProcess speakers("/usr/bin/paplay", {dir / "speakers.wav"});
+  const std::string out = dir / "recording-6.wav";
+  // The stand-in passes bytes only, no descriptors: no shared memory through it.
+  {
+    std::ofstream conf(dir / "client.conf");
+    conf << "autospawn = no\nenable-shm = no\nenable-memfd = no\n";
+  }
+  ChildProcess helper(kHelper, {"--out", out, "--system-only"},
+                      {{"PULSE_SERVER", "unix:" + (dir / "starting.sock")},
+                       {"PULSE_CLIENTCONFIG", dir / "client.conf"}});
+  ASSERT_TRUE(helper.wait_line([](auto& l) { return l.rfind("STATUS recording ", 0) == 0; }));
+  EXPECT_TRUE(
+      helper.wait_stderr("[vantor-capture] system audio unavailable at start; retrying\n"));
+  // Still trying while the server says nothing.
+  const int tried = server.connections();
+  const auto limit = std::chrono::steady_clock::now() + ChildProcess::kSafetyLimit;
+  while (server.connections() <= tried + 1 && std::chrono::steady_clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_GT(server.connections(), tried + 1);
+  server.come_up();
+  ASSERT_TRUE(helper.wait_line([](auto& l) { return level_above(l, "SYSLEVEL", 0.2); }));
+  helper.send("stop\n");
+  EXPECT_EQ(helper.wait_exit(), 0);
+  EXPECT_EQ(helper.status_lines().back(), "STATUS stopped " + out);
+  EXPECT_GT(rms_after_onset(StereoWav::load(out).right), 0.1);
+}
 
 TEST(PulseAudioCapture, MicLeftSystemRightAndADefaultSinkSwitch) {
   TempDir dir;

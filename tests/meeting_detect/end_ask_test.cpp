@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.hpp"
+#include "recording/listener.hpp"
 #include "recording/states.hpp"
 
 namespace {
@@ -45,6 +46,19 @@ struct EndAsk : Program {
       if (since_eval >= 1500) {
         eval();
       }
+    }
+  }
+  // Time passes as above with one line of the capture helper per step, read by the program's
+  // own capture listener.
+  void run_lines(int64_t ms, const std::string& line) {
+    for (int64_t t = 0; t < ms; t += 100) {
+      clock->advance(milliseconds(100));
+      auto events = std::make_shared<vantor::platform::ChildEvents>();
+      events->push({vantor::platform::ChildEvent::Kind::Stdout, line, std::nullopt});
+      events->close();
+      vantor::recording::run_capture_listener(*app, events, "recording-1", false);
+      since_eval += 100;
+      if (since_eval >= 1500) eval();
     }
   }
   // A conversation: a run of 20 counted readings on the microphone.
@@ -164,6 +178,21 @@ TEST(RecordingEndAsk, SilenceAfterAConversationAndItsWithdrawal) {
   p.run(300, 1);
   p.eval();
   EXPECT_EQ(p.events(), std::vector<Json>{nullptr});
+}
+
+// The helper's level lines reach the question through the program's own wiring.
+TEST(RecordingEndAsk, LevelLinesOfEitherTrackLeadToTheSilenceQuestion) {
+  for (const std::string word : {"LEVEL", "SYSLEVEL"}) {
+    EndAsk p;
+    p.start(p.start_ms);
+    p.at(0);
+    p.eval();
+    p.run_lines(2'500, word + " 0.050");
+    p.run_lines(179'000, word + " 0.000");
+    EXPECT_TRUE(p.events().empty()) << word;
+    p.run_lines(1'500, word + " 0.000");
+    EXPECT_EQ(p.events(), std::vector<Json>{simple("silence")}) << word;
+  }
 }
 
 TEST(RecordingEndAsk, AnswerMutesSilenceAndSnoozesTime) {

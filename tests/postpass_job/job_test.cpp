@@ -14,6 +14,8 @@
 #include "postpass/durations.hpp"
 #include "postpass_job/job.hpp"
 #include "recording/capture_link.hpp"
+#include "recording/exit_deferral.hpp"
+#include "recovery/recovery_scan.hpp"
 #include "shell/headless/headless_app.hpp"
 #include "tests/support/program.hpp"
 
@@ -295,5 +297,92 @@ TEST_P(PendingQuit, ExactlyOneExitOnceTheLastCountedJobIsDone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OneOrTwoJobs, PendingQuit, ::testing::Values(1, 2));
+
+// A quit held back for two counted jobs is held again for the second when the first ends; the
+// watchdog armed by the first hold must not end the program under the second.
+TEST(PendingQuit, TheFirstHoldsWatchdogDoesNotCutTheSecondHold) {
+  Program p;
+  p.flags["vantor-perf-postpass"] = true;
+  p.clock->set_blocking_sleep(true);
+  std::mutex mu;
+  std::vector<uint64_t> in_flight_at_exit;
+  p.app->start_loop_thread([&](shell::App& a, shell::RunEvent& ev) {
+    recording::on_run_event(a, ev);
+    if (ev.kind != shell::RunEvent::Kind::Exit) return;
+    std::lock_guard l(mu);
+    in_flight_at_exit.push_back(postpass_job::postpass_in_flight());
+  });
+  Gates gates;
+  Strings raws;
+  for (int i = 0; i < 2; ++i) {
+    raws.push_back((p.recordings / ("recording-" + std::to_string(i + 1) + ".wav")).string());
+    fixtures::write_stereo16(raws.back(), 48000, {1, 2}, {3, 4});
+    postpass_job::spawn_postpass(*p.app, {raws.back(), std::nullopt}, gates.deps());
+  }
+  gates.wait_started(2);
+
+  p.app->request_exit(0);
+  p.clock->wait_for_sleep_count(1);  // the first hold's watchdog
+  p.clock->advance(std::chrono::seconds(1));
+  gates.release(raws[0]);
+  p.clock->wait_for_sleep_count(2);  // held again, with a watchdog of its own
+  p.clock->advance(recording::kPostpassExitWatchdog - std::chrono::seconds(1));
+  p.clock->wait_for_sleeping(1);  // the first watchdog's time is up; the second sleeps on
+  for (int i = 0; i < 200 && !p.app->quit_code(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(p.app->quit_code()) << "the second job was cut";
+
+  gates.release(raws[1]);
+  while (!p.app->quit_code()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  p.clock->set_blocking_sleep(false);
+  p.app->pool().wait_idle();
+  p.app->stop_loop_thread();
+  std::lock_guard l(mu);
+  ASSERT_FALSE(in_flight_at_exit.empty());
+  EXPECT_EQ(in_flight_at_exit.front(), 0u);
+  for (const auto& d : p.store().snapshot()) EXPECT_EQ(d.status, drafts::DraftStatus::Ready);
+}
+
+// Start-up recovery runs beside the session's first recordings: a post-pass of this process
+// that is still running is live work, not an interrupted one to clean up and run again.
+TEST(PostpassJob, RecoveryLeavesAPostpassOfThisSessionAlone) {
+  Program p;
+  p.flags["vantor-perf-postpass"] = true;
+  std::mutex mu;
+  Strings reruns;
+  recording::capture_link(*p.app).hooks.spawn_postpass = [&](shell::App&, const std::string& path,
+                                                             const recording::OptClient&) {
+    std::lock_guard l(mu);
+    reruns.push_back(path);
+  };
+  const std::string earlier = p.processing_draft("recording-2.wav", {"c", "C", ""});
+  fixtures::write_stereo16(earlier, 48000, {1, 2}, {3, 4});
+  const std::string live = p.processing_draft("recording-3.wav", {"c", "C", ""});
+  fixtures::write_stereo16(live, 48000, {1, 2}, {3, 4});
+  Gates gates;
+  postpass_job::spawn_postpass(*p.app, {live, std::nullopt}, gates.deps());
+  gates.wait_started(1);
+  const fs::path partial = p.recordings / "recording-3-aec3.wav";
+  fixtures::write_stereo16(partial.string(), 48000, {1, 2}, {3, 4});
+
+  recovery::run_recovery_scan(*p.app);
+  {
+    std::lock_guard l(mu);
+    EXPECT_EQ(reruns, Strings{earlier}) << "only the earlier run's post-pass is re-run";
+  }
+  EXPECT_TRUE(fs::exists(partial));
+  for (const auto& d : p.store().snapshot()) {
+    if (d.path != live) continue;
+    EXPECT_EQ(d.status, drafts::DraftStatus::Processing);
+    EXPECT_EQ(d.recovery_attempts, 0u);
+  }
+  gates.release(live);
+  p.app->pool().wait_idle();
+  for (const auto& d : p.store().snapshot()) {
+    if (d.path == live) {
+      EXPECT_EQ(d.status, drafts::DraftStatus::Ready);
+    }
+  }
+}
 
 }  // namespace

@@ -44,6 +44,7 @@ struct Program : HeadlessProgram {
   HookLog hooks;
   std::map<std::string, bool> flags;
   std::optional<std::string> finalize_answer;
+  bool flow_enabled = false;  // the after-stop flow's answer to a stop
 
   explicit Program(const std::string& script = "")
       : HeadlessProgram({.build = with_sidecar(FAKE_CAPTURE), .memory_log = true}) {
@@ -86,8 +87,8 @@ struct Program : HeadlessProgram {
     h.after_stop_recording_started = [this](shell::App&) { hooks.add("after_stop_started"); };
     h.after_stop_stopped = [this](shell::App&, const recording::StoppedEvent& e) {
       hooks.add(std::string("after_stop_stopped upload=") + (e.upload ? "1" : "0") +
-                " ask=" + (e.ask_client ? "1" : "0") + " reflect=" + (e.reflect ? "1" : "0") +
                 " family=" + e.family.value_or("-"));
+      return flow_enabled;
     };
     h.after_stop_ended = [this](shell::App&) { hooks.add("after_stop_ended"); };
     h.note_capture_level = [this](shell::App&, uint8_t ch, float v) {

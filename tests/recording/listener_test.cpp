@@ -1,6 +1,6 @@
+#include "recording/listener.hpp"
 #include "fixture.hpp"
 #include "recording/exit_deferral.hpp"
-#include "recording/listener.hpp"
 
 using namespace vantor;
 using namespace vantor::testing;
@@ -39,9 +39,15 @@ void feed(Program& p, std::vector<ChildEvent> events, std::optional<std::string>
   recording::run_capture_listener(*p.app, q, std::move(family), postpass);
 }
 
-ChildEvent out(std::string l) { return {ChildEvent::Kind::Stdout, std::move(l), std::nullopt}; }
-ChildEvent err(std::string l) { return {ChildEvent::Kind::Stderr, std::move(l), std::nullopt}; }
-ChildEvent term(std::optional<int> c) { return {ChildEvent::Kind::Terminated, {}, c}; }
+ChildEvent out(std::string l) {
+  return {ChildEvent::Kind::Stdout, std::move(l), std::nullopt};
+}
+ChildEvent err(std::string l) {
+  return {ChildEvent::Kind::Stderr, std::move(l), std::nullopt};
+}
+ChildEvent term(std::optional<int> c) {
+  return {ChildEvent::Kind::Terminated, {}, c};
+}
 
 std::vector<Json> levels(Program& p, const std::string& label = "main") {
   std::vector<Json> v;
@@ -92,11 +98,10 @@ TEST(CaptureListener, IdleSurfacesSendsOnlyToVisibleWindows) {
 TEST(CaptureListener, RecordingAndStoppedInPostpassMode) {
   Program p;
   make_running(p);
-  p.app->states().get<recording::RecordingClientState>().with(
-      [](recording::OptClient& c) { c = recording::RecordingClient{"c1", "Ann", ""}; });
-  recording::capture_link(*p.app).hooks.after_stop_config = [] {
-    return recording::AfterStopConfigView{true, true, true, true};
-  };
+  p.app->states().get<recording::RecordingClientState>().with([](recording::OptClient& c) {
+    c = recording::RecordingClient{"c1", "Ann", ""};
+  });
+  p.flow_enabled = true;
   std::string path = "/r/recording-55.wav";
   feed(p, {out("STATUS recording 123"), out("STATUS stopped " + path)}, "recording-55", true);
   EXPECT_EQ(p.capture_lines(),
@@ -106,7 +111,7 @@ TEST(CaptureListener, RecordingAndStoppedInPostpassMode) {
       "tray true",
       "raise_widget",
       "tray false",
-      "after_stop_stopped upload=1 ask=0 reflect=1 family=recording-55",
+      "after_stop_stopped upload=1 family=recording-55",
       "advance_draft recording-55 " + path + " processing",
       "spawn_postpass " + path,
   };
@@ -124,7 +129,7 @@ TEST(CaptureListener, StoppedWithoutPostpassAndDisabledFlow) {
   EXPECT_EQ(p.capture_lines(),
             (std::vector<std::string>{"STATUS stopped " + path, "STATUS stopped"}));
   auto calls = p.hooks.snapshot();
-  EXPECT_TRUE(p.hooks.has("after_stop_stopped upload=0 ask=0 reflect=0 family=-"));
+  EXPECT_TRUE(p.hooks.has("after_stop_stopped upload=0 family=recording-9"));
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "advance_draft recording-9 " + path + " ready"),
             1);
   EXPECT_FALSE(p.hooks.has("spawn_postpass " + path));
@@ -146,8 +151,9 @@ TEST(CaptureListener, TerminationClearsTheRecording) {
   Program p;
   make_running(p);
   recording::reset_recording_clock(*p.app, 5);
-  p.app->states().get<recording::RecordingClientState>().with(
-      [](recording::OptClient& c) { c = recording::RecordingClient{"c", "l", "a"}; });
+  p.app->states().get<recording::RecordingClientState>().with([](recording::OptClient& c) {
+    c = recording::RecordingClient{"c", "l", "a"};
+  });
   recording::capture_link(*p.app).hooks.after_stop_phase_is_live = [] { return true; };
   feed(p, {out("STATUS stopped /r/recording-4.wav"), term(0)}, "recording-4", false);
   EXPECT_FALSE(recording::is_recording(*p.app));
@@ -201,8 +207,9 @@ TEST(CaptureListener, ExitCodeAfterStoppedEarlyIsNotFinalized) {
   make_running(p);
   feed(p, {out("ERROR stopped_early no audio"), term(2)}, "recording-2", false);
   auto logs = p.logs->messages("vantor::capture");
-  EXPECT_NE(std::find(logs.begin(), logs.end(), "sidecar_died code=2 family=recording-2 "
-                                                "finalize=failed"),
+  EXPECT_NE(std::find(logs.begin(), logs.end(),
+                      "sidecar_died code=2 family=recording-2 "
+                      "finalize=failed"),
             logs.end());
   for (const auto& e : p.capture_lines()) EXPECT_NE(e.rfind("STATUS stopped", 0), 0u) << e;
 }
@@ -217,6 +224,7 @@ TEST(ExitDeferral, RecordingStopsThenTheListenerExits) {
   });
   // The watchdog sleeps on the fake clock, so it fires at once: the exit then goes through.
   p.app->request_exit(0);
+  while (!p.app->quit_code()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   int code = p.app->stop_loop_thread();
   (void)code;
   EXPECT_EQ(child->written, "stop\n");

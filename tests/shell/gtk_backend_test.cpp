@@ -303,32 +303,63 @@ TEST(GtkBackend, WindowsReportTheirGeometryMonitorAndVisibility) {
 
 namespace {
 
-// A notification server of the test's own on the private session bus.
+// A notification server of the test's own on the private session bus, on a connection of its
+// own. It reads markup, and answers each notification with a click on it.
 struct FakeNotifications {
-  std::vector<std::pair<std::string, std::string>> shown;  // summary, body
+  struct Shown {
+    std::string summary, body;
+    std::vector<std::string> actions;
+  };
+  std::vector<Shown> shown;
+  GDBusConnection* bus = nullptr;
   guint owner = 0;
   guint object = 0;
   GDBusNodeInfo* node = nullptr;
+  bool click = false;
 
-  FakeNotifications() {
+  explicit FakeNotifications(bool click_each = false) : click(click_each) {
     node = g_dbus_node_info_new_for_xml(
         "<node><interface name='org.freedesktop.Notifications'><method name='Notify'>"
         "<arg type='s' direction='in'/><arg type='u' direction='in'/>"
         "<arg type='s' direction='in'/><arg type='s' direction='in'/>"
         "<arg type='s' direction='in'/><arg type='as' direction='in'/>"
         "<arg type='a{sv}' direction='in'/><arg type='i' direction='in'/>"
-        "<arg type='u' direction='out'/></method></interface></node>",
+        "<arg type='u' direction='out'/></method>"
+        "<method name='GetCapabilities'><arg type='as' direction='out'/></method>"
+        "<signal name='ActionInvoked'><arg type='u'/><arg type='s'/></signal>"
+        "</interface></node>",
         nullptr);
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    bus = g_dbus_connection_new_for_address_sync(
+        address,
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, nullptr);
+    g_free(address);
     static const GDBusInterfaceVTable vtable = {
-        [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+        [](GDBusConnection* c, const gchar*, const gchar*, const gchar*, const gchar* method,
            GVariant* params, GDBusMethodInvocation* inv, gpointer self) {
+          auto* me = static_cast<FakeNotifications*>(self);
+          if (std::string(method) == "GetCapabilities") {
+            const gchar* caps[] = {"body", "body-markup", "actions", nullptr};
+            g_dbus_method_invocation_return_value(inv, g_variant_new("(^as)", caps));
+            return;
+          }
           const gchar *app, *icon, *summary, *body;
+          const gchar** actions = nullptr;
           guint32 replaces;
-          g_variant_get(params, "(&su&s&s&s@as@a{sv}i)", &app, &replaces, &icon, &summary, &body,
-                        nullptr, nullptr, nullptr);
-          static_cast<FakeNotifications*>(self)->shown.emplace_back(summary, body);
-          g_dbus_method_invocation_return_value(inv, g_variant_new("(u)", 1u));
+          g_variant_get(params, "(&su&s&s&s^a&s@a{sv}i)", &app, &replaces, &icon, &summary, &body,
+                        &actions, nullptr, nullptr);
+          Shown s{summary, body, {}};
+          for (auto** a = actions; a && *a; ++a) s.actions.emplace_back(*a);
+          g_free(actions);
+          me->shown.push_back(s);
+          const guint32 id = 7;
+          g_dbus_method_invocation_return_value(inv, g_variant_new("(u)", id));
+          if (me->click)
+            g_dbus_connection_emit_signal(c, nullptr, "/org/freedesktop/Notifications",
+                                          "org.freedesktop.Notifications", "ActionInvoked",
+                                          g_variant_new("(us)", id, "default"), nullptr);
         },
         nullptr,
         nullptr,
@@ -345,10 +376,11 @@ struct FakeNotifications {
         nullptr, wait, nullptr);
     g_main_loop_run(wait);
     g_main_loop_unref(wait);
-    g_object_unref(bus);
   }
   ~FakeNotifications() {
     g_bus_unown_name(owner);
+    g_dbus_connection_unregister_object(bus, object);
+    g_object_unref(bus);
     g_dbus_node_info_unref(node);
   }
 };
@@ -368,6 +400,26 @@ TEST(GtkBackend, NotificationsGoToTheDesktopNotificationService) {
             }));
   EXPECT_EQ(result, "ok");
   ASSERT_EQ(server.shown.size(), 1u);
-  EXPECT_EQ(server.shown[0].first, "Note ready");
-  EXPECT_EQ(server.shown[0].second, "Session with A. is ready");
+  EXPECT_EQ(server.shown[0].summary, "Note ready");
+  EXPECT_EQ(server.shown[0].body, "Session with A. is ready");
+}
+
+// A click on a notification reaches the page with the notification's data; the body reaches a
+// service that reads markup as text.
+TEST(GtkBackend, AClickOnANotificationReachesThePageAsItsActionEvent) {
+  TempDir dir;
+  GtkHarness h(dir.path / "com.vantor.desktop");
+  FakeNotifications server(true);
+  Json clicked;
+  ASSERT_TRUE(
+      h.run([](App& a) { ASSERT_TRUE(a.create_window(page("main", "/?case=notify-click")).ok()); },
+            [&](App&, const Report& r) {
+              clicked = r.payload;
+              return true;
+            }));
+  EXPECT_EQ(clicked, (Json{{"clicked", {{"extra", {{"sessionId", "s-1"}}}}}}));
+  ASSERT_EQ(server.shown.size(), 1u);
+  EXPECT_EQ(server.shown[0].body, "Notes for A &amp; &lt;b&gt;B&lt;/b&gt;");
+  ASSERT_GE(server.shown[0].actions.size(), 2u);
+  EXPECT_EQ(server.shown[0].actions[0], "default");
 }

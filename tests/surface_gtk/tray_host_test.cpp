@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -401,6 +402,53 @@ TEST_F(TrayHost, EachRecordingBuildsAFreshWidgetAndItsStopClosesIt) {
   auto last = invoke("widget_generation");
   ASSERT_FALSE(last.is_error()) << last.error;
   EXPECT_EQ(last.json.get<uint64_t>(), generation);
+}
+
+// Mid-recording, the window manager's Alt+F4 leaves the widget open; a click on the widget,
+// which was shown without the focus, gives it the keyboard, so its client picker can be typed in.
+TEST_F(TrayHost, AltF4LeavesTheWidgetAndAClickGivesItTheKeyboard) {
+  auto started = invoke("start_recording", shell::Json{{"mode", "wav"}});
+  ASSERT_FALSE(started.is_error()) << started.error;
+  ASSERT_TRUE(eventually([] { return on_screen("widget"); })) << "no widget on the screen";
+  Window xid = on_main([] { return xid_of("widget"); }).value_or(0);
+  ASSERT_NE(xid, 0u);
+  ASSERT_TRUE(eventually([=] {
+    auto r = x_rect(xid);
+    return r && *r == shell::Rect{1280 - 232 - 4, 20, 232, 80};
+  }));
+  static std::atomic<int> keys{0};
+  keys = 0;
+  ASSERT_TRUE(on_main([] {
+                auto w = window("widget");
+                if (!w || !w->widget()) return false;
+                g_signal_connect(w->widget(), "key-press-event",
+                                 G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer) -> gboolean {
+                                   ++keys;
+                                   return FALSE;
+                                 }),
+                                 nullptr);
+                return true;
+              }).value_or(false));
+
+  click_at(1280 - 4 - 116, 20 + 40);
+  ASSERT_TRUE(eventually([] {
+    auto w = window("widget");
+    return w && w->state().ok() && w->state()->focused;
+  })) << "a click did not give the widget the focus";
+  ASSERT_EQ(run_tool({"xdotool", "type", "--delay", "50", "ann"}), 0);
+  EXPECT_TRUE(eventually([] { return keys.load() >= 3; }))
+      << "typed keys reached the widget " << keys.load() << " times";
+
+  ASSERT_EQ(run_tool({"xdotool", "key", "alt+F4"}), 0);
+  // The window manager acts at once on the key; give it ample time to have done so.
+  real_clock()->sleep_for(1500ms);
+  EXPECT_TRUE(on_main([=] { return on_screen("widget") && x_window_exists(xid); }).value_or(false))
+      << "Alt+F4 closed the widget";
+
+  auto stopped = invoke("stop_recording");
+  ASSERT_FALSE(stopped.is_error()) << stopped.error;
+  EXPECT_TRUE(eventually([=] { return !window("widget") && !x_window_exists(xid); }));
+  ASSERT_TRUE(eventually([] { return !recording::is_recording(*program->app); }));
 }
 
 }  // namespace

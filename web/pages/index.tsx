@@ -38,6 +38,7 @@ import { OnboardingWizard, PermissionRegate, STARTED_KEY } from '@/features/onbo
 import { readLocal } from '@/lib/storage';
 import { invokeQuiet } from '@/desktop';
 import { Button } from '@/ui/Button';
+import { ScheduleTab } from '@/features/schedule';
 
 export default function HomePage() {
   const router = useRouter();
@@ -281,6 +282,11 @@ export default function HomePage() {
           profile={shownProfile}
           therapistName={name}
           onSignOut={() => void signOut(client, strings, { userId })}
+          scheduleView={
+            session.status === 'in' ? (
+              <ScheduleTab strings={strings} locale={locale} client={client} userId={session.session.user.id} email={session.session.user.email ?? ''} />
+            ) : undefined
+          }
         />
       </PermissionRegate>
     );

@@ -7,6 +7,9 @@
 // signedIn     the seed account's session is in the program's store (see fakes/cloud/seed.mjs)
 // transparent  the window has no background of its own (the PNG keeps the transparency)
 // ready        async ({ page }) => void: brings the page into the state and waits until it shows it
+import { fakeCloudUrl } from '../tests/e2e/setup.mjs';
+import { SEED_EMAIL } from '../fakes/cloud/seed.mjs';
+
 export const MAIN = { width: 1200, height: 800 };
 const WIDGET = { width: 360, height: 160 };
 const SMALL = { width: 400, height: 520 };
@@ -25,6 +28,29 @@ const startRecording = async ({ page }) => {
   await page.getByTestId('widget-start-recording').click();
   await page.getByTestId('widget-time').waitFor();
   await page.evaluate(() => window.__VANTOR_FAKE__.programEmit('vantor-capture-level', 0.42));
+};
+
+// Audio import: the history import dialog, opened by its page event, with chosen files for step 2.
+const openHistoryImport = async ({ page }) => {
+  await page.waitForFunction(() => {
+    window.dispatchEvent(new window.Event('vantor:open-history-import'));
+    return !!document.querySelector('[data-testid="import-history-dialog"]');
+  }, null, { polling: 500 });
+};
+const historyGroups = async ({ page }) => {
+  await openHistoryImport({ page });
+  await page.evaluate(() => {
+    const day = 86_400_000;
+    const start = new Date('2026-11-30T18:00:00').getTime();
+    const dt = new window.DataTransfer();
+    const names = ['Anna Petrova.mp3', 'Anna Petrova 2.mp3', 'Mark.mp3', 'Call.wav'];
+    names.forEach((n, i) => dt.items.add(new window.File([new Uint8Array(1000 + i)], n, { type: n.endsWith('wav') ? 'audio/wav' : 'audio/mpeg', lastModified: start - i * 7 * day })));
+    const input = document.querySelector('[data-testid="import-files-input"]');
+    input.files = dt.files;
+    input.dispatchEvent(new window.Event('change', { bubbles: true }));
+  });
+  await page.getByRole('button', { name: /Next|Weiter|Далее/ }).click();
+  await page.getByTestId('import-group').first().waitFor();
 };
 
 export const SHOTS = [
@@ -103,4 +129,70 @@ export const SHOTS = [
     },
   },
   { route: '/?settings=1&section=archivedClients', state: 'archived', window: 'main', size: MAIN, signedIn: true, ready: testId('archived-clients') },
+  // Schedule: a sample week seeded into the account, then each view and the two main dialogs.
+  ...['agenda', 'week', 'month'].map((view) => ({ route: '/?nav=schedule', state: `schedule-${view}`, window: 'main', size: MAIN, signedIn: true, ready: scheduleIn(view) })),
+  { route: '/?nav=schedule', state: 'schedule-editor', window: 'main', size: MAIN, signedIn: true, ready: scheduleThen('w', 'new-appointment', 'appointment-editor') },
+  { route: '/?nav=schedule', state: 'schedule-settings', window: 'main', size: MAIN, signedIn: true, ready: scheduleThen('w', 'schedule-settings', 'settings-dialog') },
+  // Audio import
+  { route: '/', state: 'history-import', window: 'main', size: MAIN, signedIn: true, ready: openHistoryImport },
+  { route: '/', state: 'history-import-groups', window: 'main', size: MAIN, signedIn: true, ready: historyGroups },
 ];
+
+// --- schedule ------------------------------------------------------------------------------------
+
+const DAY = 86_400_000;
+
+/** Appointments of the current week and a booking request, on the seed account. */
+async function seedScheduleWeek() {
+  const now = new Date();
+  const monday = Date.UTC(now.getUTCFullYear(), now.getUTCMonth(), now.getUTCDate()) - ((now.getUTCDay() + 6) % 7) * DAY;
+  const key = (ms) => new Date(ms).toISOString().slice(0, 10);
+  const appt = (id, day, startMin, name, extra = {}) => ({
+    id, kind: 'appointment', client_id: null, client_name: name, date_key: key(monday + day * DAY), start_min: startMin, duration_min: 50,
+    status: 'confirmed', mode: 'online', location: null, video_link: 'https://meet.google.com/abc-defg-hij', price: 80, recurrence: null,
+    time_zone: 'UTC', session_id: null, deleted_at: null, ...extra,
+  });
+  const weekly = { kind: 'weekly', every: 1, unit: 'week', weekdays: [], end: 'never', count: 8, untilDateKey: null };
+  const rows = {
+    clients: [
+      { id: 'shot-c1', display_name: 'Anna Karenina', archived_at: null, is_demo: false, created_at: '2000-01-01T00:00:00Z' },
+      { id: 'shot-c2', display_name: 'Lev Tolstoy', archived_at: null, is_demo: false, created_at: '2000-01-02T00:00:00Z' },
+    ],
+    appointments: [
+      appt('shot-a1', 0, 600, 'Anna Karenina', { recurrence: weekly }),
+      appt('shot-a2', 0, 630, 'Lev Tolstoy'),
+      appt('shot-a3', 1, 540, 'Marina Tsvetaeva', { mode: 'offline', location: 'Main street 1', video_link: null }),
+      appt('shot-a4', 2, 840, 'Ivan Bunin', { recurrence: weekly }),
+      appt('shot-a5', 3, 720, 'Lunch', { kind: 'block', duration_min: 60, price: null, video_link: null }),
+      appt('shot-a6', 4, 660, 'Sofia Kovalevskaya', { status: 'pending' }),
+    ],
+    booking_requests: [
+      { id: 'shot-r1', status: 'pending', starts_at: new Date(monday + 3 * DAY + 9 * 3_600_000 + 7 * DAY).toISOString(), duration_min: 50, therapist_time_zone: 'UTC', client_name: 'Olga Request', client_email: 'olga@example.test', client_note: 'Evenings suit me better.', platform: 'zoom', location: null },
+    ],
+  };
+  for (const [table, list] of Object.entries(rows)) {
+    await fetch(`${fakeCloudUrl()}/__fake/seed`, { method: 'POST', body: JSON.stringify({ table, email: SEED_EMAIL, rows: list, ownerColumn: 'therapist_id' }) });
+  }
+}
+
+function scheduleIn(view) {
+  return async ({ page }) => {
+  await seedScheduleWeek();
+  await page.getByTestId('schedule-page').waitFor();
+  await page.evaluate(() => {
+    window.dispatchEvent(new window.Event('vantor:schedule-changed-here'));
+    window.dispatchEvent(new window.Event('focus'));
+  });
+  await page.getByTestId('requests-badge').waitFor();
+  await page.keyboard.press(view[0]);
+  await page.getByTestId(`${view}-view`).waitFor();
+  };
+}
+
+function scheduleThen(key, button, shown) {
+  return async ({ page }) => {
+    await scheduleIn({ w: 'week', a: 'agenda', m: 'month' }[key])({ page });
+    await page.getByTestId(button).click();
+    await page.getByTestId(shown).waitFor();
+  };
+}

@@ -68,6 +68,9 @@ class AudioSystem {
   virtual DeviceResult<std::unique_ptr<Endpoint>> default_endpoint(TrackKind kind) = 0;
   // Id of the current default device; nothing when the lookup fails.
   virtual std::optional<std::string> default_device_id(TrackKind kind) = 0;
+  // From now on every wait for the server ends by `until_ticks` (monotonic) at the latest;
+  // nothing lifts the bound. A system that never waits has nothing to bound.
+  virtual void bound_waits(std::optional<int64_t> until_ticks) { (void)until_ticks; }
 };
 
 class AudioSystemFactory {

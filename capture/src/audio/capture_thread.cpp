@@ -18,7 +18,27 @@ StartError start_error_for(TrackKind kind, const DeviceError& err) {
   return {"engine_start", name + " start failed (0x" + code + ")"};
 }
 
-DeviceResult<CaptureStream> open_capture_stream(AudioSystem& audio, TrackKind kind) {
+namespace {
+
+// Bounds the system's waits for one open.
+class WaitBound {
+ public:
+  WaitBound(AudioSystem& audio, int64_t until_ticks) : audio_(audio) {
+    audio_.bound_waits(until_ticks);
+  }
+  ~WaitBound() { audio_.bound_waits(std::nullopt); }
+  WaitBound(const WaitBound&) = delete;
+  WaitBound& operator=(const WaitBound&) = delete;
+
+ private:
+  AudioSystem& audio_;
+};
+
+}  // namespace
+
+DeviceResult<CaptureStream> open_capture_stream(AudioSystem& audio, TrackKind kind,
+                                                int64_t until_ticks) {
+  WaitBound bound(audio, until_ticks);
   auto ep = audio.default_endpoint(kind);
   if (auto* e = std::get_if<DeviceError>(&ep)) return *e;
   auto& endpoint = *std::get<0>(ep);
@@ -58,7 +78,8 @@ class CaptureLoop {
       if (shared_.stop_capture.load()) return;
       if (!stream_) {
         shared_.clock.sleep_ticks(kReopenDelayTicks);
-        auto opened = open_capture_stream(audio, kind_);
+        auto opened =
+            open_capture_stream(audio, kind_, shared_.clock.now_ticks() + kReopenWaitTicks);
         if (auto* s = std::get_if<CaptureStream>(&opened)) {
           adopt(std::move(*s));
           if (kind_ == TrackKind::Mic) shared_.mic_generation.fetch_add(1);
@@ -166,7 +187,7 @@ class CaptureLoop {
 };
 
 void capture_body(TrackKind kind, SharedState& shared, Sender<CapturedBlock> blocks,
-                  Sender<StartResult> start, AudioSystemFactory& factory) {
+                  Sender<StartResult> start, AudioSystemFactory& factory, int64_t first_open_by) {
   auto made = factory.create(kind);
   if (auto* e = std::get_if<DeviceError>(&made)) {
     (void)start.send(start_error_for(kind, *e));
@@ -174,7 +195,7 @@ void capture_body(TrackKind kind, SharedState& shared, Sender<CapturedBlock> blo
   }
   AudioSystem& audio = *std::get<0>(made);
   CaptureLoop loop(kind, shared, std::move(blocks));
-  auto opened = open_capture_stream(audio, kind);
+  auto opened = open_capture_stream(audio, kind, first_open_by);
   if (auto* s = std::get_if<CaptureStream>(&opened)) {
     loop.adopt(std::move(*s));
   } else if (kind == TrackKind::Mic) {
@@ -191,9 +212,10 @@ void capture_body(TrackKind kind, SharedState& shared, Sender<CapturedBlock> blo
 }  // namespace
 
 void run_capture_thread(TrackKind kind, SharedState& shared, Sender<CapturedBlock> blocks,
-                        Sender<StartResult> start, AudioSystemFactory& factory) {
+                        Sender<StartResult> start, AudioSystemFactory& factory,
+                        int64_t first_open_by) {
   try {
-    capture_body(kind, shared, std::move(blocks), std::move(start), factory);
+    capture_body(kind, shared, std::move(blocks), std::move(start), factory, first_open_by);
   } catch (...) {
     // The thread ends; a start not reported yet shows as "exited during start".
   }

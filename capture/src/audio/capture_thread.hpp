@@ -35,15 +35,21 @@ struct CaptureStream {
   SampleFormat format = SampleFormat::Float32;
 };
 
-DeviceResult<CaptureStream> open_capture_stream(AudioSystem& audio, TrackKind kind);
+// Opens the default device, giving up on a slow server at `until_ticks`.
+DeviceResult<CaptureStream> open_capture_stream(AudioSystem& audio, TrackKind kind,
+                                                int64_t until_ticks);
 
 inline constexpr int64_t kLevelSpacingTicks = 1'000'000;
 inline constexpr int64_t kReopenDelayTicks = 500 * kTicksPerMs;
+// How long one reopen may wait for the server in all.
+inline constexpr int64_t kReopenWaitTicks = 2 * kTicksPerSecond;
 inline constexpr int64_t kPacketWaitTicks = 100 * kTicksPerMs;
 inline constexpr int64_t kDeviceCheckTicks = kTicksPerSecond;
 inline constexpr float kSignalRms = 1e-5f;
 
+// The first open gives up at `first_open_by`, so the start is reported within its limit.
 void run_capture_thread(TrackKind kind, SharedState& shared, Sender<CapturedBlock> blocks,
-                        Sender<StartResult> start, AudioSystemFactory& factory);
+                        Sender<StartResult> start, AudioSystemFactory& factory,
+                        int64_t first_open_by);
 
 }  // namespace vantor::capture

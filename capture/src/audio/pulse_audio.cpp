@@ -2,7 +2,10 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace vantor::capture {
@@ -25,6 +28,7 @@ class Connection {
   bool ready() const { return ctx_ && pa_context_get_state(ctx_) == PA_CONTEXT_READY; }
   pa_context* context() const { return ctx_; }
   const Clock& clock() const { return clock_; }
+  void bound_waits(std::optional<int64_t> until) { until_ = until; }
 
   std::optional<DeviceError> connect() {
     drop();
@@ -46,7 +50,7 @@ class Connection {
 
   // Runs the loop until `done` holds or `ticks` have passed; false on time-out.
   bool run_until(int64_t ticks, const std::function<bool()>& done) {
-    const int64_t deadline = clock_.now_ticks() + ticks;
+    const int64_t deadline = std::min(clock_.now_ticks() + ticks, until_.value_or(INT64_MAX));
     while (!done()) {
       const int64_t left = deadline - clock_.now_ticks();
       if (left <= 0) return false;
@@ -89,6 +93,7 @@ class Connection {
   }
 
   const Clock& clock_;
+  std::optional<int64_t> until_;
   pa_mainloop* ml_ = nullptr;
   pa_context* ctx_ = nullptr;
 };
@@ -337,7 +342,7 @@ class PulseAudioSystem final : public AudioSystem {
  public:
   explicit PulseAudioSystem(const Clock& clock) : conn_(clock) {}
 
-  std::optional<DeviceError> connect() { return conn_.connect(); }
+  void bound_waits(std::optional<int64_t> until_ticks) override { conn_.bound_waits(until_ticks); }
 
   DeviceResult<std::unique_ptr<Endpoint>> default_endpoint(TrackKind kind) override {
     if (!conn_.ready()) {
@@ -375,10 +380,10 @@ class PulseAudioFactory final : public AudioSystemFactory {
  public:
   explicit PulseAudioFactory(const Clock& clock) : clock_(clock) {}
 
+  // The server is reached on the first open, inside that open's time bound: a slow or missing
+  // server is a device that cannot open (fatal for the microphone, retried for system audio).
   DeviceResult<std::unique_ptr<AudioSystem>> create(TrackKind) override {
-    auto sys = std::make_unique<PulseAudioSystem>(clock_);
-    if (auto err = sys->connect()) return *err;
-    return std::unique_ptr<AudioSystem>(std::move(sys));
+    return std::unique_ptr<AudioSystem>(std::make_unique<PulseAudioSystem>(clock_));
   }
 
  private:

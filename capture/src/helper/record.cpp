@@ -93,17 +93,18 @@ class Recorder {
     } catch (const std::system_error&) {
       fail_start("start_failed", "could not start a capture thread");
     }
+    const int64_t deadline = rt_.clock.now_ticks() + kStartWaitTicks;
     try {
       t.capture = std::thread([tx = std::move(block_tx), stx = std::move(start_tx),
-                               shared = shared_.get(), kind, &audio = rt_.audio]() mutable {
-        run_capture_thread(kind, *shared, std::move(tx), std::move(stx), audio);
+                               shared = shared_.get(), kind, &audio = rt_.audio,
+                               open_by = deadline - kStartReportMarginTicks]() mutable {
+        run_capture_thread(kind, *shared, std::move(tx), std::move(stx), audio, open_by);
       });
       pthread_setname_np(t.capture.native_handle(), capture_thread_name(kind).data());
     } catch (const std::system_error&) {
       fail_start("start_failed", "could not start a capture thread");
     }
     StartResult result;
-    const int64_t deadline = rt_.clock.now_ticks() + kStartWaitTicks;
     switch (start_rx.recv_until(rt_.clock, deadline, result)) {
       case RecvStatus::Value:
         if (result) {

@@ -9,6 +9,9 @@
 namespace vantor::capture {
 
 inline constexpr int64_t kStartWaitTicks = 10 * kTicksPerSecond;
+// A capture thread's first open gives up this long before the start wait does, so its result
+// (an open that failed in time) still arrives.
+inline constexpr int64_t kStartReportMarginTicks = 1 * kTicksPerSecond;
 
 struct Runtime {
   const Clock& clock;

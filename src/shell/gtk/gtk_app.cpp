@@ -1,5 +1,7 @@
 #include "shell/gtk/gtk_app.hpp"
 
+#include "shell/gtk/desktop_notifications.hpp"
+
 #include <gtk/gtk.h>
 #include <unistd.h>
 #include <webkit2/webkit2.h>
@@ -704,28 +706,17 @@ Result<DialogAnswer> GtkApp::do_show_dialog(const DialogRequest& r) {
       error("loop_ended"));
 }
 
-Status GtkApp::do_notify(const std::string& title, const std::string& body) {
-  GError* err = nullptr;
-  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &err);
-  if (!bus) {
-    std::string msg = err ? err->message : "no session bus";
-    if (err) g_error_free(err);
-    return error("notification_failed: " + msg);
+Status GtkApp::do_notify(const std::string& title, const std::string& body, const Json& extra) {
+  DesktopNotifications* n = nullptr;
+  {
+    std::lock_guard lock(notifications_mu_);
+    if (!notifications_)
+      notifications_ = std::make_unique<DesktopNotifications>([this](const Json& clicked) {
+        (void)emit("notification://action-performed", Json{{"extra", clicked}});
+      });
+    n = notifications_.get();
   }
-  GVariant* r = g_dbus_connection_call_sync(
-      bus, "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
-      "org.freedesktop.Notifications", "Notify",
-      g_variant_new("(susssasa{sv}i)", config().product_name.c_str(), 0u, "", title.c_str(),
-                    body.c_str(), nullptr, nullptr, -1),
-      G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 10000, nullptr, &err);
-  g_object_unref(bus);
-  if (!r) {
-    std::string msg = err ? err->message : "failed";
-    if (err) g_error_free(err);
-    return error("notification_failed: " + msg);
-  }
-  g_variant_unref(r);
-  return {};
+  return n->show(config().product_name, title, body, extra);
 }
 
 Status GtkApp::do_toggle_devtools(const std::string& label) {

@@ -16,6 +16,7 @@ typedef struct _GtkStatusIcon GtkStatusIcon;
 namespace vantor::shell {
 
 class GtkShellWindow;
+class DesktopNotifications;
 
 class GtkApp final : public App {
  public:
@@ -57,7 +58,7 @@ class GtkApp final : public App {
   Status do_reveal_path(const std::filesystem::path& path) override;
   Result<std::optional<std::filesystem::path>> do_pick_folder(const std::string& title) override;
   Result<DialogAnswer> do_show_dialog(const DialogRequest& request) override;
-  Status do_notify(const std::string& title, const std::string& body) override;
+  Status do_notify(const std::string& title, const std::string& body, const Json& extra) override;
   Status do_toggle_devtools(const std::string& label) override;
 
  private:
@@ -68,6 +69,8 @@ class GtkApp final : public App {
   void shut_down_views();
 
   std::thread::id main_id_;
+  std::mutex notifications_mu_;
+  std::unique_ptr<DesktopNotifications> notifications_;
   std::mutex post_mu_;
   std::deque<std::function<void()>> queue_;
   bool drain_scheduled_ = false;

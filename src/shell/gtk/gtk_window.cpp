@@ -82,8 +82,11 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) 
   app->handle_page_load(load);
 }
 
+// The window manager's close (its frame button or a key such as Alt+F4). Some window managers
+// offer it even where the window took the close function away, so it is refused here as well.
 gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
-  static_cast<GtkShellWindow*>(data)->request_close();
+  auto* w = static_cast<GtkShellWindow*>(data);
+  if (w->options().closable) w->request_close();
   return TRUE;  // request_close destroys the window itself when nothing prevented it
 }
 
@@ -150,8 +153,8 @@ Status GtkShellWindow::build() {
   gtk_window_set_keep_above(w, o.always_on_top);
   gtk_window_set_skip_taskbar_hint(w, o.skip_taskbar);
   gtk_window_set_skip_pager_hint(w, o.skip_taskbar);
+  // Not taking the focus when shown still leaves it focusable: a click gives it the keyboard.
   gtk_window_set_focus_on_map(w, o.focus);
-  gtk_window_set_accept_focus(w, o.focus);
   if (o.visible_on_all_workspaces) gtk_window_stick(w);
   if (o.position)
     gtk_window_move(w, static_cast<int>(o.position->x), static_cast<int>(o.position->y));

@@ -1,4 +1,5 @@
 // Tables the pages of this build use, their unique keys, and the seed account with its data.
+import { randomUUID } from 'node:crypto';
 import { CLIENT_PAGE_SCHEMA, fillClientFile, seedClientPage } from './clientPage.mjs';
 
 export const SCHEMA = {
@@ -21,6 +22,18 @@ export const SCHEMA = {
   booking_links: { unique: [['token']] },
   client_agreement_headings: { unique: [] },
   client_feedback_invites: { unique: [['therapist_id', 'client_id']] },
+  schedule_calendar_feeds: { unique: [['therapist_id']] },
+  therapist_contract_documents: {
+    unique: [],
+    // The service numbers versions and chooses where the file goes.
+    defaults: (() => {
+      let version = 0;
+      return () => ({ version: (version += 1), storage_path: `docs/${randomUUID()}.pdf`, published_at: null, archived_at: null });
+    })(),
+  },
+  booking_waitlist: { unique: [] },
+  recording_handoffs: { unique: [], defaults: () => ({ status: 'pending' }) },
+  therapist_app_presence: { unique: [['user_id']] },
   ...CLIENT_PAGE_SCHEMA,
   client_files: { unique: [], fill: fillClientFile },
   // Main window: the shared countries list and note templates.

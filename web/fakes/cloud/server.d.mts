@@ -34,6 +34,7 @@ export function startFakeCloud(options?: {
     seed(name: string, owner: string, rows: any[]): void;
   };
   setClock(fn: () => number): void;
+  makeUser(email: string, meta?: Record<string, unknown>): { id: string; email: string; password?: string };
   // eslint-disable-next-line @typescript-eslint/no-explicit-any
   seedState: { vocabPack: any; feedback: any[]; feedbackLinks: Map<string, { token: string; active: boolean }> };
   close(): Promise<void>;

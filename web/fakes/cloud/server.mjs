@@ -490,6 +490,41 @@ export async function startFakeCloud(options = {}) {
       seedState.feedback.push({ userId: user.id, ...body });
       return [200, { ok: true }];
     },
+    // Booking requests: confirming books the time as an appointment; declining keeps the answer.
+    async booking_decision(body, user) {
+      if (!user) return [401, { error: 'unauthorized', message: 'Sign in first.' }];
+      const row = tables.visible('booking_requests', user.id).find((r) => r.id === body.requestId);
+      if (!row) return [404, { error: 'not_found', message: 'No such request.' }];
+      if (row.status !== 'pending') return [409, { error: 'already_decided', message: 'Answered already.' }];
+      if (Date.parse(row.starts_at) < now()) return [409, { error: 'request_expired', message: 'Too late.' }];
+      if (body.action === 'decline') {
+        Object.assign(row, { status: 'declined', decline_reason: body.reason ?? null, suggested_slots: body.suggestedSlots ?? [] });
+        return [200, { ok: true }];
+      }
+      if (body.action !== 'confirm') return [400, { error: 'bad_action', message: 'Unknown action.' }];
+      const zone = row.therapist_time_zone || 'UTC';
+      const parts = Object.fromEntries(
+        new Intl.DateTimeFormat('en-US', { timeZone: zone, hourCycle: 'h23', year: 'numeric', month: '2-digit', day: '2-digit', hour: '2-digit', minute: '2-digit' })
+          .formatToParts(new Date(row.starts_at))
+          .map((x) => [x.type, x.value]),
+      );
+      row.status = 'confirmed';
+      tables.insert('appointments', user.id, {
+        therapist_id: user.id, kind: 'appointment', client_id: null, client_name: row.client_name ?? '',
+        date_key: `${parts.year}-${parts.month}-${parts.day}`, start_min: Number(parts.hour) * 60 + Number(parts.minute),
+        duration_min: row.duration_min ?? 60, status: 'confirmed', mode: row.location ? 'offline' : 'online', location: row.location ?? null,
+        video_link: null, price: null, recurrence: null, time_zone: zone, session_id: null, deleted_at: null,
+      }, new URLSearchParams());
+      return [200, { clientId: null, clientCreated: false, videoLink: null, meetingError: null }];
+    },
+    async meeting_hub(body, user) {
+      if (!user) return [401, { error: 'unauthorized', message: 'Sign in first.' }];
+      if (body.action === 'status') {
+        const off = { configured: false, connected: false, needsReconnect: false, externalEmail: null };
+        return [200, { google: off, zoom: off }];
+      }
+      return [400, { code: 'provider_not_configured', error: 'provider_not_configured' }];
+    },
     async attribution_claim(_body, user) {
       if (!user) return [401, { error: 'unauthorized', message: 'Sign in first.' }];
       return [200, { ok: true }];
@@ -514,6 +549,7 @@ export async function startFakeCloud(options = {}) {
   }
 
   // --- tables and remote procedures ------------------------------------------------------------
+  const HANDOFF_CLAIM_MS = 120_000;
   const rpcs = {
     touch_app_presence: (args, user) => {
       if (!user) throw new TableError(401, '42501', 'permission denied');
@@ -580,6 +616,27 @@ export async function startFakeCloud(options = {}) {
       if (!user) throw new TableError(401, '42501', 'permission denied');
       return [];
     },
+    publish_therapist_contract: (args, user) => {
+      if (!user) throw new TableError(401, '42501', 'permission denied');
+      const at = new Date(now()).toISOString();
+      for (const r of tables.visible('therapist_contract_documents', user.id)) {
+        if (r.id === args.p_document_id) r.published_at = at;
+        else if (r.published_at && !r.archived_at) r.archived_at = at;
+      }
+      return null;
+    },
+    // Only the owner's own pending hand-off of the last two minutes can be claimed, once.
+    claim_recording_handoff: (args, user) => {
+      if (!user) throw new TableError(401, '42501', 'permission denied');
+      const row = tables
+        .visible('recording_handoffs', user.id)
+        .find((r) => r.id === args.p_handoff_id && r.status === 'pending' && now() - Date.parse(r.created_at) < HANDOFF_CLAIM_MS);
+      if (!row) return [];
+      row.status = 'claimed';
+      const client = tables.visible('clients', user.id).find((c) => c.id === row.client_id);
+      if (!client) return [];
+      return [{ client_id: client.id, client_name: client.display_name ?? '', client_is_demo: client.is_demo === true }];
+    },
     claim_client_test_links: (_args, user) => {
       if (!user) throw new TableError(401, '42501', 'permission denied');
       return [{ links_claimed: 0, clients_created: 0 }];
@@ -639,8 +696,9 @@ export async function startFakeCloud(options = {}) {
         }
         return send(res, status, rows[0]);
       }
-      if (req.method !== 'GET' && !wantsRows) return send(res, status === 201 ? 201 : 204, null);
-      return send(res, status, rows, { 'Content-Range': `0-${Math.max(rows.length - 1, 0)}/*` });
+      if (req.method !== 'GET' && req.method !== 'HEAD' && !wantsRows) return send(res, status === 201 ? 201 : 204, null);
+      const total = prefer.includes('count=exact') ? String(rows.length) : '*';
+      return send(res, status, rows, { 'Content-Range': `0-${Math.max(rows.length - 1, 0)}/${total}` });
     } catch (e) {
       if (e instanceof TableError) return send(res, e.status, { code: e.code, message: e.message, details: e.details, hint: null });
       throw e;
@@ -760,6 +818,18 @@ export async function startFakeCloud(options = {}) {
       } else {
         failures.set(b.function, { status: b.status ?? 500, body: b.body ?? { error: 'failed', message: 'Failed.' }, times: b.times ?? 1 });
       }
+      return send(res, 200, { ok: true });
+    }
+    // Rows for an account by its e-mail; rows with the same id are replaced, so seeding twice is harmless.
+    if (route === '/seed' && req.method === 'POST') {
+      const b = (await readJson(req)) ?? {};
+      const uid = byEmail.get(b.email);
+      if (!uid || !SCHEMA[b.table] || !Array.isArray(b.rows)) return send(res, 400, { message: 'bad seed' });
+      const ids = new Set(b.rows.map((r) => r.id));
+      const list = tables.table(b.table);
+      for (let i = list.length - 1; i >= 0; i -= 1) if (ids.has(list[i].id)) list.splice(i, 1);
+      // `ownerColumn` names the column that holds the account's id (therapist_id and the like).
+      tables.seed(b.table, uid, b.ownerColumn ? b.rows.map((r) => ({ ...r, [b.ownerColumn]: uid })) : b.rows);
       return send(res, 200, { ok: true });
     }
     if (route === '/offline-logout' && req.method === 'POST') {

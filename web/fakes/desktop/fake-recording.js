@@ -35,6 +35,9 @@ export function createFakeRecordingProgram(options) {
   let loaded = false;
   const drafts = [];
   const files = new Map();
+  // Imported files stay in this window's memory: they are far larger than shared storage allows.
+  const imported = new Map();
+  const importing = new Map();
   const calls = [];
   const failNext = new Map();
   const inFlight = new Set();
@@ -101,7 +104,7 @@ export function createFakeRecordingProgram(options) {
   };
 
   async function tusUpload(a) {
-    const bytes = files.get(a.path);
+    const bytes = files.get(a.path) || imported.get(a.path);
     if (!bytes) return { __error: 'recording_not_found' };
     if (bytes.length === 0) return { __error: 'upload_empty_file' };
     const meta = `bucketName ${b64(a.bucket)},objectName ${b64(a.object)},contentType ${b64(a.contentType)}`;
@@ -130,7 +133,7 @@ export function createFakeRecordingProgram(options) {
     recording_file_size: (a) => {
       const f = fail('recording_file_size');
       if (f) return f;
-      const bytes = files.get(a.path);
+      const bytes = files.get(a.path) || imported.get(a.path);
       return bytes ? bytes.length : { __error: 'recording_not_found' };
     },
     set_draft_session: (a) => {
@@ -186,6 +189,50 @@ export function createFakeRecordingProgram(options) {
       }
     },
     cancel_recording_upload: () => false,
+    persist_imported_audio_begin: (a) => {
+      if (!['mp3', 'wav', 'm4a'].includes(a.ext)) return { __error: 'unsupported_ext' };
+      const handle = `${now()}${String(importing.size).padStart(6, '0')}.${a.ext}`;
+      importing.set(handle, []);
+      return handle;
+    },
+    persist_imported_audio_chunk: (body, headers) => {
+      if (!(body instanceof Uint8Array) && !(body instanceof ArrayBuffer)) return { __error: 'expected_raw_body' };
+      const handle = headers && headers['x-handle'];
+      if (!handle) return { __error: 'missing_import_handle' };
+      const parts = importing.get(handle);
+      if (!parts) return { __error: 'bad_import_handle' };
+      parts.push(new Uint8Array(body));
+      return null;
+    },
+    persist_imported_audio_finish: (a) => {
+      const parts = importing.get(a.handle);
+      if (!parts) return { __error: 'bad_import_handle' };
+      const bound = drafts.find((d) => d.session_id === a.sessionId && d.session_therapist_id === a.therapistId);
+      if (bound) return bound.path;
+      importing.delete(a.handle);
+      const bytes = new Uint8Array(parts.reduce((n, p) => n + p.length, 0));
+      let at = 0;
+      for (const p of parts) {
+        bytes.set(p, at);
+        at += p.length;
+      }
+      const ext = String(a.handle).split('.').pop();
+      // Named as the program names an imported recording, so its family finds the draft.
+      const path = `/rec/recording-${String(a.handle).split('.')[0]}.${ext}`;
+      imported.set(path, bytes);
+      const t = now();
+      drafts.push({
+        id: `draft-${t}-1`, path, created_at_ms: t, size_bytes: bytes.length, duration_s: null, recorded_duration_s: null,
+        client: a.client, status: 'ready', notes: [], title: null, methodology_id: null, session_id: a.sessionId,
+        session_therapist_id: a.therapistId, session_bound_at_ms: t, uploaded_at_ms: null, quality_flags: null,
+        quality_reported: false, server_status: null, server_failure_code: null,
+      });
+      return path;
+    },
+    persist_imported_audio_abort: (a) => {
+      importing.delete(a.handle);
+      return null;
+    },
     start_recording: (a) => {
       if (program.recordingPath) return { __error: 'already_recording' };
       const at = now();
@@ -274,12 +321,12 @@ export function createFakeRecordingProgram(options) {
   const READS = new Set(['list_drafts', 'recording_file_size', 'recording_clock', 'get_recording_client', 'widget_generation', 'after_stop_get', 'cancel_recording_upload']);
   const wrapped = {};
   for (const [name, fn] of Object.entries(commands)) {
-    wrapped[name] = (a) => {
+    wrapped[name] = (a, headers) => {
       load();
       held = [];
       let out;
       try {
-        out = fn(a || {});
+        out = fn(a || {}, headers);
         if (!READS.has(name) && !(out && typeof out.then === 'function')) save();
       } finally {
         const events = held;
@@ -295,6 +342,8 @@ export function createFakeRecordingProgram(options) {
     drafts,
     files,
     calls,
+    /** Files persisted by the import commands, by path. */
+    imported,
     /** The next `times` calls of cmd fail with code. */
     failNext(cmd, code, times = 1) {
       failNext.set(cmd, { code, times });

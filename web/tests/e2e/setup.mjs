@@ -29,6 +29,8 @@ function sourceHash(extra) {
   const walk = (dir) => {
     for (const name of readdirSync(dir).sort()) {
       if (dir === webDir && SKIP.has(name)) continue;
+      // The FFmpeg core the page build copies in from node_modules.
+      if (dir === path.join(webDir, 'public') && name === 'ffmpeg') continue;
       const full = path.join(dir, name);
       if (statSync(full).isDirectory()) walk(full);
       else h.update(full).update(readFileSync(full));
@@ -149,6 +151,7 @@ export async function programWindow(context, baseUrl, route, { label = 'main', s
       share: (s) => window.__VANTOR_FAKE__.programEmit('__vantor_fake_recording_state__', s) });
     window.__VANTOR_IPC__.listen('__vantor_fake_recording_state__', (e) => p.receiveState(e.payload));
     for (const [name, fn] of Object.entries(p.commands)) window.__VANTOR_FAKE__.setCommand(name, fn);
+    window.__VANTOR_FAKE_PROGRAM__ = p;
   })();`;
   await page.addInitScript({ content: `${before}\n${seed}\n${ipc}\n${program}` });
   await page.goto(`${baseUrl}${route}`);

@@ -6,7 +6,15 @@ import { LOCALES, getStrings, rawDictionaries } from '@/i18n';
 import { AboutDialog } from '@/features/about/AboutDialog';
 import { fakeDesktop, noDesktop } from './helpers';
 
-const ONLY_ON_THEIR_PLATFORM = new Set(['aboutDialog.title', 'aboutDialog.titleMac']);
+// The need-app dialog of the hand-off speaks to a browser by the browser's own platform.
+const ONLY_ON_THEIR_PLATFORM = new Set([
+  'aboutDialog.title',
+  'aboutDialog.titleMac',
+  'recordingHandoff.needAppMacBody',
+  'recordingHandoff.needAppWindowsBody',
+  'recordingHandoff.needAppOtherBody',
+  'recordingHandoff.downloadMacTitle',
+]);
 const OTHER_PLATFORM = /Windows|macOS|\bMac\b|Finder|Explorer|⌘/;
 
 function texts(value: unknown, path: string, out: Array<[string, string]>): void {

@@ -1,5 +1,5 @@
 // What pages, the shell and other features use of this feature.
-export { SHORT_RECORDING_S, failureKind, uploadPipeline } from './lib/pipeline';
+export { SHORT_RECORDING_S, failureKind, toTarget as sessionTargetOf, uploadPipeline } from './lib/pipeline';
 export type { UploadPipeline } from './lib/pipeline';
 export { startReconciliation } from './lib/reconcileSchedule';
-export type { UploadResult } from './lib/types';
+export type { SessionTarget, UploadResult } from './lib/types';

@@ -2,7 +2,7 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import type { SupabaseClient } from '@supabase/supabase-js';
 import { CloudBookingLinks } from '@/features/assistant/skills/bookingLink';
-import { bookingToken, longToken } from '@/features/assistant/skills/tokens';
+import { bookingToken, longToken } from '@/features/schedule/lib/tokens';
 import { copyPending } from '@/features/assistant/skills/clipboard';
 import { nearMissFallback } from '@/features/assistant/commands/fallback';
 import type { Action, CachedClient, CommandContext } from '@/features/assistant/commands/types';

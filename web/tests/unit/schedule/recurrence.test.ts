@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { addDays } from '@/features/schedule/lib/dates';
-import { expand, splitAcrossDays } from '@/features/schedule/lib/recurrence';
+import { expand, matchIndex, splitAcrossDays } from '@/features/schedule/lib/recurrence';
 import type { Occurrence, RepeatRule, ScheduleData, Series } from '@/features/schedule/lib/types';
 import { currentClientId } from '@/features/schedule/lib/current';
 import { normalizeSettings, defaultSettings } from '@/features/schedule/lib/settings';
@@ -216,6 +216,28 @@ describe('properties', () => {
       const whole = expand(d, a, c);
       const parts = [...expand(d, a, b), ...expand(d, addDays(b, 1), c)];
       expect(parts, `seed ${seed}`).toEqual(whole);
+    }
+  });
+
+  it('finds the same days as a day-by-day walk over every rule', () => {
+    for (let seed = 1; seed <= 80; seed += 1) {
+      const r = prng(seed * 104729);
+      const base = rules[seed % rules.length];
+      const end = r.pick(['never', 'after', 'on'] as const);
+      const start = addDays('2024-01-29', r.int(0, 700));
+      const rr: RepeatRule = { ...base, end, count: r.int(1, 30), untilDateKey: end === 'on' ? addDays(start, r.int(0, 600)) : null };
+      const s = series({ id: 'w', dateKey: start, recurrence: rr });
+      const from = addDays(start, r.int(-60, 400));
+      const to = addDays(from, r.int(0, 400));
+      const walked: string[] = [];
+      for (let k = from; k <= to; k = addDays(k, 1)) {
+        const i = matchIndex(s, rr, k);
+        if (i === null) continue;
+        if (end === 'after' && i >= (rr.count ?? 0)) continue;
+        if (end === 'on' && k > (rr.untilDateKey as string)) continue;
+        walked.push(k);
+      }
+      expect(expand(data({ appointments: [s] }), from, to).map((o) => o.dateKey), `seed ${seed} ${JSON.stringify(rr)} ${start}`).toEqual(walked);
     }
   });
 });

@@ -33,9 +33,19 @@ export function dayNumber(key: DateKey): number {
   return Math.round(Date.UTC(p.y, p.m - 1, p.d) / DAY_MS);
 }
 
+/** The date of a day number, by calendar arithmetic (it runs once per occurrence of every series). */
 export function fromDayNumber(n: number): DateKey {
-  const t = new Date(n * DAY_MS);
-  return makeDateKey(t.getUTCFullYear(), t.getUTCMonth() + 1, t.getUTCDate());
+  // Days counted from 0000-03-01 in 400-year eras, so leap days fall at the end of each year.
+  const z = n + 719_468;
+  const era = Math.floor(z / 146_097);
+  const doe = z - era * 146_097;
+  const yoe = Math.floor((doe - Math.floor(doe / 1460) + Math.floor(doe / 36_524) - Math.floor(doe / 146_096)) / 365);
+  const doy = doe - (365 * yoe + Math.floor(yoe / 4) - Math.floor(yoe / 100));
+  const mp = Math.floor((5 * doy + 2) / 153);
+  const d = doy - Math.floor((153 * mp + 2) / 5) + 1;
+  const m = mp < 10 ? mp + 3 : mp - 9;
+  const y = yoe + era * 400 + (m <= 2 ? 1 : 0);
+  return makeDateKey(y, m, d);
 }
 
 export function addDays(key: DateKey, days: number): DateKey {

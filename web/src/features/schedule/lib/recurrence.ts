@@ -1,5 +1,5 @@
 // Expansion of series into dated occurrences, and the per-day pieces of items that pass midnight.
-import { type DateKey, addDays, dayNumber, fromDayNumber, mondayOf, monthNumber, parseDateKey, weekdayIndex } from './dates';
+import { type DateKey, addDays, dayNumber, daysInMonth, fromDayNumber, mondayOf, monthNumber, parseDateKey, weekdayIndex } from './dates';
 import { type Occurrence, type Patch, type RepeatRule, type ScheduleData, type Series, occurrenceId } from './types';
 
 const NON_NULL_KEYS = ['startMin', 'durationMin', 'clientName', 'status', 'mode'] as const;
@@ -109,9 +109,67 @@ function byDate(a: Occurrence, b: Occurrence): number {
   return a.instanceId < b.instanceId ? -1 : a.instanceId > b.instanceId ? 1 : 0;
 }
 
+/**
+ * The days in [first, last] a rule falls on, with their occurrence index (as matchIndex counts),
+ * found without walking every day: month and year rules step by month, weekday rules by week.
+ */
+function ruleDays(s: Series, rule: RepeatRule, startN: number, first: number, last: number): Array<[number, number]> {
+  const out: Array<[number, number]> = [];
+  const every = Math.max(1, Math.floor(rule.every || 1));
+  const start = parseDateKey(s.dateKey);
+  const byMonth = rule.kind === 'monthly' || rule.kind === 'yearly' || (rule.kind === 'custom' && (rule.unit === 'month' || rule.unit === 'year'));
+  if (start && byMonth) {
+    const stepMonths = rule.kind === 'monthly' ? 1 : rule.kind === 'yearly' ? 12 : rule.unit === 'month' ? every : 12 * every;
+    const from = parseDateKey(fromDayNumber(first))!;
+    const m0 = start.y * 12 + (start.m - 1);
+    let m = m0;
+    const firstMonth = from.y * 12 + (from.m - 1);
+    if (m < firstMonth) m += Math.floor((firstMonth - m) / stepMonths) * stepMonths;
+    for (; ; m += stepMonths) {
+      const y = Math.floor(m / 12);
+      const mo = m - y * 12 + 1;
+      const monthStart = Math.round(Date.UTC(y, mo - 1, 1) / 86_400_000);
+      if (monthStart > last) break;
+      const n = monthStart + start.d - 1;
+      if (start.d <= daysInMonth(y, mo) && n >= first && n <= last) out.push([n, (m - m0) / stepMonths]);
+    }
+    return out;
+  }
+  if (rule.kind === 'custom' && rule.unit === 'week' && rule.weekdays && rule.weekdays.length > 0) {
+    const days = [...new Set(rule.weekdays)].sort((a, b) => a - b);
+    const monday0 = dayNumber(mondayOf(s.dateKey));
+    let w = monday0 + Math.max(0, Math.floor((first - monday0) / (7 * every))) * 7 * every;
+    for (; w <= last; w += 7 * every) {
+      for (const d of days) {
+        const n = w + d;
+        if (n >= first && n <= last && n >= startN) out.push([n, (w - monday0) / (7 * every)]);
+      }
+    }
+    return out;
+  }
+  const step = ruleStep(rule);
+  if (step === 1) {
+    // Rules without a fixed step: each day is checked.
+    for (let n = first; n <= last; n += 1) {
+      const i = matchIndex(s, rule, fromDayNumber(n));
+      if (i !== null) out.push([n, i]);
+    }
+    return out;
+  }
+  for (let n = startN + Math.ceil((first - startN) / step) * step; n <= last; n += step) out.push([n, (n - startN) / step]);
+  return out;
+}
+
 /** The occurrences dated in [from, to], ordered by date and start. */
 export function expand(data: ScheduleData, from: DateKey, to: DateKey): Occurrence[] {
   const out: Occurrence[] = [];
+  // Occurrences go into one bucket per day, so ordering them is a sort of each day's few items.
+  const days = new Map<number, Occurrence[]>();
+  const put = (n: number, o: Occurrence) => {
+    const list = days.get(n);
+    if (list) list.push(o);
+    else days.set(n, [o]);
+  };
   const hiddenSeries = new Set(data.hiddenSeriesIds);
   const hidden = new Set(data.instanceHidden);
   const fromN = dayNumber(from);
@@ -122,18 +180,14 @@ export function expand(data: ScheduleData, from: DateKey, to: DateKey): Occurren
     const startN = dayNumber(s.dateKey);
     if (Number.isNaN(startN)) continue;
     if (!s.recurrence) {
-      if (startN >= fromN && startN <= toN && !hidden.has(s.id)) out.push(mergePatch(baseOccurrence(s, s.dateKey), data.instanceOverrides[s.id]));
+      if (startN >= fromN && startN <= toN && !hidden.has(s.id)) put(startN, mergePatch(baseOccurrence(s, s.dateKey), data.instanceOverrides[s.id]));
       continue;
     }
     const rule = s.recurrence;
     const splits = [...(data.seriesSplits[s.id] ?? [])].sort((a, b) => (a.fromDateKey < b.fromDateKey ? -1 : a.fromDateKey > b.fromDateKey ? 1 : 0));
-    const step = ruleStep(rule);
-    const first = Math.max(startN, fromN);
-    let n = startN + Math.ceil((first - startN) / step) * step;
-    for (; n <= toN; n += step) {
+    for (const [n, index] of ruleDays(s, rule, startN, Math.max(startN, fromN), toN)) {
       const key = fromDayNumber(n);
-      const index = matchIndex(s, rule, key);
-      if (index === null || !endAllows(rule, index, key)) continue;
+      if (!endAllows(rule, index, key)) continue;
       const id = occurrenceId(s.id, key, true);
       if (hidden.has(id)) continue;
       let occ: Occurrence | null = baseOccurrence(s, key);
@@ -146,10 +200,15 @@ export function expand(data: ScheduleData, from: DateKey, to: DateKey): Occurren
         occ = mergePatch(occ, sp.patch);
       }
       if (!occ) continue;
-      out.push(mergePatch(occ, data.instanceOverrides[id]));
+      put(n, mergePatch(occ, data.instanceOverrides[id]));
     }
   }
-  return out.sort(byDate);
+  for (const n of [...days.keys()].sort((a, b) => a - b)) {
+    const list = days.get(n) as Occurrence[];
+    if (list.length > 1) list.sort(byDate);
+    for (const o of list) out.push(o);
+  }
+  return out;
 }
 
 /** One piece per day for an item that runs past midnight; others come back as they are. */

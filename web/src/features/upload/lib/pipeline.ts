@@ -231,13 +231,14 @@ export class UploadPipeline {
     if (outcome) await reportUpload(path, outcome);
   }
 
-  private enter(path: string): boolean {
+  /** Marks a path as uploading in this window; false when it already is. */
+  enter(path: string): boolean {
     if (this.inFlight.has(path)) return false;
     this.inFlight.add(path);
     void emit('vantor-recording-upload-busy', { busy: true, path });
     return true;
   }
-  private leave(path: string): void {
+  leave(path: string): void {
     this.inFlight.delete(path);
     void emit('vantor-recording-upload-busy', { busy: false, path });
   }
@@ -402,6 +403,12 @@ export class UploadPipeline {
     } finally {
       this.leave(path);
     }
+  }
+
+  /** Finalizes an uploaded session and routes it to processing; true once the service took it. */
+  async finalizeSession(sessionId: string): Promise<boolean> {
+    const c = this.deps.client();
+    return c ? this.finalize(c, sessionId) : false;
   }
 
   private async finalize(c: SupabaseClient, sessionId: string): Promise<boolean> {
@@ -657,7 +664,8 @@ function serviceBase(c: SupabaseClient): string {
   }
 }
 
-function toTarget(data: unknown, fallbackType: string): SessionTarget | null {
+/** The upload target in a "create_session" answer, or null when it names no session. */
+export function toTarget(data: unknown, fallbackType: string): SessionTarget | null {
   if (!data || typeof data !== 'object') return null;
   const d = data as Record<string, unknown>;
   if (typeof d.session_id !== 'string' || !d.session_id) return null;

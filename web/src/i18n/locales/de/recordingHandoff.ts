@@ -1,3 +1,27 @@
 import type { RecordingHandoffStrings } from '../en/recordingHandoff';
 
-export const recordingHandoff: RecordingHandoffStrings = {};
+export const recordingHandoff: RecordingHandoffStrings = {
+  needAppTitle: "Sitzungen in der App aufnehmen",
+  needAppWindowsTitle: "Sitzungsaufnahme hochladen",
+  needAppMacBody: "Sitzungen werden in der Mac-App aufgenommen. Installieren Sie sie oder laden Sie eine fertige Aufnahme hoch.",
+  needAppWindowsBody: "Die Windows-App kommt bald, dann können Sie darin Sitzungen aufnehmen. Laden Sie bis dahin eine fertige Aufnahme hoch.",
+  needAppOtherBody: "Sitzungen werden in der Mac-App aufgenommen; die Windows-App kommt bald. Laden Sie bis dahin eine fertige Aufnahme hoch.",
+  downloadMacTitle: "Für Mac herunterladen",
+  uploadTitle: "Aufnahme hochladen",
+  uploadBody: "Wenn die Sitzung schon aufgenommen ist.",
+  uploadAnyBody: "Aus Zoom, von einem Diktiergerät oder Ihrem Telefon.",
+  alreadyInstalled: "Schon installiert?",
+  openApp: "Vantor öffnen",
+  waitingTitle: "Vantor wird geöffnet",
+  waitingBody: "Wenn der Browser fragt, erlauben Sie das Öffnen von Vantor. Die Aufnahme startet in der App.",
+  failedTitle: "Vantor ließ sich nicht öffnen",
+  failedBody: "Die App ist vielleicht nicht auf diesem Computer oder mit einem anderen Konto angemeldet.",
+  gotIt: "Verstanden",
+  download: "App herunterladen",
+  busyTitle: "Vantor nimmt bereits auf",
+  busyBody: "Beenden Sie die laufende Aufnahme im Aufnahmefenster von Vantor und starten Sie dann eine neue.",
+  blockedTitle: "Vantor kann nicht aufnehmen",
+  blockedBody: "Der App fehlt die Berechtigung für Mikrofon oder Bildschirmaufnahme. Öffnen Sie Vantor und erlauben Sie sie.",
+  startedTitle: "Aufnahme in der Vantor-App",
+  startedBody: "Pausieren oder beenden Sie sie im Aufnahmefenster von Vantor. Die Sitzung erscheint hier nach dem Hochladen.",
+};

@@ -1,3 +1,27 @@
-export const recordingHandoff = {};
+export const recordingHandoff = {
+  needAppTitle: 'Record sessions in the app',
+  needAppWindowsTitle: 'Upload a session recording',
+  needAppMacBody: 'Sessions are recorded in the Mac app. Install it or upload a finished recording.',
+  needAppWindowsBody: 'The Windows app is coming soon, and you will be able to record sessions in it. For now, upload a finished recording.',
+  needAppOtherBody: 'Sessions are recorded in the Mac app; the Windows app is coming soon. For now, upload a finished recording.',
+  downloadMacTitle: 'Download for Mac',
+  uploadTitle: 'Upload a recording',
+  uploadBody: 'If the session is already recorded.',
+  uploadAnyBody: 'From Zoom, a voice recorder or your phone.',
+  alreadyInstalled: 'Already installed?',
+  openApp: 'Open Vantor',
+  waitingTitle: 'Opening Vantor',
+  waitingBody: 'If the browser asks, allow it to open Vantor. The recording will start in the app.',
+  failedTitle: "Couldn't open Vantor",
+  failedBody: 'The app may not be on this computer, or it is signed in to another account.',
+  gotIt: 'Got it',
+  download: 'Download the app',
+  busyTitle: 'Vantor is already recording',
+  busyBody: 'Stop the current recording in the Vantor recording window, then start a new one.',
+  blockedTitle: "Vantor can't start recording",
+  blockedBody: 'The app is missing microphone or screen recording permission. Open Vantor and allow it.',
+  startedTitle: 'Recording in the Vantor app',
+  startedBody: 'Pause or stop it in the Vantor recording window. The session appears here once it is uploaded.',
+};
 
 export type RecordingHandoffStrings = typeof recordingHandoff;

@@ -1,3 +1,27 @@
 import type { RecordingHandoffStrings } from '../en/recordingHandoff';
 
-export const recordingHandoff: RecordingHandoffStrings = {};
+export const recordingHandoff: RecordingHandoffStrings = {
+  needAppTitle: "Graba las sesiones en la app",
+  needAppWindowsTitle: "Sube la grabación de una sesión",
+  needAppMacBody: "Las sesiones se graban en la app para Mac. Instálala o sube una grabación terminada.",
+  needAppWindowsBody: "La app para Windows llegará pronto y podrás grabar sesiones con ella. Por ahora, sube una grabación terminada.",
+  needAppOtherBody: "Las sesiones se graban en la app para Mac; la app para Windows llegará pronto. Por ahora, sube una grabación terminada.",
+  downloadMacTitle: "Descargar para Mac",
+  uploadTitle: "Subir una grabación",
+  uploadBody: "Si la sesión ya está grabada.",
+  uploadAnyBody: "De Zoom, una grabadora o tu teléfono.",
+  alreadyInstalled: "¿Ya la tienes instalada?",
+  openApp: "Abrir Vantor",
+  waitingTitle: "Abriendo Vantor",
+  waitingBody: "Si el navegador lo pregunta, permite abrir Vantor. La grabación empezará en la app.",
+  failedTitle: "No se pudo abrir Vantor",
+  failedBody: "Puede que la app no esté en este ordenador o que tenga abierta otra cuenta.",
+  gotIt: "Entendido",
+  download: "Descargar la app",
+  busyTitle: "Vantor ya está grabando",
+  busyBody: "Detén la grabación actual en la ventana de grabación de Vantor y empieza una nueva.",
+  blockedTitle: "Vantor no puede empezar a grabar",
+  blockedBody: "A la app le falta permiso para el micrófono o la grabación de pantalla. Abre Vantor y concédelo.",
+  startedTitle: "Grabando en la app Vantor",
+  startedBody: "Páusala o detenla en la ventana de grabación de Vantor. La sesión aparecerá aquí cuando se suba.",
+};

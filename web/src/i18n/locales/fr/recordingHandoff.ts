@@ -1,3 +1,27 @@
 import type { RecordingHandoffStrings } from '../en/recordingHandoff';
 
-export const recordingHandoff: RecordingHandoffStrings = {};
+export const recordingHandoff: RecordingHandoffStrings = {
+  needAppTitle: "Enregistrez les séances dans l’application",
+  needAppWindowsTitle: "Envoyez l’enregistrement d’une séance",
+  needAppMacBody: "Les séances s’enregistrent dans l’application Mac. Installez-la ou envoyez un enregistrement terminé.",
+  needAppWindowsBody: "L’application Windows arrive bientôt et permettra d’enregistrer les séances. En attendant, envoyez un enregistrement terminé.",
+  needAppOtherBody: "Les séances s’enregistrent dans l’application Mac ; l’application Windows arrive bientôt. En attendant, envoyez un enregistrement terminé.",
+  downloadMacTitle: "Télécharger pour Mac",
+  uploadTitle: "Envoyer un enregistrement",
+  uploadBody: "Si la séance est déjà enregistrée.",
+  uploadAnyBody: "Depuis Zoom, un dictaphone ou votre téléphone.",
+  alreadyInstalled: "Déjà installée ?",
+  openApp: "Ouvrir Vantor",
+  waitingTitle: "Ouverture de Vantor",
+  waitingBody: "Si le navigateur le demande, autorisez l’ouverture de Vantor. L’enregistrement démarrera dans l’application.",
+  failedTitle: "Impossible d’ouvrir Vantor",
+  failedBody: "L’application n’est peut-être pas sur cet ordinateur, ou elle est connectée à un autre compte.",
+  gotIt: "Compris",
+  download: "Télécharger l’application",
+  busyTitle: "Vantor enregistre déjà",
+  busyBody: "Arrêtez l’enregistrement en cours dans la fenêtre d’enregistrement de Vantor, puis lancez-en un nouveau.",
+  blockedTitle: "Vantor ne peut pas enregistrer",
+  blockedBody: "Il manque à l’application l’autorisation du micro ou de l’enregistrement d’écran. Ouvrez Vantor et autorisez-la.",
+  startedTitle: "Enregistrement dans l’application Vantor",
+  startedBody: "Mettez-le en pause ou arrêtez-le dans la fenêtre d’enregistrement de Vantor. La séance apparaîtra ici une fois envoyée.",
+};

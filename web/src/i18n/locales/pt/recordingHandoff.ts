@@ -1,3 +1,27 @@
 import type { RecordingHandoffStrings } from '../en/recordingHandoff';
 
-export const recordingHandoff: RecordingHandoffStrings = {};
+export const recordingHandoff: RecordingHandoffStrings = {
+  needAppTitle: "Grave as sessões no app",
+  needAppWindowsTitle: "Envie a gravação de uma sessão",
+  needAppMacBody: "As sessões são gravadas no app para Mac. Instale-o ou envie uma gravação pronta.",
+  needAppWindowsBody: "O app para Windows chega em breve e você poderá gravar sessões nele. Por enquanto, envie uma gravação pronta.",
+  needAppOtherBody: "As sessões são gravadas no app para Mac; o app para Windows chega em breve. Por enquanto, envie uma gravação pronta.",
+  downloadMacTitle: "Baixar para Mac",
+  uploadTitle: "Enviar uma gravação",
+  uploadBody: "Se a sessão já foi gravada.",
+  uploadAnyBody: "Do Zoom, de um gravador ou do seu celular.",
+  alreadyInstalled: "Já está instalado?",
+  openApp: "Abrir o Vantor",
+  waitingTitle: "Abrindo o Vantor",
+  waitingBody: "Se o navegador perguntar, permita abrir o Vantor. A gravação começará no app.",
+  failedTitle: "Não foi possível abrir o Vantor",
+  failedBody: "Talvez o app não esteja neste computador ou esteja conectado a outra conta.",
+  gotIt: "Entendi",
+  download: "Baixar o app",
+  busyTitle: "O Vantor já está gravando",
+  busyBody: "Pare a gravação atual na janela de gravação do Vantor e comece uma nova.",
+  blockedTitle: "O Vantor não consegue começar a gravar",
+  blockedBody: "Falta ao app permissão de microfone ou de gravação de tela. Abra o Vantor e permita.",
+  startedTitle: "Gravando no app Vantor",
+  startedBody: "Pause ou pare na janela de gravação do Vantor. A sessão aparece aqui depois do envio.",
+};

@@ -1,3 +1,27 @@
 import type { RecordingHandoffStrings } from '../en/recordingHandoff';
 
-export const recordingHandoff: RecordingHandoffStrings = {};
+export const recordingHandoff: RecordingHandoffStrings = {
+  needAppTitle: "Записывайте сессии в приложении",
+  needAppWindowsTitle: "Загрузите запись сессии",
+  needAppMacBody: "Сессии записываются в приложении для Mac. Установите его или загрузите готовую запись.",
+  needAppWindowsBody: "Приложение для Windows скоро выйдет, и в нём можно будет записывать сессии. Пока загрузите готовую запись.",
+  needAppOtherBody: "Сессии записываются в приложении для Mac; приложение для Windows скоро выйдет. Пока загрузите готовую запись.",
+  downloadMacTitle: "Скачать для Mac",
+  uploadTitle: "Загрузить запись",
+  uploadBody: "Если сессия уже записана.",
+  uploadAnyBody: "Из Zoom, с диктофона или телефона.",
+  alreadyInstalled: "Уже установлено?",
+  openApp: "Открыть Vantor",
+  waitingTitle: "Открываем Vantor",
+  waitingBody: "Если браузер спросит, разрешите открыть Vantor. Запись начнётся в приложении.",
+  failedTitle: "Не удалось открыть Vantor",
+  failedBody: "Возможно, приложения нет на этом компьютере или в нём выполнен вход в другой аккаунт.",
+  gotIt: "Понятно",
+  download: "Скачать приложение",
+  busyTitle: "Vantor уже записывает",
+  busyBody: "Остановите текущую запись в окне записи Vantor, затем начните новую.",
+  blockedTitle: "Vantor не может начать запись",
+  blockedBody: "У приложения нет разрешения на микрофон или запись экрана. Откройте Vantor и разрешите доступ.",
+  startedTitle: "Идёт запись в приложении Vantor",
+  startedBody: "Поставьте на паузу или остановите её в окне записи Vantor. Сессия появится здесь после загрузки.",
+};

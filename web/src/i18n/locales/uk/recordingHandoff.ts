@@ -1,3 +1,27 @@
 import type { RecordingHandoffStrings } from '../en/recordingHandoff';
 
-export const recordingHandoff: RecordingHandoffStrings = {};
+export const recordingHandoff: RecordingHandoffStrings = {
+  needAppTitle: "Записуйте сесії в застосунку",
+  needAppWindowsTitle: "Завантажте запис сесії",
+  needAppMacBody: "Сесії записуються в застосунку для Mac. Установіть його або завантажте готовий запис.",
+  needAppWindowsBody: "Застосунок для Windows скоро вийде, і в ньому можна буде записувати сесії. Поки що завантажте готовий запис.",
+  needAppOtherBody: "Сесії записуються в застосунку для Mac; застосунок для Windows скоро вийде. Поки що завантажте готовий запис.",
+  downloadMacTitle: "Завантажити для Mac",
+  uploadTitle: "Завантажити запис",
+  uploadBody: "Якщо сесію вже записано.",
+  uploadAnyBody: "Із Zoom, диктофона чи телефона.",
+  alreadyInstalled: "Уже встановлено?",
+  openApp: "Відкрити Vantor",
+  waitingTitle: "Відкриваємо Vantor",
+  waitingBody: "Якщо браузер запитає, дозвольте відкрити Vantor. Запис почнеться в застосунку.",
+  failedTitle: "Не вдалося відкрити Vantor",
+  failedBody: "Можливо, застосунку немає на цьому комп’ютері або в ньому виконано вхід в інший обліковий запис.",
+  gotIt: "Зрозуміло",
+  download: "Завантажити застосунок",
+  busyTitle: "Vantor уже записує",
+  busyBody: "Зупиніть поточний запис у вікні запису Vantor, потім почніть новий.",
+  blockedTitle: "Vantor не може почати запис",
+  blockedBody: "Застосунку бракує дозволу на мікрофон або запис екрана. Відкрийте Vantor і надайте дозвіл.",
+  startedTitle: "Триває запис у застосунку Vantor",
+  startedBody: "Поставте на паузу або зупиніть його у вікні запису Vantor. Сесія з’явиться тут після завантаження.",
+};

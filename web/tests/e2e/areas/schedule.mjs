@@ -1,0 +1,138 @@
+// The schedule tab against the fake cloud: a weekly appointment made in the editor, one occurrence
+// dragged to another day, a cancel taken back, and two booking requests answered.
+import { describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { programWindow, seedSession } from '../setup.mjs';
+
+const DAY = 86_400_000;
+const keyOf = (ms) => new Date(ms).toISOString().slice(0, 10);
+
+/** Picks an option of a kit select by the select's test id and the option's text. */
+async function choose(page, testId, option) {
+  await page.getByTestId(testId).click();
+  await page.getByRole('option', { name: option, exact: true }).click();
+}
+
+export function register(getSuite) {
+  describe('schedule', () => {
+    it('creates, moves, cancels with undo, and answers booking requests; every view shows the same items', async () => {
+      const suite = getSuite();
+      const data = await seedSession(suite.cloud);
+      const uid = data.user.id;
+      const { tables } = suite.cloud;
+      for (const t of ['appointments', 'appointment_series_splits', 'appointment_instance_overrides', 'booking_requests']) tables.table(t).splice(0);
+      tables.seed('clients', uid, [
+        { id: 'sch-c1', therapist_id: uid, display_name: 'Anna Karenina', archived_at: null, is_demo: false },
+        { id: 'sch-c2', therapist_id: uid, display_name: 'Lev Tolstoy', archived_at: null, is_demo: false },
+      ]);
+      // Two requests on weekdays two and three weeks ahead (the browser runs in UTC).
+      const monday = (ms) => ms - ((new Date(ms).getUTCDay() + 6) % 7) * DAY;
+      const base = monday(Date.now()) + 14 * DAY;
+      const r1 = new Date(base + 2 * DAY + 13 * 3_600_000).toISOString();
+      const r2 = new Date(base + 3 * DAY + 11 * 3_600_000).toISOString();
+      tables.seed('booking_requests', uid, [
+        { id: 'req-a', therapist_id: uid, status: 'pending', starts_at: r1, duration_min: 50, therapist_time_zone: 'UTC', client_name: 'Olga Request', client_email: 'olga@x.test', client_note: '<b>hi</b>', platform: 'zoom', location: null },
+        { id: 'req-b', therapist_id: uid, status: 'pending', starts_at: r2, duration_min: 50, therapist_time_zone: 'UTC', client_name: 'Boris Request', client_email: 'boris@x.test', client_note: '', platform: 'zoom', location: null },
+      ]);
+
+      const context = await suite.browser.newContext({ locale: 'en-US', timezoneId: 'UTC', viewport: { width: 1200, height: 800 } });
+      const page = await programWindow(context, suite.site.url, '/?nav=schedule', { label: 'main', session: data.session });
+      try {
+        await page.getByTestId('schedule-page').waitFor();
+
+        // A weekly appointment next Tuesday at 10:00.
+        const tuesday = keyOf(monday(Date.now()) + 8 * DAY);
+        await page.getByTestId('new-appointment').click();
+        const editor = page.getByTestId('appointment-editor');
+        await editor.getByTestId('editor-date').fill(tuesday);
+        await choose(page, 'editor-client', 'Anna Karenina');
+        await choose(page, 'editor-repeat', 'Weekly');
+        await editor.getByTestId('editor-submit').click();
+        await page.waitForFunction(() => !document.querySelector('[data-testid="appointment-editor"]'));
+        await waitRows(() => tables.visible('appointments', uid).filter((a) => !a.deleted_at), 1);
+        const series = tables.visible('appointments', uid)[0];
+        assert.equal(series.date_key, tuesday);
+        assert.equal(series.recurrence.kind, 'weekly');
+        assert.equal(series.client_name, 'Anna Karenina');
+
+        // Week view, next week: drag Tuesday's occurrence to Wednesday and choose "this".
+        await page.keyboard.press('w');
+        await page.keyboard.press('ArrowRight');
+        const item = page.locator(`[data-testid="week-day"][data-date="${tuesday}"] [data-testid="week-item"]`);
+        await item.scrollIntoViewIfNeeded();
+        const from = await item.boundingBox();
+        const wednesday = keyOf(Date.parse(tuesday) + DAY);
+        const to = await page.locator(`[data-testid="week-day"][data-date="${wednesday}"]`).boundingBox();
+        await page.mouse.move(from.x + from.width / 2, from.y + 10);
+        await page.mouse.down();
+        for (let i = 1; i <= 8; i += 1) await page.mouse.move(from.x + from.width / 2 + ((to.x + to.width / 2 - from.x - from.width / 2) * i) / 8, from.y + 10);
+        await page.mouse.up();
+        await page.getByTestId('scope-chooser').getByRole('button', { name: 'This event only' }).click();
+        await waitRows(() => tables.visible('appointments', uid).filter((a) => !a.deleted_at), 2);
+        const copy = tables.visible('appointments', uid).find((a) => a.id !== series.id);
+        assert.equal(copy.date_key, wednesday);
+        assert.equal(copy.start_min, 600);
+        assert.equal(copy.recurrence, null);
+        await waitRows(() => tables.visible('appointment_instance_overrides', uid).filter((o) => o.hidden), 1);
+        assert.equal(tables.visible('appointment_instance_overrides', uid)[0].date_key, tuesday);
+
+        // The Tuesday after: cancel that one occurrence from the editor, then undo within 6 s.
+        await page.keyboard.press('ArrowRight');
+        const later = keyOf(Date.parse(tuesday) + 7 * DAY);
+        const laterItem = page.locator(`[data-testid="week-day"][data-date="${later}"] [data-instance^="${series.id}@"]`);
+        await laterItem.click();
+        await page.getByTestId('popover-edit').click();
+        await page.getByTestId('scope-chooser').getByRole('button', { name: 'This event only' }).click();
+        await page.getByTestId('appointment-editor').getByRole('button', { name: 'Cancel appointment' }).click();
+        await page.getByTestId('scope-chooser').getByRole('button', { name: 'This event only' }).click();
+        await waitRows(() => tables.visible('appointment_instance_overrides', uid).filter((o) => o.hidden && o.date_key === later), 1);
+        await page.getByRole('button', { name: 'Undo' }).last().click();
+        await waitRows(() => tables.visible('appointment_instance_overrides', uid).filter((o) => o.hidden && o.date_key === later), 0);
+        await laterItem.waitFor();
+
+        // Month and agenda show the same items as the week: the moved one on Wednesday.
+        await page.keyboard.press('m');
+        const monthChips = await page.locator(`[data-testid="month-cell"][data-date="${wednesday}"] [data-testid="month-chip"]`).count();
+        await page.locator(`[data-testid="month-cell"][data-date="${wednesday}"]`).click({ position: { x: 30, y: 6 } });
+        await page.getByTestId('agenda-view').waitFor();
+        assert.equal(monthChips, 1);
+        assert.equal(await page.getByTestId('agenda-row').count(), 1);
+
+        // Booking requests: the badge jumps to the first; confirm it, decline the other with a time.
+        await page.getByTestId('requests-badge').click();
+        const rows = page.getByTestId('attention-row');
+        await rows.filter({ hasText: 'Olga Request' }).getByRole('button', { name: 'Confirm' }).click();
+        await waitRows(() => tables.visible('booking_requests', uid).filter((r) => r.status === 'confirmed'), 1);
+        await rows.filter({ hasText: 'Boris Request' }).getByRole('button', { name: 'Decline' }).click();
+        const dialog = page.getByTestId('decline-dialog');
+        await dialog.getByRole('textbox').first().fill('Away that week');
+        await dialog.getByRole('button', { name: 'Add a time' }).click();
+        await dialog.getByTestId('suggested-slot').waitFor();
+        await dialog.getByTestId('decline-send').click();
+        await waitRows(() => tables.visible('booking_requests', uid).filter((r) => r.status === 'declined'), 1);
+        const declined = tables.visible('booking_requests', uid).find((r) => r.id === 'req-b');
+        assert.equal(declined.decline_reason, 'Away that week');
+        assert.equal(declined.suggested_slots.length, 1);
+        assert.ok(Date.parse(declined.suggested_slots[0]) > Date.parse(r2));
+        assert.equal(tables.visible('booking_requests', uid).find((r) => r.id === 'req-a').status, 'confirmed');
+        // The client's note is text, never markup.
+        assert.equal(await page.locator('b', { hasText: 'hi' }).count(), 0);
+      } catch (e) {
+        console.error(page.consoleLines.slice(-30).join('\n'));
+        throw e;
+      } finally {
+        await context.close();
+      }
+    });
+  });
+}
+
+async function waitRows(read, count, timeoutMs = 30_000) {
+  const until = Date.now() + timeoutMs;
+  for (;;) {
+    const rows = read();
+    if (rows.length === count) return rows;
+    if (Date.now() > until) assert.fail(`expected ${count} rows, found ${rows.length}: ${JSON.stringify(rows).slice(0, 400)}`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
