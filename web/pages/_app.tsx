@@ -4,6 +4,7 @@ import Head from 'next/head';
 import '@/styles/globals.css';
 import '@/styles/clientPage.css';
 import '@/styles/session-page.css';
+import '@/styles/main-window.css';
 import { LightShell } from '@/shell/LightShell';
 import { FixedShell } from '@/shell/FixedShell';
 import { shellFor } from '@/lib/routes';

@@ -31,7 +31,12 @@ import { isDesktopShell, isMainWindow } from '@/desktop/shell';
 import { PAGE_MENU_EVENT, type MenuAction } from '@/desktop/menu';
 import { AboutDialog } from '@/features/about';
 import { trimPath } from '@/lib/routes';
-import { useProfileLoad } from '@/features/account';
+import { clearProfileSnapshot, readProfileSnapshot, selectScreen, useAccount, useAccountState, useProfileLoad, writeProfileSnapshot } from '@/features/account';
+import { logRecordingRecovery } from '@/features/recording';
+import { Workspace } from '@/features/workspace';
+import { OnboardingWizard, PermissionRegate, STARTED_KEY } from '@/features/onboarding';
+import { readLocal } from '@/lib/storage';
+import { invokeQuiet } from '@/desktop';
 import { Button } from '@/ui/Button';
 import { ScheduleTab } from '@/features/schedule';
 
@@ -53,6 +58,17 @@ export default function HomePage() {
   const userId = session.status === 'in' ? session.session.user.id : null;
   useAnalyticsUser(userId, session.status !== 'loading');
   const profile = useProfileLoad(signedIn ? getSupabaseClient() : null, userId);
+  const [snapshot] = useState(() => (typeof window === 'undefined' ? null : readProfileSnapshot(!isDesktopShell())));
+  const loadedProfile = profile.load.status === 'loaded' ? profile.load.profile : null;
+  const accountDeps = useRef({
+    strings: () => stringsRef.current.main.clientOps,
+    loadFailedText: () => stringsRef.current.errors.loadDataFailed,
+    navigate: (path: string) => void router.push(path),
+    log: (line: string) => logRecordingRecovery(line),
+    useClientsSnapshot: isDesktopShell(),
+  });
+  const store = useAccount(signedIn ? getSupabaseClient() : null, userId, accountDeps.current);
+  const account = useAccountState(store);
   const duties = useSignedInDuties(
     session.status === 'in' ? getSupabaseClient() : null,
     userId,
@@ -85,6 +101,16 @@ export default function HomePage() {
       setCard('providers');
       setNotice(null);
     }
+  }, [session.status]);
+
+  // The profile snapshot follows the loaded profile; a missing row drops it (onboarding follows).
+  useEffect(() => {
+    if (!userId || profile.load.status !== 'loaded') return;
+    if (profile.load.profile) writeProfileSnapshot(userId, profile.load.profile);
+    else clearProfileSnapshot();
+  }, [userId, profile.load]);
+  useEffect(() => {
+    if (session.status === 'none') clearProfileSnapshot();
   }, [session.status]);
 
   // A start without any session forgets the browser's last-activity time.
@@ -147,8 +173,39 @@ export default function HomePage() {
   }, [userId]);
 
   const client = session.status === 'loading' ? null : getSupabaseClient();
+  // A wizard started earlier with a stored step is resumed even once the profile exists.
+  const [resuming, setResuming] = useState(false);
+  useEffect(() => {
+    if (userId && readLocal(STARTED_KEY) === '1' && readLocal(`vantor:onboarding-draft:${userId}`)) setResuming(true);
+  }, [userId]);
+  const screen = selectScreen({
+    localeReady: isReady,
+    devPreview: false,
+    testAuth: false,
+    handoff: !!handoff,
+    expiredLink: false,
+    online,
+    hasBackend: session.status !== 'unconfigured' && (session.status === 'loading' || !!client),
+    sessionReading: session.status === 'loading',
+    userId,
+    profileLoading: signedIn && profile.load.status === 'loading',
+    profileFailed: profile.load.status === 'failed',
+    profileLoaded: profile.load.status === 'loaded',
+    profileExists: !!loadedProfile,
+    snapshotUserId: snapshot?.userId ?? null,
+    onboardingStarted: false,
+    resumingOnboarding: resuming,
+  });
+  const shownProfile = loadedProfile ?? (snapshot && (userId === null || snapshot.userId === userId) ? snapshot.profile : null);
+
+  // The desktop holds back meeting prompts while nobody with a profile is shown.
+  useEffect(() => {
+    if (!isDesktopShell() || !isMainWindow() || screen === 'busy' || screen === 'loading') return;
+    invokeQuiet('set_meeting_detection_onboarding', { active: screen !== 'shell' });
+  }, [screen]);
+
   let content: React.ReactNode;
-  if (handoff) {
+  if (screen === 'handoff' && handoff) {
     content = (
       <BrowserHandoffCard
         strings={strings}
@@ -160,28 +217,25 @@ export default function HomePage() {
         }}
       />
     );
-  } else if (session.status === 'loading') {
+  } else if (screen === 'busy' && session.status === 'loading') {
     content = <div className="vt-busy" aria-busy="true" />;
-  } else if (session.status === 'unconfigured' || !client) {
+  } else if (screen === 'setup' || !client) {
+    content =
+      session.status === 'loading' ? (
+        <div className="vt-busy" aria-busy="true" />
+      ) : (
+        <AuthStage>
+          <StatusCard testId="setup-card" title={strings.setup.title} body={strings.setup.description}>
+            <label className="vt-field">
+              <span>{strings.setup.supabaseUrlLabel}</span>
+              <input readOnly value={strings.setup.envFileValue} />
+            </label>
+            <Button disabled>{strings.setup.readyButton}</Button>
+          </StatusCard>
+        </AuthStage>
+      );
+  } else if (screen === 'offline') {
     content = (
-      <AuthStage>
-        <StatusCard testId="setup-card" title={strings.setup.title} body={strings.setup.description}>
-          <label className="vt-field">
-            <span>{strings.setup.supabaseUrlLabel}</span>
-            <input readOnly value={strings.setup.envFileValue} />
-          </label>
-          <Button disabled>{strings.setup.readyButton}</Button>
-        </StatusCard>
-      </AuthStage>
-    );
-  } else if (!isReady) {
-    content = (
-      <AuthStage>
-        <StatusCard testId="loading-card" title={strings.loading.title} spinner />
-      </AuthStage>
-    );
-  } else if (session.status === 'none') {
-    content = !online ? (
       <AuthStage>
         <StatusCard
           testId="auth-offline"
@@ -190,7 +244,9 @@ export default function HomePage() {
           buttons={[{ label: strings.auth.offline.retry, onClick: () => setOnline(navigator.onLine !== false) }]}
         />
       </AuthStage>
-    ) : (
+    );
+  } else if (screen === 'sign-in') {
+    content = (
       <SignInScreens
         client={client}
         strings={strings}
@@ -206,7 +262,7 @@ export default function HomePage() {
         autoGoogle={autoGoogle}
       />
     );
-  } else if (profile.load.status === 'failed') {
+  } else if (screen === 'load-error') {
     content = (
       <AccountLoadErrorCard
         strings={strings}
@@ -214,26 +270,55 @@ export default function HomePage() {
         onSignOut={() => void signOut(client, strings, { userId })}
       />
     );
-  } else if (profile.load.status === 'loading') {
+  } else if (screen === 'shell' && store && account) {
+    const name = typeof shownProfile?.display_name === 'string' && shownProfile.display_name ? shownProfile.display_name : (session.status === 'in' ? (session.session.user.email ?? '') : '');
+    content = (
+      <PermissionRegate strings={strings}>
+        <Workspace
+          strings={strings}
+          locale={locale}
+          store={store}
+          account={account}
+          profile={shownProfile}
+          therapistName={name}
+          onSignOut={() => void signOut(client, strings, { userId })}
+          scheduleView={
+            session.status === 'in' ? (
+              <ScheduleTab strings={strings} locale={locale} client={client} userId={session.session.user.id} email={session.session.user.email ?? ''} />
+            ) : undefined
+          }
+        />
+      </PermissionRegate>
+    );
+  } else if ((screen === 'onboarding' || screen === 'onboarding-resume') && session.status === 'in') {
+    const u = session.session.user;
+    const meta = (u.user_metadata ?? {}) as Record<string, unknown>;
+    const providerName = typeof meta.name === 'string' ? meta.name : typeof meta.full_name === 'string' ? meta.full_name : null;
+    content = (
+      <>
+        <span className="vt-sr-only" data-testid="signed-in-as">
+          {strings.main.fallbacks.signedInAs(u.email ?? '')}
+        </span>
+        <OnboardingWizard
+          strings={strings}
+          locale={locale}
+          client={client}
+          user={{ id: u.id, email: u.email ?? null, name: providerName }}
+          desktop={isDesktopShell()}
+          profileExists={!!loadedProfile}
+          onCompleted={() => {
+            setResuming(false);
+            profile.retry();
+          }}
+          onSignOut={() => void signOut(client, strings, { userId })}
+        />
+      </>
+    );
+  } else {
     content = (
       <AuthStage>
         <StatusCard testId="loading-card" title={strings.loading.title} spinner />
       </AuthStage>
-    );
-  } else if (router.query.nav === 'schedule') {
-    content = <ScheduleTab strings={strings} locale={locale} client={client} userId={session.session.user.id} email={session.session.user.email ?? ''} />;
-  } else {
-    const email = session.session.user.email ?? '';
-    content = (
-      <section className="vt-home" data-testid="home">
-        <header className="vt-home-header">
-          <strong>{strings.brand.name}</strong>
-          <span data-testid="signed-in-as">{strings.main.fallbacks.signedInAs(email)}</span>
-          <Button variant="ghost" size="small" onClick={() => void signOut(client, strings, { userId })}>
-            {strings.main.settings.signOut}
-          </Button>
-        </header>
-      </section>
     );
   }
   return (

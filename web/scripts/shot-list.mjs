@@ -138,6 +138,8 @@ export const SHOTS = [
   { route: '/', state: 'about', window: 'main', size: MAIN, ready: menuAction({ action: 'about' }, 'about-dialog') },
   { route: '/', state: 'home', window: 'main', size: MAIN, signedIn: true, ready: testId('home') },
   { route: '/active-session/', state: 'initial', window: 'main', size: MAIN, signedIn: true, ready: testId('control-bar') },
+  { route: '/', state: 'home', window: 'main', size: MAIN, signedIn: true, ready: testId('session-row') },
+  { route: '/active-session/', state: 'initial', window: 'main', size: MAIN, signedIn: true, ready: testId('page') },
   {
     route: '/active-session/?pickClient=1',
     state: 'pick-client',
@@ -169,6 +171,35 @@ export const SHOTS = [
   { route: '/parsing/', state: 'initial', window: 'main', size: MAIN, ready: testId('page') },
   { route: '/admin/', state: 'initial', window: 'main', size: MAIN, signedIn: true, ready: testId('page') },
   { route: '/auth/callback/', state: 'initial', window: 'main', size: MAIN, ready: async ({ page }) => page.locator('main').first().waitFor() },
+  // Main window: sidebar, client dialog, palette, archived clients.
+  { route: '/?addClient=1', state: 'client-dialog', window: 'main', size: MAIN, signedIn: true, ready: testId('client-dialog') },
+  {
+    route: '/',
+    state: 'palette',
+    window: 'main',
+    size: MAIN,
+    signedIn: true,
+    ready: async ({ page }) => {
+      await page.getByTestId('session-row').first().waitFor();
+      await page.keyboard.press('Control+K');
+      await page.getByTestId('command-list').waitFor();
+    },
+  },
+  {
+    route: '/',
+    state: 'inline-add',
+    window: 'main',
+    size: MAIN,
+    signedIn: true,
+    ready: async ({ page }) => {
+      await page.getByTestId('client-row').first().waitFor();
+      await page.getByTestId('sidebar-add-client').click();
+      await page.getByTestId('inline-add-input').fill('Anna K.');
+      await page.keyboard.press('Enter');
+      await page.getByRole('alert').first().waitFor();
+    },
+  },
+  { route: '/?settings=1&section=archivedClients', state: 'archived', window: 'main', size: MAIN, signedIn: true, ready: testId('archived-clients') },
   // Schedule: a sample week seeded into the account, then each view and the two main dialogs.
   ...['agenda', 'week', 'month'].map((view) => ({ route: '/?nav=schedule', state: `schedule-${view}`, window: 'main', size: MAIN, signedIn: true, ready: scheduleIn(view) })),
   { route: '/?nav=schedule', state: 'schedule-editor', window: 'main', size: MAIN, signedIn: true, ready: scheduleThen('w', 'new-appointment', 'appointment-editor') },

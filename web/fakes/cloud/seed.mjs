@@ -39,7 +39,17 @@ export const SCHEMA = {
   client_files: { unique: [], fill: fillClientFile },
   note_templates: { unique: [] },
   user_summary_preferences: { unique: [] },
+  // Main window: the shared countries list and note templates.
+  countries: { unique: [['code']], shared: true },
 };
+
+/** A few countries of the shared countries list (readable by everyone). */
+export const COUNTRIES = [
+  { code: 'DE', name_en: 'Germany', gated: false },
+  { code: 'PT', name_en: 'Portugal', gated: false },
+  { code: 'RU', name_en: 'Russia', gated: true },
+  { code: 'US', name_en: 'United States', gated: false },
+];
 
 /** Read-only views and the table each one shows. */
 export const VIEWS = {
@@ -53,14 +63,31 @@ export function seedInto({ tables, makeUser, storage, seedState }) {
   demo.password = 'demo-password';
   tables.seed('therapists', demo.id, [{ id: 'therapist-demo', user_id: demo.id, full_name: 'Demo Therapist', locale: 'en' }]);
   tables.seed('clients', demo.id, [
-    { id: 'client-1', therapist_id: 'therapist-demo', name: 'Velna (example)', display_name: 'Velna K.', manual_pattern_notes: 'Prefers evening sessions.', methodology_id: 'method-cbt', client_order_position: 1, archived_at: null, created_at: '2026-11-20T09:00:00Z' },
-    { id: 'client-2', therapist_id: 'therapist-demo', name: 'Anna K.', display_name: 'Anna K.', client_order_position: 0, archived_at: null, created_at: '2026-11-21T09:00:00Z' },
+    { id: 'client-1', therapist_id: demo.id, name: 'Velna (example)', display_name: 'Velna K.', manual_pattern_notes: 'Prefers evening sessions.', methodology_id: 'method-cbt', client_order_position: 1, archived_at: null, created_at: '2026-11-20T09:00:00Z' },
+    { id: 'client-2', therapist_id: demo.id, name: 'Anna K.', display_name: 'Anna K.', is_demo: false, client_order_position: 0, archived_at: null, created_at: '2026-11-21T09:00:00Z' },
   ]);
   tables.seed('sessions', demo.id, [
     { id: '0f8fad5b-d9cb-469f-a165-70867728950e', therapist_id: 'therapist-demo', client_id: 'client-1', started_at: '2026-12-01T10:00:00Z', session_date: '2026-12-01', status: 'ready', ai_title: 'First meeting', created_at: '2026-12-01T10:00:00Z' },
+    { id: '5b1c6f3e-2a7d-4e0f-9c41-7d2e8a6b3f10', therapist_id: demo.id, client_id: 'client-2', status: 'ready', session_date: '2026-12-03', created_at: '2026-12-03T15:30:00Z', duration_seconds: 3000 },
   ]);
   seedClientPage(tables, demo.id);
   seedSessions({ tables, storage, user: demo });
+  tables.seed('transcripts', demo.id, [
+    { id: 'transcript-anna-1', therapist_id: demo.id, session_id: '5b1c6f3e-2a7d-4e0f-9c41-7d2e8a6b3f10', body: 'We talked about the lighthouse dream and the fear of open water.' },
+  ]);
+  // The main window reads these columns of the seed therapist's profile.
+  Object.assign(tables.table('therapist_profiles').find((r) => r.id === demo.id), {
+    display_name: 'Demo Therapist', country_code: 'PT', schedule_section_enabled: true, site_section_enabled: false, client_sort_mode: 'manual', username: null, avatar_updated_at: null,
+  });
+  tables.seed('countries', null, COUNTRIES);
+  // A therapist with a profile and nothing else yet (the first run), and an account without a profile.
+  const fresh = makeUser('fresh@vantor.test', { full_name: 'Fresh Therapist' });
+  fresh.password = 'demo-password';
+  tables.seed('therapist_profiles', fresh.id, [
+    { id: fresh.id, display_name: 'Fresh Therapist', country_code: 'DE', default_method: 'other', schedule_section_enabled: true, site_section_enabled: false, client_sort_mode: null, username: null, avatar_path: null, avatar_updated_at: null },
+  ]);
+  const newcomer = makeUser('new@vantor.test', { full_name: 'New Therapist' });
+  newcomer.password = 'demo-password';
   seedState.testSignins.set('test-signin-token-0000000001', { email: 'invited@vantor.test', hasAccount: false });
   seedState.siteDrafts.set('site-draft-token-00000000001', { needsConfirm: true });
   storage.set('app-releases/latest.json', {

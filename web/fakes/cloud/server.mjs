@@ -480,6 +480,17 @@ export async function startFakeCloud(options = {}) {
       if (body.allow_upload_reopen) Object.assign(row, { status: 'uploading', failure_code: null, updated_at: new Date(now()).toISOString() });
       return [200, { ok: true }];
     },
+    async delete_client(body, user) {
+      if (!user) return [401, { error: 'unauthorized', message: 'Sign in first.' }];
+      const id = String(body.client_id ?? '');
+      const busy = tables.visible('sessions', user.id).some((r) => r.client_id === id && ['uploading', 'ready_for_transcription', 'transcribing'].includes(r.status));
+      if (busy) return [409, { error: 'client_has_processing_sessions', message: 'The client has sessions in processing.' }];
+      const q = new URLSearchParams({ id: `eq.${id}` });
+      if (tables.remove('clients', user.id, q).length === 0) return [404, { error: 'not_found', message: 'No such client.' }];
+      tables.remove('client_contacts', user.id, new URLSearchParams({ client_id: `eq.${id}` }));
+      for (const r of tables.visible('sessions', user.id).filter((r) => r.client_id === id)) tables.remove('sessions', user.id, new URLSearchParams({ id: `eq.${r.id}` }));
+      return [200, { ok: true }];
+    },
     async delete_session(body, user) {
       if (!user) return [401, { error: 'unauthorized', message: 'Sign in first.' }];
       tables.remove('sessions', user.id, new URLSearchParams({ id: `eq.${body.session_id}` }));
@@ -583,6 +594,45 @@ export async function startFakeCloud(options = {}) {
       if (!user) throw new TableError(401, '42501', 'permission denied');
       return typeof args.p_id === 'string' && args.p_id !== '';
     },
+    // Main window: manual client order, session content search, the example client.
+    reorder_client: (args, user) => {
+      if (!user) throw new TableError(401, '42501', 'permission denied');
+      const rows = tables.update('clients', user.id, { client_order_position: Number(args.p_client_order_position) }, new URLSearchParams({ id: `eq.${args.p_client_id}` }));
+      if (rows.length === 0) throw new TableError(400, 'P0002', 'client not found');
+      return null;
+    },
+    search_session_content: (args, user) => {
+      if (!user) throw new TableError(401, '42501', 'permission denied');
+      const q = String(args.q ?? '').trim().toLowerCase();
+      if (q.length < 2) return [];
+      const sessions = new Map(tables.visible('sessions', user.id).map((r) => [r.id, r]));
+      const clients = new Map(tables.visible('clients', user.id).map((r) => [r.id, r]));
+      const out = [];
+      const look = (source, rows) => {
+        for (const r of rows) {
+          const text = String(r.body ?? '');
+          const at = text.toLowerCase().indexOf(q);
+          const s = sessions.get(r.session_id);
+          if (at < 0 || !s) continue;
+          const snippet = text.slice(Math.max(0, at - 40), at + q.length + 40).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+          out.push({ session_id: s.id, client_id: s.client_id ?? null, client_name: clients.get(s.client_id)?.display_name ?? null, session_date: s.session_date ?? s.created_at ?? null, source, snippet });
+        }
+      };
+      look('transcript', tables.visible('transcripts', user.id));
+      look('note', tables.visible('notes', user.id));
+      return out.slice(0, Number(args.max_results) || 12);
+    },
+    restore_demo: (_args, user) => {
+      if (!user) throw new TableError(401, '42501', 'permission denied');
+      const have = tables.visible('clients', user.id).find((r) => r.is_demo && !r.archived_at);
+      if (have) return have.id;
+      const [row] = tables.insert('clients', user.id, { therapist_id: user.id, display_name: 'Velna', is_demo: true, archived_at: null, client_order_position: 0 }, new URLSearchParams());
+      return row.id;
+    },
+    list_empty_note_candidates: (_args, user) => {
+      if (!user) throw new TableError(401, '42501', 'permission denied');
+      return [];
+    },
     publish_therapist_contract: (args, user) => {
       if (!user) throw new TableError(401, '42501', 'permission denied');
       const at = new Date(now()).toISOString();
@@ -622,6 +672,11 @@ export async function startFakeCloud(options = {}) {
         calls.push({ kind: 'rpc', name, args, userId: uid });
         const f = rpcs[name];
         if (!f) throw new TableError(404, 'PGRST202', `Could not find the function public.${name}`);
+        const rpcFail = failures.get(`rpc:${name}`);
+        if (rpcFail && rpcFail.times > 0) {
+          rpcFail.times -= 1;
+          return send(res, rpcFail.status, rpcFail.body);
+        }
         return send(res, 200, f(args, user));
       }
       const named = decodeURIComponent(route);
@@ -771,7 +826,9 @@ export async function startFakeCloud(options = {}) {
     if (route === '/calls') return send(res, 200, calls);
     if (route === '/fail' && req.method === 'POST') {
       const b = (await readJson(req)) ?? {};
-      if (b.table) {
+      if (b.rpc) {
+        failures.set(`rpc:${b.rpc}`, { status: b.status ?? 500, body: b.body ?? { code: 'XX000', message: 'Failed.' }, times: b.times ?? 1 });
+      } else if (b.table) {
         const body = b.body ?? { code: 'XX000', message: 'Failed.', details: null, hint: null };
         // `method` limits the failure to one kind of request, `skip` lets that many pass first.
         failures.set(`table:${b.table}`, { status: b.status ?? 500, body, times: b.times ?? 1, method: b.method ?? null, skip: b.skip ?? 0 });

@@ -99,6 +99,8 @@ export class Tables {
   }
 
   visible(name, uid) {
+    // Shared lists (the countries) are readable by everyone.
+    if (this.schema[name]?.shared) return this.table(name);
     return this.table(name).filter((r) => r.__owner === uid);
   }
 

@@ -66,8 +66,9 @@ export async function callFunction<T = unknown>(
   name: string,
   body: unknown,
   region?: string,
+  using?: SupabaseClient,
 ): Promise<FunctionResult<T>> {
-  const c = getSupabaseClient();
+  const c = using ?? getSupabaseClient();
   if (!c) return { data: null, error: { code: 'no_client', message: 'Supabase is not configured.' } };
   try {
     const { data, error } = await c.functions.invoke(name, {

@@ -53,9 +53,11 @@ describe('picker clients on the service', () => {
     ]);
     let base: PickerClient[] = [];
     const list = await fetchPickerClients(client, { onBaseClients: (l) => (base = l) });
-    expect(list.map((c) => c.id)).toEqual(['p-b', 'p-a', 'p-d', 'p-c']);
+    // The seed account's own clients come before these (position 0); only the rows made here are compared.
+    const mine = list.filter((c) => c.id.startsWith('p-'));
+    expect(mine.map((c) => c.id)).toEqual(['p-b', 'p-a', 'p-d', 'p-c']);
     expect(base.every((c) => c.avatarUrl === null)).toBe(true);
-    const url = list[0].avatarUrl!;
+    const url = mine[0].avatarUrl!;
     expect(url).toContain('/object/sign/client-avatars/');
     const res = await fetch(url);
     expect(await res.text()).toBe('png');

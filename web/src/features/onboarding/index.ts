@@ -1,0 +1,4 @@
+// What pages, the shell and other features use of this feature.
+export { OnboardingWizard } from './components/OnboardingWizard';
+export { PermissionRegate } from './components/PermissionRegate';
+export { STARTED_KEY, activeKey } from './lib/draft';

@@ -1,0 +1,72 @@
+// Over an empty shell on the first run: upload a recording, record now, or open the example.
+import { useEffect } from 'react';
+import { Mic, Sparkles, Upload, X } from 'lucide-react';
+import { invokeQuiet, isDesktopShell } from '@/desktop';
+import { track } from '@/analytics';
+import type { Strings } from '@/i18n';
+
+export interface FirstRunWelcomeProps {
+  strings: Strings;
+  approach: string | null;
+  canRecord: boolean;
+  onUpload: (() => void) | null;
+  onRecord: () => void;
+  onExample: (() => void) | null;
+  onDismiss: () => void;
+}
+
+export function FirstRunWelcome(props: FirstRunWelcomeProps) {
+  const t = props.strings.main.welcome;
+  useEffect(() => {
+    track('onboarding_welcome_shown', {});
+    if (isDesktopShell()) invokeQuiet('set_meeting_detection_onboarding', { active: true });
+    const onKey = (e: KeyboardEvent) => {
+      if (e.key === 'Escape' && !document.querySelector('[role="dialog"]:not(.vt-welcome), [role="alertdialog"]')) props.onDismiss();
+    };
+    window.addEventListener('keydown', onKey);
+    return () => {
+      window.removeEventListener('keydown', onKey);
+      if (isDesktopShell()) invokeQuiet('set_meeting_detection_onboarding', { active: false });
+    };
+    // Shown once per showing; the dismiss handler is stable for that time.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, []);
+  const act = (action: string, fn: () => void) => () => {
+    track('onboarding_welcome_action', { action });
+    fn();
+  };
+  return (
+    <section className="vt-welcome" role="dialog" aria-modal="false" aria-labelledby="vt-welcome-title" data-testid="first-run-welcome">
+      <button type="button" className="vt-welcome-close" aria-label={t.close} onClick={props.onDismiss}>
+        <X size={16} aria-hidden="true" />
+      </button>
+      <h1 id="vt-welcome-title">
+        {t.headingStart} <mark>{t.headingMark}</mark>
+      </h1>
+      <p className="vt-muted">{props.approach ? t.bodyApproach(props.approach) : t.body}</p>
+      <div className="vt-welcome-cards">
+        {props.onUpload ? (
+          <button type="button" className="vt-welcome-card" style={{ '--vt-hue': 290 } as React.CSSProperties} onClick={act('upload', props.onUpload)}>
+            <Upload aria-hidden="true" />
+            <strong>{t.uploadTitle}</strong>
+            <span>{t.uploadBody}</span>
+          </button>
+        ) : null}
+        {props.canRecord ? (
+          <button type="button" className="vt-welcome-card" style={{ '--vt-hue': 25 } as React.CSSProperties} onClick={act('record', props.onRecord)}>
+            <Mic aria-hidden="true" />
+            <strong>{t.recordTitle}</strong>
+            <span>{t.recordBody}</span>
+          </button>
+        ) : null}
+        {props.onExample ? (
+          <button type="button" className="vt-welcome-card" style={{ '--vt-hue': 155 } as React.CSSProperties} onClick={act('demo', props.onExample)}>
+            <Sparkles aria-hidden="true" />
+            <strong>{t.exampleTitle}</strong>
+            <span>{t.exampleBody}</span>
+          </button>
+        ) : null}
+      </div>
+    </section>
+  );
+}

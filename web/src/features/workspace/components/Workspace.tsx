@@ -1,0 +1,509 @@
+// The signed-in main window: sidebar (start, navigation, clients, account menu), one content view,
+// the palette, the client dialog and the recording gate. Its view state lives in the address.
+import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { useRouter } from 'next/router';
+import { CalendarDays, LineChart, Mic, Search } from 'lucide-react';
+import { Button } from '@/ui/Button';
+import { Avatar } from '@/ui/Avatar';
+import { EmptyState } from '@/ui/EmptyState';
+import { AlertDialog, AlertDialogAction, AlertDialogCancel, AlertDialogContent, AlertDialogDescription, AlertDialogTitle } from '@/ui/AlertDialog';
+import { DialogActions } from '@/ui/Dialog';
+import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuSeparator, DropdownMenuTrigger } from '@/ui/DropdownMenu';
+import { showToast } from '@/lib/toast';
+import { applyTheme, storeTheme, syncDesktopTheme, useColorMode, type Theme } from '@/lib/theme';
+import { cn } from '@/lib/classNames';
+import { isDesktopShell, isMainWindow } from '@/desktop';
+import { PAGE_MENU_EVENT, type MenuAction } from '@/desktop/menu';
+import { track } from '@/analytics';
+import type { Strings } from '@/i18n';
+import type { AccountState, AccountStore, ClientView } from '@/features/account';
+import { toClientView } from '@/features/account';
+import { missingPermission } from '@/features/clients';
+import { startErrorMessage, startRecording } from '@/features/recording';
+import type { PaletteGroup } from '@/features/commandPalette';
+import { INITIAL_VIEW, effectiveNav, parseQuery, writeQuery, type Nav, type SettingsSection, type ViewState } from '../lib/viewState';
+import { shortcutFor, shortcutLabel } from '../lib/shortcuts';
+import { findDuplicate } from '../lib/duplicates';
+import { ClientsSidebar, type AddAnswer } from './ClientsSidebar';
+import { ClientDialog } from './ClientDialog';
+import { HomeView } from './HomeView';
+import { ArchivedClients } from './ArchivedClients';
+import { Palette } from './Palette';
+import { RecordingGate, type MissingKind } from './RecordingGate';
+import { FirstRunWelcome } from './FirstRunWelcome';
+
+export interface WorkspaceProps {
+  strings: Strings;
+  locale: string;
+  store: AccountStore;
+  account: AccountState;
+  profile: Record<string, unknown> | null;
+  therapistName: string;
+  onSignOut: () => void;
+  /** Views that other parts of the window provide; a missing one shows its placeholder. */
+  scheduleView?: ReactNode;
+  insightsView?: ReactNode;
+  settingsView?: (section: SettingsSection) => ReactNode;
+  /** The upload flow for a session file; without it the upload entries are hidden. */
+  uploadOverlay?: (props: { open: boolean; onClose: () => void; clients: ClientView[] }) => ReactNode;
+  paletteGroups?: PaletteGroup[];
+}
+
+const TOAST_MS = 6000;
+const isMac = () => typeof navigator !== 'undefined' && /Mac|iPhone|iPad/.test(navigator.platform || navigator.userAgent);
+const inTextField = (el: Element | null) => !!el && (el.matches('input, textarea, select, [contenteditable="true"]') || !!el.closest('[contenteditable="true"]'));
+
+export function Workspace(props: WorkspaceProps) {
+  const { strings, locale, store, account, profile } = props;
+  const router = useRouter();
+  const desktop = isDesktopShell();
+  const [view, setView] = useState<ViewState>(INITIAL_VIEW);
+  const [paletteOpen, setPaletteOpen] = useState(false);
+  const [dialog, setDialog] = useState<{ editing: ClientView | null; name: string } | null>(null);
+  const [uploadOpen, setUploadOpen] = useState(false);
+  const [gate, setGate] = useState<{ missing: { kind: MissingKind; status: string }; clientId: string } | null>(null);
+  const [archiveAsk, setArchiveAsk] = useState<ClientView | null>(null);
+  const [addOpen, setAddOpen] = useState(false);
+  const [modHeld, setModHeld] = useState(false);
+  const [welcomeDismissed, setWelcomeDismissed] = useState(false);
+  const [recordAfterCreate, setRecordAfterCreate] = useState(false);
+  const searchRef = useRef<HTMLButtonElement>(null);
+  const lastQuery = useRef<string | null>(null);
+  const scheduleEnabled = profile?.schedule_section_enabled === true;
+
+  const clients = useMemo(
+    () => account.clients.map((r) => toClientView(r, account.contacts[r.id] ?? [], account.avatarUrls[r.id])),
+    [account.clients, account.contacts, account.avatarUrls],
+  );
+  const archived = useMemo(
+    () => account.archived.map((r) => toClientView(r, account.contacts[r.id] ?? [], account.avatarUrls[r.id])),
+    [account.archived, account.contacts, account.avatarUrls],
+  );
+  const real = clients.filter((c) => !c.isDemo);
+  const example = clients.find((c) => c.isDemo) ?? null;
+
+  // Opening one overlay closes the others.
+  const exclusive = useCallback((which: 'palette' | 'dialog' | 'upload' | 'settings') => {
+    if (which !== 'palette') setPaletteOpen(false);
+    if (which !== 'dialog') setDialog(null);
+    if (which !== 'upload') setUploadOpen(false);
+    setGate(null);
+  }, []);
+
+  // Arrival and Back: the address says which view shows and which dialog opens.
+  useEffect(() => {
+    if (!router.isReady) return;
+    const search = typeof window === 'undefined' ? '' : window.location.search;
+    if (search === lastQuery.current) return;
+    lastQuery.current = search;
+    const arrival = parseQuery(new URLSearchParams(search));
+    setView(arrival.state);
+    if (arrival.addClient !== null) {
+      exclusive('dialog');
+      setDialog({ editing: null, name: arrival.addClient });
+    } else if (arrival.upload && props.uploadOverlay) {
+      exclusive('upload');
+      setUploadOpen(true);
+    }
+  }, [router.isReady, router.asPath, exclusive, props.uploadOverlay]);
+
+  // Every change of the view is written back in place.
+  const shownNav = effectiveNav(view.nav, scheduleEnabled);
+  useEffect(() => {
+    if (typeof window === 'undefined' || router.pathname !== '/') return;
+    const state = { ...view, nav: shownNav };
+    const next = writeQuery(new URLSearchParams(window.location.search), state).toString();
+    const current = window.location.search.replace(/^\?/, '');
+    if (next === current) return;
+    const url = `/${next ? `?${next}` : ''}`;
+    lastQuery.current = next ? `?${next}` : '';
+    const prior = (window.history.state ?? {}) as Record<string, unknown>;
+    window.history.replaceState({ ...prior, url, as: url }, '', url);
+  }, [view, shownNav, router.pathname]);
+
+  const goNav = (nav: Nav) => {
+    setPaletteOpen(false);
+    setView((v) => ({ ...v, view: 'sessions', nav, mobileClients: false }));
+  };
+  const goSettings = (section: SettingsSection) => {
+    exclusive('settings');
+    setView((v) => ({ ...v, view: 'settings', section }));
+  };
+  const openClient = (id: string) => void router.push(`/clients/${id}`);
+  const openAdd = (name: string) => {
+    exclusive('dialog');
+    setDialog({ editing: null, name });
+  };
+  const openEdit = (id: string) => {
+    const c = clients.find((x) => x.id === id) ?? archived.find((x) => x.id === id);
+    if (!c) return;
+    exclusive('dialog');
+    setDialog({ editing: c, name: c.displayName });
+  };
+  const setTheme = (theme: Theme) => {
+    storeTheme(theme);
+    const dark = applyTheme(theme);
+    if (isMainWindow()) syncDesktopTheme(dark, theme !== 'system');
+  };
+
+  const critical = (message: string, retry?: () => void) =>
+    showToast({ key: retry ? `screen-toast-${Date.now()}` : 'screen-toast', message, color: 'critical', durationMs: TOAST_MS, actions: retry ? [{ label: strings.main.clients.retry, onClick: retry }] : undefined });
+
+  // Recording entry: the permission gate first, then the start and the active session page.
+  const startFor = async (clientId: string, known?: Pick<ClientView, 'id' | 'displayName' | 'isDemo' | 'avatarSrc'>) => {
+    const c = clients.find((x) => x.id === clientId) ?? known;
+    if (!c) return;
+    const missing = await missingPermission();
+    if (missing) {
+      track('record_blocked_missing_permission', { kind: missing.kind, surface: 'main' });
+      setGate({ missing: missing as { kind: MissingKind; status: string }, clientId });
+      return;
+    }
+    try {
+      await startRecording({ id: c.id, label: c.displayName, avatar: c.avatarSrc ?? '' }, c.isDemo ? 'demo' : 'real', 'main');
+      void router.push('/active-session');
+    } catch (e) {
+      const msg = startErrorMessage(e, strings);
+      if (msg) critical(msg, () => void startFor(clientId));
+    }
+  };
+
+  const restore = async (c: ClientView) => {
+    const r = await store.restoreClient(c.id);
+    if (!r.ok) return critical(r.message, () => void restore(c));
+    showToast({
+      key: `restore-${c.id}`,
+      message: strings.main.clients.restoredToast(c.displayName),
+      durationMs: TOAST_MS,
+      actions: [{ label: strings.main.clients.undo, onClick: () => void archiveNow(c) }],
+    });
+  };
+  const archiveNow = async (c: ClientView) => {
+    const r = await store.archiveClient(c.id);
+    if (!r.ok) return critical(r.message, () => void archiveNow(c));
+    if (c.isDemo) return showToast({ key: 'screen-toast', message: r.message, durationMs: TOAST_MS });
+    showToast({
+      key: `archive-${c.id}`,
+      message: strings.main.clients.archivedToast(c.displayName),
+      durationMs: TOAST_MS,
+      actions: [{ label: strings.main.clients.restore, onClick: () => void restore(c) }],
+    });
+  };
+  const askArchive = (id: string) => {
+    const c = clients.find((x) => x.id === id);
+    if (!c) return;
+    if (c.isDemo) void archiveNow(c);
+    else setArchiveAsk(c);
+  };
+
+  const createByName = async (name: string, force: boolean): Promise<AddAnswer> => {
+    if (!force) {
+      const match = findDuplicate(name, null, clients, archived);
+      if (match) return { status: 'duplicate', match };
+    }
+    const r = await store.createClient({ displayName: name }, { surface: 'sidebar_inline', stay: true });
+    return r.ok ? { status: 'created' } : { status: 'error', message: r.message };
+  };
+
+  // App menu: settings open at the account; a revealed window starts without the welcome.
+  useEffect(() => {
+    const onAction = (e: Event) => {
+      const a = (e as CustomEvent<MenuAction>).detail;
+      if (a.action === 'open_settings') goSettings('account');
+      if (a.action === 'main_revealed') setWelcomeDismissed(true);
+    };
+    window.addEventListener(PAGE_MENU_EVENT, onAction);
+    return () => window.removeEventListener(PAGE_MENU_EVENT, onAction);
+    // goSettings only sets state.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, []);
+
+  // The keyboard layer of the window.
+  const overlayOpen = paletteOpen || dialog !== null || uploadOpen || gate !== null || archiveAsk !== null;
+  useEffect(() => {
+    const mac = isMac();
+    const onKey = (e: KeyboardEvent) => {
+      setModHeld(desktop ? (mac ? e.metaKey : e.ctrlKey) : e.altKey);
+      const cmd = shortcutFor(e, { mac, desktop, inTextField: inTextField(document.activeElement), overlayOpen: overlayOpen || view.view === 'settings', scheduleEnabled, realClients: real.length });
+      if (!cmd) return;
+      if (cmd.kind === 'palette') {
+        e.preventDefault();
+        if (!paletteOpen) exclusive('palette');
+        setPaletteOpen((o) => !o);
+      } else if (cmd.kind === 'settings') {
+        e.preventDefault();
+        goSettings('account');
+      } else if (cmd.kind === 'schedule' || cmd.kind === 'insights') {
+        e.preventDefault();
+        goNav(cmd.kind);
+      } else if (cmd.kind === 'addClient') {
+        e.preventDefault();
+        setAddOpen(true);
+      } else if (cmd.kind === 'client') {
+        e.preventDefault();
+        openClient(real[cmd.index].id);
+      }
+    };
+    const onUp = (e: KeyboardEvent) => setModHeld(desktop ? (mac ? e.metaKey : e.ctrlKey) : e.altKey);
+    const off = () => setModHeld(false);
+    window.addEventListener('keydown', onKey);
+    window.addEventListener('keyup', onUp);
+    window.addEventListener('blur', off);
+    return () => {
+      window.removeEventListener('keydown', onKey);
+      window.removeEventListener('keyup', onUp);
+      window.removeEventListener('blur', off);
+    };
+    // Rebuilt whenever what the keys act on changes.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [overlayOpen, paletteOpen, view.view, scheduleEnabled, real.length, desktop]);
+
+  const mac = isMac();
+  const labels = modHeld ? real.slice(0, 9).map((_, i) => shortcutLabel(String(i + 1), { mac, browserAlt: !desktop })) : null;
+  const t = strings.main;
+  const mode = useColorMode();
+  const canRecord = desktop;
+  const firstRun = !account.loading && account.loadedOnce && real.length === 0 && account.sessions.length === 0;
+  const showWelcome = scheduleEnabled && firstRun && !welcomeDismissed && view.view === 'sessions';
+  const approach = typeof profile?.default_method === 'string' && profile.default_method !== 'other' ? (strings.methodologyNames as Record<string, string>)[profile.default_method] ?? null : null;
+  const restoreExample = async () => {
+    const { data, error } = await store.restoreDemo();
+    if (error || !data) return critical(t.welcome.exampleFailed);
+    setWelcomeDismissed(true);
+    openClient(data);
+  };
+
+  let content: ReactNode;
+  if (view.view === 'settings') {
+    content =
+      view.section === 'archivedClients' ? (
+        <ArchivedClients
+          strings={strings}
+          archived={archived}
+          loading={account.loading}
+          onRestore={(id) => {
+            const c = archived.find((x) => x.id === id);
+            if (c) void restore(c);
+          }}
+          onDelete={async (id) => {
+            const c = archived.find((x) => x.id === id);
+            const r = await store.deleteClient(id);
+            if (!r.ok) critical(r.message);
+            else if (c) showToast({ key: 'screen-toast', message: t.clients.deletedToast(c.displayName), durationMs: TOAST_MS });
+            return r.ok;
+          }}
+        />
+      ) : (
+        (props.settingsView?.(view.section) ?? <EmptyState title={t.nav.settings} description={t.nav.settingsSoon} />)
+      );
+  } else if (shownNav === 'schedule') {
+    content = props.scheduleView ?? <EmptyState icon={<CalendarDays />} title={t.nav.noSchedule} description={t.nav.noScheduleBody} />;
+  } else if (shownNav === 'insights') {
+    content = props.insightsView ?? <EmptyState icon={<LineChart />} title={t.nav.noInsights} description={t.nav.noInsightsBody} />;
+  } else {
+    content = (
+      <HomeView
+        strings={strings}
+        locale={locale}
+        loading={account.loading}
+        clients={clients}
+        sessions={account.sessions}
+        notice={account.notice}
+        desktop={desktop}
+        canRecord={canRecord}
+        onAddClient={() => openAdd('')}
+        onOpenExample={example ? () => openClient(example.id) : null}
+        onStartSession={() => real[0] && void startFor(real[0].id)}
+        onUpload={() => {
+          if (!props.uploadOverlay) return;
+          exclusive('upload');
+          setUploadOpen(true);
+        }}
+        onDeleteSession={(id) => store.deleteSession(id)}
+      />
+    );
+  }
+
+  const navItem = (id: Nav | 'search', label: string, icon: ReactNode, onClick: () => void, shortcut: string, active = false) => (
+    <button type="button" ref={id === 'search' ? searchRef : undefined} className={cn('vt-nav-item', active && 'is-active')} aria-current={active ? 'page' : undefined} onClick={onClick} data-testid={`nav-${id}`}>
+      {icon}
+      <span>{label}</span>
+      {modHeld || id === 'search' ? <kbd className="vt-kbd">{shortcutLabel(shortcut, { mac })}</kbd> : null}
+    </button>
+  );
+
+  return (
+    <div className="vt-workspace" data-testid="workspace">
+      <aside className="vt-sidebar" aria-label={t.sidebar.clientsHeading}>
+        {canRecord && real.length > 0 ? (
+          <Button className="vt-start" onClick={() => void startFor(real[0].id)}>
+            <Mic size={16} aria-hidden="true" /> {t.nav.startSession}
+          </Button>
+        ) : null}
+        <nav className="vt-nav">
+          {navItem('search', t.nav.search, <Search size={16} aria-hidden="true" />, () => {
+            exclusive('palette');
+            setPaletteOpen(true);
+          }, 'K')}
+          {scheduleEnabled ? navItem('schedule', t.nav.schedule, <CalendarDays size={16} aria-hidden="true" />, () => goNav('schedule'), 'S', view.view === 'sessions' && shownNav === 'schedule') : null}
+          {navItem('insights', t.nav.insights, <LineChart size={16} aria-hidden="true" />, () => goNav('insights'), 'I', view.view === 'sessions' && shownNav === 'insights')}
+        </nav>
+        <ClientsSidebar
+          strings={strings}
+          clients={clients}
+          loading={account.loading}
+          selectedId={null}
+          shortcutLabels={labels}
+          addOpen={addOpen}
+          onAddOpenChange={setAddOpen}
+          onCreateByName={createByName}
+          onOpenFull={(name) => openAdd(name)}
+          onOpen={openClient}
+          onEdit={openEdit}
+          onArchive={askArchive}
+          onRestore={(id) => {
+            const c = archived.find((x) => x.id === id);
+            if (c) void restore(c);
+          }}
+          onReorder={(id, to) =>
+            void store.reorderClient(id, to).then((r) => {
+              if (!r.ok) critical(r.message);
+            })
+          }
+        />
+        <DropdownMenu>
+          <DropdownMenuTrigger asChild>
+            <button type="button" className="vt-account-button" aria-label={t.accountMenu.open(props.therapistName)} title={t.accountMenu.tooltip}>
+              <Avatar name={props.therapistName} colorKey={String(profile?.id ?? '')} size={28} />
+              <span>{props.therapistName}</span>
+            </button>
+          </DropdownMenuTrigger>
+          <DropdownMenuContent className="vt-account-menu" align="start">
+            <DropdownMenuItem onSelect={() => goSettings('helpCenter')}>{t.accountMenu.help}</DropdownMenuItem>
+            <DropdownMenuItem onSelect={() => goSettings('account')}>{t.accountMenu.settings}</DropdownMenuItem>
+            <DropdownMenuItem onSelect={() => setTheme(mode === 'dark' ? 'light' : 'dark')}>{mode === 'dark' ? t.accountMenu.lightTheme : t.accountMenu.darkTheme}</DropdownMenuItem>
+            <DropdownMenuSeparator />
+            <DropdownMenuItem onSelect={props.onSignOut}>{t.accountMenu.signOut}</DropdownMenuItem>
+          </DropdownMenuContent>
+        </DropdownMenu>
+      </aside>
+      <main className="vt-content">
+        {content}
+      </main>
+      <Palette
+        strings={strings}
+        locale={locale}
+        open={paletteOpen}
+        onOpenChange={setPaletteOpen}
+        triggerRef={searchRef}
+        clients={clients}
+        sessions={account.sessions}
+        scheduleEnabled={scheduleEnabled}
+        canRecord={canRecord}
+        desktop={desktop}
+        signedIn={!!account.userId}
+        onNav={goNav}
+        onSettings={goSettings}
+        onTheme={setTheme}
+        onAddClient={openAdd}
+        onOpenClient={openClient}
+        onStartSession={(id) => void startFor(id)}
+        onEditClient={openEdit}
+        onArchiveClient={askArchive}
+        onOpenSession={(id, tab, find) => {
+          const q = new URLSearchParams();
+          if (tab) q.set('tab', tab);
+          if (find) q.set('find', find);
+          const s = q.toString();
+          void router.push(`/sessions/${id}${s ? `?${s}` : ''}`);
+        }}
+        extraGroups={props.paletteGroups}
+      />
+      <ClientDialog
+        strings={strings}
+        open={dialog !== null}
+        onClose={() => {
+          setDialog(null);
+          setRecordAfterCreate(false);
+        }}
+        submitLabel={recordAfterCreate ? t.welcome.startRecording : undefined}
+        active={clients}
+        archived={archived}
+        editing={dialog?.editing ?? null}
+        initialName={dialog?.name}
+        countryCode={typeof profile?.country_code === 'string' ? profile.country_code : null}
+        onCreate={async (input) => {
+          if (!recordAfterCreate) return store.createClient(input, { surface: 'dialog' });
+          const r = await store.createClient(input, { surface: 'welcome', stay: true });
+          if (r.ok && r.clientId) {
+            setWelcomeDismissed(true);
+            setRecordAfterCreate(false);
+            void startFor(r.clientId, { id: r.clientId, displayName: input.displayName, isDemo: false });
+          }
+          return r;
+        }}
+        onUpdate={(id, input) => store.updateClient(id, input)}
+        onOpenExisting={openClient}
+        onRestore={(id) => {
+          const c = archived.find((x) => x.id === id);
+          if (c) void restore(c);
+        }}
+      />
+      {showWelcome ? (
+        <FirstRunWelcome
+          strings={strings}
+          approach={approach}
+          canRecord={canRecord}
+          onUpload={
+            props.uploadOverlay
+              ? () => {
+                  exclusive('upload');
+                  setUploadOpen(true);
+                }
+              : null
+          }
+          onRecord={() => {
+            setRecordAfterCreate(true);
+            openAdd('');
+          }}
+          onExample={locale === 'en' || locale === 'ru' ? () => void restoreExample() : null}
+          onDismiss={() => setWelcomeDismissed(true)}
+        />
+      ) : null}
+      {props.uploadOverlay?.({ open: uploadOpen, onClose: () => setUploadOpen(false), clients: real })}
+      <RecordingGate
+        strings={strings}
+        missing={gate?.missing ?? null}
+        recheck={async () => (await missingPermission()) as { kind: MissingKind; status: string } | null}
+        onGranted={() => {
+          const id = gate?.clientId;
+          setGate(null);
+          if (id) void startFor(id);
+        }}
+        onClose={() => setGate(null)}
+      />
+      <AlertDialog open={archiveAsk !== null} onOpenChange={(o) => !o && setArchiveAsk(null)}>
+        <AlertDialogContent>
+          <AlertDialogTitle>{archiveAsk ? t.clients.archiveTitle(archiveAsk.displayName) : ''}</AlertDialogTitle>
+          <AlertDialogDescription>{t.clients.archiveBody}</AlertDialogDescription>
+          <DialogActions>
+            <AlertDialogCancel asChild>
+              <Button variant="ghost">{t.clients.cancel}</Button>
+            </AlertDialogCancel>
+            <AlertDialogAction asChild>
+              <Button
+                onClick={() => {
+                  const c = archiveAsk;
+                  setArchiveAsk(null);
+                  if (c) void archiveNow(c);
+                }}
+              >
+                {t.clients.archiveConfirm}
+              </Button>
+            </AlertDialogAction>
+          </DialogActions>
+        </AlertDialogContent>
+      </AlertDialog>
+    </div>
+  );
+}
