@@ -210,7 +210,11 @@ TEST(PulseAudioCapture, MicLeftSystemRightAndADefaultSinkSwitch) {
   ChildProcess helper(kHelper, {"--out", out});
   ASSERT_TRUE(helper.wait_line([](auto& l) { return l.rfind("STATUS recording ", 0) == 0; }));
   ASSERT_TRUE(helper.wait_line([](auto& l) { return level_above(l, "LEVEL", 0.2); }));
+  // Two loud level lines, a second apart: the old sink's tone is in the recording for at least
+  // that long before the switch, whenever the first line came.
   ASSERT_TRUE(helper.wait_line([](auto& l) { return level_above(l, "SYSLEVEL", 0.2); }));
+  ASSERT_TRUE(helper.wait_line([](auto& l) { return level_above(l, "SYSLEVEL", 0.2); },
+                               helper.line_count()));
 
   ASSERT_EQ(run_tool({"/usr/bin/pactl", "load-module", "module-null-sink", "sink_name=speakers2",
                       "rate=48000", "channels=2"}),

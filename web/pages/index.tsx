@@ -31,7 +31,7 @@ import { isDesktopShell, isMainWindow } from '@/desktop/shell';
 import { PAGE_MENU_EVENT, type MenuAction } from '@/desktop/menu';
 import { AboutDialog } from '@/features/about';
 import { trimPath } from '@/lib/routes';
-import { clearProfileSnapshot, readProfileSnapshot, selectScreen, useAccount, useAccountState, useProfileLoad, writeProfileSnapshot } from '@/features/account';
+import { clearProfileSnapshot, readProfileSnapshot, reportPresence, selectScreen, useAccount, useAccountState, useProfileLoad, writeProfileSnapshot } from '@/features/account';
 import { logRecordingRecovery } from '@/features/recording';
 import { Workspace } from '@/features/workspace';
 import { OnboardingWizard, PermissionRegate, STARTED_KEY } from '@/features/onboarding';
@@ -76,6 +76,11 @@ export default function HomePage() {
     locale,
     isReady,
   );
+
+  useEffect(() => {
+    const client = userId && isReady ? getSupabaseClient() : null;
+    if (client && userId) void reportPresence(client, userId, strings.locale);
+  }, [userId, isReady, strings.locale]);
 
   useEffect(() => {
     if (new URLSearchParams(window.location.search).get('auth_screen') === 'email') setCard('email');

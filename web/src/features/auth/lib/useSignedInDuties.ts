@@ -3,7 +3,6 @@ import type { SupabaseClient } from '@supabase/supabase-js';
 import { formatPlural, type Locale, type Strings } from '@/i18n';
 import { showToast } from '@/lib/toast';
 import { flagOn } from '@/analytics/flags';
-import { reportPresence } from '@/features/account';
 import { claimClientTestLinks, runAttributionClaimOnce, runSiteClaim } from './claims';
 import { storePendingClaim } from './siteClaim';
 
@@ -31,11 +30,6 @@ export function useSignedInDuties(
   const done = useRef(new Set<string>());
   const stringsRef = useRef(strings);
   stringsRef.current = strings;
-
-  useEffect(() => {
-    if (!client || !userId || !ready) return;
-    void reportPresence(client, userId, strings.locale);
-  }, [client, userId, ready, strings.locale]);
 
   useEffect(() => {
     if (!client || !userId || !ready || done.current.has(userId)) return;
