@@ -164,10 +164,14 @@ TEST_F(RecordingRoad, StartedInTheWidgetStoppedFromItsPillUploadedByTheMainWindo
   };
 
   std::thread scenario([&] {
-    // The main window reads the session from the secure store and shows who is signed in.
-    if (!check(pages.wait_until(page_true("main", "return !!" + last("signed-in-as") + ";"), 120s),
-               "main window signed in"))
+    // The main window reads the session from the secure store and opens the therapist's
+    // workspace.
+    if (!check(pages.wait_until(page_true("main", "return !!" + last("workspace") + ";"), 120s),
+               "main window signed in")) {
+      auto shown = pages.eval("main", "return document.body.innerText.slice(0, 400);");
+      failures.push_back("the main window shows: " + (shown.ok() ? shown->dump() : shown.code()));
       return;
+    }
 
     // The client of the coming session, as the main window sets it, before the widget reads it.
     auto chosen = pages.eval("main", R"(

@@ -1,6 +1,7 @@
 // The embedded front end in the whole program: the main page boots from the program's own
 // assets, and the pages reach the program through the page bridge.
 #include "meeting_detect/overlay_ops.hpp"
+#include "meeting_detect/state.hpp"
 #include "tests/shell_program/program_harness.hpp"
 
 using namespace vantor;
@@ -46,6 +47,12 @@ TEST(ProgramWebFoundation, TheMainPageBootsFromTheEmbeddedAssetsAndPagesTakeTheP
 
     // A surface that follows the program asks it for the theme when it starts. Nothing in the
     // page's own storage or the system says dark, so dark can only come from that answer.
+    // The signed-out main page holds meeting prompts back, which closes an overlay: the overlay
+    // opens once it has done so.
+    ASSERT_TRUE(p.wait_until([&] {
+      auto st = p.app().states().try_get<meeting_detect::MeetingDetectState>();
+      return st && st->with([](meeting_detect::MeetingDetect& m) { return m.onboarding; });
+    }));
     meeting_detect::show_meeting_overlay(p.app());
     Json overlay;
     EXPECT_TRUE(p.eval_until("overlay", R"(
