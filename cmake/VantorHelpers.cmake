@@ -105,3 +105,30 @@ function(vantor_test)
   endif()
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
 endfunction()
+
+# A libFuzzer target: vantor_fuzz(NAME name SOURCES ... DEPS ... SEEDS dir [MAX_LEN n]).
+# libFuzzer comes with clang, so whatever compiler builds the rest, clang compiles SOURCES (list
+# the parser's own source there so that its branches guide the fuzzer) and links them with the
+# libraries in DEPS as they were built. CTest runs it over the seeds for a few seconds.
+function(vantor_fuzz)
+  cmake_parse_arguments(F "" "NAME;SEEDS;MAX_LEN" "SOURCES;DEPS" ${ARGN})
+  find_program(VANTOR_CLANGXX NAMES clang++ clang++-14)
+  if(NOT VANTOR_CLANGXX)
+    return()
+  endif()
+  if(NOT F_MAX_LEN)
+    set(F_MAX_LEN 4096)
+  endif()
+  add_executable(${F_NAME} ${F_SOURCES})
+  target_link_libraries(${F_NAME} PRIVATE ${F_DEPS})
+  set(launcher ${CMAKE_SOURCE_DIR}/cmake/fuzz-clang.sh ${VANTOR_CLANGXX})
+  set_target_properties(${F_NAME} PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}"
+                                             CXX_LINKER_LAUNCHER "${launcher}")
+  # New inputs go to a folder of the build, never into the seeds.
+  set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${F_NAME}_corpus)
+  file(MAKE_DIRECTORY ${corpus})
+  add_test(NAME ${F_NAME}
+    COMMAND ${F_NAME} -max_total_time=3 -max_len=${F_MAX_LEN} -rss_limit_mb=1024 -timeout=10
+            -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/${F_NAME}- ${corpus} ${F_SEEDS})
+  set_tests_properties(${F_NAME} PROPERTIES TIMEOUT 60 LABELS fuzz)
+endfunction()

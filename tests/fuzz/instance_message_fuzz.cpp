@@ -1,0 +1,28 @@
+// libFuzzer target: the body a later launch sends to the running instance. Decoding refuses with
+// its code or gives a message that encodes to a length-prefixed body decoding to the same.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "platform/single_instance.hpp"
+
+using namespace vantor::platform;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string body(reinterpret_cast<const char*>(data), size);
+  const auto m = decode_instance_message(body);
+  if (!m.ok()) {
+    if (m.error().code != "bad_instance_message") std::abort();
+    return 0;
+  }
+  const std::string wire = encode_instance_message(*m);
+  if (wire.size() < 4) std::abort();
+  uint32_t n = 0;
+  for (int i = 0; i < 4; ++i)
+    n |= static_cast<uint32_t>(static_cast<unsigned char>(wire[i])) << (8 * i);
+  if (n != wire.size() - 4) std::abort();
+  const auto back = decode_instance_message(wire.substr(4));
+  if (!back.ok() || back->cwd != m->cwd || back->args != m->args) std::abort();
+  return 0;
+}
