@@ -68,6 +68,10 @@ shell::Json client_json(const OptClient& c) {
 }
 
 OptClient client_from_json(const shell::Json& j) {
+  // The argument reader also accepts the three fields as an array, in order.
+  if (j.is_array() && j.size() == 3 && j[0].is_string() && j[1].is_string() && j[2].is_string())
+    return RecordingClient{j[0].get<std::string>(), j[1].get<std::string>(),
+                           j[2].get<std::string>()};
   if (!j.is_object()) return std::nullopt;
   return RecordingClient{j.value("id", ""), j.value("label", ""), j.value("avatar", "")};
 }

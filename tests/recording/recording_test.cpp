@@ -188,6 +188,15 @@ TEST(RecordingControl, ClientCommandsEmitTheClient) {
   EXPECT_TRUE(payloads[1].is_null());
 }
 
+// The argument reader also takes a client as its three fields in order; that client is kept, not
+// dropped.
+TEST(RecordingControl, ClientGivenAsItsFieldsInOrderIsKept) {
+  Program p;
+  p.call("set_recording_client", {{"client", Json::array({"x", "Bo", "u"})}});
+  EXPECT_EQ(p.call("get_recording_client").json,
+            (Json{{"id", "x"}, {"label", "Bo"}, {"avatar", "u"}}));
+}
+
 TEST(RecordingControl, WriteToADeadHelperAnswersTheErrorText) {
   Program p("exit 0\n");
   struct Dead : recording::CaptureProcess {
