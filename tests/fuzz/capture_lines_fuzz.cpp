@@ -1,7 +1,8 @@
 // libFuzzer target: one line of the helper's standard output as the desktop program reads it
-// (lossy UTF-8, trimmed). A level that parses prints back to the same number; the tray status
-// takes a line twice as it takes it once; the capture log gets at most one record per line, and
-// that record formats to a single line; a family names itself and the files beside it.
+// (lossy UTF-8, which is valid UTF-8 and stays as it is when decoded again, then trimmed). A level
+// that parses prints back to the same number; the tray status takes a line twice as it takes it
+// once; the capture log gets at most one record per line, and that record formats to a single line;
+// a family names itself and the files beside it.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -83,6 +84,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string decoded =
       vantor::text::utf8_lossy(std::string_view(reinterpret_cast<const char*>(data), size));
+  if (!vantor::text::is_valid_utf8(decoded) || vantor::text::utf8_lossy(decoded) != decoded)
+    std::abort();
   const std::string line(vantor::text::trim(decoded));
   if (line.empty()) return 0;
 
