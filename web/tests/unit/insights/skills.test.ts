@@ -85,7 +85,9 @@ describe('excerpt', () => {
     expect(excerpt('  I   see.\n Tell me more. ')).toBe('I see. Tell me more.');
   });
   it('prefers sentences of two words and more; takes from the start when asked', () => {
-    expect(excerpt('Yes. That was hard for me. Okay.')).toBe('That was hard for me.');
+    // The one-word first sentence is skipped, so the cut is marked in front.
+    expect(excerpt('Yes. That was hard for me. Okay.')).toBe('…That was hard for me.');
+    expect(excerpt('That was hard. Okay.')).toBe('That was hard.');
     expect(excerpt(`${sentence(1)} ${sentence(2)}`, 60, false)).toBe(sentence(1));
   });
   it('cuts one long sentence at a blank with an ellipsis', () => {
