@@ -20,6 +20,7 @@ import {
 /** The previous period counts only with this many sessions. */
 export const PREVIOUS_MIN_SESSIONS = 15;
 const EXAMPLES_PER_CODE = 3;
+const EXAMPLES_PER_CELL = 3;
 const CHIPS_MAX = 5;
 const SPEECH_CLIENT_MIN = 3;
 const DIALOGUE_CLIENT_MIN = 2;
@@ -89,17 +90,32 @@ export type Insights = Record<PeriodId, PeriodInsights>;
 type Row = SessionStat & { day: number; month: number; usable: boolean; labelled: boolean; share: number | null };
 
 function prepare(rows: readonly SessionStat[]): Row[] {
+  // Dates repeat across sessions; each is parsed once.
+  const days = new Map<string, { day: number; month: number }>();
   const out: Row[] = [];
   for (const r of rows) {
     if (r.skipReason === 'supervision') continue;
-    const day = dayOf(r.date);
-    if (Number.isNaN(day)) continue;
+    let d = days.get(r.date);
+    if (!d) {
+      const day = dayOf(r.date);
+      d = { day, month: Number.isNaN(day) ? day : monthOf(day).first };
+      days.set(r.date, d);
+    }
+    if (Number.isNaN(d.day)) continue;
     const usable = (r.status === 'ready' || r.status === 'pending_llm') && r.stats != null;
     const sh = r.stats?.sh;
+    // Built field by field: a literal of one shape is much cheaper than a spread here.
     out.push({
-      ...r,
-      day,
-      month: monthOf(day).first,
+      id: r.id,
+      clientId: r.clientId,
+      date: r.date,
+      createdAt: r.createdAt,
+      status: r.status,
+      skipReason: r.skipReason,
+      durationSeconds: r.durationSeconds,
+      stats: r.stats,
+      day: d.day,
+      month: d.month,
       usable,
       labelled: usable && r.stats?.dc != null,
       share: usable && typeof sh === 'number' && Number.isFinite(sh) ? sh : null,
@@ -294,28 +310,54 @@ function dialogue(labelled: readonly Row[], previous: readonly Row[] | null, rej
   return { sessions: labelled.length, turns: now.turns, rows };
 }
 
-function moveShares(pairs: ReadonlyArray<readonly [Theme, Move]>): MoveShares {
-  const counts = Object.fromEntries(MOVES.map((m) => [m, 0])) as Record<Move, number>;
-  for (const [, move] of pairs) counts[move] += 1;
-  const moves = Object.fromEntries(MOVES.map((m) => [m, { count: counts[m], share: percent(counts[m], pairs.length) }])) as MoveShares['moves'];
-  return { pairs: pairs.length, moves };
+const THEME_INDEX = new Map<string, number>(THEMES.map((t, i) => [t, i]));
+const MOVE_INDEX = new Map<string, number>(MOVES.map((m, i) => [m, i]));
+
+function moveShares(counts: readonly number[]): MoveShares {
+  let pairs = 0;
+  for (const c of counts) pairs += c;
+  const moves = {} as MoveShares['moves'];
+  MOVES.forEach((m, i) => {
+    moves[m] = { count: counts[i], share: percent(counts[i], pairs) };
+  });
+  return { pairs, moves };
 }
 
 function transitions(labelled: readonly Row[], rejected: Rejected): Transitions {
   const withMoves = labelled.filter((r) => r.stats?.mv != null);
-  const pairs: Array<readonly [Theme, Move]> = [];
-  for (const r of withMoves) for (const p of r.stats?.mv ?? []) if ((THEMES as readonly string[]).includes(p[0]) && (MOVES as readonly string[]).includes(p[1])) pairs.push(p);
-  const themes = Object.fromEntries(THEMES.map((t) => [t, moveShares(pairs.filter((p) => p[0] === t))])) as Record<Theme, MoveShares>;
+  // counts[theme][move], skipping pairs outside the vocabularies.
+  const counts = THEMES.map(() => MOVES.map(() => 0));
+  for (const r of withMoves) {
+    const mv = r.stats?.mv;
+    if (!Array.isArray(mv)) continue;
+    // An indexed loop: destructuring each pair costs several times more on long lists.
+    for (let i = 0; i < mv.length; i += 1) {
+      const pair = mv[i];
+      const t = THEME_INDEX.get(pair[0]);
+      const m = MOVE_INDEX.get(pair[1]);
+      if (t !== undefined && m !== undefined) counts[t][m] += 1;
+    }
+  }
+  const themes = {} as Record<Theme, MoveShares>;
+  THEMES.forEach((t, i) => {
+    themes[t] = moveShares(counts[i]);
+  });
+  const all = moveShares(MOVES.map((_, m) => counts.reduce((sum, row) => sum + row[m], 0)));
   const examples: MomentExample[] = [];
+  const perCell = new Map<string, number>();
   for (const r of newestFirst(withMoves)) {
     for (const m of r.stats?.mc ?? []) {
       if (m.theme === 'other') continue;
-      const key = `mc:${m.theme}:${m.move}:${m.time}`;
+      const cell = `${m.theme}:${m.move}`;
+      const taken = perCell.get(cell) ?? 0;
+      if (taken >= EXAMPLES_PER_CELL) continue;
+      const key = `mc:${cell}:${m.time}`;
       if (isRejected(rejected, r.id, key)) continue;
-      examples.push({ ...m, sessionId: r.id, clientId: r.clientId, date: r.date, key });
+      perCell.set(cell, taken + 1);
+      examples.push({ sessionId: r.id, clientId: r.clientId, date: r.date, key, theme: m.theme, move: m.move, time: m.time, client: m.client, you: m.you });
     }
   }
-  return { all: moveShares(pairs), themes, examples };
+  return { all, themes, examples };
 }
 
 function readiness(c: Counts): Readiness {
