@@ -33,3 +33,8 @@ export function excerpt(text: string, max = 200, fromEnd = true): string {
   if (joined.length + lead.length <= max) return lead + joined;
   return lead + cutAtBlank(joined, max - lead.length);
 }
+
+/** An episode's three texts as shown: what led up to it ends, what follows starts. */
+export function episodeTexts(e: { before: string; you: string; after: string }): { before: string; you: string; after: string } {
+  return { before: excerpt(e.before, 160, true), you: excerpt(e.you, 220, false), after: excerpt(e.after, 160, false) };
+}
