@@ -16,6 +16,8 @@ export {
   statusOfTotals,
   timeLabel,
   totalsOf,
+  weekChartTop,
+  weekOpens,
   weeksOfPeriod,
 } from './lib/skills';
 export type { SkillId, WeekRecord, WeekRow } from './lib/skills';

@@ -10,8 +10,11 @@ import {
   statusOfTotals,
   timeLabel,
   totalsOf,
+  weekChartTop,
+  weekOpens,
   weeksOfPeriod,
 } from '@/features/insights';
+import { prng } from '@/features/insights/lib/preview';
 
 describe('skills switch and groups', () => {
   it.each([
@@ -93,6 +96,31 @@ describe('excerpt', () => {
   it('cuts one long sentence at a blank with an ellipsis', () => {
     const out = excerpt(`Ёлки ${'word '.repeat(60)}end.`, 50);
     expect(out).toBe(`Ёлки ${'word '.repeat(8)}word…`);
+  });
+});
+
+describe('week chart', () => {
+  const w = (over: Partial<ReturnType<typeof totalsOf>>) => ({ ...totalsOf([]), ...over });
+  it('scales to the largest analysed + analysing + failed week and opens weeks with findings', () => {
+    expect(weekChartTop([w({ analyzed: 3, error: 2 }), w({ analyzing: 4, found: 9 }), w({})])).toBe(5);
+    expect([w({ analyzed: 2, found: 1 }), w({ analyzed: 2, marked: 1 }), w({ analyzed: 2 }), w({ found: 1 })].map(weekOpens)).toEqual([true, true, false, false]);
+  });
+});
+
+describe('preview generator', () => {
+  it('first step from 1597, worked by hand: 1597 × 0x85ebca6b + 0x9e3779b9 wraps to 237319992', () => {
+    expect(prng(1597)()).toBe(237_319_992 / 2 ** 32);
+  });
+  it('matches the step done in exact integers, and stays in [0, 1)', () => {
+    const M = 2n ** 32n;
+    let s = 1597n;
+    const next = prng(1597);
+    for (let i = 0; i < 1000; i += 1) {
+      s = (((s ^ (s >> 15n)) * 0x85ebca6bn) % M + 0x9e3779b9n) % M;
+      const v = next();
+      expect(v).toBe(Number(s) / 2 ** 32);
+      expect(v >= 0 && v < 1).toBe(true);
+    }
   });
 });
 

@@ -156,3 +156,13 @@ export function timeLabel(seconds: number): string {
   const s = String(total % 60).padStart(2, '0');
   return h > 0 ? `${h}:${String(m).padStart(2, '0')}:${s}` : `${String(m).padStart(2, '0')}:${s}`;
 }
+
+/** The week chart's full bar height: the largest analysed + analysing + failed count. */
+export function weekChartTop(weeks: readonly WeekCounts[]): number {
+  return weeks.reduce((top, w) => Math.max(top, w.analyzed + w.analyzing + w.error), 0);
+}
+
+/** A week opens its episodes when it has analysed sessions with found or marked episodes. */
+export function weekOpens(w: WeekCounts): boolean {
+  return w.analyzed > 0 && w.found + w.marked > 0;
+}
