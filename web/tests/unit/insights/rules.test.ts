@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { insightsFor, roundHalfEven, speechBand } from '@/features/insights';
+import { defaultPeriod, insightsFor, roundHalfEven, speechBand, startState } from '@/features/insights';
 import type { SessionStat } from '@/features/insights';
 
 describe('half-to-even rounding', () => {
@@ -71,5 +71,35 @@ describe('readiness of the blocks', () => {
   it('a session skipped for supervision is in no figure', () => {
     const p = insightsFor([row(0), row(1, { skipReason: 'supervision' })], '2026-06-30')['1m'];
     expect([p.counts.sessions, p.work.sessions, p.dialogue.sessions]).toEqual([1, 1, 1]);
+  });
+});
+
+describe('examples, per-client transitions and the view state', () => {
+  const labelled = (i: number, clientId: string, date: string, mv: Array<['anxiety', 'feeling' | 'thought']> = []): SessionStat =>
+    row(i, { clientId, date, stats: { sh: 40, dc: { o: 1 }, dx: { o: [{ time: `0${i}:00`, text: `q${i}` }] }, mv } });
+  it('one client in the period: examples come one per session', () => {
+    const p = insightsFor([labelled(1, 'A', '2026-06-20'), labelled(2, 'A', '2026-06-22'), labelled(3, 'A', '2026-06-21'), labelled(4, 'A', '2026-06-10')], '2026-06-30')['1m'];
+    expect(p.dialogue.rows[0].examples.map((e) => e.text)).toEqual(['q2', 'q3', 'q1']);
+  });
+  it('two clients: one example each, newest first', () => {
+    const p = insightsFor([labelled(1, 'A', '2026-06-20'), labelled(2, 'A', '2026-06-22'), labelled(3, 'B', '2026-06-21')], '2026-06-30')['1m'];
+    expect(p.dialogue.rows[0].examples.map((e) => e.text)).toEqual(['q2', 'q3']);
+  });
+  it('a client shows its own transitions from 15 pairs on', () => {
+    const pairs = (n: number) => Array.from({ length: n }, () => ['anxiety', 'feeling'] as ['anxiety', 'feeling']);
+    const p = insightsFor([labelled(1, 'A', '2026-06-20', pairs(10)), labelled(2, 'A', '2026-06-21', pairs(5)), labelled(3, 'B', '2026-06-21', pairs(14))], '2026-06-30')['1m'];
+    expect(p.transitionsByClient.map((t) => [t.clientId, t.all.pairs])).toEqual([['A', 15]]);
+  });
+  it.each([
+    // usable sessions 10, 40 and 100 days back
+    [[1, 1, 1, 1, 1], '1m', null],
+    [[1, 1, 1, 40, 40], '3m', null],
+    [[1, 40, 100, 100, 100], '6m', null],
+    [[1, 40, 100, 100], '6m', { usable: 4, need: 5 }],
+  ] as const)('days back %j → %s', (back, period, start) => {
+    const day = (b: number) => new Date(Date.UTC(2026, 5, 30 - b)).toISOString().slice(0, 10);
+    const all = insightsFor(back.map((b, i) => row(i, { date: day(b) })), '2026-06-30');
+    expect(defaultPeriod(all)).toBe(period);
+    expect(startState(all)).toEqual(start);
   });
 });
