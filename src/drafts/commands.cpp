@@ -53,7 +53,7 @@ Status remove_recording(shell::App& app, DraftsStore& store, std::string_view pa
 Result<Reply> cmd_list_drafts(shell::CommandCall& c) {
   auto store = DraftsStore::for_app(c.app);
   // The records exactly as the file holds them.
-  auto text = write_drafts(store.snapshot());
+  auto text = store.snapshot_text();
   return Reply(shell::Bytes(text.begin(), text.end()));
 }
 

@@ -2,12 +2,12 @@
 
 #include "core/text.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
-#include <set>
 
 namespace vantor::drafts {
 
@@ -38,23 +38,25 @@ Result<DraftStatus> read_draft_status(std::string_view name) {
 void write_json_string(std::string& out, std::string_view s) {
   static const char* hex = "0123456789abcdef";
   out += '"';
-  for (size_t i = 0; i < s.size(); ++i) {
-    const char ch = s[i];
-    auto c = static_cast<unsigned char>(ch);
-    if (c >= 0x80) {
-      // A path may hold bytes of another encoding; each such byte is written as an unpaired
-      // low surrogate \udc80..\udcff, which the reader turns back into the byte.
-      const size_t n = text::utf8_char_len(s, i);
-      if (n == 0) {
-        out += "\\udc";
-        out += hex[c >> 4];
-        out += hex[c & 0xF];
-      } else {
-        out.append(s.substr(i, n));
-        i += n - 1;
-      }
+  // Bytes that need no escape are appended in runs: a list of thousands of drafts is mostly
+  // such text.
+  size_t run = 0;
+  for (size_t i = 0; i < s.size();) {
+    auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
+      ++i;
       continue;
     }
+    if (c >= 0x80) {
+      const size_t n = text::utf8_char_len(s, i);
+      if (n != 0) {
+        i += n;
+        continue;
+      }
+    }
+    out.append(s.data() + run, i - run);
+    ++i;
+    run = i;
     switch (c) {
       case '"':
         out += "\\\"";
@@ -78,15 +80,14 @@ void write_json_string(std::string& out, std::string_view s) {
         out += "\\r";
         break;
       default:
-        if (c < 0x20) {
-          out += "\\u00";
-          out += hex[c >> 4];
-          out += hex[c & 0xF];
-        } else {
-          out += ch;
-        }
+        // A control byte, or a byte of another encoding in a path: that one is written as an
+        // unpaired low surrogate \udc80..\udcff, which the reader turns back into the byte.
+        out += c < 0x20 ? "\\u00" : "\\udc";
+        out += hex[c >> 4];
+        out += hex[c & 0xF];
     }
   }
+  out.append(s.data() + run, s.size() - run);
   out += '"';
 }
 
@@ -234,9 +235,10 @@ void write_draft(std::string& out, const Draft& d) {
   out += '}';
 }
 
-std::string write_drafts(const std::vector<Draft>& drafts) {
+std::string write_drafts(const std::vector<Draft>& drafts, size_t size_hint) {
   std::string out;
-  out.reserve(128);
+  // Growing a text of megabytes step by step costs far more than the writing itself.
+  out.reserve(std::max<size_t>(128, size_hint));
   out += '[';
   for (size_t i = 0; i < drafts.size(); ++i) {
     if (i) out += ',';
@@ -400,11 +402,14 @@ class Reader {
     }
   }
 
-  // The members of an object whose '{' was just opened, up to and including its '}'. A key
-  // given twice, known or not, is refused. Leaves the nesting level of the object.
-  template <class OnMember>
-  bool members(OnMember&& on_member) {
-    std::set<std::string> keys;
+  // The members of an object whose '{' was just opened, up to and including its '}'.
+  // `slot_of` names a known key's slot (below 64) or -1; `on_member` reads the value for a
+  // slot and skips it for -1. A key given twice, known or not, is refused. Leaves the nesting
+  // level of the object.
+  template <class SlotOf, class OnMember>
+  bool members(SlotOf&& slot_of, OnMember&& on_member) {
+    uint64_t seen = 0;
+    std::vector<std::string> unknown;  // other keys are rare: a plain list will do
     ws();
     if (peek() == '}') {
       ++i_;
@@ -412,13 +417,21 @@ class Reader {
       return true;
     }
     for (;;) {
-      std::string key;
-      if (!string(key)) return false;
-      if (!keys.insert(key).second) return false;
+      if (!string(key_)) return false;
+      const int slot = slot_of(std::string_view(key_));
+      if (slot >= 0) {
+        const uint64_t bit = uint64_t{1} << slot;
+        if (seen & bit) return false;
+        seen |= bit;
+      } else {
+        for (const auto& k : unknown)
+          if (k == key_) return false;
+        unknown.push_back(key_);
+      }
       ws();
       if (peek() != ':') return false;
       ++i_;
-      if (!on_member(key)) return false;
+      if (!on_member(slot)) return false;
       ws();
       if (peek() == ',') {
         ++i_;
@@ -495,8 +508,15 @@ class Reader {
         continue;
       }
       if (c < 0x80) {
-        out += static_cast<char>(c);
-        ++i_;
+        // Plain bytes up to the next quote, escape or control byte are taken as one run.
+        size_t end = i_ + 1;
+        while (end < s_.size()) {
+          auto b = static_cast<unsigned char>(s_[end]);
+          if (b == '"' || b == '\\' || b < 0x20 || b >= 0x80) break;
+          ++end;
+        }
+        out.append(s_.data() + i_, end - i_);
+        i_ = end;
         continue;
       }
       size_t n = text::utf8_char_len(s_, i_);
@@ -561,6 +581,9 @@ class Reader {
   bool f32(float& v) {
     Number n;
     if (!number(n)) return false;
+    // A number within the float range converts directly; the rest takes the long way.
+    auto direct = std::from_chars(n.text.data(), n.text.data() + n.text.size(), v);
+    if (direct.ec == std::errc() && direct.ptr == n.text.data() + n.text.size()) return true;
     std::string text(n.text);
     char* end = nullptr;
     double d = std::strtod(text.c_str(), &end);
@@ -707,12 +730,15 @@ class Reader {
     }
     if (!open('{')) return false;
     bool seen[3] = {false, false, false};
-    bool ok = members([&](const std::string& key) {
-      int k = key == "id" ? 0 : key == "label" ? 1 : key == "avatar" ? 2 : -1;
-      if (k < 0) return skip_value();
-      seen[k] = true;
-      return string(k == 0 ? c.id : k == 1 ? c.label : c.avatar);
-    });
+    bool ok = members(
+        [](std::string_view key) {
+          return key == "id" ? 0 : key == "label" ? 1 : key == "avatar" ? 2 : -1;
+        },
+        [&](int k) {
+          if (k < 0) return skip_value();
+          seen[k] = true;
+          return string(k == 0 ? c.id : k == 1 ? c.label : c.avatar);
+        });
     if (!ok) return false;
     if (!seen[0] || !seen[1] || !seen[2]) return false;
     v = std::move(c);
@@ -774,14 +800,22 @@ class Reader {
     if (peek() == '[') return draft_array(d);
     if (!open('{')) return false;
     bool seen[kFieldCount] = {};
-    bool ok = members([&](const std::string& key) {
-      for (int k = 0; k < kFieldCount; ++k) {
-        if (kFieldNames[k] != key) continue;
-        seen[k] = true;
-        return field(d, k);
-      }
-      return skip_value();
-    });
+    int next = 0;  // keys usually come in field order: try the one after the last first
+    bool ok = members(
+        [&](std::string_view key) {
+          if (next < kFieldCount && kFieldNames[next] == key) return next++;
+          for (int k = 0; k < kFieldCount; ++k) {
+            if (kFieldNames[k] != key) continue;
+            next = k + 1;
+            return k;
+          }
+          return -1;
+        },
+        [&](int k) {
+          if (k < 0) return skip_value();
+          seen[k] = true;
+          return field(d, k);
+        });
     if (!ok) return false;
     for (int k = 0; k < kRequiredFields; ++k)
       if (!seen[k]) return false;
@@ -879,6 +913,8 @@ class Reader {
   size_t depth_ = 0;
   // Kinds of the containers open inside skip_value (true for objects).
   std::vector<bool> kinds_;
+  // The member key being read, kept to reuse its buffer.
+  std::string key_;
 };
 
 }  // namespace
@@ -886,6 +922,9 @@ class Reader {
 Result<std::vector<Draft>> read_drafts(std::string_view bytes) {
   try {
     std::vector<Draft> out;
+    // A saved draft takes a few hundred bytes at least; growing the list step by step costs
+    // more than reading it.
+    out.reserve(bytes.size() / 320);
     Reader r(bytes);
     if (!r.read_file(out)) return error("drafts_parse_failed");
     return out;

@@ -18,7 +18,8 @@ void write_json_string(std::string& out, std::string_view s);
 void write_f32(std::string& out, float v);
 void write_recording_client(std::string& out, const std::optional<RecordingClient>& c);
 void write_draft(std::string& out, const Draft& d);
-std::string write_drafts(const std::vector<Draft>& drafts);
+// `size_hint`: the expected length, such as that of the file it replaces.
+std::string write_drafts(const std::vector<Draft>& drafts, size_t size_hint = 128);
 
 // The whole file: one array of drafts, nothing else but whitespace. Errors are never shown.
 Result<std::vector<Draft>> read_drafts(std::string_view bytes);

@@ -16,23 +16,32 @@ DraftsFiles::Read DraftsFiles::read(const std::filesystem::path& path, std::stri
   bytes.clear();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT ? Read::Missing : Read::Failed;
-  char buf[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      return Read::Failed;
+  // Straight into the string, sized by the file; a file that grows meanwhile is read to its end.
+  struct stat st;
+  size_t have = 0;
+  try {
+    size_t room = 65536;
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) room = static_cast<size_t>(st.st_size) + 1;
+    bytes.resize(room);
+    for (;;) {
+      if (have == bytes.size()) bytes.resize(bytes.size() * 2);
+      ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        ::close(fd);
+        bytes.clear();
+        return Read::Failed;
+      }
+      if (n == 0) break;
+      have += static_cast<size_t>(n);
     }
-    if (n == 0) break;
-    try {
-      bytes.append(buf, static_cast<size_t>(n));
-    } catch (...) {
-      ::close(fd);
-      return Read::Failed;
-    }
+  } catch (...) {
+    ::close(fd);
+    bytes.clear();
+    return Read::Failed;
   }
   ::close(fd);
+  bytes.resize(have);
   return Read::Ok;
 }
 

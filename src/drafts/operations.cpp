@@ -98,7 +98,7 @@ std::optional<std::string> begin_recording_draft(DraftsStore& store, std::string
   d.status = DraftStatus::Recording;
   auto id = d.id;
   loaded.drafts.push_back(std::move(d));
-  if (!store.save_after("begin", loaded, loaded.drafts)) return std::nullopt;
+  if (!store.save_after("begin", loaded, std::move(loaded.drafts))) return std::nullopt;
   return id;
 }
 
@@ -118,7 +118,7 @@ void advance_draft(DraftsStore& store, std::string_view family, std::string_view
       d->duration_s = duration(std::filesystem::path(std::string(path)));
       if (d->recorded_duration_s <= 0) d->recorded_duration_s = d->duration_s;
     }
-    (void)store.save_after("advance", loaded, loaded.drafts);
+    (void)store.save_after("advance", loaded, std::move(loaded.drafts));
     return;
   }
   if (!size) return;
@@ -130,7 +130,7 @@ void advance_draft(DraftsStore& store, std::string_view family, std::string_view
   d.client = std::move(client);
   d.status = status;
   loaded.drafts.push_back(std::move(d));
-  (void)store.save_after("advance", loaded, loaded.drafts);
+  (void)store.save_after("advance", loaded, std::move(loaded.drafts));
 }
 
 void set_quality_flags(DraftsStore& store, std::string_view family,
@@ -140,7 +140,7 @@ void set_quality_flags(DraftsStore& store, std::string_view family,
   Draft* d = find_family(loaded.drafts, family);
   if (!d) return;
   d->quality_flags = std::move(flags);
-  (void)store.save_after("set_quality_flags", loaded, loaded.drafts);
+  (void)store.save_after("set_quality_flags", loaded, std::move(loaded.drafts));
 }
 
 // ---- recovery ----
@@ -153,7 +153,7 @@ Result<uint32_t> note_postpass_rerun(DraftsStore& store, std::string_view family
   if (!d) return error("draft_not_found");
   d->recovery_attempts = saturating_inc(d->recovery_attempts);
   uint32_t attempts = d->recovery_attempts;
-  if (auto s = store.save("note_postpass_rerun", loaded.drafts); !s) return s.error();
+  if (auto s = store.save("note_postpass_rerun", std::move(loaded.drafts)); !s) return s.error();
   return attempts;
 }
 
@@ -178,7 +178,7 @@ void purge_phantoms(DraftsStore& store, const std::filesystem::path& folder,
   for (auto& d : loaded.drafts)
     if (keep_draft_on_disk(families, d)) kept.push_back(std::move(d));
   if (kept.size() == loaded.drafts.size()) return;
-  (void)store.save_after("purge_phantoms", loaded, kept);
+  (void)store.save_after("purge_phantoms", loaded, std::move(kept));
 }
 
 uint32_t mark_recovery_failure(DraftsStore& store, std::string_view family,
@@ -198,7 +198,7 @@ uint32_t mark_recovery_failure(DraftsStore& store, std::string_view family,
     fresh.recovery_attempts = 1;
     loaded.drafts.push_back(std::move(fresh));
   }
-  (void)store.save_after("mark_recovery_failure", loaded, loaded.drafts);
+  (void)store.save_after("mark_recovery_failure", loaded, std::move(loaded.drafts));
   return attempt;
 }
 
@@ -223,7 +223,7 @@ void set_tus_upload_url(DraftsStore& store, std::string_view path, std::string_v
   if (!d) return;
   d->tus_upload_url = std::string(url);
   d->tus_created_at_ms = store.now_ms();
-  (void)store.save_after("set_tus_upload_url", loaded, loaded.drafts);
+  (void)store.save_after("set_tus_upload_url", loaded, std::move(loaded.drafts));
 }
 
 Status clear_tus_upload_url(DraftsStore& store, std::string_view path) {
@@ -235,7 +235,7 @@ Status clear_tus_upload_url(DraftsStore& store, std::string_view path) {
   if (!d || !d->tus_upload_url) return {};
   d->tus_upload_url.reset();
   d->tus_created_at_ms.reset();
-  return store.save_after("clear_tus_upload_url", loaded, loaded.drafts);
+  return store.save_after("clear_tus_upload_url", loaded, std::move(loaded.drafts));
 }
 
 Result<std::string> register_imported(DraftsStore& store, std::string_view path,
@@ -263,7 +263,7 @@ Result<std::string> register_imported(DraftsStore& store, std::string_view path,
   d.session_therapist_id = std::string(therapist_id);
   d.session_bound_at_ms = now;
   loaded.drafts.push_back(std::move(d));
-  if (auto s = store.save("register_imported", loaded.drafts); !s) return s.error();
+  if (auto s = store.save("register_imported", std::move(loaded.drafts)); !s) return s.error();
   return std::string(path);
 }
 
@@ -286,7 +286,7 @@ Status change_one(DraftsStore& store, std::string_view label, Find find, Status 
   Result<Change> r = change(*d);
   if (!r) return r.error();
   if (*r == Change::Keep) return {};
-  return store.save(label, loaded.drafts);
+  return store.save(label, std::move(loaded.drafts));
 }
 
 template <class F>
@@ -370,7 +370,7 @@ Status mark_quality_reported(DraftsStore& store, std::string_view id) {
   Draft* d = find_id(loaded.drafts, id);
   if (!d) return error("draft_not_found");
   d->quality_reported = true;
-  return store.save("mark_quality_reported", loaded.drafts);
+  return store.save("mark_quality_reported", std::move(loaded.drafts));
 }
 
 Status set_client(DraftsStore& store, std::string_view id, RecordingClient client) {
@@ -412,7 +412,7 @@ Status remove_family(DraftsStore& store, std::string_view family) {
     if (!belongs) kept.push_back(std::move(d));
   }
   if (kept.size() == loaded.drafts.size()) return {};
-  return store.save("remove_family", kept);
+  return store.save("remove_family", std::move(kept));
 }
 
 }  // namespace vantor::drafts

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 
 #include "core/log.hpp"
 #include "drafts/draft_json.hpp"
@@ -68,31 +69,35 @@ uint64_t DraftsStore::now_ms() const {
   return ms < 0 ? 0 : static_cast<uint64_t>(ms);
 }
 
-Loaded DraftsStore::load() {
-  Loaded out;
+Loaded::State DraftsStore::refresh(std::string& refusal) {
+  auto& cache = lock_.cache;
   if (!path_.ok()) {
-    out.state = Loaded::State::NoPath;
-    return out;
+    cache = DraftsCache{};
+    return Loaded::State::NoPath;
   }
   const auto& path = *path_;
   std::string bytes;
   switch (files_->read(path, bytes)) {
     case DraftsFiles::Read::Missing:
-      out.state = Loaded::State::Missing;
-      return out;
+      cache = DraftsCache{};
+      return Loaded::State::Missing;
     case DraftsFiles::Read::Failed:
+      cache = DraftsCache{};
       log::error(log::kDrafts, "drafts_load_failed code=drafts_read_failed");
-      out.state = Loaded::State::ReadFailed;
-      out.refusal = "drafts_read_failed";
-      return out;
+      refusal = "drafts_read_failed";
+      return Loaded::State::ReadFailed;
     case DraftsFiles::Read::Ok:
       break;
   }
+  // The same bytes read as the same list: only a file that differs is parsed.
+  if (cache.valid && cache.bytes == bytes) return Loaded::State::Read;
+  cache = DraftsCache{};
   auto parsed = read_drafts(bytes);
   if (parsed.ok()) {
-    out.state = Loaded::State::Read;
-    out.drafts = std::move(parsed).value();
-    return out;
+    cache.bytes = std::move(bytes);
+    cache.drafts = std::move(parsed).value();
+    cache.valid = true;
+    return Loaded::State::Read;
   }
   // Unparsable: set it aside under a free backup name so the store can go on.
   const uint64_t ms = now_ms();
@@ -121,17 +126,34 @@ Loaded DraftsStore::load() {
   }
   if (made) {
     log::error(log::kDrafts, "drafts_corrupt code=parse_failed action=backup_created");
-    out.state = Loaded::State::CorruptSetAside;
-  } else {
-    log::error(log::kDrafts,
-               "drafts_corrupt code=parse_failed action=backup_failed backup_code=" + code);
-    out.state = Loaded::State::CorruptKept;
-    out.refusal = code;
+    return Loaded::State::CorruptSetAside;
   }
+  log::error(log::kDrafts,
+             "drafts_corrupt code=parse_failed action=backup_failed backup_code=" + code);
+  refusal = code;
+  return Loaded::State::CorruptKept;
+}
+
+Loaded DraftsStore::load() {
+  Loaded out;
+  out.state = refresh(out.refusal);
+  if (out.state == Loaded::State::Read) out.drafts = lock_.cache.drafts;
   return out;
 }
 
-Status DraftsStore::save(std::string_view label, const std::vector<Draft>& drafts) {
+namespace {
+
+// Whether the list reads back from its text as it is: a duration that is not finite is written
+// as a finite number.
+bool round_trips(const std::vector<Draft>& drafts) {
+  for (const auto& d : drafts)
+    if (!std::isfinite(d.duration_s) || !std::isfinite(d.recorded_duration_s)) return false;
+  return true;
+}
+
+}  // namespace
+
+Status DraftsStore::save(std::string_view label, std::vector<Draft> drafts) {
   auto fail = [&](std::string code) -> Status {
     log::error(log::kDrafts, "draft_save_failed op=" + std::string(label) + " code=" + code);
     return error(std::move(code));
@@ -143,7 +165,9 @@ Status DraftsStore::save(std::string_view label, const std::vector<Draft>& draft
   if (!files_->create_dirs(dir)) return fail("drafts_dir_create_failed");
   std::string bytes;
   try {
-    bytes = write_drafts(drafts);
+    // Room for the last known file and then some: one edit rarely grows it by more.
+    const size_t last = lock_.cache.bytes.size();
+    bytes = write_drafts(drafts, last + last / 8 + 4096);
   } catch (...) {
     return fail("drafts_serialize_failed");
   }
@@ -164,6 +188,14 @@ Status DraftsStore::save(std::string_view label, const std::vector<Draft>& draft
     return fail("drafts_rename_failed");
   }
   files_->sync_dir(dir);
+  auto& cache = lock_.cache;
+  cache = DraftsCache{};
+  if (round_trips(drafts)) {
+    cache.bytes = std::move(bytes);
+    cache.drafts = std::move(drafts);
+    cache.canonical = true;
+    cache.valid = true;
+  }
   return {};
 }
 
@@ -175,9 +207,9 @@ Status DraftsStore::check_saveable(std::string_view label, const Loaded& loaded)
 }
 
 Status DraftsStore::save_after(std::string_view label, const Loaded& loaded,
-                               const std::vector<Draft>& drafts) {
+                               std::vector<Draft> drafts) {
   if (auto s = check_saveable(label, loaded); !s) return s;
-  return save(label, drafts);
+  return save(label, std::move(drafts));
 }
 
 std::vector<Draft> DraftsStore::snapshot() {
@@ -186,9 +218,24 @@ std::vector<Draft> DraftsStore::snapshot() {
 }
 
 std::optional<Draft> DraftsStore::find_by_id(std::string_view id) {
-  auto drafts = snapshot();
-  if (Draft* d = find_id(drafts, id)) return *d;
+  auto guard = lock();
+  std::string refusal;
+  if (refresh(refusal) != Loaded::State::Read) return std::nullopt;
+  if (Draft* d = find_id(lock_.cache.drafts, id)) return *d;
   return std::nullopt;
+}
+
+std::string DraftsStore::snapshot_text() {
+  auto guard = lock();
+  std::string refusal;
+  if (refresh(refusal) != Loaded::State::Read) return write_drafts({});
+  auto& cache = lock_.cache;
+  if (cache.canonical) return cache.bytes;
+  // A file written by hand (spaces, other keys, array records) is listed as it would be saved.
+  auto text = write_drafts(cache.drafts, cache.bytes.size() + 4096);
+  if (text != cache.bytes) return text;
+  cache.canonical = true;
+  return cache.bytes;
 }
 
 Draft* find_id(std::vector<Draft>& drafts, std::string_view id) {

@@ -1,6 +1,7 @@
 // "drafts.json" under its two locks: DraftsLock within the process and an exclusive flock on
-// "drafts.json.lock" across processes. Every operation loads the whole list and saves it whole
-// through "drafts.json.tmp"; nothing is cached.
+// "drafts.json.lock" across processes. Every operation reads the whole file and saves the whole
+// list through "drafts.json.tmp". The parsed list is reused only while the file's bytes are
+// exactly those it was read from or written as (DraftsCache).
 #pragma once
 
 #include <filesystem>
@@ -70,20 +71,26 @@ class DraftsStore {
   // Call with a guard held. Never fails; see Loaded.
   Loaded load();
   // Call with a guard held. Logs "draft_save_failed op={} code={}" on failure.
-  Status save(std::string_view label, const std::vector<Draft>& drafts);
+  Status save(std::string_view label, std::vector<Draft> drafts);
   // The same, refused with the load's refusal (and logged) when saving is unsafe.
-  Status save_after(std::string_view label, const Loaded& loaded, const std::vector<Draft>& drafts);
+  Status save_after(std::string_view label, const Loaded& loaded, std::vector<Draft> drafts);
   // Logs and answers the load's refusal; ok when saving is safe.
   Status check_saveable(std::string_view label, const Loaded& loaded);
 
   std::vector<Draft> snapshot();
   std::optional<Draft> find_by_id(std::string_view id);
+  // The list written as the file would hold it, under the locks ("[]" for every load problem).
+  std::string snapshot_text();
 
   // Unix milliseconds of the wall clock (0 before 1970).
   uint64_t now_ms() const;
   const Result<std::filesystem::path>& path() const { return path_; }
 
  private:
+  // Brings the cache up to the file: after Read it holds the file's list, otherwise it is
+  // invalid. Sets a damaged file aside like load.
+  Loaded::State refresh(std::string& refusal);
+
   Result<std::filesystem::path> path_;
   DraftsLock& lock_;
   std::shared_ptr<const Clock> clock_;

@@ -263,3 +263,53 @@ TEST(DraftCodec, NestingLimit) {
   for (int i = 0; i < 200; ++i) objects += "{\"k\":";
   EXPECT_FALSE(read_drafts(objects).ok());
 }
+
+TEST(DraftCodec, StringEscapesAtEveryPosition) {
+  struct Case {
+    std::string in;
+    std::string json;
+  };
+  const Case cases[] = {
+      {"", R"("")"},
+      {"plain", R"("plain")"},
+      {"\"", R"("\"")"},
+      {"a\"", R"("a\"")"},
+      {"\"a", R"("\"a")"},
+      {"a\\b\"c", R"("a\\b\"c")"},
+      {"\n\n", R"("\n\n")"},
+      {"x\x01y\x1f", R"("x\u0001y\u001f")"},
+      {"ab\x7f", "\"ab\x7f\""},
+      {"日本\n語", "\"日本\\n語\""},
+      {"\xff", R"("\udcff")"},
+      {"a\x80"
+       "b",
+       R"("a\udc80b")"},
+      {"\xe6\x97", R"("\udce6\udc97")"},
+      {"é\xc3", R"("é\udcc3")"},
+  };
+  for (const auto& c : cases) {
+    std::string out = "prefix";
+    write_json_string(out, c.in);
+    EXPECT_EQ(out, "prefix" + c.json) << c.json;
+    Draft d;
+    d.id = c.in;
+    d.path = c.in;
+    d.notes = {c.in, c.in};
+    auto back = read_drafts(write_drafts({d}));
+    ASSERT_TRUE(back.ok()) << c.json;
+    ASSERT_EQ(back->size(), 1u);
+    EXPECT_EQ((*back)[0], d) << c.json;
+  }
+}
+
+TEST(DraftCodec, ReadsRunsBetweenEscapes) {
+  auto back = read_drafts(
+      R"([{"id":"a\u00e9b\/c\"","path":"\ud83d\ude00x\\","created_at_ms":1,"size_bytes":2,)"
+      R"("duration_s":1e-7,"title":"head\ttail"}])");
+  ASSERT_TRUE(back.ok());
+  ASSERT_EQ(back->size(), 1u);
+  EXPECT_EQ((*back)[0].id, "aéb/c\"");
+  EXPECT_EQ((*back)[0].path, "\xF0\x9F\x98\x80x\\");
+  EXPECT_EQ((*back)[0].duration_s, 1e-7f);
+  EXPECT_EQ((*back)[0].title, "head\ttail");
+}

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <limits>
 #include <random>
 #include <thread>
 
@@ -282,6 +283,153 @@ TEST(DraftsStore, FindByIdTakesTheFirstMatchExactly) {
   EXPECT_EQ(f.store.find_by_id("dup")->title, "first");
   EXPECT_FALSE(f.store.find_by_id(" dup").has_value());
   EXPECT_FALSE(f.store.find_by_id("DUP").has_value());
+}
+
+// ---- reuse of the parsed list ----
+
+namespace {
+
+// Rewrites the file's bytes as another writer would: in place (same inode, maybe the same
+// size and time stamp) or through a new file renamed over it.
+void rewrite(const fs::path& file, const std::string& bytes, bool in_place) {
+  if (in_place) {
+    write_text(file, bytes);
+    return;
+  }
+  auto tmp = file.parent_path() / "other-writer.tmp";
+  write_text(tmp, bytes);
+  fs::rename(tmp, file);
+}
+
+}  // namespace
+
+TEST(DraftsCache, ChangesByAnotherWriterBetweenOperationsAreSeen) {
+  for (bool in_place : {true, false}) {
+    SCOPED_TRACE(in_place ? "in place" : "renamed over");
+    StoreFixture f;
+    Draft d = draft("d1", "/r/recording-1.wav");
+    d.title = "A";
+    f.put({d, draft("d2", "/r/recording-2.wav")});
+    ASSERT_TRUE(set_notes(f.store, "d1", {"n1"}));  // read, parsed and kept in memory
+    // Same length, so only the content tells the two files apart.
+    std::string bytes = read_text(f.file);
+    auto at = bytes.find(R"("title":"A")");
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, 11, R"("title":"B")");
+    rewrite(f.file, bytes, in_place);
+
+    EXPECT_EQ(f.store.find_by_id("d1")->title, "B");
+    EXPECT_EQ(f.store.snapshot_text(), bytes);
+    // A change made now keeps the other writer's change.
+    ASSERT_TRUE(set_notes(f.store, "d2", {"n2"}));
+    auto disk = f.on_disk();
+    ASSERT_EQ(disk.size(), 2u);
+    EXPECT_EQ(disk[0].title, "B");
+    EXPECT_EQ(disk[0].notes, std::vector<std::string>{"n1"});
+    EXPECT_EQ(disk[1].notes, std::vector<std::string>{"n2"});
+  }
+}
+
+TEST(DraftsCache, ProcessesWithTheirOwnLocksSeeEachOthersSaves) {
+  StoreFixture f;
+  f.put({draft("d1", "/r/recording-1.wav")});
+  DraftsLock other_lock;  // what another process has
+  DraftsStore other(drafts_path(f.paths), other_lock, f.clock, f.files);
+  for (int round = 0; round < 3; ++round) {
+    const std::string mine = "mine " + std::to_string(round);
+    const std::string theirs = "theirs " + std::to_string(round);
+    ASSERT_TRUE(set_title(f.store, "d1", mine));
+    EXPECT_EQ(other.find_by_id("d1")->title, mine);
+    ASSERT_TRUE(set_notes(other, "d1", {theirs}));
+    auto seen = f.store.find_by_id("d1");
+    EXPECT_EQ(seen->title, mine);
+    EXPECT_EQ(seen->notes, std::vector<std::string>{theirs});
+  }
+}
+
+TEST(DraftsCache, FileThatTurnsBadOrGoesAwayIsNotServedFromMemory) {
+  StoreFixture f;
+  f.put({draft("d1", "/r/recording-1.wav")});
+  ASSERT_EQ(f.store.snapshot().size(), 1u);
+  write_text(f.file, "[");
+  EXPECT_TRUE(f.store.snapshot().empty());
+  EXPECT_TRUE(f.logged("drafts_corrupt code=parse_failed action=backup_created"));
+  EXPECT_FALSE(fs::exists(f.file));
+
+  f.put({draft("d2", "/r/recording-2.wav")});
+  ASSERT_EQ(f.store.snapshot().size(), 1u);
+  fs::remove(f.file);
+  EXPECT_TRUE(f.store.snapshot().empty());
+  EXPECT_EQ(f.store.snapshot_text(), "[]");
+  EXPECT_FALSE(f.store.find_by_id("d2").has_value());
+
+  f.put({draft("d3", "/r/recording-3.wav")});
+  ASSERT_EQ(f.store.snapshot().size(), 1u);
+  f.files->fail_read = true;
+  EXPECT_TRUE(f.store.snapshot().empty());
+  EXPECT_EQ(set_notes(f.store, "d3", {"x"}).code(), "drafts_read_failed");
+}
+
+TEST(DraftsCache, UnchangedListIsSavedAndListedByteForByte) {
+  // Every optional field, escapes, non-ASCII text and a byte of another encoding.
+  const std::string fixture =
+      R"([{"id":"draft-1767225600000-0","path":"/r/recording-1767225600000.flac",)"
+      R"("created_at_ms":1767225600000,"size_bytes":42,"duration_s":1800.5,)"
+      R"("recorded_duration_s":0.1,"client":{"id":"c-1","label":"Ann \"A\" Über","avatar":""},)"
+      R"("status":"processing","recovery_attempts":2,"notes":["a\nb","日本語","\u0001"],)"
+      R"("title":"T\\t","methodology_id":"m","session_id":"s","session_therapist_id":"t",)"
+      R"("session_bound_at_ms":1,"uploaded_at_ms":2,"tus_upload_url":"https://x/y",)"
+      R"("tus_created_at_ms":3,"quality_flags":[],"quality_reported":true,)"
+      R"("server_status":"failed","server_failure_code":"c\udcff"},)"
+      R"({"id":"d2","path":"/r/recording-2.wav","created_at_ms":0,"size_bytes":0,)"
+      R"("duration_s":1e-7,"recorded_duration_s":3.0,"client":null,"status":"ready",)"
+      R"("recovery_attempts":0,"notes":[],"title":null,"methodology_id":null,"session_id":null,)"
+      R"("session_therapist_id":null,"session_bound_at_ms":null,"uploaded_at_ms":null,)"
+      R"("tus_upload_url":null,"tus_created_at_ms":null,"quality_flags":null,)"
+      R"("quality_reported":false,"server_status":null,"server_failure_code":null}])";
+  StoreFixture f;
+  write_text(f.file, fixture);
+  EXPECT_EQ(f.store.snapshot_text(), fixture);
+  // Setting the notes it already has saves the list unchanged.
+  ASSERT_TRUE(set_notes(f.store, "draft-1767225600000-0", {"a\nb", "日本語", "\x01"}));
+  EXPECT_EQ(f.files->saves.load(), 1);
+  EXPECT_EQ(read_text(f.file), fixture);
+  EXPECT_EQ(f.store.snapshot_text(), fixture);
+}
+
+TEST(DraftsCache, HandWrittenFileIsListedAsItWouldBeSaved) {
+  StoreFixture f;
+  const std::string hand =
+      "[ [\"d1\", \"/r/recording-1.wav\", 5, 6, 1.50],\n"
+      R"({"old_field":[1,{"x":null}],"id":"d2","path":"/r/recording-2.wav",)"
+      R"("created_at_ms":7,"size_bytes":8,"duration_s":2}])";
+  write_text(f.file, hand);
+  Draft a = draft("d1", "/r/recording-1.wav");
+  a.created_at_ms = 5;
+  a.size_bytes = 6;
+  a.duration_s = 1.5f;
+  Draft b = draft("d2", "/r/recording-2.wav");
+  b.created_at_ms = 7;
+  b.size_bytes = 8;
+  b.duration_s = 2.0f;
+  const std::string canonical = write_drafts({a, b});
+  EXPECT_EQ(f.store.snapshot_text(), canonical);
+  EXPECT_EQ(f.store.snapshot_text(), canonical);
+  EXPECT_EQ(read_text(f.file), hand);  // listing writes nothing
+}
+
+TEST(DraftsCache, NonFiniteDurationIsReadBackAsTheFileHoldsIt) {
+  StoreFixture f;
+  Draft d = draft("d1", "/r/recording-1.wav");
+  d.duration_s = std::numeric_limits<float>::infinity();
+  {
+    auto guard = f.store.lock();
+    ASSERT_TRUE(f.store.save("test", {d}));
+  }
+  auto seen = f.store.snapshot();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].duration_s, std::numeric_limits<float>::max());
+  EXPECT_EQ(seen, f.on_disk());
 }
 
 // ---- recording flow ----
