@@ -81,8 +81,9 @@ describe('active session page', () => {
     await loadFlags('u1');
     setup();
     // The client lookup gives up after its tries; the page then knows there is no client.
-    await waitFor(() => expect(cmds('get_recording_client').length).toBeGreaterThanOrEqual(10), { timeout: 5000 });
+    await waitFor(() => expect(cmds('get_recording_client').length).toBeGreaterThanOrEqual(12), { timeout: 5000 });
     await act(async () => new Promise((r) => setTimeout(r, 200)));
+    expect(cmds('get_recording_client')).toHaveLength(12);
     fireEvent.click(screen.getByTestId('control-stop'));
     await screen.findByRole('dialog');
     await waitFor(() => expect(cmds('pause_recording')).toHaveLength(1));

@@ -58,7 +58,7 @@ export function ActiveSessionPage({ cloud, asPath, replace }: ActiveSessionPageP
   const a = s.activeSession;
   const quickStart = useFlagOn('vantor-quick-start');
   const desktop = useIsDesktopShell();
-  const { client: programClient, ready } = useRecordingClient();
+  const { client: programClient, ready } = useRecordingClient(12);
   const lookupDone = ready || !desktop;
   const [picked, setPicked] = useState<RecordingClient | null>(null);
   const client = picked ?? programClient;

@@ -35,11 +35,10 @@ export function useActionController(): ActionController {
   return a;
 }
 
-const CLIENT_TRIES = 10;
 const CLIENT_GAP_MS = 150;
 
 /** The recording client: a few tries at first (the program sets it just after the window opens), then its events. */
-export function useRecordingClient(): { client: RecordingClient | null; ready: boolean } {
+export function useRecordingClient(tries: number): { client: RecordingClient | null; ready: boolean } {
   const [client, setClient] = useState<RecordingClient | null>(null);
   const [ready, setReady] = useState(false);
   useEffect(() => {
@@ -48,7 +47,7 @@ export function useRecordingClient(): { client: RecordingClient | null; ready: b
       if (live) setClient(toRecordingClient(p));
     });
     void (async () => {
-      for (let i = 0; i < CLIENT_TRIES && live; i++) {
+      for (let i = 0; i < tries && live; i++) {
         const c = await getRecordingClient();
         if (!live) return;
         if (c) {
@@ -63,7 +62,7 @@ export function useRecordingClient(): { client: RecordingClient | null; ready: b
       live = false;
       off();
     };
-  }, []);
+  }, [tries]);
   return { client, ready };
 }
 
