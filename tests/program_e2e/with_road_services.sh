@@ -17,16 +17,10 @@ if [ -z "${VANTOR_ROAD_SERVICES_INNER:-}" ]; then
 fi
 unset VANTOR_ROAD_SERVICES_INNER
 
-tmp="$(mktemp -d /tmp/vantor-road.XXXXXX)"
 # The program's web processes may outlive it for a moment, writing their caches: they end, with
 # the keyring and the cloud, before the folder goes.
-cleanup() {
-  scope_leave || true
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-trap 'exit 143' TERM INT
-scope_enter
+scope_begin vantor-road
+tmp="$scope_dir"
 
 export XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache"
 mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"

@@ -29,14 +29,8 @@ case "${VANTOR_FRESH_STAGE:-}" in
 esac
 unset VANTOR_FRESH_STAGE
 
-tmp="$(mktemp -d /tmp/vantor-fresh.XXXXXX)"
-cleanup() {
-  scope_leave || true
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-trap 'exit 143' TERM INT
-scope_enter
+scope_begin vantor-fresh
+tmp="$scope_dir"
 
 export HOME="$tmp/home"
 export XDG_DATA_HOME="$HOME/.local/share" XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache"

@@ -28,6 +28,15 @@ wait_ready() {
   done
 }
 
+# A folder of this launcher's own (in scope_dir), removed at exit once the marked processes have
+# ended; marks every process started from here on.
+scope_begin() {
+  scope_dir="$(mktemp -d "/tmp/$1.XXXXXX")"
+  trap 'scope_leave || true; rm -rf "$scope_dir"' EXIT
+  trap 'exit 143' TERM INT
+  scope_enter
+}
+
 # Marks every process started from here on. A command may leave processes that are not our
 # children (services its bus started, a program's web processes), still writing into the
 # launcher's folders; the mark finds them.

@@ -7,14 +7,8 @@ set -u
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/launcher.sh"
 if [ -z "${VANTOR_KEYRING_BUS:-}" ]; then
-  tmp=$(mktemp -d /tmp/vantor-keyring.XXXXXX)
-  cleanup() {
-    scope_leave
-    rm -rf "$tmp"
-  }
-  trap cleanup EXIT
-  trap 'exit 143' TERM INT
-  scope_enter
+  scope_begin vantor-keyring
+  tmp="$scope_dir"
   export HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config" \
     XDG_CACHE_HOME="$tmp/cache" XDG_RUNTIME_DIR="$tmp/run"
   mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"

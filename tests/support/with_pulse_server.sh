@@ -5,15 +5,9 @@
 # into "micfeed" is what the microphone hears.
 set -euo pipefail
 . "$(dirname "$0")/launcher.sh"
-dir="$(mktemp -d /tmp/vantor-pulse.XXXXXX)"
+scope_begin vantor-pulse
+dir="$scope_dir"
 mkdir -m 0700 "$dir/runtime"
-cleanup() {
-  scope_leave || true
-  rm -rf "$dir"
-}
-trap cleanup EXIT
-trap 'exit 143' TERM INT
-scope_enter
 
 cat >"$dir/server.pa" <<PA
 load-module module-native-protocol-unix auth-anonymous=1 socket=$dir/runtime/native

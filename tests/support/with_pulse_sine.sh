@@ -4,14 +4,8 @@
 # running end with the command.
 set -euo pipefail
 . "$(dirname "$0")/launcher.sh"
-dir="$(mktemp -d /tmp/vantor-pulse-sine.XXXXXX)"
-cleanup() {
-  scope_leave || true
-  rm -rf "$dir"
-}
-trap cleanup EXIT
-trap 'exit 143' TERM INT
-scope_enter
+scope_begin vantor-pulse-sine
+dir="$scope_dir"
 cat > "$dir/server.pa" <<PA
 load-module module-native-protocol-unix socket=$dir/native auth-anonymous=1
 load-module module-sine-source source_name=sine rate=48000 frequency=440

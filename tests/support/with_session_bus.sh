@@ -3,14 +3,8 @@
 # the bus and whatever it or the command started have ended.
 set -u
 . "$(dirname "$0")/launcher.sh"
-tmp=$(mktemp -d /tmp/vantor-bus.XXXXXX)
-cleanup() {
-  scope_leave
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-trap 'exit 143' TERM INT
-scope_enter
+scope_begin vantor-bus
+tmp="$scope_dir"
 export HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/run"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"

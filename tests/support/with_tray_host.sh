@@ -15,15 +15,9 @@ if [ -z "${VANTOR_TRAY_HOST_DISPLAY:-}" ]; then
   exec "$here/xvfb-run.sh" "$here/with_tray_host.sh" "$@"
 fi
 . "$here/launcher.sh"
-home="$(mktemp -d /tmp/vantor-trayhost-XXXXXX)"
 # The command's own leftovers, the tray and the window manager end before their folder goes.
-cleanup() {
-  scope_leave
-  rm -rf "$home"
-}
-trap cleanup EXIT
-trap 'exit 143' TERM INT
-scope_enter
+scope_begin vantor-trayhost
+home="$scope_dir"
 
 # A window manager announces itself on the root window.
 wm_ready() {

@@ -4,14 +4,8 @@
 # Usage: xvfb-run.sh COMMAND [ARGS...]
 set -u
 . "$(dirname "$0")/launcher.sh"
-tmp="$(mktemp -d /tmp/vantor-xvfb.XXXXXX)"
-cleanup() {
-  scope_leave
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-trap 'exit 143' TERM INT
-scope_enter
+scope_begin vantor-xvfb
+tmp="$scope_dir"
 
 # The server picks a free display number itself (two servers can never share one) and writes it
 # to the pipe only once it accepts clients: no number is guessed and no readiness is polled.
