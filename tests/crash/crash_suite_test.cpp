@@ -1,0 +1,233 @@
+// The program killed at random moments: each run is its own process (the program with its real
+// helper on the helper's scripted audio system, one fresh home per case), killed with SIGKILL,
+// then started again on the same home. The moments come from a seed that is printed;
+// VANTOR_CRASH_SEED repeats a run and VANTOR_SOAK=N runs N moments per case.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "audio_fixtures.hpp"
+#include "desktop/setup.hpp"
+#include "drafts/store.hpp"
+#include "dsp/samples.hpp"
+#include "tests/support/program.hpp"
+#include "tests/support/temp_dir.hpp"
+#include "wav/output_file.hpp"
+
+namespace vantor {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using shell::Json;
+using namespace std::chrono_literals;
+
+// Temporary tracks are mono 16-bit at the output rate; what the helper buffers before writing
+// is at most one file buffer of them.
+constexpr double kTrackBytesPerSecond = capture::kOutputRate * 2;
+constexpr double kFlushSeconds =
+    static_cast<double>(capture::kFileBufferBytes) / kTrackBytesPerSecond;
+// Scheduling between the helper writing and the kill landing.
+constexpr double kSlackSeconds = 0.25;
+
+constexpr const char* kScript =
+    "mic format=f32 channels=2 rate=48000 source=sine:440:0.5\n"
+    "system format=s16 channels=2 rate=48000 source=sine:1000:0.25\n";
+
+uint64_t seed_of_run() {
+  if (const char* s = std::getenv("VANTOR_CRASH_SEED")) return std::strtoull(s, nullptr, 10);
+  return std::random_device{}();
+}
+
+int moments_per_case() {
+  if (const char* s = std::getenv("VANTOR_SOAK")) return std::max(1, std::atoi(s));
+  return 2;
+}
+
+// The program on `home`, its helper scripted by the file beside it.
+std::unique_ptr<testing::HeadlessProgram> program_on(const fs::path& home, testing::Wiring wiring) {
+  setenv("VANTOR_CAPTURE_SCRIPT", (home / "script.txt").c_str(), 1);
+  return std::make_unique<testing::HeadlessProgram>(testing::ProgramOptions{
+      .paths = [home](const fs::path&) { return AppPaths::at(home / "data"); },
+      .clock = std::make_shared<RealClock>(),
+      .wiring = wiring,
+      .build = testing::with_sidecar(VANTOR_CAPTURE_SCRIPTED_BINARY)});
+}
+
+// Runs `body` in a process of its own, which ends when the body returns.
+pid_t in_child(const std::function<int()>& body) {
+  std::cout.flush();
+  pid_t pid = ::fork();
+  if (pid == 0) ::_exit(body());
+  return pid;
+}
+
+// The exit code of a child, or -1 when it did not end by itself within the time.
+int wait_exit(pid_t pid, std::chrono::seconds limit) {
+  const auto end = Clock::now() + limit;
+  while (Clock::now() < end) {
+    int status = 0;
+    if (::waitpid(pid, &status, WNOHANG) == pid)
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::this_thread::sleep_for(20ms);
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  return -1;
+}
+
+bool wait_for(const std::function<bool()>& done, std::chrono::seconds limit) {
+  const auto end = Clock::now() + limit;
+  while (Clock::now() < end) {
+    if (done()) return true;
+    std::this_thread::sleep_for(20ms);
+  }
+  return done();
+}
+
+// Processes whose command line names `needle` (the helper names its output file).
+std::vector<pid_t> processes_naming(const std::string& needle) {
+  std::vector<pid_t> out;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator("/proc", ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::string cmdline = testing::read_file(e.path() / "cmdline");
+    if (cmdline.find(needle) != std::string::npos) out.push_back(std::stoi(name));
+  }
+  return out;
+}
+
+// The recording: its process starts it and notes its path once the helper records.
+int record_until_killed(const fs::path& home) {
+  auto p = program_on(home, testing::Wiring::StatesAndCommands);
+  // Its own scratch folder outlives the kill: the test removes it.
+  testing::write_file(home / "scratch", p->dir.path.string());
+  auto started = p->call("start_recording", Json{{"mode", "wav"}});
+  if (started.is_error()) {
+    testing::write_file(home / "failed", started.error);
+    return 1;
+  }
+  for (;;) {
+    p->app->pump();
+    for (const auto& line : p->capture_lines()) {
+      if (line.rfind("STATUS recording", 0) == 0 && !fs::exists(home / "recording")) {
+        testing::write_file(home / "recording.tmp", started.json.get<std::string>());
+        fs::rename(home / "recording.tmp", home / "recording");
+      }
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+}
+
+// The next start: the whole start-up, until its background work is done.
+int start_again(const fs::path& home) {
+  auto p = program_on(home, testing::Wiring::Assembled);
+  // The steps the program's loop runs once it is up, recovery among them.
+  if (!desktop::setup_app(*p->app).ok()) return 2;
+  p->drain();
+  // The process ends here with its detached loops still running: only its scratch folder goes.
+  testing::remove_tree(p->dir.path);
+  (void)p.release();
+  return 0;
+}
+
+struct Figures {
+  int cases = 0;
+  int survived = 0;
+  double seconds_lost_beyond_flush = 0;
+};
+
+TEST(CrashSuite, KilledWhileRecordingTheNextStartRecoversBothChannels) {
+  const uint64_t seed = seed_of_run();
+  std::cout << "crash suite seed " << seed << " (VANTOR_CRASH_SEED)" << std::endl;
+  std::mt19937_64 rng(seed);
+  std::uniform_real_distribution<double> moment(3.0, 20.0);
+  Figures figures;
+
+  for (int run = 0; run < moments_per_case(); ++run) {
+    const double kill_after = moment(rng);
+    SCOPED_TRACE("seed " + std::to_string(seed) + " run " + std::to_string(run) + " kill at " +
+                 std::to_string(kill_after) + " s");
+    testing::TempDir home;
+    testing::write_file(home.path / "script.txt", kScript);
+    ++figures.cases;
+
+    const auto forked = Clock::now();
+    pid_t program = in_child([&] { return record_until_killed(home.path); });
+    ASSERT_GT(program, 0);
+    const bool recording =
+        wait_for([&] { return fs::exists(home.path / "recording"); }, std::chrono::seconds(30));
+    if (!recording) {
+      ::kill(program, SIGKILL);
+      ::waitpid(program, nullptr, 0);
+      FAIL() << "no recording: " << testing::read_file(home.path / "failed");
+    }
+    const auto recording_seen = Clock::now();
+    const std::string path = testing::read_file(home.path / "recording");
+    std::this_thread::sleep_until(recording_seen + std::chrono::duration<double>(kill_after));
+    ASSERT_EQ(::kill(program, SIGKILL), 0);
+    const auto killed = Clock::now();
+    ::waitpid(program, nullptr, 0);
+    testing::remove_tree(testing::read_file(home.path / "scratch"));
+
+    // The helper goes with the program and leaves its temporary tracks.
+    EXPECT_TRUE(wait_for([&] { return processes_naming(path).empty(); }, std::chrono::seconds(5)))
+        << "the helper outlived the program";
+    const std::string stem = path.substr(0, path.size() - 4);
+    EXPECT_FALSE(fs::exists(path));
+
+    ASSERT_EQ(wait_exit(in_child([&] { return start_again(home.path); }), std::chrono::seconds(60)),
+              0);
+
+    // A ready draft on the stereo file with both sources up to the last flush before the kill.
+    auto drafts = Json::parse(testing::read_file(home.path / "data" / "recordings" / "drafts.json"),
+                              nullptr, false);
+    ASSERT_TRUE(drafts.is_array() && drafts.size() == 1) << drafts.dump();
+    EXPECT_EQ(drafts[0].value("status", ""), "ready");
+    EXPECT_EQ(drafts[0].value("path", ""), path);
+    auto wav = fixtures::read_pcm16(path);
+    ASSERT_EQ(wav.channels, 2);
+    ASSERT_EQ(wav.rate, 48000u);
+    const double held = static_cast<double>(wav.frames()) / wav.rate;
+    const double recorded = std::chrono::duration<double>(killed - recording_seen).count();
+    const double lived = std::chrono::duration<double>(killed - forked).count();
+    const double must_hold = recorded - kFlushSeconds - kSlackSeconds;
+    EXPECT_GE(held, must_hold) << "recorded " << recorded << " s";
+    EXPECT_LE(held, lived) << "more audio than time";
+    figures.seconds_lost_beyond_flush += std::max(0.0, must_hold - held);
+    std::cout << "run " << run << ": killed " << recorded << " s into the recording, " << held
+              << " s recovered" << std::endl;
+
+    // Each channel holds its own source right up to that point.
+    const size_t end = static_cast<size_t>(std::max(0.0, must_hold) * wav.rate);
+    const size_t begin = end - std::min<size_t>(end, wav.rate / 2);
+    const auto mic = wav.channel(0);
+    const auto sys = wav.channel(1);
+    EXPECT_GT(fixtures::tone_amplitude(mic, begin, end, wav.rate, 440), 0.8 * 0.5);
+    EXPECT_LT(fixtures::tone_amplitude(mic, begin, end, wav.rate, 1000), 0.02);
+    EXPECT_GT(fixtures::tone_amplitude(sys, begin, end, wav.rate, 1000), 0.8 * 0.25);
+    EXPECT_LT(fixtures::tone_amplitude(sys, begin, end, wav.rate, 440), 0.02);
+    for (const char* tail : {".mic.caf", ".sys.caf"})
+      EXPECT_FALSE(fs::exists(stem + tail)) << tail << " left behind";
+    if (!HasFailure()) ++figures.survived;
+  }
+  std::cout << "crash suite recording kills: cases " << figures.cases << ", survived "
+            << figures.survived << ", seconds lost beyond the flush interval "
+            << figures.seconds_lost_beyond_flush << std::endl;
+}
+
+}  // namespace
+}  // namespace vantor
