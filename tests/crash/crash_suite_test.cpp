@@ -22,6 +22,7 @@
 #include "desktop/setup.hpp"
 #include "drafts/store.hpp"
 #include "dsp/samples.hpp"
+#include "postpass_job/job.hpp"
 #include "tests/support/program.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "wav/output_file.hpp"
@@ -110,34 +111,66 @@ std::vector<pid_t> processes_naming(const std::string& needle) {
   return out;
 }
 
-// The recording: its process starts it and notes its path once the helper records.
-int record_until_killed(const fs::path& home) {
+// The recording: its process starts it and notes its path once the helper records. With
+// `stop_after`, it stops the recording that long after and notes "stopped" once the post-pass
+// of the echo-cancelled recording is under way.
+int record_until_killed(const fs::path& home, const Json& start,
+                        std::optional<std::chrono::milliseconds> stop_after = std::nullopt) {
   auto p = program_on(home, testing::Wiring::StatesAndCommands);
+  if (p->call("set_perf_flags", Json{{"flags", {{"vantor-perf-postpass", true}}}}).is_error())
+    return 1;
   // Its own scratch folder outlives the kill: the test removes it.
   testing::write_file(home / "scratch", p->dir.path.string());
-  auto started = p->call("start_recording", Json{{"mode", "wav"}});
+  auto started = p->call("start_recording", start);
   if (started.is_error()) {
     testing::write_file(home / "failed", started.error);
     return 1;
   }
+  std::optional<Clock::time_point> recording_since;
   for (;;) {
     p->app->pump();
     for (const auto& line : p->capture_lines()) {
       if (line.rfind("STATUS recording", 0) == 0 && !fs::exists(home / "recording")) {
         testing::write_file(home / "recording.tmp", started.json.get<std::string>());
         fs::rename(home / "recording.tmp", home / "recording");
+        recording_since = Clock::now();
       }
+    }
+    if (stop_after && recording_since && Clock::now() > *recording_since + *stop_after &&
+        !fs::exists(home / "stopped")) {
+      if (p->call("stop_recording").is_error()) return 1;
+      testing::write_file(home / "stopped", "");
     }
     std::this_thread::sleep_for(10ms);
   }
 }
 
-// The next start: the whole start-up, until its background work is done.
+// The drafts as the program left them on disk.
+Json drafts_on_disk(const fs::path& home) {
+  auto j =
+      Json::parse(testing::read_file(home / "data" / "recordings" / "drafts.json"), nullptr, false);
+  return j.is_array() ? j : Json::array();
+}
+
+bool all_ready(const fs::path& home) {
+  const auto list = drafts_on_disk(home);
+  for (const auto& d : list)
+    if (d.value("status", "") != "ready") return false;
+  return !list.empty();
+}
+
+// The next start: the whole start-up, until its background work is done and every draft is
+// ready (a post-pass runs on its own thread).
 int start_again(const fs::path& home) {
   auto p = program_on(home, testing::Wiring::Assembled);
   // The steps the program's loop runs once it is up, recovery among them.
   if (!desktop::setup_app(*p->app).ok()) return 2;
   p->drain();
+  const auto end = Clock::now() + 60s;
+  while (!(all_ready(home) && postpass_job::postpass_in_flight() == 0) && Clock::now() < end) {
+    p->app->pump();
+    std::this_thread::sleep_for(20ms);
+  }
   // The process ends here with its detached loops still running: only its scratch folder goes.
   testing::remove_tree(p->dir.path);
   (void)p.release();
@@ -166,7 +199,7 @@ TEST(CrashSuite, KilledWhileRecordingTheNextStartRecoversBothChannels) {
     ++figures.cases;
 
     const auto forked = Clock::now();
-    pid_t program = in_child([&] { return record_until_killed(home.path); });
+    pid_t program = in_child([&] { return record_until_killed(home.path, Json{{"mode", "wav"}}); });
     ASSERT_GT(program, 0);
     const bool recording =
         wait_for([&] { return fs::exists(home.path / "recording"); }, std::chrono::seconds(30));
@@ -193,9 +226,8 @@ TEST(CrashSuite, KilledWhileRecordingTheNextStartRecoversBothChannels) {
               0);
 
     // A ready draft on the stereo file with both sources up to the last flush before the kill.
-    auto drafts = Json::parse(testing::read_file(home.path / "data" / "recordings" / "drafts.json"),
-                              nullptr, false);
-    ASSERT_TRUE(drafts.is_array() && drafts.size() == 1) << drafts.dump();
+    auto drafts = drafts_on_disk(home.path);
+    ASSERT_EQ(drafts.size(), 1u) << drafts.dump();
     EXPECT_EQ(drafts[0].value("status", ""), "ready");
     EXPECT_EQ(drafts[0].value("path", ""), path);
     auto wav = fixtures::read_pcm16(path);
@@ -227,6 +259,60 @@ TEST(CrashSuite, KilledWhileRecordingTheNextStartRecoversBothChannels) {
   std::cout << "crash suite recording kills: cases " << figures.cases << ", survived "
             << figures.survived << ", seconds lost beyond the flush interval "
             << figures.seconds_lost_beyond_flush << std::endl;
+}
+
+TEST(CrashSuite, KilledDuringThePostPassTheNextStartFinishesIt) {
+  const uint64_t seed = seed_of_run();
+  std::cout << "crash suite seed " << seed << " (VANTOR_CRASH_SEED)" << std::endl;
+  std::mt19937_64 rng(seed);
+  // Within the post-pass of a four-second recording, which takes a few hundred milliseconds.
+  std::uniform_int_distribution<int> moment_ms(0, 400);
+  int landed = 0;
+  int survived = 0;
+  const int runs = moments_per_case();
+
+  for (int run = 0; run < runs; ++run) {
+    const auto kill_after = std::chrono::milliseconds(moment_ms(rng));
+    SCOPED_TRACE("seed " + std::to_string(seed) + " run " + std::to_string(run) + " kill " +
+                 std::to_string(kill_after.count()) + " ms into the post-pass");
+    testing::TempDir home;
+    testing::write_file(home.path / "script.txt", kScript);
+
+    pid_t program = in_child([&] {
+      return record_until_killed(home.path, Json{{"mode", "aec3"}}, std::chrono::seconds(4));
+    });
+    ASSERT_GT(program, 0);
+    // The post-pass has begun once the draft is processing.
+    const bool processing = wait_for(
+        [&] {
+          const auto list = drafts_on_disk(home.path);
+          return list.size() == 1 && list[0].value("status", "") == "processing";
+        },
+        std::chrono::seconds(40));
+    if (processing) std::this_thread::sleep_for(kill_after);
+    const auto at_kill = drafts_on_disk(home.path);
+    ::kill(program, SIGKILL);
+    ::waitpid(program, nullptr, 0);
+    testing::remove_tree(testing::read_file(home.path / "scratch"));
+    ASSERT_TRUE(processing) << testing::read_file(home.path / "failed");
+    const bool during = at_kill.size() == 1 && at_kill[0].value("status", "") == "processing";
+    landed += during ? 1 : 0;
+
+    ASSERT_EQ(wait_exit(in_child([&] { return start_again(home.path); }), std::chrono::seconds(90)),
+              0);
+    // The draft ends on the post-pass's FLAC, with its quality flags, whatever the kill cut.
+    const auto drafts = drafts_on_disk(home.path);
+    ASSERT_EQ(drafts.size(), 1u) << drafts.dump();
+    const std::string path = drafts[0].value("path", "");
+    EXPECT_EQ(drafts[0].value("status", ""), "ready") << drafts.dump();
+    EXPECT_EQ(fs::path(path).extension(), ".flac") << drafts.dump();
+    EXPECT_EQ(testing::read_file(path).substr(0, 4), "fLaC");
+    EXPECT_TRUE(drafts[0].contains("quality_flags")) << drafts.dump();
+    EXPECT_GT(drafts[0].value("duration_s", 0.0), 2.0) << drafts.dump();
+    if (!HasFailure()) ++survived;
+  }
+  std::cout << "crash suite post-pass kills: cases " << runs << ", landed during the post-pass "
+            << landed << ", survived " << survived << std::endl;
 }
 
 }  // namespace
