@@ -60,11 +60,14 @@ int moments_per_case() {
 // The program on `home`, its helper scripted by the file beside it.
 std::unique_ptr<testing::HeadlessProgram> program_on(const fs::path& home, testing::Wiring wiring) {
   setenv("VANTOR_CAPTURE_SCRIPT", (home / "script.txt").c_str(), 1);
+  // Each case is its own instance: programs of other cases may be running beside it.
+  setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
   return std::make_unique<testing::HeadlessProgram>(testing::ProgramOptions{
       .paths = [home](const fs::path&) { return AppPaths::at(home / "data"); },
       .clock = std::make_shared<RealClock>(),
       .wiring = wiring,
-      .build = testing::with_sidecar(VANTOR_CAPTURE_SCRIPTED_BINARY)});
+      .build = testing::with_sidecar(VANTOR_CAPTURE_SCRIPTED_BINARY),
+      .memory_log = true});
 }
 
 // Runs `body` in a process of its own, which ends when the body returns.
@@ -111,9 +114,9 @@ std::vector<pid_t> processes_naming(const std::string& needle) {
   return out;
 }
 
-// The recording: its process starts it and notes its path once the helper records. With
-// `stop_after`, it stops the recording that long after and notes "stopped" once the post-pass
-// of the echo-cancelled recording is under way.
+// The recording: its process starts it and notes its path once the helper records. It stops
+// the recording `stop_after` later, or once the file "stop" appears, and notes "stopped"; the
+// helper's own stopped line is noted as "finished".
 int record_until_killed(const fs::path& home, const Json& start,
                         std::optional<std::chrono::milliseconds> stop_after = std::nullopt) {
   auto p = program_on(home, testing::Wiring::StatesAndCommands);
@@ -135,9 +138,11 @@ int record_until_killed(const fs::path& home, const Json& start,
         fs::rename(home / "recording.tmp", home / "recording");
         recording_since = Clock::now();
       }
+      if (line.rfind("STATUS stopped", 0) == 0) testing::write_file(home / "finished", "");
     }
-    if (stop_after && recording_since && Clock::now() > *recording_since + *stop_after &&
-        !fs::exists(home / "stopped")) {
+    const bool due = fs::exists(home / "stop") || (stop_after && recording_since &&
+                                                   Clock::now() > *recording_since + *stop_after);
+    if (due && recording_since && !fs::exists(home / "stopped")) {
       if (p->call("stop_recording").is_error()) return 1;
       testing::write_file(home / "stopped", "");
     }
@@ -171,6 +176,14 @@ int start_again(const fs::path& home) {
     p->app->pump();
     std::this_thread::sleep_for(20ms);
   }
+  // What the start found and left, for a failure's message.
+  std::string seen =
+      "left " + std::to_string(std::chrono::duration<double>(end - Clock::now()).count()) + " s;";
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(home / "data" / "recordings", ec))
+    seen += " " + e.path().filename().string();
+  for (const auto& r : p->logs->records()) seen += "\n" + r.message;
+  testing::write_file(home / "restart.log", seen);
   // The process ends here with its detached loops still running: only its scratch folder goes.
   testing::remove_tree(p->dir.path);
   (void)p.release();
@@ -228,7 +241,8 @@ TEST(CrashSuite, KilledWhileRecordingTheNextStartRecoversBothChannels) {
     // A ready draft on the stereo file with both sources up to the last flush before the kill.
     auto drafts = drafts_on_disk(home.path);
     ASSERT_EQ(drafts.size(), 1u) << drafts.dump();
-    EXPECT_EQ(drafts[0].value("status", ""), "ready");
+    ASSERT_EQ(drafts[0].value("status", ""), "ready")
+        << testing::read_file(home.path / "restart.log");
     EXPECT_EQ(drafts[0].value("path", ""), path);
     auto wav = fixtures::read_pcm16(path);
     ASSERT_EQ(wav.channels, 2);
@@ -313,6 +327,69 @@ TEST(CrashSuite, KilledDuringThePostPassTheNextStartFinishesIt) {
   }
   std::cout << "crash suite post-pass kills: cases " << runs << ", landed during the post-pass "
             << landed << ", survived " << survived << std::endl;
+}
+
+TEST(CrashSuite, AHelperStoppedLikeASleepingMachineRecordsOnAndKeepsEverything) {
+  const uint64_t seed = seed_of_run();
+  std::cout << "crash suite seed " << seed << " (VANTOR_CRASH_SEED)" << std::endl;
+  std::mt19937_64 rng(seed);
+  std::uniform_real_distribution<double> moment(1.0, 5.0);
+  constexpr double kSleepSeconds = 30;
+  constexpr double kAfterSeconds = 3;
+  // Each run sleeps for half a minute: one per run of the suite unless soaking.
+  const int runs = std::getenv("VANTOR_SOAK") ? moments_per_case() : 1;
+
+  for (int run = 0; run < runs; ++run) {
+    const double stop_at = moment(rng);
+    SCOPED_TRACE("seed " + std::to_string(seed) + " run " + std::to_string(run) + " sleep at " +
+                 std::to_string(stop_at) + " s");
+    testing::TempDir home;
+    testing::write_file(home.path / "script.txt", kScript);
+    pid_t program = in_child([&] { return record_until_killed(home.path, Json{{"mode", "wav"}}); });
+    ASSERT_GT(program, 0);
+    const bool recording =
+        wait_for([&] { return fs::exists(home.path / "recording"); }, std::chrono::seconds(30));
+    const auto recording_seen = Clock::now();
+    const std::string path = testing::read_file(home.path / "recording");
+    std::vector<pid_t> helper = recording ? processes_naming(path) : std::vector<pid_t>{};
+    if (helper.size() != 1) {
+      ::kill(program, SIGKILL);
+      ::waitpid(program, nullptr, 0);
+      testing::remove_tree(testing::read_file(home.path / "scratch"));
+      FAIL() << "no single helper for " << path << ": " << testing::read_file(home.path / "failed");
+    }
+    std::this_thread::sleep_until(recording_seen + std::chrono::duration<double>(stop_at));
+    ::kill(helper[0], SIGSTOP);
+    std::this_thread::sleep_for(std::chrono::duration<double>(kSleepSeconds));
+    ::kill(helper[0], SIGCONT);
+    std::this_thread::sleep_for(std::chrono::duration<double>(kAfterSeconds));
+    testing::write_file(home.path / "stop", "");
+    const bool finished =
+        wait_for([&] { return fs::exists(home.path / "finished"); }, std::chrono::seconds(30));
+    ::kill(program, SIGKILL);
+    ::waitpid(program, nullptr, 0);
+    testing::remove_tree(testing::read_file(home.path / "scratch"));
+    ASSERT_TRUE(finished) << "the recording did not stop after the sleep";
+
+    auto wav = fixtures::read_pcm16(path);
+    ASSERT_EQ(wav.channels, 2);
+    ASSERT_EQ(wav.rate, 48000u);
+    const double held = static_cast<double>(wav.frames()) / wav.rate;
+    std::cout << "run " << run << ": slept " << kSleepSeconds << " s at " << stop_at << " s, "
+              << held << " s in the file" << std::endl;
+    // Everything before the sleep, and the audio after it, are in the file.
+    EXPECT_GE(held, stop_at + kAfterSeconds - kSlackSeconds);
+    const auto mic = wav.channel(0);
+    const auto sys = wav.channel(1);
+    const size_t before_end = static_cast<size_t>((stop_at - kSlackSeconds) * wav.rate);
+    const size_t before_begin = before_end - std::min<size_t>(before_end, wav.rate / 2);
+    EXPECT_GT(fixtures::tone_amplitude(mic, before_begin, before_end, wav.rate, 440), 0.8 * 0.5);
+    EXPECT_GT(fixtures::tone_amplitude(sys, before_begin, before_end, wav.rate, 1000), 0.8 * 0.25);
+    const size_t last = wav.frames();
+    const size_t tail = last - std::min<size_t>(last, wav.rate);
+    EXPECT_GT(fixtures::tone_amplitude(mic, tail, last, wav.rate, 440), 0.8 * 0.5);
+    EXPECT_GT(fixtures::tone_amplitude(sys, tail, last, wav.rate, 1000), 0.8 * 0.25);
+  }
 }
 
 }  // namespace
