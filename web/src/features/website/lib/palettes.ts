@@ -169,7 +169,7 @@ export function paletteRow(id: string): PaletteRow | null {
   const recipe = RECIPES[p.character];
   const hue = HUE_ANGLES[p.hue];
   const scale = p.hue === 'neutral' ? NEUTRAL_CHROMA : 1;
-  const paint = ([l, c]: Tone, h = hue) => oklchToHex({ l, c: c * scale, h });
+  const paint = ([l, c]: Tone, h: number = hue) => oklchToHex({ l, c: c * scale, h });
   const accent = paint(recipe.accent);
   const row: PaletteRow = {
     background: paint(recipe.background),
