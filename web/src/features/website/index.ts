@@ -32,6 +32,21 @@ export type { SourceKind } from './lib/blog';
 export { MAX_PROCESS_STEPS, automaticSteps } from './lib/process';
 export type { ProcessContext, ProcessStep } from './lib/process';
 export { educationHours, effectiveBookMode, needsFilling, nextServiceTitle, packageTotal } from './lib/content';
-export * as siteStats from './lib/stats';
+export {
+  PERIODS,
+  changeBadge,
+  chartOf,
+  clickRows,
+  countryRows,
+  flagOf,
+  funnel,
+  heatMap,
+  parseReport,
+  phoneShare,
+  replyLate,
+  replyTime,
+  sourceRows,
+} from './lib/stats';
+export type { Chart, FunnelStep, Period, StatsReport } from './lib/stats';
 export { composeSettings, draftAddress, draftProfile, isDraftToken, openDraft, readAnswers } from './lib/draft';
 export type { WizardAnswers } from './lib/draft';
