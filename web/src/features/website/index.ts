@@ -50,3 +50,6 @@ export {
 export type { Chart, FunnelStep, Period, StatsReport } from './lib/stats';
 export { composeSettings, draftAddress, draftProfile, isDraftToken, openDraft, readAnswers } from './lib/draft';
 export type { WizardAnswers } from './lib/draft';
+export { UNDO_LIMIT, followPhoto, pickOf, randomPalette, randomStyle, withPalette } from './lib/design';
+export { DesignTab } from './components/DesignTab';
+export type { DesignTabProps } from './components/DesignTab';
