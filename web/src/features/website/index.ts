@@ -55,3 +55,13 @@ export { DesignTab } from './components/DesignTab';
 export type { DesignTabProps } from './components/DesignTab';
 export { loadSite, methodLabels, publicAddress, removeSitePhotos, saveSite } from './api/site';
 export type { LoadResult, LoadedSite, SiteMethod, SiteProfile } from './api/site';
+export {
+  moderationError,
+  readFeedbackSettings,
+  reviewLists,
+  showsReviewsTab,
+  siteReviewId,
+  withModeratedReview,
+  withReviewHidden,
+} from './lib/reviews';
+export type { FeedbackSettings, ReviewLists, Submission } from './lib/reviews';
