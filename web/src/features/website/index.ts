@@ -65,3 +65,6 @@ export {
   withReviewHidden,
 } from './lib/reviews';
 export type { FeedbackSettings, ReviewLists, Submission } from './lib/reviews';
+export { socialChips, suggestedSocials } from './lib/socials';
+export { DISMISSED_TIPS_KEY, TIP_ORDER, currentTip } from './lib/tips';
+export { AVATAR_MIN_LEFT_MS, SIGNED_URL_SECONDS, SITE_URL_CHECK_MS, SITE_URL_REFRESH_MS, avatarUrlUsable, dueForRefresh } from './lib/signedUrls';
