@@ -68,3 +68,21 @@ export type { FeedbackSettings, ReviewLists, Submission } from './lib/reviews';
 export { socialChips, suggestedSocials } from './lib/socials';
 export { DISMISSED_TIPS_KEY, TIP_ORDER, currentTip } from './lib/tips';
 export { AVATAR_MIN_LEFT_MS, SIGNED_URL_SECONDS, SITE_URL_CHECK_MS, SITE_URL_REFRESH_MS, avatarUrlUsable, dueForRefresh } from './lib/signedUrls';
+export {
+  MAX_SIDE,
+  PHOTO_LADDER,
+  PREPARED_QUALITY,
+  UNDO_IMAGES,
+  blurApplies,
+  clampZoom,
+  dragEdge,
+  dragRect,
+  firstThatFits,
+  fitWithin,
+  grabbedEdge,
+  keepPrepared,
+  minCropSide,
+  needsPreparation,
+  pixelBlock,
+  wheelZoom,
+} from './lib/imageMath';
