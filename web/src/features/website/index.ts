@@ -86,3 +86,5 @@ export {
   pixelBlock,
   wheelZoom,
 } from './lib/imageMath';
+export { INVITE_LINKS_MAX, INVITE_MESSAGE_MAX, readColleagueDraft, telegramShareUrl, whatsappShareUrl } from './lib/colleagues';
+export type { ColleagueDraft } from './lib/colleagues';
