@@ -122,16 +122,7 @@ export function DesignTab({ strings, theme, photoUrl, photoHue, onChange, fontsO
             );
           })}
         </div>
-        <div className="vt-site-actions">
-          <Button variant="outline" size="small" onClick={() => changeColors(randomPalette(pick, random))}>
-            <Shuffle size={14} aria-hidden /> {T.randomColors}
-          </Button>
-          {colorUndo.length > 0 && (
-            <Button variant="ghost" size="small" onClick={undoColors}>
-              <Undo2 size={14} aria-hidden /> {T.back}
-            </Button>
-          )}
-        </div>
+        <Actions randomLabel={T.randomColors} backLabel={T.back} canUndo={colorUndo.length > 0} onRandom={() => changeColors(randomPalette(pick, random))} onBack={undoColors} />
       </section>
       <section className="vt-site-card" aria-label={T.styleTitle}>
         <h2 className="vt-site-card-title">{T.styleTitle}</h2>
@@ -167,17 +158,24 @@ export function DesignTab({ strings, theme, photoUrl, photoHue, onChange, fontsO
           }))}
           onChange={(shape) => changeStyle({ ...style, shape })}
         />
-        <div className="vt-site-actions">
-          <Button variant="outline" size="small" onClick={() => changeStyle(randomStyle(style, random))}>
-            <Shuffle size={14} aria-hidden /> {T.randomStyle}
-          </Button>
-          {styleUndo.length > 0 && (
-            <Button variant="ghost" size="small" onClick={undoStyle}>
-              <Undo2 size={14} aria-hidden /> {T.back}
-            </Button>
-          )}
-        </div>
+        <Actions randomLabel={T.randomStyle} backLabel={T.back} canUndo={styleUndo.length > 0} onRandom={() => changeStyle(randomStyle(style, random))} onBack={undoStyle} />
       </section>
+    </div>
+  );
+}
+
+/** "Random …" and, while there is something to undo, "Back to previous". */
+function Actions(p: { randomLabel: string; backLabel: string; canUndo: boolean; onRandom: () => void; onBack: () => void }) {
+  return (
+    <div className="vt-site-actions">
+      <Button variant="outline" size="small" onClick={p.onRandom}>
+        <Shuffle size={14} aria-hidden /> {p.randomLabel}
+      </Button>
+      {p.canUndo && (
+        <Button variant="ghost" size="small" onClick={p.onBack}>
+          <Undo2 size={14} aria-hidden /> {p.backLabel}
+        </Button>
+      )}
     </div>
   );
 }
