@@ -53,7 +53,8 @@ export type { WizardAnswers } from './lib/draft';
 export { UNDO_LIMIT, followPhoto, pickOf, randomPalette, randomStyle, withPalette } from './lib/design';
 export { DesignTab } from './components/DesignTab';
 export type { DesignTabProps } from './components/DesignTab';
-export { loadSite, methodLabels, publicAddress, removeSitePhotos, saveSite } from './api/site';
+export { loadSite, methodLabels, removeSitePhotos, saveSite } from './api/site';
+export { officeAddress, ownerVisitUrl, publicAddress, withoutScheme } from './lib/addresses';
 export type { LoadResult, LoadedSite, SiteMethod, SiteProfile } from './api/site';
 export {
   moderationError,

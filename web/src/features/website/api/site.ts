@@ -94,6 +94,3 @@ export async function removeSitePhotos(client: SupabaseClient, paths: string[]):
 
 /** The methods' names joined with ", ". */
 export const methodLabels = (methods: readonly SiteMethod[]) => methods.map((m) => m.name).join(', ');
-
-/** The address of the public page: web host + "/" + username. */
-export const publicAddress = (webHost: string, username: string) => `${webHost.replace(/\/+$/, '')}/${username}`;
