@@ -76,10 +76,14 @@ TEST(Updater, ManifestAndVersions) {
     const char* a;
     const char* b;
     bool newer;
-  } cases[] = {{"0.40.0", "0.39.0", true},      {"v0.39.1", "0.39.0", true},
-               {"0.39.0", "0.39.0", false},     {"0.38.9", "0.39.0", false},
-               {"0.39.0", "0.39.0-beta", true}, {"0.39.0-beta", "0.39.0", false},
-               {"0.100.0", "0.99.0", true},     {"junk", "0.1.0", false},
+  } cases[] = {{"0.40.0", "0.39.0", true},
+               {"v0.39.1", "0.39.0", true},
+               {"0.39.0", "0.39.0", false},
+               {"0.38.9", "0.39.0", false},
+               {"0.39.0", "0.39.0-beta", true},
+               {"0.39.0-beta", "0.39.0", false},
+               {"0.100.0", "0.99.0", true},
+               {"junk", "0.1.0", false},
                // Numbers past any integer type compare by value instead of throwing.
                {"1.0.99999999999999999999999", "1.0.9", true},
                {"1.0.9", "1.0.99999999999999999999999", false},
