@@ -2,8 +2,10 @@
 //   node tus_server.mjs <node_modules dir> <store dir> [relative|absolute]
 // Prints one JSON line {"port": <proxy>, "tusPort": <server>} once both listen. Control routes on
 // the proxy port, under /__ctl:
-//   POST /__ctl/faults   [{method, action: "cut"|"status"|"offset", after, status, value,
-//                          times, skip}]
+//   POST /__ctl/faults   [{method, action: "cut"|"status"|"offset"|"slow"|"stall", after,
+//                          status, value, rate, ms, times, skip}]
+//     "slow" passes the body on at `rate` bytes a second; "stall" passes `after` bytes of it,
+//     holds the rest back for `ms` milliseconds, then passes it on.
 //   GET  /__ctl/uploads  [{id, size, offset, metadata, file}]
 //   POST /__ctl/forget/<id>   removes an upload from the store (the server no longer knows it)
 //   GET  /__ctl/log      [{method, path, authorization, uploadOffset, bodyBytes, fault}]
@@ -118,6 +120,36 @@ function forward(req, res, fault, entry) {
         }, 100);
       }
     });
+    // A body shorter than `after` is cut once it is all in, before any answer.
+    req.on('end', () => {
+      if (passed >= fault.after) return;
+      upstream.destroy();
+      req.socket.destroy();
+    });
+    return;
+  }
+  // A client that goes away mid-body (killed, timed out) takes the upstream request with it, as
+  // a real proxy's closed connection would.
+  req.on('close', () => {
+    if (!req.complete) upstream.destroy();
+  });
+  if (fault?.action === 'slow' || fault?.action === 'stall') {
+    let stalled = false;
+    req.on('data', (chunk) => {
+      let wait = 0;
+      if (fault.action === 'slow') wait = (chunk.length / fault.rate) * 1000;
+      if (fault.action === 'stall' && !stalled && entry.bodyBytes + chunk.length >= fault.after) {
+        stalled = true;
+        wait = fault.ms;
+      }
+      entry.bodyBytes += chunk.length;
+      upstream.write(chunk);
+      if (wait > 0) {
+        req.pause();
+        setTimeout(() => req.resume(), wait);
+      }
+    });
+    req.on('end', () => upstream.end());
     return;
   }
   req.on('data', (c) => (entry.bodyBytes += c.length));
