@@ -4,8 +4,9 @@
 // the proxy port, under /__ctl:
 //   POST /__ctl/faults   [{method, action: "cut"|"status"|"offset"|"slow"|"stall", after,
 //                          status, value, rate, ms, times, skip}]
-//     "slow" passes the body on at `rate` bytes a second; "stall" passes `after` bytes of it,
-//     holds the rest back for `ms` milliseconds, then passes it on.
+//     "cut" passes `after` bytes of the body on (at most all but one) and drops the connection;
+//     "stall" does the same after hanging for `ms` milliseconds; "slow" passes the body on at
+//     `rate` bytes a second.
 //   GET  /__ctl/uploads  [{id, size, offset, metadata, file}]
 //   POST /__ctl/forget/<id>   removes an upload from the store (the server no longer knows it)
 //   GET  /__ctl/log      [{method, path, authorization, uploadOffset, bodyBytes, fault}]
@@ -103,28 +104,35 @@ function forward(req, res, fault, entry) {
     },
   );
   upstream.on('error', () => res.destroy());
-  if (fault?.action === 'cut') {
-    // Pass the first `after` bytes of the body on, then drop both connections mid-request.
+  if (fault?.action === 'cut' || fault?.action === 'stall') {
+    // Pass the first `after` bytes of the body on (never all of it, so the request cannot be
+    // complete), hang, then drop both connections mid-request.
+    const length = Number(req.headers['content-length'] ?? 0);
+    const cutAt = Math.max(0, Math.min(fault.after ?? 0, length - 1));
+    const drop = () =>
+      setTimeout(
+        () => {
+          upstream.destroy();
+          req.socket.destroy();
+        },
+        fault.action === 'stall' ? fault.ms : 100,
+      );
     let passed = 0;
+    if (cutAt === 0) {
+      req.pause();
+      drop();
+      return;
+    }
     req.on('data', (chunk) => {
-      if (passed >= fault.after) return;
-      const take = chunk.subarray(0, Math.max(0, fault.after - passed));
+      if (passed >= cutAt) return;
+      const take = chunk.subarray(0, cutAt - passed);
       passed += take.length;
       entry.bodyBytes = passed;
       upstream.write(take);
-      if (passed >= fault.after) {
+      if (passed >= cutAt) {
         req.pause();
-        setTimeout(() => {
-          upstream.destroy();
-          req.socket.destroy();
-        }, 100);
+        drop();
       }
-    });
-    // A body shorter than `after` is cut once it is all in, before any answer.
-    req.on('end', () => {
-      if (passed >= fault.after) return;
-      upstream.destroy();
-      req.socket.destroy();
     });
     return;
   }
@@ -133,21 +141,12 @@ function forward(req, res, fault, entry) {
   req.on('close', () => {
     if (!req.complete) upstream.destroy();
   });
-  if (fault?.action === 'slow' || fault?.action === 'stall') {
-    let stalled = false;
+  if (fault?.action === 'slow') {
     req.on('data', (chunk) => {
-      let wait = 0;
-      if (fault.action === 'slow') wait = (chunk.length / fault.rate) * 1000;
-      if (fault.action === 'stall' && !stalled && entry.bodyBytes + chunk.length >= fault.after) {
-        stalled = true;
-        wait = fault.ms;
-      }
       entry.bodyBytes += chunk.length;
       upstream.write(chunk);
-      if (wait > 0) {
-        req.pause();
-        setTimeout(() => req.resume(), wait);
-      }
+      req.pause();
+      setTimeout(() => req.resume(), (chunk.length / fault.rate) * 1000);
     });
     req.on('end', () => upstream.end());
     return;

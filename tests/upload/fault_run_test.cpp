@@ -1,5 +1,5 @@
 // One upload through a storm of random faults from the proxy in front of the real tus server:
-// cut connections, stalls (some longer than the request time-out) and 5xx answers. Each failed
+// cut connections, stalls (hangs, then a drop) and 5xx answers. Each failed
 // call is followed by the next, as the pages retry, until the object is complete. The faults come
 // from a seed that is printed (VANTOR_CRASH_SEED repeats a run); the short run is 20 MiB with 15
 // faults, VANTOR_SOAK=N runs N long ones of 200 MiB with 100 faults each.
@@ -25,37 +25,43 @@ namespace {
 
 constexpr uint64_t kMiB = 1024 * 1024;
 // Short enough that a stall beyond it costs little, long enough for a 6 MiB chunk on loopback.
-constexpr std::chrono::milliseconds kTimeout{3000};
+constexpr std::chrono::milliseconds kTimeout{2000};
 
 uint64_t seed_of_run() {
   if (const char* s = std::getenv("VANTOR_CRASH_SEED")) return std::strtoull(s, nullptr, 10);
   return std::random_device{}();
 }
 
-// The rules the proxy takes in order, one per fault; `skip` lets a few requests pass between.
+// The rules the proxy takes in order, one per fault. Each one fails the request it meets (a stall
+// hangs, some beyond the request time-out, then drops the connection), so the upload cannot end
+// before every PATCH fault has fired; the HEAD faults, at most one in ten, meet the HEADs that
+// follow the failures.
 Json random_faults(std::mt19937_64& rng, int count) {
-  std::uniform_int_distribution<int> kind(0, 9);
-  std::uniform_int_distribution<int> skip(0, 2);
+  std::uniform_int_distribution<int> kind(0, 2);
   std::uniform_int_distribution<uint64_t> cut_at(1, kChunkBytes - 1);
-  std::uniform_int_distribution<int> stall_ms(200, 5000);
+  std::uniform_int_distribution<int> stall_ms(500, 2 * kTimeout.count());
   std::uniform_int_distribution<int> server_error(0, 3);
+  std::bernoulli_distribution on_head(0.5);
   Json rules = Json::array();
   for (int i = 0; i < count; ++i) {
-    const int k = kind(rng);
     const int status = std::array<int, 4>{500, 502, 503, 504}[server_error(rng)];
-    if (k < 4) {
-      rules.push_back({{"method", "PATCH"}, {"action", "cut"}, {"after", cut_at(rng)}});
-    } else if (k < 7) {
-      rules.push_back({{"method", "PATCH"},
-                       {"action", "stall"},
-                       {"after", cut_at(rng)},
-                       {"ms", stall_ms(rng)}});
-    } else if (k < 9) {
-      rules.push_back({{"method", "PATCH"}, {"action", "status"}, {"status", status}});
-    } else {
+    if (i % 10 == 9 && on_head(rng)) {
       rules.push_back({{"method", "HEAD"}, {"action", "status"}, {"status", status}});
+      continue;
     }
-    rules.back()["skip"] = skip(rng);
+    switch (kind(rng)) {
+      case 0:
+        rules.push_back({{"method", "PATCH"}, {"action", "cut"}, {"after", cut_at(rng)}});
+        break;
+      case 1:
+        rules.push_back({{"method", "PATCH"},
+                         {"action", "stall"},
+                         {"after", cut_at(rng)},
+                         {"ms", stall_ms(rng)}});
+        break;
+      default:
+        rules.push_back({{"method", "PATCH"}, {"action", "status"}, {"status", status}});
+    }
   }
   return rules;
 }
@@ -94,7 +100,7 @@ void run_through_faults(uint64_t seed, FaultRun run) {
   a["endpoint"] = server.endpoint();
   a["token"] = "test-token";
   // Every failed call is followed by the next; the bound only ends a run that makes no progress.
-  const int max_calls = 3 * run.faults + 5;
+  const int max_calls = 2 * run.faults + 10;
   std::map<std::string, int> failures;
   std::string last;
   int calls = 0;
@@ -114,7 +120,7 @@ void run_through_faults(uint64_t seed, FaultRun run) {
   EXPECT_TRUE(identical);
   int fired = 0;
   for (const auto& e : server.log()) fired += e["fault"].is_null() ? 0 : 1;
-  EXPECT_GT(fired, 0);
+  EXPECT_EQ(fired, run.faults);
   std::cout << "upload fault run seed " << seed << " (VANTOR_CRASH_SEED): " << run.size
             << " bytes, faults fired " << fired << " of " << run.faults << ", calls " << calls;
   for (const auto& [code, n] : failures) std::cout << ", " << code << " x" << n;
@@ -124,9 +130,9 @@ void run_through_faults(uint64_t seed, FaultRun run) {
 TEST(UploadFaultRun, AnUploadThroughRandomCutsStallsAndServerErrorsEndsIdentical) {
   const uint64_t seed = seed_of_run();
   if (const char* soak = std::getenv("VANTOR_SOAK")) {
-    std::mt19937_64 seeds(seed);
+    // Each long run prints its own seed, which repeats it with VANTOR_SOAK=1.
     for (int i = 0; i < std::max(1, std::atoi(soak)); ++i)
-      run_through_faults(seeds(), {.size = 200 * kMiB, .faults = 100});
+      run_through_faults(seed + static_cast<uint64_t>(i), {.size = 200 * kMiB, .faults = 100});
     return;
   }
   run_through_faults(seed, {.size = 20 * kMiB, .faults = 15});
