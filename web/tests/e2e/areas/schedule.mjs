@@ -115,8 +115,46 @@ export function register(getSuite) {
         assert.equal(declined.suggested_slots.length, 1);
         assert.ok(Date.parse(declined.suggested_slots[0]) > Date.parse(r2));
         assert.equal(tables.visible('booking_requests', uid).find((r) => r.id === 'req-a').status, 'confirmed');
+        // Confirming booked the requested time as an appointment.
+        const booked = tables.visible('appointments', uid).filter((a) => a.client_name === 'Olga Request' && !a.deleted_at);
+        assert.deepEqual(booked.map((a) => [a.date_key, a.start_min, a.duration_min, a.status]), [[keyOf(base + 2 * DAY), 13 * 60, 50, 'confirmed']]);
         // The client's note is text, never markup.
         assert.equal(await page.locator('b', { hasText: 'hi' }).count(), 0);
+
+        // Day by day over the weeks in play, month and agenda list the same items: the hidden
+        // Tuesday, the moved copy, the series, the booked request and the declined one.
+        const days = [tuesday, wednesday, later, keyOf(base + 2 * DAY), keyOf(base + 3 * DAY), keyOf(Date.parse(later) + 7 * DAY)];
+        const expected = [0, 1, 1, 1, 0, 1];
+        const ids = (scope, testId) => scope.locator(`[data-testid="${testId}"]`).evaluateAll((els) => els.map((e) => e.dataset.instance).sort());
+        await page.keyboard.press('m');
+        await page.keyboard.press('t');
+        await page.locator(`[data-testid="month-cell"][data-date="${keyOf(Date.now())}"]`).waitFor();
+        const inMonth = [];
+        for (const d of days) {
+          const cell = page.locator(`[data-testid="month-cell"][data-date="${d}"]`);
+          while ((await cell.count()) === 0) {
+            const first = await page.locator('[data-testid="month-cell"]').first().getAttribute('data-date');
+            await page.keyboard.press('ArrowRight');
+            await page.waitForFunction((f) => document.querySelector('[data-testid="month-cell"]')?.getAttribute('data-date') !== f, first);
+          }
+          inMonth.push(await ids(cell, 'month-chip'));
+        }
+        await page.keyboard.press('a');
+        await page.keyboard.press('t');
+        await page.locator(`[data-testid="agenda-view"][data-date="${keyOf(Date.now())}"]`).waitFor();
+        const inAgenda = [];
+        for (const d of days) {
+          for (;;) {
+            const at = await page.getByTestId('agenda-view').getAttribute('data-date');
+            if (at === d) break;
+            assert.ok(at < d, `agenda went past ${d}`);
+            await page.keyboard.press('ArrowRight');
+            await page.waitForFunction((f) => document.querySelector('[data-testid="agenda-view"]')?.getAttribute('data-date') !== f, at);
+          }
+          inAgenda.push(await ids(page.getByTestId('agenda-view'), 'agenda-row'));
+        }
+        assert.deepEqual(inMonth.map((l) => l.length), expected);
+        assert.deepEqual(inAgenda, inMonth);
       } catch (e) {
         console.error(page.consoleLines.slice(-30).join('\n'));
         throw e;
