@@ -58,6 +58,28 @@ export function register(getSuite) {
         assert.match(text, /Moving to a new city in spring/);
         // A cognitive-profile point last heard in mid-2025 is folded under "Earlier".
         assert.match(text, /Earlier · 1/);
+
+        // The portrait leaves as the export document through the program's save dialog.
+        const target = '/home/tester/Documents/portrait.md';
+        await page.evaluate((p) => window.__VANTOR_FAKE__.patchState({ saveAnswer: p }), target);
+        await page.getByTestId('portrait-menu').click();
+        await page.getByTestId('portrait-export-markdown').click();
+        await page.waitForFunction((p) => typeof window.__VANTOR_FAKE__.state().written[p] === 'string', target);
+        const state = await page.evaluate(() => window.__VANTOR_FAKE__.state());
+        assert.equal(state.saveDialogs.at(-1).defaultPath, 'Velna K. — Client portrait.md');
+        assert.deepEqual(state.saveDialogs.at(-1).filters, [{ name: 'Markdown', extensions: ['md'] }]);
+        const md = state.written[target];
+        assert.match(md, /^# Velna K\.\n\n_Client portrait_\n/);
+        assert.match(md, /\n## Where we are now\n\n- Moving to a new city in spring/);
+        assert.match(md, /\n---\n\n_Generated in Vantor · [^\n]+_\n$/);
+        await page.locator('.vt-toast-title', { hasText: 'File saved' }).waitFor();
+        const pdfTarget = '/home/tester/Documents/portrait.pdf';
+        await page.evaluate((p) => window.__VANTOR_FAKE__.patchState({ saveAnswer: p }), pdfTarget);
+        await page.getByTestId('portrait-menu').click();
+        await page.getByTestId('portrait-export-pdf').click();
+        await page.waitForFunction((p) => Array.isArray(window.__VANTOR_FAKE__.state().written[p]), pdfTarget, { timeout: 120_000 });
+        const bytes = await page.evaluate((p) => window.__VANTOR_FAKE__.state().written[p], pdfTarget);
+        assert.equal(Buffer.from(bytes.slice(0, 5)).toString('latin1'), '%PDF-');
       } finally {
         await context.close();
       }

@@ -117,14 +117,18 @@ export function register(getSuite) {
         assert.equal(tables.visible('booking_requests', uid).find((r) => r.id === 'req-a').status, 'confirmed');
         // Confirming booked the requested time as an appointment.
         const booked = tables.visible('appointments', uid).filter((a) => a.client_name === 'Olga Request' && !a.deleted_at);
-        assert.deepEqual(booked.map((a) => [a.date_key, a.start_min, a.duration_min, a.status]), [[keyOf(base + 2 * DAY), 13 * 60, 50, 'confirmed']]);
+        const r1At = new Date(r1);
+        assert.deepEqual(booked.map((a) => [a.date_key, a.start_min, a.duration_min, a.status]), [[keyOf(r1At.getTime()), r1At.getUTCHours() * 60 + r1At.getUTCMinutes(), 50, 'confirmed']]);
         // The client's note is text, never markup.
         assert.equal(await page.locator('b', { hasText: 'hi' }).count(), 0);
 
         // Day by day over the weeks in play, month and agenda list the same items: the hidden
         // Tuesday, the moved copy, the series, the booked request and the declined one.
-        const days = [tuesday, wednesday, later, keyOf(base + 2 * DAY), keyOf(base + 3 * DAY), keyOf(Date.parse(later) + 7 * DAY)];
-        const expected = [0, 1, 1, 1, 0, 1];
+        const counts = new Map([[tuesday, 0], [wednesday, 1], [later, 1], [keyOf(Date.parse(later) + 7 * DAY), 1]]);
+        counts.set(keyOf(Date.parse(r2)), counts.get(keyOf(Date.parse(r2))) ?? 0);
+        counts.set(keyOf(Date.parse(r1)), (counts.get(keyOf(Date.parse(r1))) ?? 0) + 1);
+        const days = [...counts.keys()].sort();
+        const expected = days.map((d) => counts.get(d));
         const ids = (scope, testId) => scope.locator(`[data-testid="${testId}"]`).evaluateAll((els) => els.map((e) => e.dataset.instance).sort());
         await page.keyboard.press('m');
         await page.keyboard.press('t');

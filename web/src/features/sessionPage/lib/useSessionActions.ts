@@ -21,7 +21,7 @@ import {
   updateSessionNote,
 } from '../api/writes';
 import { summaryClipboardText } from './copyText';
-import { hasContent } from './exportDoc';
+import { hasContent } from '@/lib/noteExport/exportDoc';
 import { formatLetteredPoint, isReportFormat, parseLetteredPoint, type HeaderInput, type ReportFormatStrings } from './reportFormats';
 import { rebuildEstimate, type Section } from './sections';
 import { exportDocument, sessionExportDocument, type ExportFormat } from './sessionExport';
