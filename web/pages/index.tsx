@@ -38,7 +38,7 @@ import { OnboardingWizard, PermissionRegate, STARTED_KEY } from '@/features/onbo
 import { readLocal } from '@/lib/storage';
 import { invokeQuiet } from '@/desktop';
 import { Button } from '@/ui/Button';
-import { ScheduleTab } from '@/features/schedule';
+import { ScheduleTab, watchBookingRequests } from '@/features/schedule';
 
 export default function HomePage() {
   const router = useRouter();
@@ -152,6 +152,13 @@ export default function HomePage() {
       })();
     });
   }, []);
+
+  // New booking requests raise a system notification; the main window alone watches them.
+  useEffect(() => {
+    const client = userId ? getSupabaseClient() : null;
+    if (!client || !userId || !isDesktopShell() || !isMainWindow()) return;
+    return watchBookingRequests(client, userId);
+  }, [userId]);
 
   // Session links open the session page once signed in.
   useEffect(() => {

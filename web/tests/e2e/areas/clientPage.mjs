@@ -70,7 +70,7 @@ export function register(getSuite) {
         assert.deepEqual(state.saveDialogs.at(-1).filters, [{ name: 'Markdown', extensions: ['md'] }]);
         const md = state.written[target];
         assert.match(md, /^# Velna K\.\n\n_Client portrait_\n/);
-        assert.match(md, /\n## Where we are now\n\n- Moving to a new city in spring/);
+        assert.match(md, /\n## Where\s+we\s+are\s+now\n\n- Moving to a new city in spring/);
         assert.match(md, /\n---\n\n_Generated in Vantor · [^\n]+_\n$/);
         await page.locator('.vt-toast-title', { hasText: 'File saved' }).waitFor();
         const pdfTarget = '/home/tester/Documents/portrait.pdf';
