@@ -71,7 +71,7 @@ export function register(getSuite) {
         const md = state.written[target];
         assert.match(md, /^# Velna K\.\n\n_Client portrait_\n/);
         assert.match(md, /\n## Where\s+we\s+are\s+now\n\n- Moving to a new city in spring/);
-        assert.match(md, /\n---\n\n_Generated in Vantor · [^\n]+_\n$/);
+        assert.match(md, /\n---\n\n_Generated\s+in\s+Vantor\s+·\s+[^\n]+_\n$/);
         await page.locator('.vt-toast-title', { hasText: 'File saved' }).waitFor();
         const pdfTarget = '/home/tester/Documents/portrait.pdf';
         await page.evaluate((p) => window.__VANTOR_FAKE__.patchState({ saveAnswer: p }), pdfTarget);

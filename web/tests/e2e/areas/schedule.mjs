@@ -130,21 +130,24 @@ export function register(getSuite) {
         const days = [...counts.keys()].sort();
         const expected = days.map((d) => counts.get(d));
         const ids = (scope, testId) => scope.locator(`[data-testid="${testId}"]`).evaluateAll((els) => els.map((e) => e.dataset.instance).sort());
-        await page.keyboard.press('m');
-        await page.keyboard.press('t');
+        // Buttons here, not keys: the decline dialog may have left the focus where keys are ignored.
+        const today = page.getByTestId('schedule-header').locator('..').getByRole('button', { name: 'Today', exact: true });
+        // "Today" in the month view goes to the week: first today, then the month.
+        await today.click();
+        await page.getByRole('tab', { name: 'Month', exact: true }).click();
         await page.locator(`[data-testid="month-cell"][data-date="${keyOf(Date.now())}"]`).waitFor();
         const inMonth = [];
         for (const d of days) {
           const cell = page.locator(`[data-testid="month-cell"][data-date="${d}"]`);
           while ((await cell.count()) === 0) {
             const first = await page.locator('[data-testid="month-cell"]').first().getAttribute('data-date');
-            await page.keyboard.press('ArrowRight');
+            await page.getByTestId('nav-next').click();
             await page.waitForFunction((f) => document.querySelector('[data-testid="month-cell"]')?.getAttribute('data-date') !== f, first);
           }
           inMonth.push(await ids(cell, 'month-chip'));
         }
-        await page.keyboard.press('a');
-        await page.keyboard.press('t');
+        await page.getByRole('tab', { name: 'Agenda', exact: true }).click();
+        await today.click();
         await page.locator(`[data-testid="agenda-view"][data-date="${keyOf(Date.now())}"]`).waitFor();
         const inAgenda = [];
         for (const d of days) {
@@ -152,7 +155,7 @@ export function register(getSuite) {
             const at = await page.getByTestId('agenda-view').getAttribute('data-date');
             if (at === d) break;
             assert.ok(at < d, `agenda went past ${d}`);
-            await page.keyboard.press('ArrowRight');
+            await page.getByTestId('nav-next').click();
             await page.waitForFunction((f) => document.querySelector('[data-testid="agenda-view"]')?.getAttribute('data-date') !== f, at);
           }
           inAgenda.push(await ids(page.getByTestId('agenda-view'), 'agenda-row'));
