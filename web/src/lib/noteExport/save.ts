@@ -2,7 +2,8 @@
 // browser; the PDF is drawn off the page thread.
 import { isDesktopShell } from '@/desktop';
 import { loadFilesPlugin } from '@/desktop/plugins';
-import { toMarkdown, type ExportDocument } from './exportDoc';
+import { showToast } from '@/lib/toast';
+import { hasContent, toMarkdown, type ExportDocument } from './exportDoc';
 
 /** A calendar date ("2026-12-10") is that day wherever the computer is; a timestamp is local. */
 export function parseDay(iso: string): Date {
@@ -58,4 +59,29 @@ export async function exportDocument(doc: ExportDocument, format: ExportFormat, 
   a.remove();
   setTimeout(() => URL.revokeObjectURL(url), 1000);
   return { saved: true };
+}
+
+export interface ExportToastTexts {
+  pdfFilter: string;
+  markdownFilter: string;
+  exported: string;
+  exportFailed: string;
+  /** Shown instead of a save when no section has points. */
+  empty: string;
+  retry: string;
+}
+
+/** Saves the document and says how it went: saved, failed (with a retry), or nothing when cancelled. */
+export async function exportWithToasts(doc: ExportDocument, format: ExportFormat, texts: ExportToastTexts, toastKey: string, retry: () => void): Promise<void> {
+  if (!hasContent(doc)) {
+    showToast({ title: texts.empty });
+    return;
+  }
+  try {
+    const r = await exportDocument(doc, format, texts);
+    if (r.saved) showToast({ key: toastKey, title: texts.exported, color: 'positive' });
+  } catch (e) {
+    console.warn(`${toastKey} failed`, e instanceof Error ? e.message : String(e));
+    showToast({ key: toastKey, title: texts.exportFailed, color: 'critical', actions: [{ label: texts.retry, onClick: retry }] });
+  }
 }

@@ -19,8 +19,7 @@ import { parseStructure, serializeStructure, type PortraitPoint, type PortraitSe
 import { addPoint, chooseMethodSlug, deletePoint, editPoint, manualMethodType, reinsertPoint } from '../portrait/edits';
 import { SectionRegenerations } from '../portrait/regeneration';
 import { portraitExportDocument } from '../portrait/exportDocument';
-import { hasContent } from '@/lib/noteExport/exportDoc';
-import { exportDocument, type ExportFormat } from '@/lib/noteExport/save';
+import { exportWithToasts, type ExportFormat } from '@/lib/noteExport/save';
 import { SESSION_PROCESSING } from '../lib/poll';
 import css from './classes';
 
@@ -243,17 +242,7 @@ export function PortraitTab({ cloud, page }: { cloud: () => SupabaseClient | nul
       },
       texts,
     );
-    if (!hasContent(doc)) {
-      showToast({ title: t.exportEmpty });
-      return;
-    }
-    try {
-      const r = await exportDocument(doc, format, texts);
-      if (r.saved) showToast({ key: 'portrait-export', title: texts.exported, color: 'positive' });
-    } catch (e) {
-      console.warn('portrait export failed', e instanceof Error ? e.message : String(e));
-      showToast({ key: 'portrait-export', title: texts.exportFailed, color: 'critical', actions: [{ label: strings.vaxo.toasts.retry, onClick: () => void exportAs(format) }] });
-    }
+    await exportWithToasts(doc, format, { ...texts, empty: t.exportEmpty, retry: strings.vaxo.toasts.retry }, 'portrait-export', () => void exportAs(format));
   };
 
   // Once per client and method in this page load, the portrait is brought up to date quietly.
