@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { dropMoves, dropOverlaps, hourRange, itemBox, layoutColumns, snapStart, ghostStart } from '@/features/schedule/lib/weekLayout';
 import { hiddenName } from '@/features/schedule/lib/hiddenNames';
+import { priceText } from '@/features/schedule/lib/itemText';
 import { eventHue } from '@/features/schedule/lib/eventColors';
 
 const t = (h: number, m: number) => h * 60 + m;
@@ -87,6 +88,14 @@ describe('hidden names', () => {
     ['', ''],
   ])('%s -> %s', (name, shown) => {
     expect(hiddenName(name)).toBe(shown);
+  });
+  it.each<[number | null, boolean, string | null]>([
+    [80, false, '$80'],
+    [80, true, '•••'],
+    [0, true, '•••'],
+    [null, true, null],
+  ])('price %s, hidden %s -> %s', (price, hidden, shown) => {
+    expect(priceText(price, '$', hidden)).toBe(shown);
   });
 });
 
