@@ -34,7 +34,7 @@ import { trimPath } from '@/lib/routes';
 import { clearProfileSnapshot, readProfileSnapshot, reportPresence, selectScreen, useAccount, useAccountState, useProfileLoad, writeProfileSnapshot } from '@/features/account';
 import { logRecordingRecovery } from '@/features/recording';
 import { Workspace } from '@/features/workspace';
-import { settleUnsentBeforeSignOut } from '@/features/browserRecording';
+import { setSiteOwnerCookie, settleUnsentBeforeSignOut } from '@/features/browserRecording';
 import { OnboardingWizard, PermissionRegate, STARTED_KEY } from '@/features/onboarding';
 import { readLocal } from '@/lib/storage';
 import { invokeQuiet } from '@/desktop';
@@ -127,6 +127,10 @@ export default function HomePage() {
   useEffect(() => {
     if (session.status === 'none') clearProfileSnapshot();
   }, [session.status]);
+  // The therapist's website recognises its owner's browser by the username.
+  useEffect(() => {
+    if (userId && profile.load.status === 'loaded') setSiteOwnerCookie(profile.load.profile?.username ?? null);
+  }, [userId, profile.load]);
 
   // A start without any session forgets the browser's last-activity time.
   useEffect(() => {
