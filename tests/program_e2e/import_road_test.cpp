@@ -18,7 +18,7 @@ using testing::read_file;
 // The dialog and its buttons by their text, for the scripts below.
 const std::string kDialog = R"(
   const dialog = () => [...document.querySelectorAll('[data-testid="import-history-dialog"]')].at(-1);
-  const button = (text) => dialog() && [...dialog().querySelectorAll('button')].find((b) => b.textContent.trim() === text);
+  const button = (text) => dialog() && [...dialog().querySelectorAll('button')].find((b) => b.innerText.replace(/\s+/g, ' ').trim() === text);
 )";
 
 void write_bytes(const fs::path& p, const std::string& bytes) {
@@ -46,12 +46,20 @@ TEST_F(ImportRoad, AFileBecomesAnUploadedDraftAndAZoomFolderShowsItsClients) {
     auto page_true = [&](const std::string& body) {
       return testing::RoadTest::page_true(pages, "main", kDialog + body);
     };
+    // On a failed step the dialog's text goes with the report.
+    auto shown = [&](const std::string& step) {
+      auto text = pages.eval("main", kDialog + "return dialog()?.innerText ?? 'no dialog';");
+      check(error(text.ok() ? text->dump() : text.code()), "the dialog after " + step);
+    };
     auto click = [&](const std::string& text) {
-      return check(pages.wait_until(page_true("const b = button('" + text +
-                                              "'); if (!b || b.disabled) return false; "
-                                              "b.click(); return true;"),
-                                    60s),
-                   "press " + text);
+      if (check(pages.wait_until(page_true("const b = button('" + text +
+                                           "'); if (!b || b.disabled) return false; "
+                                           "b.click(); return true;"),
+                                 60s),
+                "press " + text))
+        return true;
+      shown("press " + text);
+      return false;
     };
     auto open_dialog = [&] {
       if (!check(pages.wait_until(page_true("return !!" + testing::last("workspace") + ";"), 120s),
@@ -81,6 +89,7 @@ TEST_F(ImportRoad, AFileBecomesAnUploadedDraftAndAZoomFolderShowsItsClients) {
         "step 2 names the two clients");
     auto reload = pages.eval("main", "setTimeout(() => location.reload(), 0); return true;");
     if (!check(reload.ok() ? Status{} : Status(reload.error()), "reload")) return;
+    if (!check(pages.wait_until(page_true("return !dialog();"), 60s), "the page reloaded")) return;
 
     // A loose file: three seconds of a tone, made in the page as the file input takes it.
     if (!open_dialog()) return;
