@@ -288,7 +288,10 @@ export function Workspace(props: WorkspaceProps) {
     discardClient: async (id) => {
       setDiscarding(id);
       const r = await store.deleteClient(id);
-      if (!r.ok) critical(r.message);
+      if (r.ok) return;
+      // Still there: it shows again with the reason.
+      setDiscarding(null);
+      critical(r.message);
     },
     setSessionDate: (id, date) => setSessionDate(id, date).catch(() => critical(strings.main.clientOps.saveFailed)),
     importFile: importSessionFile,
