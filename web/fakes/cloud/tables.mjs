@@ -182,6 +182,7 @@ export class Tables {
     return project(this.filterRows(this.visible(e.table, uid).filter((c) => c[back] === parent.id), own), e.select);
   }
 
+  /** `upsert`: true merges into a clashing row, "ignore" leaves it as it is, false refuses. */
   insert(name, uid, input, params, upsert = false) {
     const list = Array.isArray(input) ? input : [input];
     const spec = this.schema[name] ?? {};
@@ -190,6 +191,7 @@ export class Tables {
       const row = { id: this.newId(name), created_at: new Date().toISOString(), ...(spec.defaults?.() ?? {}), ...raw, __owner: uid };
       spec.fill?.(row, uid);
       const clash = this.findUniqueClash(name, row, upsert ? params.get('on_conflict') : null);
+      if (clash && upsert === 'ignore') continue;
       if (clash && upsert) {
         Object.assign(clash, raw);
         inserted.push(clash);
