@@ -39,6 +39,7 @@ import { readLocal } from '@/lib/storage';
 import { invokeQuiet } from '@/desktop';
 import { Button } from '@/ui/Button';
 import { ScheduleTab } from '@/features/schedule';
+import { InsightsView } from '@/features/insights';
 
 export default function HomePage() {
   const router = useRouter();
@@ -290,6 +291,11 @@ export default function HomePage() {
           scheduleView={
             session.status === 'in' ? (
               <ScheduleTab strings={strings} locale={locale} client={client} userId={session.session.user.id} email={session.session.user.email ?? ''} />
+            ) : undefined
+          }
+          insightsView={
+            session.status === 'in' ? (
+              <InsightsView strings={strings} locale={locale} client={client} userId={session.session.user.id} clients={account.clients.map((c) => ({ id: c.id, name: c.display_name }))} />
             ) : undefined
           }
         />

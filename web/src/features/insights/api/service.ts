@@ -25,7 +25,8 @@ function check(r: Answer, code: string): void {
   if (r.error) throw new InsightsError(code, r.error.message || code);
 }
 
-export type Mark = { sessionId: string; exampleKey: string };
+import type { Mark } from '../lib/marks';
+export type { Mark };
 
 /** The statistics of every session from today minus 364 days on; unreadable rows are left out. */
 export async function loadStats(client: SupabaseClient, today: string): Promise<SessionStat[]> {
