@@ -1,0 +1,9 @@
+// What pages and the shell use of the settings.
+export { SETTINGS_ORDER, sectionOff, sectionToOpen, visibleSections } from './lib/sections';
+export type { SectionContext, SettingsSectionId } from './lib/sections';
+export { checkNewEmail, looksLikeEmail } from './lib/email';
+export type { EmailProblem } from './lib/email';
+export { approachChanges, toggleApproach } from './lib/approaches';
+export { PAYOUT_METHODS, USDT_NETWORKS, checkPayout, hasExtra, normalizePayout } from './lib/payout';
+export type { PayoutCheck, PayoutMethod, UsdtNetwork } from './lib/payout';
+export { saveApproaches } from './api/approaches';
