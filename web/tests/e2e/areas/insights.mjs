@@ -51,20 +51,24 @@ export function register(getSuite) {
         await page.getByTestId('insights-page').waitFor();
         assert.equal(await page.getByTestId('insights-page').getAttribute('data-period'), '1m');
         assert.match(await page.getByTestId('insights-tile-sessions').textContent(), /Sessions14/);
-        assert.match(await page.getByTestId('insights-tile-avgMinutes').textContent(), /45 min/);
+        assert.match(await page.getByTestId('insights-tile-avgMinutes').textContent(), /Duration45\smin/);
         assert.match(await page.getByTestId('insights-tile-clients').textContent(), /Clients2/);
-        assert.match(await page.getByTestId('insights-speech').textContent(), /On average you talk 30% of the session\./);
+        assert.match(await page.getByTestId('insights-speech').textContent(), /On\saverage\syou\stalk\s30%\sof\sthe\ssession\./);
         // 20 turns a session: open 30 %, admin 25 %, reflections 20 %.
         assert.match(await page.getByTestId('insights-code-o').textContent(), /30%/);
         assert.match(await page.getByTestId('insights-code-x').textContent(), /25%/);
-        assert.match(await page.getByTestId('insights-dialogue').textContent(), /Most often you ask open questions and handle admin\./);
+        assert.match(await page.getByTestId('insights-dialogue').textContent(), /Most\soften\syou\sask\sopen\squestions\sand\shandle\sadmin\./);
         assert.equal(await page.getByTestId('insights-transitions').getAttribute('data-state'), 'ready');
 
         // The tile opens its chart; a transitions cell explains itself and quotes a moment.
         await page.getByTestId('insights-tile-sessions').click();
-        await page.getByTestId('insights-tile-chart').locator('svg rect').first().waitFor();
-        await page.getByRole('button', { name: /When a client talks about anxiety, 50% of the time you stay with the feeling\./ }).click();
-        assert.match(await page.getByTestId('insights-cell').textContent(), /My chest gets tight\./);
+        await page.getByTestId('insights-tile-chart').waitFor();
+        // Fourteen sessions over the weeks the last two weeks touch: at least two bars above zero.
+        const heights = await page.getByTestId('insights-tile-chart').locator('rect.vt-ins-bar').evaluateAll((rs) => rs.map((r) => Number(r.getAttribute('height'))));
+        assert.ok(heights.filter((h) => h > 0).length >= 2, heights.join(','));
+        assert.match(await page.getByTestId('insights-tile-chart').textContent(), /average/);
+        await page.getByRole('button', { name: /When\sa\sclient\stalks\sabout\sanxiety,\s50%\sof\sthe\stime\syou\sstay\swith\sthe\sfeeling\./ }).click();
+        assert.match(await page.getByTestId('insights-cell').textContent(), /My\schest\sgets\stight\./);
 
         // Hide the newest open-question example; it is stored and stays hidden after a reload.
         await page.getByTestId('insights-code-o').getByRole('button').first().click();
