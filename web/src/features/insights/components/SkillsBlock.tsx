@@ -23,7 +23,8 @@ type Episodes = { status: 'loading' } | { status: 'error' } | { status: 'loaded'
 export function SkillsBlock(props: { p: PeriodInsights; strings: Strings; locale: string; source: SkillsSource; enabled: readonly SkillId[]; nameOf: (id: string | null) => string }) {
   const { p, strings, locale, source } = props;
   const S = strings.insights;
-  const [methods, setMethods] = useState<string[] | null>(null);
+  const [methods, setMethods] = useState<string[] | 'failed' | null>(null);
+  const [methodsAttempt, setMethodsAttempt] = useState(0);
   const [picked, setPicked] = useState<SkillId | null>(() => {
     const v = readLocal(SKILL_KEY);
     return isSkillId(v) ? v : null;
@@ -38,15 +39,15 @@ export function SkillsBlock(props: { p: PeriodInsights; strings: Strings; locale
     let live = true;
     source.methods().then(
       (m) => live && setMethods(m),
-      () => live && setMethods([]),
+      () => live && setMethods('failed'),
     );
     return () => {
       live = false;
     };
-  }, [source]);
+  }, [source, methodsAttempt]);
 
   const visible = useMemo(() => skillsWithMinimumMet(props.enabled, Object.fromEntries(props.enabled.map((s) => [s, p.counts.usable]))), [props.enabled, p.counts.usable]);
-  const groups = useMemo(() => (methods ? skillGroupsFor(methods, visible) : []), [methods, visible]);
+  const groups = useMemo(() => (Array.isArray(methods) ? skillGroupsFor(methods, visible) : []), [methods, visible]);
   const all = groups.flatMap((g) => g.skills);
   const skill = picked && all.includes(picked) ? picked : (all[0] ?? null);
 
@@ -89,6 +90,26 @@ export function SkillsBlock(props: { p: PeriodInsights; strings: Strings; locale
     [source, p.period, p.from, p.to],
   );
 
+  if (methods === 'failed') {
+    return (
+      <section className="vt-ins-block" data-testid="insights-skills">
+        <h2>{S.skillsTitle}</h2>
+        <div className="vt-ins-gate">
+          <p>{S.skillFailed}</p>
+          <Button
+            size="small"
+            variant="outline"
+            onClick={() => {
+              setMethods(null);
+              setMethodsAttempt((n) => n + 1);
+            }}
+          >
+            {S.retry}
+          </Button>
+        </div>
+      </section>
+    );
+  }
   if (!methods || groups.length === 0 || !skill) return null;
   const choose = (v: string) => {
     if (!isSkillId(v)) return;
