@@ -48,7 +48,7 @@ export function DialogueBlock(props: {
   ) : null;
   return (
     <Block id="dialogue" title={S.dialogueTitle} subtitle={subtitle} state={p.readiness.dialogue} strings={strings} aside={picker}>
-      <svg className="vt-ins-stack" viewBox="0 0 100 6" preserveAspectRatio="none" role="img" aria-label={S.dialogueTitle}>
+      <svg className="vt-ins-stack" viewBox={`0 0 ${Math.max(1, d.rows.reduce((sum, r) => sum + r.share, 0))} 6`} preserveAspectRatio="none" role="img" aria-label={S.dialogueTitle}>
         {d.rows.reduce<{ x: number; parts: ReactElement[] }>(
           (acc, r) => {
             acc.parts.push(<rect key={r.code} x={acc.x} y={0} width={r.share} height={6} className={`vt-ins-code-${r.code}`} />);

@@ -93,7 +93,12 @@ export function InsightsView(props: InsightsViewProps) {
     return (
       <div className="vt-ins" data-testid="insights-start">
         <h1 className="vt-ins-title">{S.title}</h1>
-        <EmptyState icon={<LineChart />} title={S.startTitle} description={S.startBody} progress={<Progress value={start.usable} max={start.need} label={S.startProgress(start.usable, start.need)} />} />
+        <EmptyState icon={<LineChart />} title={S.startTitle} description={S.startBody} progress={
+            <div className="vt-ins-start-progress">
+              <Progress value={start.usable} max={start.need} label={S.startProgress(start.usable, start.need)} />
+              <span>{S.startProgress(start.usable, start.need)}</span>
+            </div>
+          } />
       </div>
     );
   }
