@@ -3,7 +3,7 @@ import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import type { SupabaseClient } from '@supabase/supabase-js';
 import { startFakeCloud } from '../../../fakes/cloud/server.mjs';
-import { signedInClient } from '../helpers';
+import { failNext, signedInClient } from '../helpers';
 import { getStrings } from '@/i18n';
 import { InsightsView } from '@/features/insights';
 
@@ -45,9 +45,7 @@ async function account(email: string): Promise<{ client: SupabaseClient; userId:
   return signedInClient(cloud, { auth: { storageKey: `ins-${email}` } }, email);
 }
 
-async function fail(body: Record<string, unknown>) {
-  await fetch(`${cloud.url}/__fake/fail`, { method: 'POST', body: JSON.stringify(body), headers: { 'content-type': 'application/json' } });
-}
+const fail = (body: { table: string; method: string; times: number }) => failNext(cloud, body);
 
 beforeAll(async () => {
   cloud = await startFakeCloud();

@@ -3,7 +3,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startFakeCloud } from '../../../fakes/cloud/server.mjs';
 import { episodeFromRow, loadMarks, loadStats, storeMark } from '@/features/insights/api/service';
-import { signedInClient } from '../helpers';
+import { failNext, signedInClient } from '../helpers';
 
 let cloud: Awaited<ReturnType<typeof startFakeCloud>>;
 beforeAll(async () => {
@@ -11,9 +11,7 @@ beforeAll(async () => {
 });
 afterAll(async () => cloud.close());
 
-async function fail(body: Record<string, unknown>) {
-  await fetch(`${cloud.url}/__fake/fail`, { method: 'POST', body: JSON.stringify(body), headers: { 'content-type': 'application/json' } });
-}
+const fail = (body: { table: string; method: string; times: number }) => failNext(cloud, body);
 
 describe('insights service', () => {
   it('reads the statistics of 364 days joined with their sessions, and only its own', async () => {
