@@ -7,3 +7,5 @@ export { approachChanges, toggleApproach } from './lib/approaches';
 export { PAYOUT_METHODS, USDT_NETWORKS, checkPayout, hasExtra, normalizePayout } from './lib/payout';
 export type { PayoutCheck, PayoutMethod, UsdtNetwork } from './lib/payout';
 export { saveApproaches } from './api/approaches';
+export { ATTACHMENT_TYPES, MAX_ATTACHMENTS, MAX_ATTACHMENT_BYTES, acceptedType, addAttachments, attachmentName, attachmentPath } from './lib/attachments';
+export type { AddResult, FileLike } from './lib/attachments';
