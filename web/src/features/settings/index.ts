@@ -9,3 +9,5 @@ export type { PayoutCheck, PayoutMethod, UsdtNetwork } from './lib/payout';
 export { saveApproaches } from './api/approaches';
 export { ATTACHMENT_TYPES, MAX_ATTACHMENTS, MAX_ATTACHMENT_BYTES, acceptedType, addAttachments, attachmentName, attachmentPath } from './lib/attachments';
 export type { AddResult, FileLike } from './lib/attachments';
+export { announcement } from './lib/payoutNotifier';
+export type { Announcement, Payout } from './lib/payoutNotifier';
