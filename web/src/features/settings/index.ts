@@ -11,3 +11,5 @@ export { ATTACHMENT_TYPES, MAX_ATTACHMENTS, MAX_ATTACHMENT_BYTES, acceptedType, 
 export type { AddResult, FileLike } from './lib/attachments';
 export { announcement } from './lib/payoutNotifier';
 export type { Announcement, Payout } from './lib/payoutNotifier';
+export { VOCAB_MAX_TERMS, checkTerm, nameWords } from './lib/vocabulary';
+export type { VocabCheck } from './lib/vocabulary';
