@@ -2,6 +2,7 @@
 import type { SupabaseClient } from '@supabase/supabase-js';
 import { dayOf, keyOf } from '../lib/days';
 import type { Episode } from '../lib/preview';
+import { type FeedbackSummary, readFeedback } from '../lib/feedback';
 import { sessionStatsFromRows } from '../lib/rows';
 import type { SkillGroup, SkillId, WeekRow } from '../lib/skills';
 import type { SessionStat } from '../lib/types';
@@ -131,4 +132,20 @@ export function cloudSkills(client: SupabaseClient, therapistId: string): Skills
       check(await client.rpc('insights_skill_retry', {}), 'insights_skills_failed');
     },
   };
+}
+
+/** The client feedback summary of the last 1, 3 or 6 months. */
+export async function loadFeedback(client: SupabaseClient, months: 1 | 3 | 6): Promise<FeedbackSummary> {
+  const r = await client.rpc('client_feedback_summary', { p_months: months });
+  check(r, 'insights_feedback_failed');
+  const summary = readFeedback(r.data);
+  if (!summary) throw new InsightsError('insights_feedback_unreadable', 'insights_feedback_unreadable');
+  return summary;
+}
+
+/** Hides a feedback comment; false when the service did not hide it. */
+export async function hideFeedback(client: SupabaseClient, id: string): Promise<boolean> {
+  const r = await client.rpc('client_feedback_hide', { p_id: id });
+  check(r, 'insights_feedback_hide_failed');
+  return r.data === true;
 }
