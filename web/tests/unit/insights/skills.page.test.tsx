@@ -74,4 +74,15 @@ describe('skills block', () => {
     expect((await screen.findByTestId('insights-skill-status')).textContent?.replace(/\s/g, ' ')).toBe('Not found in 4 analysed sessions.');
     expect(src.weeks).toHaveBeenCalledWith('understanding', 'common', period.from, period.to);
   });
+
+  it('reads the other skills’ weeks and the chosen skill’s episodes ahead, and opens a week from that cache', async () => {
+    const src = source();
+    render(<SkillsBlock p={period} strings={strings} locale="en" source={src} enabled={['understanding', 'reflection']} nameOf={() => 'Mira'} />);
+    await waitFor(() => expect(src.weeks).toHaveBeenCalledWith('reflection', 'common', period.from, period.to));
+    await waitFor(() => expect(src.episodes).toHaveBeenCalledTimes(1));
+    expect(src.episodes).toHaveBeenCalledWith('understanding', period.from, period.to);
+    fireEvent.click(await screen.findByRole('button', { name: /Found\sin\s2\sof\s3\ssessions/ }));
+    expect(within(await screen.findByTestId('insights-episodes')).getAllByText('You felt lost and alone.')).toHaveLength(2);
+    expect(src.episodes).toHaveBeenCalledTimes(1);
+  });
 });

@@ -34,6 +34,8 @@ export function SkillsBlock(props: { p: PeriodInsights; strings: Strings; locale
   const [week, setWeek] = useState<string | null>(null);
   const [episodes, setEpisodes] = useState<Episodes | null>(null);
   const cache = useRef(new EpisodeCache());
+  // Weeks read ahead for the other skills, so that choosing one shows its chart at once.
+  const weeksAhead = useRef(new Map<string, WeekRecord[]>());
 
   useEffect(() => {
     let live = true;
@@ -54,6 +56,8 @@ export function SkillsBlock(props: { p: PeriodInsights; strings: Strings; locale
   useEffect(() => {
     if (!skill) return;
     let live = true;
+    const ahead = weeksAhead.current.get(`${skill}|${p.from}|${p.to}`);
+    if (ahead) setWeeks({ status: 'loaded', weeks: ahead });
     source.weeks(skill, skillGroup(skill), p.from, p.to).then(
       (rows) => live && setWeeks({ status: 'loaded', weeks: weeksOfPeriod(p.from, p.to, rows) }),
       () => live && setWeeks({ status: 'error' }),
@@ -62,6 +66,37 @@ export function SkillsBlock(props: { p: PeriodInsights; strings: Strings; locale
       live = false;
     };
   }, [source, skill, p.from, p.to, attempt]);
+
+  // In idle time: the other skills' weeks, and the chosen skill's episodes when a week has findings.
+  const shownWeeks = weeks.status === 'loaded' ? weeks.weeks : null;
+  const others = all.filter((s) => s !== skill).join(',');
+  useEffect(() => {
+    if (!skill || !shownWeeks) return;
+    let live = true;
+    const run = () => {
+      for (const other of others ? (others.split(',') as SkillId[]) : []) {
+        source.weeks(other, skillGroup(other), p.from, p.to).then(
+          (rows) => live && weeksAhead.current.set(`${other}|${p.from}|${p.to}`, weeksOfPeriod(p.from, p.to, rows)),
+          // A failed read ahead is read again, and reported, when the skill is chosen.
+          () => undefined,
+        );
+      }
+      const sig = weeksSignature(shownWeeks);
+      if (shownWeeks.some((w) => w.found > 0) && !cache.current.get(skill, p.period, sig)) {
+        source.episodes(skill, p.from, p.to).then(
+          (got) => live && cache.current.set(skill, p.period, sig, got),
+          () => undefined,
+        );
+      }
+    };
+    const idle = typeof window !== 'undefined' && 'requestIdleCallback' in window ? window.requestIdleCallback(run, { timeout: 1500 }) : null;
+    const timer = idle === null ? setTimeout(run, 200) : null;
+    return () => {
+      live = false;
+      if (idle !== null) window.cancelIdleCallback(idle);
+      if (timer !== null) clearTimeout(timer);
+    };
+  }, [source, skill, others, shownWeeks, p.from, p.to, p.period]);
 
   const analyzing = weeks.status === 'loaded' && totalsOf(weeks.weeks).analyzing > 0;
   useEffect(() => {
