@@ -6,6 +6,7 @@ import { startFakeCloud } from '../../../fakes/cloud/server.mjs';
 import { failNext, signedInClient } from '../helpers';
 import { getStrings } from '@/i18n';
 import { InsightsView } from '@/features/insights';
+import { onTrack } from '@/analytics';
 
 type Cloud = Awaited<ReturnType<typeof startFakeCloud>>;
 let cloud: Cloud;
@@ -57,6 +58,8 @@ describe('insights view', () => {
   it('shows the seeded figures, half-even shares and one example per client', async () => {
     const { client, userId } = await account('demo@vantor.test');
     seed(userId, 12);
+    const events: Array<[string, unknown]> = [];
+    const stop = onTrack((event, props) => events.push([event, props]));
     render(<InsightsView strings={strings} locale="en" client={client} userId={userId} clients={CLIENTS} />);
     const page = await screen.findByTestId('insights-page');
     expect(page.getAttribute('data-period')).toBe('1m');
@@ -72,6 +75,8 @@ describe('insights view', () => {
     fireEvent.click(within(screen.getByTestId('insights-code-o')).getByRole('button'));
     const texts = screen.getAllByTestId('insights-example').map((e) => e.querySelector('blockquote')!.textContent);
     expect(texts).toEqual(['Open question 0', 'Open question 1']);
+    stop();
+    expect(events.filter(([e]) => e.startsWith('insights_'))).toEqual([['insights_viewed', { period: '1m', state: 'blocks', blocks_ready: 3 }]]);
   });
 
   // Uses the sessions the first case seeded for this account.
