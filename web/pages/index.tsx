@@ -40,6 +40,7 @@ import { readLocal } from '@/lib/storage';
 import { invokeQuiet } from '@/desktop';
 import { Button } from '@/ui/Button';
 import { ScheduleTab } from '@/features/schedule';
+import { InsightsView } from '@/features/insights';
 
 /** A sign-out in a browser first asks about recordings it has not uploaded; "no" keeps everything. */
 async function signOutAsking(client: Parameters<typeof signOut>[0], strings: Parameters<typeof signOut>[1], userId: string | null): Promise<void> {
@@ -304,6 +305,11 @@ export default function HomePage() {
           scheduleView={
             session.status === 'in' ? (
               <ScheduleTab strings={strings} locale={locale} client={client} userId={session.session.user.id} email={session.session.user.email ?? ''} />
+            ) : undefined
+          }
+          insightsView={
+            session.status === 'in' ? (
+              <InsightsView strings={strings} locale={locale} client={client} userId={session.session.user.id} clients={account.clients.map((c) => ({ id: c.id, name: c.display_name }))} />
             ) : undefined
           }
         />

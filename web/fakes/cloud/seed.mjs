@@ -40,6 +40,10 @@ export const SCHEMA = {
   client_files: { unique: [], fill: fillClientFile },
   note_templates: { unique: [] },
   user_summary_preferences: { unique: [] },
+  // Insights: per-session statistics (written by the service), hidden examples and episodes.
+  session_insights: { unique: [['session_id']] },
+  insights_example_marks: { unique: [['session_id', 'example_key']] },
+  skill_episode_marks: { unique: [['episode_id']] },
   // Main window: the shared countries list and note templates.
   countries: { unique: [['code']], shared: true },
 };

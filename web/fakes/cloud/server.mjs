@@ -700,7 +700,7 @@ export async function startFakeCloud(options = {}) {
       let status = 200;
       if (req.method === 'GET' || req.method === 'HEAD') rows = tables.select(table, uid, params);
       else if (req.method === 'POST') {
-        rows = tables.insert(table, uid, (await readJson(req)) ?? {}, params, prefer.includes('resolution=merge-duplicates'));
+        rows = tables.insert(table, uid, (await readJson(req)) ?? {}, params, prefer.includes('resolution=merge-duplicates') || (prefer.includes('resolution=ignore-duplicates') && 'ignore'));
         status = 201;
       } else if (req.method === 'PATCH') rows = tables.update(table, uid, (await readJson(req)) ?? {}, params);
       else if (req.method === 'DELETE') rows = tables.remove(table, uid, params);
