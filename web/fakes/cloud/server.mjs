@@ -16,6 +16,7 @@ import { openStore } from './store.mjs';
 import { flacSeconds, standInResults } from './standIn.mjs';
 import { clientPageFunctions } from './clientPage.mjs';
 import { sessionFunctions } from './sessionFunctions.mjs';
+import { askFunctions, EVENT_STREAM, writeEventStream } from './askFunctions.mjs';
 
 export { FAKE_ANON_KEY };
 
@@ -546,6 +547,7 @@ export async function startFakeCloud(options = {}) {
       return [200, { ok: true }];
     },
     ...sessionFunctions({ tables, now: () => now() }),
+    ...askFunctions({ tables }),
   };
 
   async function fn(req, res, url) {
@@ -562,6 +564,7 @@ export async function startFakeCloud(options = {}) {
     const f = functions[name];
     if (!f) return send(res, 404, { error: 'not_found', message: `No function ${name}.` });
     const [status, out] = await f(body, user);
+    if (out && out[EVENT_STREAM]) return writeEventStream(res, CORS, out[EVENT_STREAM]);
     return send(res, status, out);
   }
 
