@@ -716,8 +716,10 @@ export async function startFakeCloud(options = {}) {
         }
         return send(res, status, rows[0]);
       }
-      if (req.method !== 'GET' && req.method !== 'HEAD' && !wantsRows) return send(res, status === 201 ? 201 : 204, null);
       const total = prefer.includes('count=exact') ? String(rows.length) : '*';
+      if (req.method !== 'GET' && req.method !== 'HEAD' && !wantsRows) {
+        return send(res, status === 201 ? 201 : 204, null, total === '*' ? {} : { 'Content-Range': `*/${total}` });
+      }
       return send(res, status, rows, { 'Content-Range': `0-${Math.max(rows.length - 1, 0)}/${total}` });
     } catch (e) {
       if (e instanceof TableError) return send(res, e.status, { code: e.code, message: e.message, details: e.details, hint: null });

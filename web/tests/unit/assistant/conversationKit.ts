@@ -109,7 +109,7 @@ export function makeStore(over: Partial<ConversationDeps> = {}) {
 
 export const settle = () => new Promise((r) => setTimeout(r, 0));
 
-export const DONE: AnswerEvent = {
+export const DONE: Extract<AnswerEvent, { type: 'done' }> = {
   type: 'done',
   result: {
     answer: 'Sleep came up twice [t1].',

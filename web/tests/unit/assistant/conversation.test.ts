@@ -1,0 +1,263 @@
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import type { AnswerMessage } from '@/features/assistant/conversation/answer';
+import { LATE_OPEN_MS, sameScope, type Message } from '@/features/assistant/conversation/store';
+import { threadTitle } from '@/features/assistant/conversation/threads';
+import type { Scope } from '@/features/assistant/commands/types';
+import { DONE, makeStore, settle } from './conversationKit';
+
+const A: Scope = { kind: 'client', clientId: 'a', clientName: 'Anna' };
+const B: Scope = { kind: 'client', clientId: 'b', clientName: 'Boris' };
+const S1: Scope = { kind: 'session', sessionId: 's1', clientId: 'a', clientName: 'Anna', sessionDate: '2026-03-01' };
+const answers = (ms: Message[]) => ms.filter((m): m is AnswerMessage => m.role === 'vaxo');
+
+afterEach(() => vi.useRealTimers());
+
+describe('scopes and titles', () => {
+  it.each([
+    [null, null, true],
+    [A, null, false],
+    [null, A, false],
+    [{ kind: 'practice' }, { kind: 'practice' }, true],
+    [S1, { ...S1, clientName: 'other' }, true],
+    [S1, { ...S1, sessionId: 's2' }, false],
+    [S1, A, true],
+    [A, S1, false],
+    [A, B, false],
+    [{ kind: 'practice' }, A, false],
+  ] as Array<[Scope | null, Scope | null, boolean]>)('sameScope(%o, %o) is %s', (a, b, same) => {
+    expect(sameScope(a, b)).toBe(same);
+  });
+
+  it.each([
+    ['x'.repeat(121), 'x'.repeat(119) + '…'],
+    ['x'.repeat(120), 'x'.repeat(120)],
+    ['  a \n\t b  ', 'a b'],
+    ['   ', '…'],
+    ['y'.repeat(118) + '   ' + 'z'.repeat(10), 'y'.repeat(118) + '…'],
+  ])('title of %j', (q, title) => {
+    expect(threadTitle(q)).toBe(title);
+  });
+});
+
+describe('asking', () => {
+  it('coalesces deltas until the next frame; another event flushes them first', async () => {
+    const { store, clock, asks } = makeStore();
+    store.useScreen('client', A);
+    void store.send('What about sleep?');
+    const ask = asks[0];
+    expect(ask.fn).toBe('ask_client');
+    expect(ask.body).toMatchObject({ client_id: 'a', question: 'What about sleep?', stream: true, marks: true, thread_id: 'thread-1', history: [] });
+    let changes = 0;
+    store.subscribe(() => changes++);
+    ask.emit({ type: 'delta', text: 'One ', part: null });
+    ask.emit({ type: 'delta', text: 'two ', part: null });
+    ask.emit({ type: 'delta', text: 'three', part: null });
+    expect(answers(store.get().thread.messages)[0]).toMatchObject({ status: 'progress', answer: '' });
+    expect(changes).toBe(0);
+    clock.tick();
+    expect(changes).toBe(1);
+    expect(answers(store.get().thread.messages)[0]).toMatchObject({ status: 'stream', answer: 'One two three' });
+    ask.emit({ type: 'delta', text: ' four', part: null });
+    ask.emit({ type: 'step', step: { key: 'transcript', turns: 3 } });
+    expect(answers(store.get().thread.messages)[0]).toMatchObject({ answer: 'One two three four', steps: [{ key: 'transcript', turns: 3 }] });
+    expect(clock.frames.size + clock.timers.size).toBe(0);
+  });
+
+  it('stopping keeps the received text, marks it stopped and saves it', async () => {
+    const { store, clock, asks, db } = makeStore();
+    store.useScreen('client', A);
+    void store.send('Question one');
+    asks[0].emit({ type: 'delta', text: 'Half an ans', part: null });
+    store.stop();
+    expect(clock.frames.size).toBe(0);
+    asks[0].emit({ type: 'delta', text: 'wer', part: null });
+    asks[0].end({ ok: false, code: 'ask_failed', aborted: true });
+    await settle();
+    const [m] = answers(store.get().thread.messages);
+    expect(m).toMatchObject({ status: 'stopped', answer: 'Half an ans' });
+    expect(asks[0].signal.aborted).toBe(true);
+    expect(db.messages.map((r) => [r.position, r.role, r.body.status ?? null])).toEqual([
+      [0, 'user', null],
+      [1, 'vaxo', 'stopped'],
+    ]);
+  });
+
+  it('ignores a late answer of a request that a new dialog replaced', async () => {
+    const { store, asks } = makeStore();
+    store.useScreen('client', A);
+    void store.send('First');
+    store.newDialog();
+    asks[0].emit(DONE);
+    asks[0].end({ ok: true });
+    await settle();
+    expect(store.get().thread.messages).toEqual([]);
+    void store.send('Second');
+    asks[0].end({ ok: false, code: 'no_sessions', aborted: false });
+    await settle();
+    expect(answers(store.get().thread.messages)).toMatchObject([{ question: 'Second', status: 'progress' }]);
+  });
+
+  it('a failure marks the answer with its code and opens the dialog', async () => {
+    const { store, asks, tracked } = makeStore();
+    store.useScreen('session', S1);
+    store.close();
+    void store.send('Anything?', 'dictated');
+    expect(store.get().open).toBe(false);
+    asks[0].end({ ok: false, code: 'transcript_not_ready', aborted: false });
+    await settle();
+    expect(answers(store.get().thread.messages)[0]).toMatchObject({ status: 'error', errorCode: 'transcript_not_ready' });
+    expect(store.get().open).toBe(true);
+    expect(tracked).toContainEqual(['ask_failed', { scope: 'session', code: 'transcript_not_ready' }]);
+  });
+
+  it('sends the last six finished answers as history', async () => {
+    const { store, asks } = makeStore();
+    store.useScreen('client', A);
+    for (let i = 0; i < 8; i++) {
+      void store.send(`q${i}`);
+      asks[i].emit({ ...DONE, result: { ...DONE.result, answer: `a${i}` } });
+      asks[i].end({ ok: true });
+      await settle();
+    }
+    void store.send('last');
+    expect(asks[8].body.history).toEqual([2, 3, 4, 5, 6, 7].map((i) => ({ question: `q${i}`, answer: `a${i}` })));
+  });
+});
+
+describe('when the dialog opens', () => {
+  type Case = [string, string, 'typed' | 'dictated', Array<'step_schedule' | 'delta' | 'wait'>, boolean];
+  it.each<Case>([
+    ['a typed question opens at once', 'What did she say about work?', 'typed', [], true],
+    ['a dictated question stays closed', 'What did she say about work?', 'dictated', ['delta', 'wait'], false],
+    ['a timing question waits for the first event', 'When is the next session?', 'typed', [], false],
+    ['a timing question opens on its first event', 'When is the next session?', 'typed', ['delta'], true],
+    ['a schedule step keeps it closed', 'When is the next session?', 'typed', ['step_schedule'], false],
+    ['a busy timing question opens after 6 s', 'How many sessions did we have?', 'typed', ['step_schedule', 'wait'], true],
+  ])('%s', async (_name, text, source, events, open) => {
+    vi.useFakeTimers();
+    const { store, asks } = makeStore();
+    store.useScreen('client', A);
+    void store.send(text, source);
+    for (const e of events) {
+      if (e === 'delta') asks[0].emit({ type: 'delta', text: 'x', part: null });
+      if (e === 'step_schedule') asks[0].emit({ type: 'step', step: { key: 'schedule' } });
+      if (e === 'wait') vi.advanceTimersByTime(LATE_OPEN_MS);
+    }
+    expect(store.get().open).toBe(open);
+    store.dispose();
+  });
+});
+
+describe('saving threads', () => {
+  async function ask(h: ReturnType<typeof makeStore>, q: string) {
+    void h.store.send(q);
+    h.asks.at(-1)!.emit(DONE);
+    h.asks.at(-1)!.end({ ok: true });
+    await settle();
+  }
+
+  it('after a failed thread-row insert the next save stores every unsaved message at contiguous positions', async () => {
+    const h = makeStore();
+    h.db.failThreadInserts = 1;
+    h.store.useScreen('client', A);
+    await ask(h, 'First question');
+    expect(h.db.messages).toEqual([]);
+    expect(h.store.get().thread.saved).toBe(0);
+    await ask(h, 'Second question');
+    expect(h.db.threads).toMatchObject([{ id: 'thread-1', title: 'First question', scope_kind: 'client', client_id: 'a' }]);
+    expect(h.db.messages.map((r) => [r.position, r.role, r.body.text ?? r.body.question])).toEqual([
+      [0, 'user', 'First question'],
+      [1, 'vaxo', 'First question'],
+      [2, 'user', 'Second question'],
+      [3, 'vaxo', 'Second question'],
+    ]);
+    await ask(h, 'Third');
+    expect(h.db.messages.map((r) => r.position)).toEqual([0, 1, 2, 3, 4, 5]);
+    expect(h.db.log.filter((l) => l.startsWith('insertThread'))).toHaveLength(2);
+  });
+
+  it('a duplicate thread row counts as inserted', async () => {
+    const h = makeStore();
+    h.db.duplicateOnInsert = true;
+    h.store.useScreen('client', A);
+    await ask(h, 'Q');
+    expect(h.db.messages.map((r) => r.position)).toEqual([0, 1]);
+  });
+
+  it('deletes the messages before the thread row and clears the open thread', async () => {
+    const h = makeStore();
+    h.store.useScreen('client', A);
+    await ask(h, 'Q');
+    expect(await h.store.deleteStored('thread-1')).toBe(true);
+    expect(h.db.log.slice(-2)).toEqual(['deleteMessages thread-1', 'deleteThread thread-1']);
+    expect(h.db.messages).toEqual([]);
+    expect(h.store.get().thread.messages).toEqual([]);
+  });
+
+  it('keeps the thread when its messages could not be deleted', async () => {
+    const h = makeStore();
+    h.store.useScreen('client', A);
+    await ask(h, 'Q');
+    h.db.failMessageDeletes = true;
+    expect(await h.store.deleteStored('thread-1')).toBe(false);
+    expect(h.db.threads).toHaveLength(1);
+    expect(h.db.log.at(-1)).toBe('deleteMessages thread-1');
+  });
+
+  it('reopens a stored thread with the next position after the highest one', async () => {
+    const h = makeStore();
+    h.store.useScreen('client', A);
+    await ask(h, 'Q');
+    h.store.newDialog();
+    expect(await h.store.openStored(h.db.threads[0], A, true)).toBe(true);
+    expect(h.store.get().thread.messages.map((m) => m.role)).toEqual(['user', 'vaxo']);
+    await ask(h, 'Q2');
+    expect(h.db.messages.map((r) => r.position)).toEqual([0, 1, 2, 3]);
+  });
+});
+
+describe('screen changes', () => {
+  it("switching from client A's page to B's drops A's thread", async () => {
+    const { store, asks } = makeStore();
+    store.useScreen('client', A);
+    void store.send('Q');
+    asks[0].emit(DONE);
+    asks[0].end({ ok: true });
+    await settle();
+    store.useScreen('client', B);
+    expect(store.get().thread.messages).toEqual([]);
+    expect(store.effectiveScope()).toEqual(B);
+  });
+
+  it("keeps A's thread while an answer is busy or an action card waits", async () => {
+    const { store } = makeStore();
+    store.useScreen('client', A);
+    void store.send('Q');
+    store.useScreen('client', B);
+    expect(store.get().thread.messages).toHaveLength(2);
+    expect(store.effectiveScope()).toEqual(A);
+  });
+
+  it('copies a renamed client into the screen and its thread without dropping it', async () => {
+    const { store, asks } = makeStore();
+    store.useScreen('client', A);
+    void store.send('Q');
+    asks[0].emit(DONE);
+    asks[0].end({ ok: true });
+    await settle();
+    store.useScreen('client', { ...A, clientName: 'Anna Maria' });
+    expect(store.get().thread.messages).toHaveLength(2);
+    expect(store.get().thread.scope).toMatchObject({ clientName: 'Anna Maria' });
+  });
+
+  it('leaves no timer behind once disposed', () => {
+    vi.useFakeTimers();
+    const { store, asks } = makeStore();
+    store.useScreen('client', A);
+    void store.send('When is the next session?');
+    asks[0].emit({ type: 'verify', doubted: ['t1'] });
+    expect(vi.getTimerCount()).toBeGreaterThan(0);
+    store.dispose();
+    expect(vi.getTimerCount()).toBe(0);
+  });
+});
