@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { AnswerMessage } from '@/features/assistant/conversation/answer';
 import { LATE_OPEN_MS, sameScope, type Message } from '@/features/assistant/conversation/store';
-import { threadTitle } from '@/features/assistant/conversation/threads';
+import { groupThreads, threadTitle } from '@/features/assistant/conversation/threads';
 import type { Scope } from '@/features/assistant/commands/types';
 import { DONE, makeStore, settle } from './conversationKit';
 
@@ -259,5 +259,71 @@ describe('screen changes', () => {
     expect(vi.getTimerCount()).toBeGreaterThan(0);
     store.dispose();
     expect(vi.getTimerCount()).toBe(0);
+  });
+});
+
+describe('history and resume', () => {
+  const row = (id: string, updated: string, scope: Partial<{ scope_kind: 'client' | 'session' | 'practice'; client_id: string | null; session_id: string | null }> = {}) => ({
+    id, scope_kind: 'client' as const, client_id: 'a', session_id: null, title: id, updated_at: updated, ...scope,
+  });
+
+  it('a client page opens the latest stored thread of that client', async () => {
+    const h = makeStore();
+    h.db.threads.push(row('of-a', '2026-03-01T10:00:00Z'), row('of-b', '2026-03-09T10:00:00Z', { client_id: 'b' }));
+    h.db.messages.push({ thread_id: 'of-a', position: 0, role: 'user', body: { text: 'About A' } });
+    h.store.useScreen('client', B);
+    h.store.useScreen('client', A);
+    await settle();
+    expect(h.store.get().thread.id).toBe('of-a');
+    expect(h.store.get().thread.messages).toMatchObject([{ role: 'user', text: 'About A' }]);
+  });
+
+  it('groups threads as today, this week and earlier by local midnight', () => {
+    const now = new Date(2026, 2, 10, 9, 0).getTime();
+    const at = (d: number, h: number) => new Date(2026, 2, d, h, 0).toISOString();
+    const groups = groupThreads([row('t', at(10, 0)), row('y', at(9, 23)), row('w', at(4, 0)), row('e', at(3, 23))], now);
+    expect([groups.today, groups.week, groups.earlier].map((g) => g.map((r) => r.id))).toEqual([['t'], ['y', 'w'], ['e']]);
+  });
+
+  it('a reset voids a history load that was under way', async () => {
+    const h = makeStore();
+    h.db.threads.push(row('x', '2026-03-10T11:59:00Z'));
+    const load = h.store.history();
+    h.store.reset();
+    expect(await load).toBeNull();
+    expect((await h.store.history())?.today.map((r) => r.id)).toEqual(['x']);
+  });
+
+  it('resumes a recent thread on its own scope only, without opening the dialog', async () => {
+    vi.useFakeTimers();
+    const h = makeStore();
+    const now = h.store['deps'].now();
+    h.db.threads.push(row('recent', new Date(now - 3_600_000).toISOString()));
+    h.db.messages.push({ thread_id: 'recent', position: 0, role: 'user', body: { text: 'Old question' } }, { thread_id: 'recent', position: 1, role: 'vaxo', body: { status: 'done', question: 'Old question', answer: 'Old answer' } });
+    h.store.useScreen('client', B);
+    await vi.advanceTimersByTimeAsync(0);
+    expect(h.store.get().thread.messages).toEqual([]);
+    expect(h.store.get().resumeSettled).toBe(false);
+    h.store.useScreen('client', A);
+    await vi.advanceTimersByTimeAsync(0);
+    expect(h.store.get().thread.messages.map((m) => m.role)).toEqual(['user', 'vaxo']);
+    expect(h.store.get().thread.saved).toBe(2);
+    expect(h.store.get().open).toBe(false);
+    expect(h.store.get().resumeSettled).toBe(true);
+    h.store.dispose();
+    expect(vi.getTimerCount()).toBe(0);
+  });
+
+  it('does not resume a thread older than a day, and settles after 2.5 s', async () => {
+    vi.useFakeTimers();
+    const h = makeStore();
+    const now = h.store['deps'].now();
+    h.db.threads.push(row('old', new Date(now - 25 * 3_600_000).toISOString(), { scope_kind: 'practice', client_id: null }));
+    h.db.messages.push({ thread_id: 'old', position: 0, role: 'user', body: { text: 'Q' } });
+    h.store.useScreen('home', { kind: 'practice' });
+    await vi.advanceTimersByTimeAsync(0);
+    expect(h.store.get().thread.id).toBeNull();
+    await vi.advanceTimersByTimeAsync(2_500);
+    expect(h.store.get().resumeSettled).toBe(true);
   });
 });

@@ -4,7 +4,8 @@ import type { AnswerEvent } from '@/features/assistant/conversation/answer';
 import type { AskOutcome } from '@/features/assistant/conversation/askStream';
 import type { FrameClock } from '@/features/assistant/conversation/coalesce';
 import { ConversationStore, type ConversationDeps } from '@/features/assistant/conversation/store';
-import type { MessageRow, ThreadDb, ThreadRow } from '@/features/assistant/conversation/threads';
+import { scopeColumns, type MessageRow, type ThreadDb, type ThreadRow } from '@/features/assistant/conversation/threads';
+import type { Scope } from '@/features/assistant/commands/types';
 
 export class ManualClock implements FrameClock {
   private seq = 1;
@@ -43,7 +44,7 @@ export class MemoryDb implements ThreadDb {
       return { error: { code: '500' } };
     }
     if (this.duplicateOnInsert) return { error: { code: '23505' } };
-    this.threads.push({ ...row, updated_at: new Date(0).toISOString() });
+    this.threads.push({ ...row, updated_at: new Date(Date.parse('2026-03-10T12:00:00Z') - 60_000).toISOString() });
     return { error: null };
   }
   async insertMessages(rows: MessageRow[]) {
@@ -51,8 +52,10 @@ export class MemoryDb implements ThreadDb {
     this.messages.push(...rows);
     return { error: null };
   }
-  async latestThread() {
-    return this.threads.at(-1) ?? null;
+  async latestThread(scope: Scope | null) {
+    const c = scope ? scopeColumns(scope) : null;
+    const fits = (t: ThreadRow) => !c || (t.scope_kind === c.scope_kind && t.client_id === c.client_id && t.session_id === c.session_id);
+    return [...this.threads].filter(fits).sort((a, b) => b.updated_at.localeCompare(a.updated_at))[0] ?? null;
   }
   async readMessages(threadId: string) {
     return this.messages.filter((m) => m.thread_id === threadId);

@@ -4,7 +4,7 @@ import type { Scope } from '../commands/types';
 import { applyAnswerEvent, type AnswerEvent, type AnswerMessage } from './answer';
 import type { AskCode, AskFunction, AskOutcome } from './askStream';
 import { DeltaBuffer, type Delta, type FrameClock } from './coalesce';
-import { messageBody, readStoredMessages, scopeColumns, threadTitle, type Fragment, type ThreadDb, type ThreadRow, type UserMessage } from './threads';
+import { groupThreads, messageBody, readStoredMessages, scopeColumns, threadTitle, type Fragment, type ThreadDb, type ThreadGroups, type ThreadRow, type UserMessage } from './threads';
 
 export type Source = 'typed' | 'dictated' | 'suggestion' | 'follow_up';
 export type Emotion = 'joy' | 'embarrassed';
@@ -179,8 +179,10 @@ export class ConversationStore {
       this.set({ screen: { surface, scope }, thread: threadSame ? { ...t, scope } : t });
       return;
     }
+    // Whether to follow is judged against the scope in effect before this screen.
+    const follow = !!scope && this.canFollowScreen(scope);
     this.set({ screen: { surface, scope } });
-    if (scope && this.canFollowScreen(scope)) {
+    if (scope && follow) {
       const t = this.state.thread;
       if (t.scope && !(sameScope(t.scope, scope) && sameScope(scope, t.scope))) this.dropThread();
       const fragment = this.state.fragment && scope.kind === 'session' && this.state.fragment.sessionId === scope.sessionId ? this.state.fragment : null;
@@ -468,6 +470,16 @@ export class ConversationStore {
     });
     if (fromHistory) this.open('history');
     return true;
+  }
+
+  /** The history list, grouped; null when it could not be read or a reset came in between. */
+  async history(): Promise<ThreadGroups | null> {
+    const db = this.deps.db();
+    if (!db) return null;
+    const gen = this.generation;
+    const rows = await db.listThreads();
+    if (!rows || gen !== this.generation) return null;
+    return groupThreads(rows, this.deps.now());
   }
 
   /** Deletes a stored thread with its messages; resolves true once both are gone. */

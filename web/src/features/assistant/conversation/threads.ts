@@ -57,6 +57,28 @@ export function threadTitle(question: string): string {
   return `${t.slice(0, TITLE_MAX - 1).trimEnd()}…`;
 }
 
+export interface ThreadGroups {
+  today: ThreadRow[];
+  week: ThreadRow[];
+  earlier: ThreadRow[];
+}
+
+/** Today (since local midnight), this week (since midnight six days before) and earlier. */
+export function groupThreads(rows: ThreadRow[], now: number): ThreadGroups {
+  const midnight = new Date(now);
+  midnight.setHours(0, 0, 0, 0);
+  const weekStart = new Date(midnight);
+  weekStart.setDate(weekStart.getDate() - 6);
+  const out: ThreadGroups = { today: [], week: [], earlier: [] };
+  for (const r of rows) {
+    const at = Date.parse(r.updated_at);
+    if (at >= midnight.getTime()) out.today.push(r);
+    else if (at >= weekStart.getTime()) out.week.push(r);
+    else out.earlier.push(r);
+  }
+  return out;
+}
+
 export function scopeColumns(scope: Scope | null): Pick<ThreadRow, 'scope_kind' | 'client_id' | 'session_id'> {
   if (scope?.kind === 'session') return { scope_kind: 'session', client_id: scope.clientId, session_id: scope.sessionId };
   if (scope?.kind === 'client') return { scope_kind: 'client', client_id: scope.clientId, session_id: null };
