@@ -16,3 +16,4 @@ export { decide, grant, react, freshAttention } from './strip/attention';
 export type { AttentionKind, AttentionState } from './strip/attention';
 export { archivedClientNotice, watchNewReviews, shortName } from './feedback/notices';
 export { FeedbackLinkDialog } from './feedback/FeedbackLinkDialog';
+export { StripHost } from './strip/host';
