@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { AnswerMessage } from '@/features/assistant/conversation/answer';
-import { LATE_OPEN_MS, sameScope, type Message } from '@/features/assistant/conversation/store';
+import { FLASH_MS, LATE_OPEN_MS, noteHash, sameScope, type Message } from '@/features/assistant/conversation/store';
 import { groupThreads, threadTitle } from '@/features/assistant/conversation/threads';
 import type { Scope } from '@/features/assistant/commands/types';
 import { DONE, makeStore, settle } from './conversationKit';
@@ -325,5 +325,53 @@ describe('history and resume', () => {
     expect(h.store.get().thread.id).toBeNull();
     await vi.advanceTimersByTimeAsync(2_500);
     expect(h.store.get().resumeSettled).toBe(true);
+  });
+});
+
+describe('smaller operations', () => {
+  it.each([
+    [[], '00001505'],
+    [['a'], '0002b606'],
+    [['a', 'b'], '0b885132'],
+    [['😴'], (((5381 * 33 + 0x1f634) >>> 0).toString(16)).padStart(8, '0')],
+  ])('note hash of %j', (lines, hash) => {
+    expect(noteHash(lines)).toBe(hash);
+  });
+
+  it('wraps the hash in 32 bits for long notes', () => {
+    expect(noteHash(['x'.repeat(10_000)])).toBe('9b0cb685');
+  });
+
+  it('flags an answer, flashes embarrassed and reports it', async () => {
+    vi.useFakeTimers();
+    const { store, asks, tracked } = makeStore();
+    store.useScreen('client', A);
+    void store.send('Q');
+    asks[0].emit(DONE);
+    asks[0].end({ ok: true });
+    await vi.advanceTimersByTimeAsync(0);
+    const id = answers(store.get().thread.messages)[0].id;
+    store.flagAnswer(id, 'wrong_quote');
+    expect(answers(store.get().thread.messages)[0].flagged).toBe(true);
+    expect(store.get().flash?.emotion).toBe('embarrassed');
+    expect(tracked.at(-1)).toEqual(['ask_answer_flagged', { scope: 'client', reason: 'wrong_quote', free: false, refused: false, citation_count: 1 }]);
+    vi.advanceTimersByTime(FLASH_MS);
+    expect(store.get().flash).toBeNull();
+    store.dispose();
+  });
+
+  it.each([
+    ['home', false, true],
+    ['client', true, true],
+    ['client', false, false],
+  ] as const)('the shortcut on %s (pinnable %s) opens: %s', (surface, canPin, opens) => {
+    const { store, stored } = makeStore();
+    stored.set('vantor:vaxo-hidden-until', '99');
+    store.useScreen(surface, null);
+    store.openWithShortcut(canPin);
+    expect(store.get().open).toBe(opens);
+    expect(store.get().focusTick).toBe(1);
+    expect(stored.has('vantor:vaxo-hidden-until')).toBe(false);
+    store.dispose();
   });
 });

@@ -61,6 +61,7 @@ const RESUME_WINDOW_MS = 24 * 3_600_000;
 const HISTORY_ANSWERS = 6;
 const FRAGMENT_CHARS = 600;
 const NUDGES_KEY = 'vantor:vaxo-nudges';
+const HIDDEN_KEY = 'vantor:vaxo-hidden-until';
 
 const empty = (): Thread => ({ id: null, scope: null, messages: [], mode: null, saved: 0, stored: [] });
 
@@ -75,6 +76,13 @@ const SESSION_WORDS = ['сесси', 'встреч', 'сеанс', 'сесі', '
 const TIMING_WORDS = ['когда', 'коли', 'when', 'сколько', 'скільки', 'how many', 'следующ', 'наступн', 'next'];
 
 /** A question about sessions' timing opens the dialog only once the answer shows something. */
+/** The note's hash that tells whether a note check is still about the same note. */
+export function noteHash(lines: string[]): string {
+  let h = 5381;
+  for (const ch of lines.join('\n')) h = (Math.imul(h, 33) + ch.codePointAt(0)!) | 0;
+  return (h >>> 0).toString(16).padStart(8, '0');
+}
+
 export function isTimingQuestion(text: string): boolean {
   const t = text.toLowerCase();
   return SESSION_WORDS.some((w) => t.includes(w)) && TIMING_WORDS.some((w) => t.includes(w));
@@ -232,6 +240,22 @@ export class ConversationStore {
       this.flashTimer = null;
       this.set({ flash: null });
     }, FLASH_MS);
+  }
+
+  /** "Not quite": marks the answer and reports why. */
+  flagAnswer(id: number, reason: 'invented' | 'wrong_quote' | 'harmful' | 'forbidden' | 'off_topic'): void {
+    const m = this.findAnswer(id);
+    if (!m) return;
+    this.patchAnswer(id, (a) => ({ ...a, flagged: true }));
+    this.flash('embarrassed');
+    this.deps.track('ask_answer_flagged', { scope: this.state.thread.scope?.kind ?? null, reason, free: !!m.free, refused: !!m.refused, citation_count: m.citations.length });
+  }
+
+  /** The keyboard shortcut: opens where there is something to show, and always asks the input for focus. */
+  openWithShortcut(canPin: boolean): void {
+    if (this.state.thread.messages.length || this.state.screen.surface === 'home' || canPin) this.open('cmdj');
+    this.deps.storage.remove(HIDDEN_KEY);
+    this.set({ focusTick: this.state.focusTick + 1 });
   }
 
   setSuggestions(on: boolean): void {
