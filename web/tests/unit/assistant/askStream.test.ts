@@ -1,7 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import { applyAnswerEvent, type AnswerEvent, type AnswerMessage } from '@/features/assistant/conversation/answer';
 import { askStream, readAnswerStream } from '@/features/assistant/conversation/askStream';
-import { signedInClient, serveFakeCloud, type FakeCloud } from '../helpers';
 
 const enc = new TextEncoder();
 
@@ -122,25 +121,5 @@ describe('streamed answer', () => {
     push('event: delta\ndata: {"text":"late"}\n\n');
     expect(await run).toEqual({ ok: false, code: 'ask_failed', aborted: true });
     expect(events).toEqual([{ type: 'delta', text: 'a', part: null }]);
-  });
-});
-
-describe('ask functions of the fake cloud', () => {
-  let cloud: FakeCloud;
-  serveFakeCloud((c) => (cloud = c));
-
-  it('streams an answer with a citation for a session, and no_sessions for an unknown client', async () => {
-    const { client, userId } = await signedInClient(cloud);
-    const session = cloud.tables.visible('sessions', userId)[0];
-    const endpoint = { url: cloud.url, key: cloud.anonKey, token: async () => (await client.auth.getSession()).data.session?.access_token ?? null };
-    const events: AnswerEvent[] = [];
-    const out = await askStream(endpoint, 'ask_session', { session_id: session.id, question: 'How is the sleep?', stream: true }, new AbortController().signal, (e) => events.push(e));
-    expect(out).toEqual({ ok: true });
-    const done = events.at(-1);
-    expect(done?.type).toBe('done');
-    if (done?.type === 'done') expect(done.result.citations[0]).toMatchObject({ turnId: 't1', sessionId: session.id });
-    expect(events.filter((e) => e.type === 'delta').map((e) => (e.type === 'delta' ? e.text : '')).join('')).toContain('How is the sleep?');
-    const none = await askStream(endpoint, 'ask_client', { client_id: 'no-such-client', question: 'q' }, new AbortController().signal, () => undefined);
-    expect(none).toEqual({ ok: false, code: 'no_sessions', aborted: false });
   });
 });

@@ -3,7 +3,7 @@ import type { AnswerMessage } from '@/features/assistant/conversation/answer';
 import { FLASH_MS, LATE_OPEN_MS, noteHash, sameScope, type Message } from '@/features/assistant/conversation/store';
 import { groupThreads, threadTitle } from '@/features/assistant/conversation/threads';
 import type { Scope } from '@/features/assistant/commands/types';
-import { DONE, makeStore, settle } from './conversationKit';
+import { answered, DONE, makeStore, settle } from './conversationKit';
 
 const A: Scope = { kind: 'client', clientId: 'a', clientName: 'Anna' };
 const B: Scope = { kind: 'client', clientId: 'b', clientName: 'Boris' };
@@ -149,12 +149,7 @@ describe('when the dialog opens', () => {
 });
 
 describe('saving threads', () => {
-  async function ask(h: ReturnType<typeof makeStore>, q: string) {
-    void h.store.send(q);
-    h.asks.at(-1)!.emit(DONE);
-    h.asks.at(-1)!.end({ ok: true });
-    await settle();
-  }
+  const ask = answered;
 
   it('after a failed thread-row insert the next save stores every unsaved message at contiguous positions', async () => {
     const h = makeStore();
@@ -218,18 +213,16 @@ describe('saving threads', () => {
 
 describe('screen changes', () => {
   it("switching from client A's page to B's drops A's thread", async () => {
-    const { store, asks } = makeStore();
+    const h = makeStore();
+    const { store } = h;
     store.useScreen('client', A);
-    void store.send('Q');
-    asks[0].emit(DONE);
-    asks[0].end({ ok: true });
-    await settle();
+    await answered(h, 'Q');
     store.useScreen('client', B);
     expect(store.get().thread.messages).toEqual([]);
     expect(store.effectiveScope()).toEqual(B);
   });
 
-  it("keeps A's thread while an answer is busy or an action card waits", async () => {
+  it("keeps A's thread while its answer is busy", async () => {
     const { store } = makeStore();
     store.useScreen('client', A);
     void store.send('Q');
@@ -239,12 +232,10 @@ describe('screen changes', () => {
   });
 
   it('copies a renamed client into the screen and its thread without dropping it', async () => {
-    const { store, asks } = makeStore();
+    const h = makeStore();
+    const { store } = h;
     store.useScreen('client', A);
-    void store.send('Q');
-    asks[0].emit(DONE);
-    asks[0].end({ ok: true });
-    await settle();
+    await answered(h, 'Q');
     store.useScreen('client', { ...A, clientName: 'Anna Maria' });
     expect(store.get().thread.messages).toHaveLength(2);
     expect(store.get().thread.scope).toMatchObject({ clientName: 'Anna Maria' });

@@ -121,3 +121,11 @@ export const DONE: Extract<AnswerEvent, { type: 'done' }> = {
     checked: null, suggest: '', free: false, parts: null, supportive: false,
   },
 };
+
+/** Sends a question and lets its answer finish (and its save run). */
+export async function answered(h: ReturnType<typeof makeStore>, question: string): Promise<void> {
+  void h.store.send(question);
+  h.asks.at(-1)!.emit(DONE);
+  h.asks.at(-1)!.end({ ok: true });
+  await settle();
+}
