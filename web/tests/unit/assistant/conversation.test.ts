@@ -366,3 +366,73 @@ describe('smaller operations', () => {
     store.dispose();
   });
 });
+
+describe('what send does before asking', () => {
+  it('ignores an empty line and a second question while one is busy', async () => {
+    const { store, asks } = makeStore();
+    store.useScreen('client', A);
+    await store.send('   ');
+    void store.send('First');
+    void store.send('Second');
+    expect(asks).toHaveLength(1);
+    expect(store.get().thread.messages.map((m) => (m.role === 'user' ? m.text : m.role))).toEqual(['First', 'vaxo']);
+  });
+
+  it('without a scope, adds the line and the pick-a-client note and asks nothing', async () => {
+    const { store, asks } = makeStore({ flag: () => false });
+    store.useScreen('home', null);
+    await store.send('Who talked about sleep?');
+    expect(asks).toEqual([]);
+    expect(store.get().thread.messages).toMatchObject([{ role: 'user', text: 'Who talked about sleep?' }, { role: 'note', note: 'pick_client' }]);
+  });
+
+  it('on the home screen with the practice flag, asks about the whole practice', async () => {
+    const { store, asks } = makeStore();
+    store.useScreen('home', null);
+    void store.send('Who talked about sleep?');
+    expect(asks[0].fn).toBe('ask_practice');
+  });
+
+  it('sends nothing offline', async () => {
+    const { store, asks } = makeStore();
+    store.useScreen('client', A);
+    store.setOnline(false);
+    await store.send('Q');
+    expect(asks).toEqual([]);
+  });
+
+  it('lets the command layer take a line first', async () => {
+    const seen: string[] = [];
+    const { store, asks } = makeStore({ commands: async (line) => (seen.push(line), line.startsWith('open')) });
+    store.useScreen('client', A);
+    await store.send('open schedule');
+    void store.send('What about sleep?');
+    await settle();
+    expect(seen).toEqual(['open schedule', 'What about sleep?']);
+    expect(asks.map((a) => a.body.question)).toEqual(['What about sleep?']);
+  });
+
+  it('quotes a fragment before the question and clears it after a typed line', async () => {
+    const { store, asks } = makeStore();
+    store.useScreen('session', S1);
+    store.setFragment({ text: 'x'.repeat(700), time: '12:03', speaker: 'client', sessionId: 's1' });
+    void store.send('What did she mean?');
+    expect(asks[0].body.question).toBe(`«${'x'.repeat(600)}» (12:03)\n\nWhat did she mean?`);
+    expect(store.get().fragment).toBeNull();
+  });
+
+  it('picking another scope drops the thread and reports the change; a reset aborts and starts over', async () => {
+    const h = makeStore();
+    h.store.useScreen('client', A);
+    await answered(h, 'Q');
+    h.store.pickScope(B, 'menu');
+    expect(h.store.get().thread.messages).toEqual([]);
+    expect(h.store.effectiveScope()).toEqual(B);
+    expect(h.tracked).toContainEqual(['vaxo_scope_changed', { from: 'client', to: 'client', via: 'menu' }]);
+    void h.store.send('Another');
+    h.store.openWithShortcut(true);
+    h.store.reset();
+    expect(h.asks.at(-1)!.signal.aborted).toBe(true);
+    expect(h.store.get()).toMatchObject({ pickedScope: null, open: false, focusTick: 1, thread: { messages: [] } });
+  });
+});
