@@ -15,6 +15,7 @@ export const SCHEMA = {
   appointment_series_splits: { unique: [] },
   appointment_instance_overrides: { unique: [['appointment_id', 'date_key']] },
   schedule_settings: { unique: [['therapist_id']] },
+  therapist_site_settings: { unique: [['therapist_id']] },
   therapist_profiles: { unique: [['id']] },
   booking_requests: { unique: [] },
   note_points: { unique: [] },
