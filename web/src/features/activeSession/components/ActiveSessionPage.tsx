@@ -37,12 +37,17 @@ import { useRecordingDraft } from '../lib/useRecordingDraft';
 import { useStopFlow } from '../lib/useStopFlow';
 import { useIsDesktopShell } from '@/desktop/shell';
 import { usePlannedEnd } from '../lib/usePlannedEnd';
+import { useTakenOnce } from '../lib/savedFor';
 
 export interface ActiveSessionPageProps {
   cloud: () => SupabaseClient | null;
   asPath: string;
   /** Replaces the address without a new history entry. */
   replace: (url: string) => void;
+  /** Opens an address with a new history entry. */
+  navigate: (url: string) => void;
+  /** Takes the client quick start chose by itself for the recording that opened this page (once, short-lived). */
+  takeAutoChosen?: () => string | null;
 }
 
 const toClient = (c: PickerClient): RecordingClient => ({ id: c.id, label: c.displayName, avatar: c.avatarUrl ?? '' });
@@ -53,7 +58,9 @@ function onDragRegion(e: PointerEvent<HTMLElement>): void {
   startDragging().catch(() => undefined);
 }
 
-export function ActiveSessionPage({ cloud, asPath, replace }: ActiveSessionPageProps) {
+const noAutoChoice = (): string | null => null;
+
+export function ActiveSessionPage({ cloud, asPath, replace, navigate, takeAutoChosen = noAutoChoice }: ActiveSessionPageProps) {
   const { strings: s, locale } = useLocale();
   const a = s.activeSession;
   const quickStart = useFlagOn('vantor-quick-start');
@@ -62,6 +69,7 @@ export function ActiveSessionPage({ cloud, asPath, replace }: ActiveSessionPageP
   const lookupDone = ready || !desktop;
   const [picked, setPicked] = useState<RecordingClient | null>(null);
   const client = picked ?? programClient;
+  const autoChosenId = useTakenOnce(takeAutoChosen);
   const [assignmentFailed, setAssignmentFailed] = useState(false);
   const clock = useClockSnapshot();
   const actions = useActionController();
@@ -165,8 +173,11 @@ export function ActiveSessionPage({ cloud, asPath, replace }: ActiveSessionPageP
     lookupDone,
     paused,
     assignmentFailed,
+    autoChosenId,
+    pickedHere: picked !== null,
     saveBeforeStop: draft.saveBeforeStop,
     replace,
+    navigate,
     runAction: (name, fn) => actions.runAction(name, fn),
   });
 
