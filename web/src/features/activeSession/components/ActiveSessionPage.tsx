@@ -37,6 +37,7 @@ import { useRecordingDraft } from '../lib/useRecordingDraft';
 import { useStopFlow } from '../lib/useStopFlow';
 import { useIsDesktopShell } from '@/desktop/shell';
 import { usePlannedEnd } from '../lib/usePlannedEnd';
+import { useClientSchedule } from '../lib/useClientSchedule';
 import { useTakenOnce } from '../lib/savedFor';
 
 export interface ActiveSessionPageProps {
@@ -163,7 +164,8 @@ export function ActiveSessionPage({ cloud, asPath, replace, navigate, takeAutoCh
   );
   const activeApproach = draft.methodologyId ?? prep?.defaultMethodologyId ?? null;
 
-  usePlannedEnd(cloud, client?.id ?? null);
+  const schedule = useClientSchedule(cloud, client?.id ?? null, locale);
+  usePlannedEnd(cloud, client?.id ?? null, schedule.currentEndMs);
 
   // ---- stop
   const flow = useStopFlow({
@@ -224,6 +226,8 @@ export function ActiveSessionPage({ cloud, asPath, replace, navigate, takeAutoCh
           approaches={approaches}
           activeApproachId={activeApproach}
           sessionNumberLabel={prep ? a.sessionNumber(prep.sessionNumber) : null}
+          scheduleEnabled={schedule.enabled && !!client}
+          nextAppointment={schedule.nextLabel}
           onPickApproach={draft.pickMethodology}
           onAssign={(c) => void assign(toClient(c))}
           onCreateClient={async (name) => (await createClient(name)) !== null}
