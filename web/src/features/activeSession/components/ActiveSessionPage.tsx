@@ -1,10 +1,8 @@
 // The main window's page while a recording runs: client, points, plan, control bar and the stop.
 import Head from 'next/head';
 import { windowTitle } from '@/lib/routes';
-import { useCallback, useEffect, useMemo, useRef, useState, type PointerEvent } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import type { SupabaseClient } from '@supabase/supabase-js';
-import { isDesktopShell } from '@/desktop';
-import { startDragging } from '@/desktop/plugins/window';
 import { useFlagOn } from '@/analytics/flags';
 import { useLocale } from '@/i18n/useLocale';
 import { methodologyName } from '@/i18n/methodologyNames';
@@ -29,6 +27,7 @@ import { ControlBar, PlanPoints, PointsList, SessionHeader, usePlan, type PlanSo
 import { announcePointDone, nextSessionPreparation, onPointDone, planPoints, setPointDone, type NextSessionPrep } from '@/features/assistant';
 import { ClientPickerDialog } from '@/features/noteReady';
 import { useQuickStartChoice } from '@/features/quickStart';
+import { onWindowDragRegion } from '@/features/frame';
 import { EmptyState } from '@/ui/EmptyState';
 import { Button } from '@/ui/Button';
 import { showToast } from '@/lib/toast';
@@ -52,12 +51,6 @@ export interface ActiveSessionPageProps {
 }
 
 const toClient = (c: PickerClient): RecordingClient => ({ id: c.id, label: c.displayName, avatar: c.avatarUrl ?? '' });
-
-function onDragRegion(e: PointerEvent<HTMLElement>): void {
-  if (e.button !== 0 || !isDesktopShell()) return;
-  if ((e.target as HTMLElement).closest('button, input, textarea, a, [role="menu"], [data-no-drag]')) return;
-  startDragging().catch(() => undefined);
-}
 
 const noAutoChoice = (): string | null => null;
 
@@ -216,8 +209,8 @@ export function ActiveSessionPage({ cloud, asPath, replace, navigate, takeAutoCh
       <Head>
         <title>{windowTitle(a.recording)}</title>
       </Head>
-      <div ref={dragRegion} className="vt-drag-strip" onPointerDown={onDragRegion} aria-hidden="true" />
-      <div onPointerDown={onDragRegion}>
+      <div ref={dragRegion} className="vt-drag-strip" onPointerDown={onWindowDragRegion} aria-hidden="true" />
+      <div onPointerDown={onWindowDragRegion}>
         <SessionHeader
           client={client}
           lookupDone={lookupDone}
