@@ -19,21 +19,15 @@
 
 #include "core/clock.hpp"
 #include "platform/child_process.hpp"
+#include "support/process_memory.hpp"
 #include "upload/curl_transport.hpp"
 #include "upload/tus_upload.hpp"
 
 namespace fs = std::filesystem;
 using namespace vantor;
+using vantor::bench::rss_kib;
 
 namespace {
-
-long rss_kib() {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-  return -1;
-}
 
 void write_test_file(const fs::path& p, uint64_t bytes) {
   std::ofstream out(p, std::ios::binary);

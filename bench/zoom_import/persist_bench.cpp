@@ -5,25 +5,18 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/process_memory.hpp"
 #include "tests/support/program.hpp"
 
 using namespace vantor;
+using vantor::bench::rss_kib;
 
 namespace {
 
 constexpr size_t kSlice = 8 * 1024 * 1024;
-
-long rss_kib() {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-  return -1;
-}
 
 }  // namespace
 

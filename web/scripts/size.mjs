@@ -1,6 +1,6 @@
 #!/usr/bin/env node
 // Prints the gzip size of the script each exported route loads.
-//   node scripts/size.mjs [--out DIR] [--static] [--locale CODE] [--json FILE]
+//   node scripts/size.mjs [--out DIR] [--static] [--locale CODE] [--json FILE] [--chunks]
 // "first" counts the scripts the route's document names; "loaded" also counts the chunks the page
 // fetches once running (the lazy shell, a locale's dictionaries), measured by opening the route in
 // Chromium with the fake program bridge.
@@ -12,13 +12,14 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 const webDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 
 function parseArgs(argv) {
-  const args = { out: path.join(webDir, 'out'), browser: true, locale: 'en', json: null };
+  const args = { out: path.join(webDir, 'out'), browser: true, locale: 'en', json: null, chunks: false };
   for (let i = 0; i < argv.length; i += 1) {
     const a = argv[i];
     if (a === '--out') args.out = path.resolve(argv[++i]);
     else if (a === '--static') args.browser = false;
     else if (a === '--locale') args.locale = argv[++i];
     else if (a === '--json') args.json = path.resolve(argv[++i]);
+    else if (a === '--chunks') args.chunks = true;
     else throw new Error(`unknown argument: ${a}`);
   }
   return args;
@@ -134,6 +135,12 @@ async function main() {
   console.log(`${'route'.padEnd(width)}  ${'first'.padStart(10)}${loaded ? `  ${`loaded (${args.locale})`.padStart(12)}` : ''}`);
   for (const r of rows) {
     console.log(`${r.route.padEnd(width)}  ${kb(r.first)}${r.loaded === null ? '' : `  ${kb(r.loaded).padStart(12)}`}`);
+    // Where a route's bytes go, largest first: the lead for the next cut.
+    if (args.chunks) {
+      const scripts = loaded ? loaded.get(r.route) : documentScripts(args.out, r.route);
+      const sized = scripts.map((s) => [gzipBytes(args.out, s), s]).sort((a, b) => b[0] - a[0]);
+      for (const [n, s] of sized) console.log(`    ${kb(n)}  ${s}`);
+    }
   }
   if (args.json) writeFileSync(args.json, `${JSON.stringify(rows, null, 2)}\n`);
 }

@@ -69,6 +69,13 @@ class Connection {
 
   void pump() { pa_mainloop_iterate(ml_, 0, nullptr); }
 
+  // Handles whatever arrived, without waiting.
+  void catch_up() {
+    // Bounded, so that a server that never stops talking cannot hold the thread here.
+    for (int i = 0; i < 64 && pa_mainloop_iterate(ml_, 0, nullptr) > 0; ++i) {
+    }
+  }
+
   // Waits for an operation; false when it did not finish.
   bool finish(pa_operation* op, const bool& done) {
     if (!op) return false;
@@ -217,6 +224,11 @@ void describe(const pa_sample_spec& dev, pa_sample_spec& spec, pa_channel_map& m
   }
 }
 
+// How often the stream's timing (the server's latency) is asked for. Between answers the
+// library interpolates it from the clock, so each packet still gets its capture time without a
+// round trip to the server per packet.
+constexpr int64_t kTimingRefreshTicks = kTicksPerSecond;
+
 class PulseStream final : public InputStream {
  public:
   PulseStream(Connection& c, pa_stream* s) : conn_(c), s_(s) {
@@ -225,6 +237,10 @@ class PulseStream final : public InputStream {
     frame_bytes_ = pa_frame_size(pa_stream_get_sample_spec(s_));
   }
   ~PulseStream() override {
+    if (timing_op_) {
+      pa_operation_cancel(timing_op_);
+      pa_operation_unref(timing_op_);
+    }
     pa_stream_set_overflow_callback(s_, nullptr, nullptr);
     pa_stream_set_read_callback(s_, nullptr, nullptr);
     pa_stream_set_state_callback(s_, nullptr, nullptr);
@@ -232,17 +248,31 @@ class PulseStream final : public InputStream {
     pa_stream_unref(s_);
   }
 
+  // Asks for the first timing answer and waits for it; false when none came.
+  bool first_timing() {
+    refresh_timing();
+    return conn_.run_until(kServerWaitTicks, [&] { return timing_op_ == nullptr || !good(); }) &&
+           good();
+  }
+
+  // Sleeps through the whole wait and then takes every packet that came in: a wake-up costs
+  // far more than the packets it hands over, and one wait still gives one level line.
   void wait(int64_t timeout_ticks) override {
-    conn_.run_until(timeout_ticks, [&] { return !good() || pa_stream_readable_size(s_) > 0; });
+    conn_.clock().sleep_ticks(timeout_ticks);
+    conn_.catch_up();
+    refresh_timing();
   }
 
   std::optional<uint32_t> next_packet_size() override {
-    conn_.pump();
     if (!good()) return std::nullopt;
     if (peeked_) return frames_;
     const size_t readable = pa_stream_readable_size(s_);
     if (readable == static_cast<size_t>(-1)) return std::nullopt;
-    if (readable == 0) return 0;
+    if (readable == 0) {
+      // What came in while the queue was drained.
+      conn_.pump();
+      return 0;
+    }
     size_t bytes = 0;
     if (pa_stream_peek(s_, &data_, &bytes) < 0) return std::nullopt;
     if (bytes == 0) return 0;
@@ -282,6 +312,20 @@ class PulseStream final : public InputStream {
  private:
   bool good() const { return conn_.ready() && pa_stream_get_state(s_) == PA_STREAM_READY; }
 
+  void refresh_timing() {
+    const int64_t now = conn_.clock().now_ticks();
+    if (timing_op_ || (asked_at_ && now - *asked_at_ < kTimingRefreshTicks)) return;
+    timing_op_ = pa_stream_update_timing_info(
+        s_,
+        [](pa_stream*, int, void* u) {
+          auto* self = static_cast<PulseStream*>(u);
+          pa_operation_unref(self->timing_op_);
+          self->timing_op_ = nullptr;
+        },
+        this);
+    if (timing_op_) asked_at_ = now;
+  }
+
   Connection& conn_;
   pa_stream* s_;
   size_t frame_bytes_ = 1;
@@ -289,6 +333,8 @@ class PulseStream final : public InputStream {
   bool peeked_ = false;
   const void* data_ = nullptr;
   uint32_t frames_ = 0;
+  pa_operation* timing_op_ = nullptr;
+  std::optional<int64_t> asked_at_;
 };
 
 class PulseEndpoint final : public Endpoint {
@@ -308,12 +354,13 @@ class PulseEndpoint final : public Endpoint {
     if (!s) return pulse_error(pa_context_errno(conn_.context()));
     pa_buffer_attr attr{};
     const uint32_t frame = static_cast<uint32_t>(pa_frame_size(&spec_));
-    attr.maxlength = frame * spec_.rate;         // one second, like the shared-mode buffer
-    attr.fragsize = frame * (spec_.rate / 100);  // 10 ms packets
+    attr.maxlength = frame * spec_.rate;  // one second, like the shared-mode buffer
+    // 50 ms packets: each wake-up of the thread costs far more than the samples it hands over,
+    // and two packets still fall in each 100 ms between level lines.
+    attr.fragsize = frame * (spec_.rate / 20);
     attr.tlength = attr.prebuf = attr.minreq = static_cast<uint32_t>(-1);
-    const auto flags =
-        static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE |
-                                       PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_DONT_MOVE);
+    const auto flags = static_cast<pa_stream_flags_t>(
+        PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_DONT_MOVE);
     if (pa_stream_connect_record(s, source_.c_str(), &attr, flags) < 0) {
       auto err = pulse_error(pa_context_errno(conn_.context()));
       pa_stream_unref(s);
@@ -324,7 +371,7 @@ class PulseEndpoint final : public Endpoint {
       auto st = pa_stream_get_state(s);
       return st == PA_STREAM_READY || !PA_STREAM_IS_GOOD(st) || !conn_.ready();
     });
-    if (pa_stream_get_state(s) == PA_STREAM_READY) return stream;
+    if (pa_stream_get_state(s) == PA_STREAM_READY && stream->first_timing()) return stream;
     return settled ? pulse_error(pa_context_errno(conn_.context())) : pulse_error(PA_ERR_TIMEOUT);
   }
 
