@@ -412,7 +412,6 @@ TEST(CrashSuite, KilledDuringTheUploadTheNextStartResumesFromTheServersOffset) {
     SCOPED_TRACE("seed " + std::to_string(seed) + " run " + std::to_string(run) + " kill " +
                  std::to_string(kill_after.count()) + " ms into the upload");
     testing::TempDir home;
-    testing::write_file(home.path / "script.txt", kScript);
     // A ready draft on bytes that differ from place to place, so a misplaced piece shows.
     const fs::path rec = home.path / "data" / "recordings";
     fs::create_directories(rec);
