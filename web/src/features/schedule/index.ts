@@ -30,3 +30,4 @@ export { handleMeetingConnect } from './lib/meetingConnect';
 export { useScheduleBadge } from './lib/useScheduleBadge';
 export type { ScheduleBadge } from './lib/useScheduleBadge';
 export { MeetingConnectHost } from './components/MeetingConnectHost';
+export { recordingTargetHandoff } from './lib/recordingTarget';

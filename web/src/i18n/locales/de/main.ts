@@ -53,6 +53,10 @@ export const main: MainStrings = {
     droppedAt: (name: string, n: number, total: number) => `${name} auf Position ${n} von ${total} abgelegt.`,
     cancelled: (name: string) => `Verschieben von ${name} abgebrochen.`,
     dragHint: "Leertaste nimmt einen Klienten auf, die Pfeiltasten verschieben ihn, die Leertaste legt ihn wieder ab.",
+    showSidebar: "Seitenleiste einblenden",
+    hideSidebar: "Seitenleiste ausblenden",
+    shortcutDefault: "Strg+B",
+    resizeSidebar: "Seitenleistenbreite ändern",
   },
   nav: {
     search: "Suche",

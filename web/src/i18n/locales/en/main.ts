@@ -52,6 +52,10 @@ export const main = {
     droppedAt: (name: string, n: number, total: number) => `${name} dropped at position ${n} of ${total}.`,
     cancelled: (name: string) => `Reordering cancelled for ${name}.`,
     dragHint: "Press Space to pick up a client, the arrow keys to move it and Space again to drop it.",
+    showSidebar: "Show sidebar",
+    hideSidebar: "Hide sidebar",
+    shortcutDefault: "Ctrl+B",
+    resizeSidebar: "Resize sidebar",
   },
   nav: {
     search: "Search",

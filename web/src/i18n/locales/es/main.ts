@@ -53,6 +53,10 @@ export const main: MainStrings = {
     droppedAt: (name: string, n: number, total: number) => `${name} colocado en la posición ${n} de ${total}.`,
     cancelled: (name: string) => `Se canceló el movimiento de ${name}.`,
     dragHint: "Pulsa Espacio para tomar un cliente, las flechas para moverlo y Espacio otra vez para soltarlo.",
+    showSidebar: "Mostrar barra lateral",
+    hideSidebar: "Ocultar barra lateral",
+    shortcutDefault: "Ctrl+B",
+    resizeSidebar: "Cambiar el ancho de la barra lateral",
   },
   nav: {
     search: "Buscar",

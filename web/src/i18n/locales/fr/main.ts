@@ -53,6 +53,10 @@ export const main: MainStrings = {
     droppedAt: (name: string, n: number, total: number) => `${name} déposé en position ${n} sur ${total}.`,
     cancelled: (name: string) => `Déplacement annulé pour ${name}.`,
     dragHint: "Appuyez sur Espace pour saisir un client, sur les flèches pour le déplacer et de nouveau sur Espace pour le déposer.",
+    showSidebar: "Afficher la barre latérale",
+    hideSidebar: "Masquer la barre latérale",
+    shortcutDefault: "Ctrl+B",
+    resizeSidebar: "Redimensionner la barre latérale",
   },
   nav: {
     search: "Recherche",

@@ -53,6 +53,10 @@ export const main: MainStrings = {
     droppedAt: (name: string, n: number, total: number) => `${name} largado na posição ${n} de ${total}.`,
     cancelled: (name: string) => `Movimento de ${name} cancelado.`,
     dragHint: "Prima Espaço para pegar num cliente, as setas para o mover e Espaço de novo para o largar.",
+    showSidebar: "Mostrar barra lateral",
+    hideSidebar: "Ocultar barra lateral",
+    shortcutDefault: "Ctrl+B",
+    resizeSidebar: "Redimensionar barra lateral",
   },
   nav: {
     search: "Pesquisar",

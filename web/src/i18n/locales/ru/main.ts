@@ -53,6 +53,10 @@ export const main: MainStrings = {
     droppedAt: (name: string, n: number, total: number) => `${name}: перемещён на позицию ${n} из ${total}.`,
     cancelled: (name: string) => `Перемещение отменено: ${name}.`,
     dragHint: "Нажмите пробел, чтобы взять клиента, стрелки — чтобы переместить, и пробел ещё раз — чтобы отпустить.",
+    showSidebar: "Показать боковую панель",
+    hideSidebar: "Скрыть боковую панель",
+    shortcutDefault: "Ctrl+B",
+    resizeSidebar: "Изменить ширину боковой панели",
   },
   nav: {
     search: "Поиск",

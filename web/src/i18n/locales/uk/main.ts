@@ -53,6 +53,10 @@ export const main: MainStrings = {
     droppedAt: (name: string, n: number, total: number) => `${name}: переміщено на позицію ${n} з ${total}.`,
     cancelled: (name: string) => `Переміщення скасовано: ${name}.`,
     dragHint: "Натисніть пробіл, щоб узяти клієнта, стрілки — щоб перемістити, і пробіл ще раз — щоб відпустити.",
+    showSidebar: "Показати бічну панель",
+    hideSidebar: "Сховати бічну панель",
+    shortcutDefault: "Ctrl+B",
+    resizeSidebar: "Змінити ширину бічної панелі",
   },
   nav: {
     search: "Пошук",
