@@ -1,7 +1,8 @@
 // Post-pass of synthetic 10- and 60-minute recordings, normal and fused, each in a child process
 // of its own so that its peak memory is its own. Prints each stage's time, realtime factor and
-// the peak resident memory at each stage boundary, then the time of sox (rate conversion to
-// 16 kHz) plus flac on the same input and the ratio of the two.
+// the peak resident memory at each stage boundary, then the echo canceller alone on the same
+// frames (only its calls timed) and each post-pass total as a ratio of it, then the time of sox
+// (rate conversion to 16 kHz) plus flac on the same input and the ratio of the two.
 //
 //   bench_postpass [--minutes 10,60] [--dir /tmp] [--keep]
 #include <sys/resource.h>
@@ -18,8 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "aec/echo_canceller.hpp"
 #include "core/clock.hpp"
 #include "postpass/run_postpass.hpp"
+#include "wav/wav_reader.hpp"
 #include "wav/wav_writer.hpp"
 
 namespace fs = std::filesystem;
@@ -167,6 +170,42 @@ double run_mode(const std::string& input, bool fused, double audio_s) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? secs : -1;
 }
 
+// The canceller fed every 10 ms frame of the input in order, as the echo stage feeds it; the file
+// is read and converted between the timed stretches, so only the canceller's own calls count.
+double canceller_alone(const std::string& input) {
+  auto reader = vantor::wav::WavReader::open(input);
+  if (!reader) return -1;
+  const uint32_t rate = (*reader)->format().rate;
+  auto canceller = vantor::aec::create_webrtc_echo_canceller(rate);
+  if (!canceller) return -1;
+  (*canceller)->set_stream_delay_ms(0);
+  const size_t n = rate / 100;
+  constexpr size_t kFramesPerBatch = 100;
+  std::vector<int16_t> raw(2 * n * kFramesPerBatch);
+  std::vector<float> mic(n * kFramesPerBatch), sys(n * kFramesPerBatch), out(n);
+  const auto clock = vantor::real_clock();
+  std::chrono::duration<double> spent{0};
+  for (;;) {
+    size_t got = 0;
+    const auto st = (*reader)->read_i16s(raw.data(), raw.size(), got);
+    if (st == vantor::wav::ReadStatus::error) return -1;
+    const size_t frames = got / 2 / n;
+    for (size_t i = 0; i < frames * n; ++i) {
+      mic[i] = static_cast<float>(raw[2 * i]) / 32768.0f;
+      sys[i] = static_cast<float>(raw[2 * i + 1]) / 32768.0f;
+    }
+    const auto t0 = clock->now();
+    for (size_t f = 0; f < frames; ++f) {
+      if (!(*canceller)->process_render(sys.data() + f * n, out.data()) ||
+          !(*canceller)->process_capture(mic.data() + f * n, out.data()))
+        return -1;
+    }
+    spent += clock->now() - t0;
+    if (st == vantor::wav::ReadStatus::end || frames < kFramesPerBatch) break;
+  }
+  return spent.count();
+}
+
 double timed_command(const std::string& cmd) {
   const auto clock = vantor::real_clock();
   const auto t0 = clock->now();
@@ -211,6 +250,12 @@ int main(int argc, char** argv) {
     const double audio_s = static_cast<double>(m) * 60.0;
     const double normal = run_mode(input, false, audio_s);
     const double fused = run_mode((dir / "fused" / "recording-1.wav").string(), true, audio_s);
+    const double alone = canceller_alone(input);
+    std::printf("echo canceller alone: %.2f s (%.1fx realtime)\n", alone, audio_s / alone);
+    if (alone > 0 && normal > 0 && fused > 0) {
+      std::printf("post-pass / canceller alone: normal %.3f, fused %.3f\n\n", normal / alone,
+                  fused / alone);
+    }
 
     const std::string tools16 = (dir / "tools" / "sox-16k.wav").string();
     const double sox = timed_command("sox -V1 '" + input + "' -r 16000 '" + tools16 + "'");

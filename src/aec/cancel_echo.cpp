@@ -16,6 +16,9 @@
 namespace vantor::aec {
 namespace {
 
+// Input frames read from the file at once.
+constexpr size_t kReadFrames = 4096;
+
 // A fixed delay of whole samples; zeros come out first. Length 0 passes samples straight through.
 template <class T>
 class DelayLine {
@@ -142,15 +145,16 @@ Status run(const std::string& input, const std::string& out, trim::EnergyTrack* 
     }
     return ok_status();
   };
+  std::vector<int16_t> block(2 * kReadFrames);
   for (;;) {
-    int16_t l, r;
-    wav::ReadStatus st = (*reader)->read_i16(l);
+    size_t got = 0;
+    const wav::ReadStatus st = (*reader)->read_i16s(block.data(), block.size(), got);
+    // A lone left sample at the end is not processed.
+    for (size_t k = 0; k + 1 < got; k += 2) {
+      if (Status s = step(block[k], block[k + 1]); !s) return s;
+    }
+    if (st == wav::ReadStatus::error) return error("aec_read_failed");
     if (st == wav::ReadStatus::end) break;
-    if (st == wav::ReadStatus::error) return error("aec_read_failed");
-    st = (*reader)->read_i16(r);
-    if (st == wav::ReadStatus::error) return error("aec_read_failed");
-    if (st == wav::ReadStatus::end) break;  // a lone left sample is not processed
-    if (Status s = step(l, r); !s) return s;
   }
   // A held-back microphone still has its last samples in the line; the far end has ended.
   for (size_t k = 0; k < shift.capture_delay; ++k) {
