@@ -12,9 +12,17 @@ constexpr float kCentre = 0.26666668f;
 constexpr float kPi = 3.1415927f;
 constexpr float kTwoPi = 6.2831855f;
 
-// Output frames computed side by side; each lane adds its products in the same order as push().
-constexpr size_t kLanes = 8;
-using Lanes = float __attribute__((vector_size(kLanes * sizeof(float))));
+// Output frames computed side by side, in groups of four lanes; each lane adds its products in
+// the same order as push(). Enough groups to keep the adder busy, few enough to stay in registers.
+using Lanes = float __attribute__((vector_size(4 * sizeof(float))));
+constexpr size_t kGroups = 4;
+constexpr size_t kLanes = 4 * kGroups;
+
+Lanes load4(const float* p) {
+  Lanes x;
+  std::memcpy(&x, p, sizeof x);
+  return x;
+}
 
 }  // namespace
 
@@ -95,14 +103,20 @@ Status Decimator3::push_frames(wav::WavWriter& writer, const int16_t* frames, si
         for (size_t i = 0; start + r + 3 * i < line_.size(); ++i) ph[i] = line_[start + r + 3 * i];
       }
       size_t i = 0;
+      const float* phase[3] = {phases_[0].data(), phases_[1].data(), phases_[2].data()};
       for (; i + kLanes <= outputs; i += kLanes) {
-        Lanes acc = {};
+        // Named accumulators: an indexed array would live in memory, not in registers.
+        Lanes a0 = {}, a1 = {}, a2 = {}, a3 = {};
         for (int k = 0; k < kTaps; ++k) {
-          Lanes x;
-          std::memcpy(&x, phases_[k % 3].data() + i + k / 3, sizeof x);
-          acc += taps_[k] * x;
+          const float* p = phase[k % 3] + i + k / 3;
+          const float t = taps_[k];
+          a0 += t * load4(p);
+          a1 += t * load4(p + 4);
+          a2 += t * load4(p + 8);
+          a3 += t * load4(p + 12);
         }
-        for (size_t j = 0; j < kLanes; ++j) out_[2 * (i + j) + ch] = to_i16(acc[j]);
+        const Lanes acc[kGroups] = {a0, a1, a2, a3};
+        for (size_t j = 0; j < kLanes; ++j) out_[2 * (i + j) + ch] = to_i16(acc[j / 4][j % 4]);
       }
       for (; i < outputs; ++i) {
         float y = 0.0f;
