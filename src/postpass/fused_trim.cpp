@@ -22,13 +22,22 @@ Status run(const std::string& input, const std::string& out, const trim::TrimPla
   if (!writer) return writer.error();
   resample::Decimator3 dec;
   std::vector<int16_t> block(2 * resample::kBlockFrames);
-  for (uint64_t frame = 0;;) {
+  // The window of the current frame and the frames left in it: keeps_frame() without a division
+  // per frame.
+  uint64_t window = 0;
+  uint64_t left_in_window = plan.window;
+  for (;;) {
     size_t got = 0;
     const wav::ReadStatus st = (*reader)->read_i16s(block.data(), block.size(), got);
     // The kept frames move to the front of the block; a lone left sample at the end is dropped.
     size_t kept = 0;
-    for (size_t i = 0; i < got / 2; ++i, ++frame) {
-      if (!plan.keeps_frame(frame)) continue;
+    for (size_t i = 0; i < got / 2; ++i) {
+      const bool keep = window >= plan.keep.size() || plan.keep[window];
+      if (--left_in_window == 0) {
+        ++window;
+        left_in_window = plan.window;
+      }
+      if (!keep) continue;
       block[2 * kept] = block[2 * i];
       block[2 * kept + 1] = block[2 * i + 1];
       ++kept;
