@@ -1,12 +1,14 @@
 // Post-pass of synthetic 10- and 60-minute recordings, normal and fused, each in a child process
 // of its own so that its peak memory is its own. Prints each stage's time, realtime factor and
 // the peak resident memory at each stage boundary, then the echo canceller alone on the same
-// frames (only its calls timed) and each post-pass total as a ratio of it, then the time of sox
-// (rate conversion to 16 kHz) plus flac on the same input and the ratio of the two.
+// frames (only its calls timed) and each post-pass total as a ratio of it, in wall and processor
+// time, then the time of sox (rate conversion to 16 kHz) plus flac on the same input and the
+// ratio of the two.
 //
 //   bench_postpass [--minutes 10,60] [--dir /tmp] [--keep]
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -152,32 +154,51 @@ int run_child(const std::string& input, bool fused, double audio_s) {
   return 0;
 }
 
-// Forks, runs the post-pass in the child and returns its total seconds (negative on failure).
-double run_mode(const std::string& input, bool fused, double audio_s) {
+// Wall and processor seconds of one run. The processor time (user and system) is the steadier
+// figure on a machine other work is sharing.
+struct Seconds {
+  double wall = -1;
+  double cpu = -1;
+};
+
+double seconds_of(const timeval& t) {
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+}
+
+double thread_cpu_seconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// Forks, runs the post-pass in the child and returns its seconds (negative on failure).
+Seconds run_mode(const std::string& input, bool fused, double audio_s) {
   std::printf("post-pass %s, %.0f min:\n", fused ? "fused" : "normal", audio_s / 60.0);
   std::fflush(stdout);
   const auto clock = vantor::real_clock();
   const auto t0 = clock->now();
   const pid_t pid = ::fork();
   if (pid == 0) std::_Exit(run_child(input, fused, audio_s));
-  if (pid < 0) return -1;
+  if (pid < 0) return {};
   int status = 0;
   rusage u{};
   ::wait4(pid, &status, 0, &u);
   const double secs = seconds_since(*clock, t0);
-  std::printf("  child peak resident memory %.1f MB\n\n",
-              static_cast<double>(u.ru_maxrss) / 1024.0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? secs : -1;
+  const double cpu = seconds_of(u.ru_utime) + seconds_of(u.ru_stime);
+  std::printf("  child peak resident memory %.1f MB, processor time %.2f s\n\n",
+              static_cast<double>(u.ru_maxrss) / 1024.0, cpu);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  return {secs, cpu};
 }
 
 // The canceller fed every 10 ms frame of the input in order, as the echo stage feeds it; the file
 // is read and converted between the timed stretches, so only the canceller's own calls count.
-double canceller_alone(const std::string& input) {
+Seconds canceller_alone(const std::string& input) {
   auto reader = vantor::wav::WavReader::open(input);
-  if (!reader) return -1;
+  if (!reader) return {};
   const uint32_t rate = (*reader)->format().rate;
   auto canceller = vantor::aec::create_webrtc_echo_canceller(rate);
-  if (!canceller) return -1;
+  if (!canceller) return {};
   (*canceller)->set_stream_delay_ms(0);
   const size_t n = rate / 100;
   constexpr size_t kFramesPerBatch = 100;
@@ -185,25 +206,28 @@ double canceller_alone(const std::string& input) {
   std::vector<float> mic(n * kFramesPerBatch), sys(n * kFramesPerBatch), out(n);
   const auto clock = vantor::real_clock();
   std::chrono::duration<double> spent{0};
+  double cpu = 0;
   for (;;) {
     size_t got = 0;
     const auto st = (*reader)->read_i16s(raw.data(), raw.size(), got);
-    if (st == vantor::wav::ReadStatus::error) return -1;
+    if (st == vantor::wav::ReadStatus::error) return {};
     const size_t frames = got / 2 / n;
     for (size_t i = 0; i < frames * n; ++i) {
       mic[i] = static_cast<float>(raw[2 * i]) / 32768.0f;
       sys[i] = static_cast<float>(raw[2 * i + 1]) / 32768.0f;
     }
     const auto t0 = clock->now();
+    const double c0 = thread_cpu_seconds();
     for (size_t f = 0; f < frames; ++f) {
       if (!(*canceller)->process_render(sys.data() + f * n, out.data()) ||
           !(*canceller)->process_capture(mic.data() + f * n, out.data()))
-        return -1;
+        return {};
     }
     spent += clock->now() - t0;
+    cpu += thread_cpu_seconds() - c0;
     if (st == vantor::wav::ReadStatus::end || frames < kFramesPerBatch) break;
   }
-  return spent.count();
+  return {spent.count(), cpu};
 }
 
 double timed_command(const std::string& cmd) {
@@ -248,14 +272,18 @@ int main(int argc, char** argv) {
     }
     fs::copy_file(input, dir / "fused" / "recording-1.wav");
     const double audio_s = static_cast<double>(m) * 60.0;
-    const double normal = run_mode(input, false, audio_s);
-    const double fused = run_mode((dir / "fused" / "recording-1.wav").string(), true, audio_s);
-    const double alone = canceller_alone(input);
-    std::printf("echo canceller alone: %.2f s (%.1fx realtime)\n", alone, audio_s / alone);
-    if (alone > 0 && normal > 0 && fused > 0) {
-      std::printf("post-pass / canceller alone: normal %.3f, fused %.3f\n\n", normal / alone,
-                  fused / alone);
+    const Seconds normal_s = run_mode(input, false, audio_s);
+    const Seconds fused_s = run_mode((dir / "fused" / "recording-1.wav").string(), true, audio_s);
+    const Seconds alone = canceller_alone(input);
+    std::printf("echo canceller alone: %.2f s (%.1fx realtime), processor time %.2f s\n",
+                alone.wall, audio_s / alone.wall, alone.cpu);
+    if (alone.wall > 0 && normal_s.wall > 0 && fused_s.wall > 0) {
+      std::printf("post-pass / canceller alone, wall time:      normal %.3f, fused %.3f\n",
+                  normal_s.wall / alone.wall, fused_s.wall / alone.wall);
+      std::printf("post-pass / canceller alone, processor time: normal %.3f, fused %.3f\n\n",
+                  normal_s.cpu / alone.cpu, fused_s.cpu / alone.cpu);
     }
+    const double normal = normal_s.wall, fused = fused_s.wall;
 
     const std::string tools16 = (dir / "tools" / "sox-16k.wav").string();
     const double sox = timed_command("sox -V1 '" + input + "' -r 16000 '" + tools16 + "'");

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/sample_round.hpp"
+
 namespace vantor::resample {
 namespace {
 
@@ -50,10 +52,8 @@ Decimator3::Decimator3() {
 int16_t Decimator3::to_i16(float y) {
   if (std::isnan(y)) return 0;
   float c = y < -1.0f ? -1.0f : (y > 1.0f ? 1.0f : y);
-  float scaled = std::round(c * 32767.0f);
-  if (scaled < -32768.0f) scaled = -32768.0f;
-  if (scaled > 32767.0f) scaled = 32767.0f;
-  return static_cast<int16_t>(scaled);
+  const int32_t scaled = round_half_away(c * 32767.0f);
+  return static_cast<int16_t>(scaled > 32767 ? 32767 : (scaled < -32768 ? -32768 : scaled));
 }
 
 Status Decimator3::push(wav::WavWriter& writer, int16_t left, int16_t right) {
