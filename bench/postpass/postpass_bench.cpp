@@ -110,6 +110,33 @@ struct Mark {
   double peak_mb;
 };
 
+// The canceller the post-pass uses, with the time spent in its own calls added up: its share of
+// the run, measured in the same run and so under the same load.
+class TimedCanceller final : public vantor::aec::EchoCanceller {
+ public:
+  TimedCanceller(std::unique_ptr<vantor::aec::EchoCanceller> inner, double& spent)
+      : inner_(std::move(inner)), spent_(spent) {}
+  size_t frame_length() const override { return inner_->frame_length(); }
+  void set_stream_delay_ms(int delay_ms) override { inner_->set_stream_delay_ms(delay_ms); }
+  vantor::Status process_render(const float* in, float* out) override {
+    const auto t0 = clock_->now();
+    vantor::Status s = inner_->process_render(in, out);
+    spent_ += seconds_since(*clock_, t0);
+    return s;
+  }
+  vantor::Status process_capture(const float* in, float* out) override {
+    const auto t0 = clock_->now();
+    vantor::Status s = inner_->process_capture(in, out);
+    spent_ += seconds_since(*clock_, t0);
+    return s;
+  }
+
+ private:
+  std::unique_ptr<vantor::aec::EchoCanceller> inner_;
+  double& spent_;
+  std::shared_ptr<const vantor::Clock> clock_ = vantor::real_clock();
+};
+
 // Runs in the child: the post-pass, then its report on stdout.
 int run_child(const std::string& input, bool fused, double audio_s) {
   auto clock = vantor::real_clock();
@@ -123,6 +150,14 @@ int run_child(const std::string& input, bool fused, double audio_s) {
       clock, t0);
   vantor::postpass::PostpassOptions options;
   options.fused = fused;
+  double canceller_s = 0;
+  options.make_canceller =
+      [&canceller_s](uint32_t rate) -> vantor::Result<std::unique_ptr<vantor::aec::EchoCanceller>> {
+    auto inner = vantor::aec::create_webrtc_echo_canceller(rate);
+    if (!inner) return inner.error();
+    return std::unique_ptr<vantor::aec::EchoCanceller>(
+        std::make_unique<TimedCanceller>(std::move(inner).value(), canceller_s));
+  };
   const auto r = vantor::postpass::run_postpass(input, options, reporter);
   const double total = seconds_since(*clock, t0);
   marks.push_back({"end", total, peak_mb_self()});
@@ -144,6 +179,8 @@ int run_child(const std::string& input, bool fused, double audio_s) {
   stage_row(fused ? "trim + resample" : "resample", static_cast<double>(r.resample_ms) / 1000.0);
   stage_row("flac", static_cast<double>(r.flac_ms) / 1000.0);
   stage_row("total", total);
+  stage_row("canceller calls within", canceller_s);
+  if (canceller_s > 0) std::printf("  total / canceller calls %.3f\n", total / canceller_s);
   std::printf("  peak resident memory at each line:\n");
   for (const Mark& m : marks)
     std::printf("    %8.2f s  %7.1f MB  %s\n", m.at_s, m.peak_mb, m.line.c_str());
