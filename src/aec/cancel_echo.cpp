@@ -131,11 +131,14 @@ Status run(const std::string& input, const std::string& out, trim::EnergyTrack* 
   uint64_t done = 0;
   uint32_t last_pct = 0;
   size_t i = 0;
-  const auto step = [&](int16_t l, int16_t r) -> Status {
+  // Per sample only the lines move; a status is made once per full frame.
+  const auto take = [&](int16_t l, int16_t r) {
     capture_in[i] = mic_line.push(static_cast<float>(l) / 32768.0f);
     render_in[i] = render_line.push(static_cast<float>(r) / 32768.0f);
     raw_sys[i] = sys_line.push(r);
-    if (++i < n_full) return ok_status();
+    return ++i == n_full;
+  };
+  const auto full_frame = [&]() -> Status {
     if (Status s = process_frame(ctx, capture_in, render_in, raw_sys, n_full); !s) return s;
     i = 0;
     done += n_full;
@@ -152,14 +155,16 @@ Status run(const std::string& input, const std::string& out, trim::EnergyTrack* 
     const wav::ReadStatus st = (*reader)->read_i16s(block.data(), block.size(), got);
     // A lone left sample at the end is not processed.
     for (size_t k = 0; k + 1 < got; k += 2) {
-      if (Status s = step(block[k], block[k + 1]); !s) return s;
+      if (!take(block[k], block[k + 1])) continue;
+      if (Status s = full_frame(); !s) return s;
     }
     if (st == wav::ReadStatus::error) return error("aec_read_failed");
     if (st == wav::ReadStatus::end) break;
   }
   // A held-back microphone still has its last samples in the line; the far end has ended.
   for (size_t k = 0; k < shift.capture_delay; ++k) {
-    if (Status s = step(0, 0); !s) return s;
+    if (!take(0, 0)) continue;
+    if (Status s = full_frame(); !s) return s;
   }
   if (i > 0) {
     if (Status s = process_frame(ctx, capture_in, render_in, raw_sys, i); !s) return s;

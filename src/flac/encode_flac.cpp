@@ -15,11 +15,11 @@
 namespace vantor::flac {
 namespace {
 
-constexpr size_t kWriteBuffer = 8 << 10;
+constexpr size_t kWriteBuffer = 256 << 10;
 constexpr uint8_t kStreamInfo = 0;
 constexpr uint8_t kLastBlockFlag = 0x80;
 
-// The output file behind an 8 KiB buffer. It also filters the encoder's metadata: only STREAMINFO
+// The output file behind a 256 KiB buffer. It also filters the encoder's metadata: only STREAMINFO
 // is kept (marked as the last block), the comment block the encoder always adds is dropped.
 class FlacSink {
  public:
@@ -136,7 +136,7 @@ std::string encoder_state_text(FLAC__StreamEncoder* enc, const FlacSink& sink) {
 }  // namespace
 
 Status encode_flac(const std::string& wav_path, const std::string& flac_path) {
-  auto reader = wav::WavReader::open(wav_path, wav::kSmallBuffer);
+  auto reader = wav::WavReader::open(wav_path);
   if (!reader) return error("wav reader: " + reader.code());
   const wav::WavFormat fmt = (*reader)->format();
   if (!fmt.is_pcm16()) return error("unsupported_wav");
