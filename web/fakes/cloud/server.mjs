@@ -16,6 +16,7 @@ import { openStore } from './store.mjs';
 import { flacSeconds, standInResults } from './standIn.mjs';
 import { clientPageFunctions } from './clientPage.mjs';
 import { sessionFunctions } from './sessionFunctions.mjs';
+import { askFunctions, EVENT_STREAM, writeEventStream } from './askFunctions.mjs';
 
 export { FAKE_ANON_KEY };
 
@@ -546,6 +547,7 @@ export async function startFakeCloud(options = {}) {
       return [200, { ok: true }];
     },
     ...sessionFunctions({ tables, now: () => now() }),
+    ...askFunctions({ tables }),
   };
 
   async function fn(req, res, url) {
@@ -562,6 +564,7 @@ export async function startFakeCloud(options = {}) {
     const f = functions[name];
     if (!f) return send(res, 404, { error: 'not_found', message: `No function ${name}.` });
     const [status, out] = await f(body, user);
+    if (out && out[EVENT_STREAM]) return writeEventStream(res, CORS, out[EVENT_STREAM]);
     return send(res, status, out);
   }
 
@@ -700,7 +703,7 @@ export async function startFakeCloud(options = {}) {
       let status = 200;
       if (req.method === 'GET' || req.method === 'HEAD') rows = tables.select(table, uid, params);
       else if (req.method === 'POST') {
-        rows = tables.insert(table, uid, (await readJson(req)) ?? {}, params, prefer.includes('resolution=merge-duplicates'));
+        rows = tables.insert(table, uid, (await readJson(req)) ?? {}, params, prefer.includes('resolution=merge-duplicates') || (prefer.includes('resolution=ignore-duplicates') && 'ignore'));
         status = 201;
       } else if (req.method === 'PATCH') rows = tables.update(table, uid, (await readJson(req)) ?? {}, params);
       else if (req.method === 'DELETE') rows = tables.remove(table, uid, params);
@@ -713,8 +716,10 @@ export async function startFakeCloud(options = {}) {
         }
         return send(res, status, rows[0]);
       }
-      if (req.method !== 'GET' && req.method !== 'HEAD' && !wantsRows) return send(res, status === 201 ? 201 : 204, null);
       const total = prefer.includes('count=exact') ? String(rows.length) : '*';
+      if (req.method !== 'GET' && req.method !== 'HEAD' && !wantsRows) {
+        return send(res, status === 201 ? 201 : 204, null, total === '*' ? {} : { 'Content-Range': `*/${total}` });
+      }
       return send(res, status, rows, { 'Content-Range': `0-${Math.max(rows.length - 1, 0)}/${total}` });
     } catch (e) {
       if (e instanceof TableError) return send(res, e.status, { code: e.code, message: e.message, details: e.details, hint: null });

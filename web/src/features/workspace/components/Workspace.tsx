@@ -15,7 +15,9 @@ import { cn } from '@/lib/classNames';
 import { isDesktopShell, isMainWindow } from '@/desktop';
 import { PAGE_MENU_EVENT, type MenuAction } from '@/desktop/menu';
 import { track } from '@/analytics';
-import type { Strings } from '@/i18n';
+import { useFlagOn } from '@/analytics/flags';
+import { FirstRunUploadDialog, importSessionFile, openHistoryImport, readSessionStatus, setSessionDate, type FirstRunDeps } from '@/features/audioImport';
+import { formatTemplate, type Locale, type Strings } from '@/i18n';
 import type { AccountState, AccountStore, ClientView } from '@/features/account';
 import { toClientView } from '@/features/account';
 import { missingPermission } from '@/features/clients';
@@ -34,7 +36,7 @@ import { FirstRunWelcome } from './FirstRunWelcome';
 
 export interface WorkspaceProps {
   strings: Strings;
-  locale: string;
+  locale: Locale;
   store: AccountStore;
   account: AccountState;
   profile: Record<string, unknown> | null;
@@ -67,13 +69,21 @@ export function Workspace(props: WorkspaceProps) {
   const [modHeld, setModHeld] = useState(false);
   const [welcomeDismissed, setWelcomeDismissed] = useState(false);
   const [recordAfterCreate, setRecordAfterCreate] = useState(false);
+  // The first-run upload: its file, the client it made (hidden once cancelled) and the name being typed.
+  const [firstUpload, setFirstUpload] = useState<{ file: File; fallbackName: string; run: number } | null>(null);
+  const [typedName, setTypedName] = useState<{ clientId: string; name: string } | null>(null);
+  const [discarding, setDiscarding] = useState<string | null>(null);
+  const importHistoryOn = useFlagOn('vantor-import-history');
   const searchRef = useRef<HTMLButtonElement>(null);
   const lastQuery = useRef<string | null>(null);
   const scheduleEnabled = profile?.schedule_section_enabled === true;
 
   const clients = useMemo(
-    () => account.clients.map((r) => toClientView(r, account.contacts[r.id] ?? [], account.avatarUrls[r.id])),
-    [account.clients, account.contacts, account.avatarUrls],
+    () =>
+      account.clients
+        .filter((r) => r.id !== discarding)
+        .map((r) => toClientView(typedName?.clientId === r.id && typedName.name.trim() ? { ...r, display_name: typedName.name.trim() } : r, account.contacts[r.id] ?? [], account.avatarUrls[r.id])),
+    [account.clients, account.contacts, account.avatarUrls, discarding, typedName],
   );
   const archived = useMemo(
     () => account.archived.map((r) => toClientView(r, account.contacts[r.id] ?? [], account.avatarUrls[r.id])),
@@ -266,6 +276,34 @@ export function Workspace(props: WorkspaceProps) {
   const firstRun = !account.loading && account.loadedOnce && real.length === 0 && account.sessions.length === 0;
   const showWelcome = scheduleEnabled && firstRun && !welcomeDismissed && view.view === 'sessions';
   const approach = typeof profile?.default_method === 'string' && profile.default_method !== 'other' ? (strings.methodologyNames as Record<string, string>)[profile.default_method] ?? null : null;
+  const firstRunDeps: FirstRunDeps = {
+    createClient: async (name) => {
+      const r = await store.createClient({ displayName: name }, { surface: 'welcome', stay: true });
+      return r.ok && r.clientId ? { id: r.clientId } : { message: r.message ?? strings.main.clientOps.saveFailed };
+    },
+    renameClient: async (id, name) => {
+      const r = await store.updateClient(id, { displayName: name });
+      if (!r.ok) critical(r.message);
+    },
+    discardClient: async (id) => {
+      setDiscarding(id);
+      const r = await store.deleteClient(id);
+      if (r.ok) return;
+      // Still there: it shows again with the reason.
+      setDiscarding(null);
+      critical(r.message);
+    },
+    setSessionDate: (id, date) => setSessionDate(id, date).catch(() => critical(strings.main.clientOps.saveFailed)),
+    importFile: importSessionFile,
+    openSession: (id) => void router.push(`/sessions/${id}`),
+    critical: (text) => critical(text),
+  };
+  const startFirstUpload = (file: File) => {
+    // One upload at a time: a second drop while one runs is ignored.
+    if (firstUpload) return;
+    setFirstUpload({ file, fallbackName: formatTemplate(strings.importHistory.clientN, { count: real.length + 1 }), run: Date.now() });
+  };
+
   const restoreExample = async () => {
     const { data, error } = await store.restoreDemo();
     if (error || !data) return critical(t.welcome.exampleFailed);
@@ -454,20 +492,30 @@ export function Workspace(props: WorkspaceProps) {
           strings={strings}
           approach={approach}
           canRecord={canRecord}
-          onUpload={
-            props.uploadOverlay
-              ? () => {
-                  exclusive('upload');
-                  setUploadOpen(true);
-                }
-              : null
-          }
+          onUploadFile={startFirstUpload}
+          onImportHistory={importHistoryOn ? openHistoryImport : null}
           onRecord={() => {
             setRecordAfterCreate(true);
             openAdd('');
           }}
           onExample={locale === 'en' || locale === 'ru' ? () => void restoreExample() : null}
           onDismiss={() => setWelcomeDismissed(true)}
+        />
+      ) : null}
+      {firstUpload ? (
+        <FirstRunUploadDialog
+          key={firstUpload.run}
+          strings={strings}
+          locale={locale}
+          file={firstUpload.file}
+          fallbackName={firstUpload.fallbackName}
+          deps={firstRunDeps}
+          readStatus={readSessionStatus}
+          onNameChange={(clientId, name) => setTypedName({ clientId, name })}
+          onEnd={() => {
+            setFirstUpload(null);
+            setTypedName(null);
+          }}
         />
       ) : null}
       {props.uploadOverlay?.({ open: uploadOpen, onClose: () => setUploadOpen(false), clients: real })}
