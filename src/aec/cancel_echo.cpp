@@ -9,7 +9,6 @@
 
 #include "aec/echo_delay.hpp"
 #include "core/log.hpp"
-#include "core/sample_round.hpp"
 #include "wav/stage_path.hpp"
 #include "wav/wav_reader.hpp"
 #include "wav/wav_writer.hpp"
@@ -177,13 +176,6 @@ Status run(const std::string& input, const std::string& out, trim::EnergyTrack* 
 
 std::string aec_output_path(const std::string& input) {
   return wav::stage_output_path(input, "-aec3.wav");
-}
-
-int16_t canceller_sample_to_i16(float y) {
-  if (std::isnan(y)) return 0;
-  float c = y < -1.0f ? -1.0f : (y > 1.0f ? 1.0f : y);
-  const int32_t scaled = round_half_away(c * 32768.0f);
-  return static_cast<int16_t>(scaled > 32767 ? 32767 : (scaled < -32768 ? -32768 : scaled));
 }
 
 Status cancel_echo(const std::string& input, trim::EnergyTrack* track, const ProgressSink& progress,

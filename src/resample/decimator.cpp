@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/sample_round.hpp"
-
 namespace vantor::resample {
 namespace {
 
@@ -47,13 +45,6 @@ Decimator3::Decimator3() {
   float sum = 0.0f;
   for (float t : taps_) sum += t;
   for (float& t : taps_) t = t / sum;
-}
-
-int16_t Decimator3::to_i16(float y) {
-  if (std::isnan(y)) return 0;
-  float c = y < -1.0f ? -1.0f : (y > 1.0f ? 1.0f : y);
-  const int32_t scaled = round_half_away(c * 32767.0f);
-  return static_cast<int16_t>(scaled > 32767 ? 32767 : (scaled < -32768 ? -32768 : scaled));
 }
 
 Status Decimator3::push(wav::WavWriter& writer, int16_t left, int16_t right) {

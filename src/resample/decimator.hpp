@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/result.hpp"
+#include "core/sample_round.hpp"
 #include "wav/wav_writer.hpp"
 
 namespace vantor::resample {
@@ -35,7 +36,7 @@ class Decimator3 {
   static uint64_t output_frames(uint64_t n) { return n < 31 ? 0 : (n - 31) / 3 + 1; }
 
   // Float output sample in [-1, 1] scale to i16, as the output file stores it.
-  static int16_t to_i16(float y);
+  static int16_t to_i16(float y) { return unit_to_i16(y, 32767.0f); }
 
  private:
   std::array<float, kTaps> taps_;
