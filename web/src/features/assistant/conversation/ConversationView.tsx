@@ -55,12 +55,28 @@ function MessageCard({ m, p }: { m: Message; p: ConversationViewProps }) {
   return null;
 }
 
-export function ConversationView(p: ConversationViewProps) {
-  const state = useSyncExternalStore(
-    (cb) => p.store.subscribe(cb),
-    () => p.store.get(),
-    () => p.store.get(),
+export function useConversation(store: ConversationStore) {
+  return useSyncExternalStore(
+    (cb) => store.subscribe(cb),
+    () => store.get(),
+    () => store.get(),
   );
+}
+
+/** The thread's messages alone, for surfaces that keep their input elsewhere. */
+export function MessageList(p: ConversationViewProps) {
+  const state = useConversation(p.store);
+  return (
+    <div className="vx-messages" role="log">
+      {state.thread.messages.map((m) => (
+        <MessageCard key={m.id} m={m} p={p} />
+      ))}
+    </div>
+  );
+}
+
+export function ConversationView(p: ConversationViewProps) {
+  useConversation(p.store);
   const [draft, setDraft] = useState('');
   const busy = p.store.busy();
   const send = () => {
@@ -70,11 +86,7 @@ export function ConversationView(p: ConversationViewProps) {
   };
   return (
     <div className="vx-conversation">
-      <div className="vx-messages" role="log">
-        {state.thread.messages.map((m) => (
-          <MessageCard key={m.id} m={m} p={p} />
-        ))}
-      </div>
+      <MessageList {...p} />
       <div className="vx-input">
         <textarea
           aria-label={p.strings.inputLabel}

@@ -233,6 +233,11 @@ export class ConversationStore {
     if (this.state.open) this.set({ open: false });
   }
 
+  /** Brings back the stored open flag at mount; not an opening by the user. */
+  restoreOpen(open: boolean): void {
+    if (open !== this.state.open) this.set({ open, unread: open ? false : this.state.unread });
+  }
+
   flash(emotion: Emotion): void {
     if (this.flashTimer) clearTimeout(this.flashTimer);
     this.set({ flash: { emotion, until: this.deps.now() + FLASH_MS } });

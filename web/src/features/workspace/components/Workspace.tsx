@@ -33,6 +33,7 @@ import { ArchivedClients } from './ArchivedClients';
 import { Palette } from './Palette';
 import { RecordingGate, type MissingKind } from './RecordingGate';
 import { FirstRunWelcome } from './FirstRunWelcome';
+import { useAssistantScreen } from '@/features/assistant';
 
 export interface WorkspaceProps {
   strings: Strings;
@@ -74,6 +75,7 @@ export function Workspace(props: WorkspaceProps) {
   const [typedName, setTypedName] = useState<{ clientId: string; name: string } | null>(null);
   const [discarding, setDiscarding] = useState<string | null>(null);
   const importHistoryOn = useFlagOn('vantor-import-history');
+  useAssistantScreen('home', null);
   const searchRef = useRef<HTMLButtonElement>(null);
   const lastQuery = useRef<string | null>(null);
   const scheduleEnabled = profile?.schedule_section_enabled === true;
