@@ -21,3 +21,4 @@ export { MainAssistant } from './dock/MainAssistant';
 export { useAssistantScreen, useAssistantStore } from './dock/context';
 export { AssistantRoot } from './dock/AssistantRoot';
 export { Character } from './dock/Character';
+export { VaxoChatPage } from './vaxoChat/VaxoChatPage';
