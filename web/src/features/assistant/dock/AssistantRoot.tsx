@@ -11,7 +11,7 @@ import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuLabel,
 import type { Scope } from '../commands/types';
 import type { Citation } from '../conversation/answer';
 import { MessageList, useConversation } from '../conversation/ConversationView';
-import type { ConversationStore } from '../conversation/store';
+import type { ConversationStore, Message } from '../conversation/store';
 import type { ThreadGroups, ThreadRow } from '../conversation/threads';
 import { Character } from './Character';
 import { bodyGlyph, hoverGlyph, moodFor, type Mood } from './character';
@@ -30,6 +30,7 @@ export interface AssistantRootProps {
   /** Carries out an in-app path (a citation, a client page). */
   navigate: (path: string) => void;
   openLink: (href: string) => void;
+  renderOther?: (m: Message) => ReactNode;
 }
 
 const INPUT_MAX = 1_000;
@@ -359,6 +360,7 @@ function AssistantSurface(p: AssistantRootProps) {
         strings={strings.dialog}
         openLink={p.openLink}
         openCitation={openCitation}
+        renderOther={p.renderOther}
       />
       {p.embedded || p.inline ? input : null}
     </section>

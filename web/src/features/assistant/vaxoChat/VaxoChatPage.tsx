@@ -5,7 +5,7 @@ import { flagOn, subscribeFlags } from '@/analytics/flags';
 import { emit, invokeQuiet, isDesktopShell, listenReady } from '@/desktop';
 import { sendMenuActionToMain } from '@/desktop/menu';
 import { useAnalyticsUser, useSession } from '@/features/auth';
-import { readClientRecap } from '@/features/quickStart';
+import { readClientRecap, type ClientRecap } from '@/features/quickStart';
 import { formatDuration, getRecordingClient, useCaptureLevel, useClockSnapshot, type RecordingClient } from '@/features/recording';
 import { getSupabaseClient } from '@/cloud/client';
 import { useLocale } from '@/i18n/useLocale';
@@ -14,6 +14,8 @@ import { AssistantRoot } from '../dock/AssistantRoot';
 import { Character } from '../dock/Character';
 import { openAnswerLink, pageConversation } from '../dock/DockMount';
 import type { ConversationStore } from '../conversation/store';
+import { RecapCard } from '../recap/RecapCard';
+import { setPointDone } from '../recap/notes';
 import { RecapHandshake } from './handshake';
 
 export const READY_DELAY_MS = 60;
@@ -210,6 +212,25 @@ export function VaxoChatPage() {
                 void sendMenuActionToMain({ action: 'navigate', path }).catch(() => undefined);
               }}
               openLink={openAnswerLink}
+              renderOther={(m) =>
+                m.role === 'recap' && m.recap ? (
+                  <RecapCard
+                    recap={m.recap as ClientRecap}
+                    strings={strings.vaxoAssistant.recap}
+                    locale={locale}
+                    ask={(q) => void store.send(q, 'suggestion')}
+                    openNote={(id) => {
+                      invokeQuiet('reveal_main_window');
+                      void sendMenuActionToMain({ action: 'navigate', path: `/sessions/${encodeURIComponent(id)}?tab=note` }).catch(() => undefined);
+                    }}
+                    openLink={openAnswerLink}
+                    setDone={async (pointId, done) => {
+                      const sb = getSupabaseClient();
+                      return sb ? setPointDone(sb, pointId, done) : false;
+                    }}
+                  />
+                ) : null
+              }
             />
           ) : null}
         </div>
