@@ -20,7 +20,8 @@ export function register(getSuite) {
 
         const input = page.getByRole('textbox', { name: 'Question for Vaxo' });
         await input.waitFor();
-        assert.equal(await input.getAttribute('placeholder'), 'Ask about this session or type /');
+        // The dictionaries bind short words to the next one with a no-break space.
+        assert.equal((await input.getAttribute('placeholder')).replaceAll('\u00a0', ' '), 'Ask about this session or type /');
         assert.equal(await page.locator('.vx-dialog').count(), 0, 'the dialog starts closed in a narrow window');
 
         // Every state the answer card passes through, from before the question leaves.
