@@ -211,6 +211,7 @@ export const SHOTS = [
   // The session page: the seed account's sessions (fakes/cloud/sessionSeed.mjs), opened the way the
   // main window opens them, by in-app navigation.
   ...sessionShots(),
+  ...assistantShots(),
   // Insights last: the start state before any statistics, then a seeded month (its clients and
   // sessions would show in the shots above).
   { route: '/?nav=insights', state: 'insights-start', window: 'main', size: MAIN, signedIn: true, ready: testId('insights-start') },
@@ -324,6 +325,31 @@ function scheduleThen(key, button, shown) {
     await page.getByTestId(button).click();
     await page.getByTestId(shown).waitFor();
   };
+}
+
+// The assistant on a session page in a narrow window (floating dialog): the dock alone, and the
+// dialog holding a streamed answer with its citation.
+function assistantShots() {
+  const READY = '5e55a0e0-26aa-4c1d-9c7e-0000000000a1';
+  const NARROW = { width: 1000, height: 760 };
+  const onSession = async (page) => {
+    await page.waitForFunction(() => !!window.next?.router);
+    await page.evaluate((sid) => window.next.router.push({ pathname: '/sessions/[id]', query: { id: sid } }), READY);
+    await page.getByTestId('session-page').waitFor();
+    await page.locator('.vx-dock .vx-input').waitFor();
+  };
+  const shot = (state, then) => ({ route: '/sessions/[id]/', state, window: 'main', size: NARROW, signedIn: true, ready: async ({ page }) => {
+    await onSession(page);
+    await then(page);
+  } });
+  return [
+    shot('assistant-dock', (page) => page.locator('.vx-dock').waitFor()),
+    shot('assistant-answer', async (page) => {
+      await page.locator('.vx-dock .vx-input').fill('How does the client sleep?');
+      await page.keyboard.press('Enter');
+      await page.locator('.vx-dialog .vx-cite button:enabled').waitFor();
+    }),
+  ];
 }
 
 function sessionShots() {

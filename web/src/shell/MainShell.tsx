@@ -11,6 +11,7 @@ import { trimPath, surfaceOf } from '@/lib/routes';
 import { track } from '@/analytics';
 import { noteMount, noteRouteError, noteRouteStart } from '@/lib/navigationOrigin';
 import { useMainDuties } from './mainDuties';
+import { MainAssistant } from '@/features/assistant';
 
 const MainWindow = lazy(() => import('./MainWindow'));
 
@@ -71,7 +72,7 @@ export default function MainShell({ children }: { children: ReactNode }) {
   return (
     <div className="vt-theme-root" data-color-mode={mode}>
       <WhatsNewProvider>
-        {children}
+        <MainAssistant path={path}>{children}</MainAssistant>
         <ToastHost />
         {main && isMainWindow() ? (
           <Suspense fallback={null}>

@@ -17,3 +17,8 @@ export type { AttentionKind, AttentionState } from './strip/attention';
 export { archivedClientNotice, watchNewReviews, shortName } from './feedback/notices';
 export { FeedbackLinkDialog } from './feedback/FeedbackLinkDialog';
 export { StripHost } from './strip/host';
+export { MainAssistant } from './dock/MainAssistant';
+export { useAssistantScreen, useAssistantStore } from './dock/context';
+export { AssistantRoot } from './dock/AssistantRoot';
+export { Character } from './dock/Character';
+export { VaxoChatPage } from './vaxoChat/VaxoChatPage';

@@ -1,5 +1,5 @@
 // The dialog's message list and input line over one conversation store.
-import { useState, useSyncExternalStore } from 'react';
+import { useState, useSyncExternalStore, type ReactNode } from 'react';
 import type { VaxoStrings } from '@/i18n/locales/en/vaxo';
 import { Button } from '@/ui/Button';
 import type { AnswerMessage, Citation } from './answer';
@@ -11,6 +11,8 @@ export interface ConversationViewProps {
   strings: VaxoStrings['dialog'];
   openLink: (href: string) => void;
   openCitation: (citation: Citation, path: string | null) => void;
+  /** Cards the surface draws itself (a recap, for one). */
+  renderOther?: (m: Message) => ReactNode;
 }
 
 const INPUT_MAX = 1_000;
@@ -52,15 +54,31 @@ function MessageCard({ m, p }: { m: Message; p: ConversationViewProps }) {
     );
   }
   if (m.role === 'note' && m.note === 'pick_client') return <div className="vx-msg vx-msg-note">{p.strings.pickClient}</div>;
-  return null;
+  return p.renderOther ? <>{p.renderOther(m)}</> : null;
+}
+
+export function useConversation(store: ConversationStore) {
+  return useSyncExternalStore(
+    (cb) => store.subscribe(cb),
+    () => store.get(),
+    () => store.get(),
+  );
+}
+
+/** The thread's messages alone, for surfaces that keep their input elsewhere. */
+export function MessageList(p: ConversationViewProps) {
+  const state = useConversation(p.store);
+  return (
+    <div className="vx-messages" role="log">
+      {state.thread.messages.map((m) => (
+        <MessageCard key={m.id} m={m} p={p} />
+      ))}
+    </div>
+  );
 }
 
 export function ConversationView(p: ConversationViewProps) {
-  const state = useSyncExternalStore(
-    (cb) => p.store.subscribe(cb),
-    () => p.store.get(),
-    () => p.store.get(),
-  );
+  useConversation(p.store);
   const [draft, setDraft] = useState('');
   const busy = p.store.busy();
   const send = () => {
@@ -70,11 +88,7 @@ export function ConversationView(p: ConversationViewProps) {
   };
   return (
     <div className="vx-conversation">
-      <div className="vx-messages" role="log">
-        {state.thread.messages.map((m) => (
-          <MessageCard key={m.id} m={m} p={p} />
-        ))}
-      </div>
+      <MessageList {...p} />
       <div className="vx-input">
         <textarea
           aria-label={p.strings.inputLabel}

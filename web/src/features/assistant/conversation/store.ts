@@ -233,6 +233,18 @@ export class ConversationStore {
     if (this.state.open) this.set({ open: false });
   }
 
+  /** Adds a client's recap to the conversation with that client's scope. */
+  addRecap(recap: unknown, scope: Scope): void {
+    let thread = this.state.thread;
+    if (thread.scope && !(sameScope(thread.scope, scope) && sameScope(scope, thread.scope))) thread = empty();
+    this.set({ thread: { ...thread, scope, messages: [...thread.messages, { id: this.newId(), role: 'recap', recap }] } });
+  }
+
+  /** Brings back the stored open flag at mount; not an opening by the user. */
+  restoreOpen(open: boolean): void {
+    if (open !== this.state.open) this.set({ open, unread: open ? false : this.state.unread });
+  }
+
   flash(emotion: Emotion): void {
     if (this.flashTimer) clearTimeout(this.flashTimer);
     this.set({ flash: { emotion, until: this.deps.now() + FLASH_MS } });

@@ -27,6 +27,7 @@ import { TestsTab } from './TestsTab';
 import { NotesCard } from './NotesCard';
 import { EditClientDialog, type EditFocus } from './EditClientDialog';
 import css from './classes';
+import { useAssistantScreen } from '@/features/assistant';
 
 export interface ClientPageProps {
   cloud: () => SupabaseClient | null;
@@ -44,6 +45,7 @@ export function ClientPage({ cloud, clientId, query, navigate, replace }: Client
   const testsOn = useFlagOn('vantor-client-tests');
   const page = useClientPageData(cloud, clientId);
   const { data, status, reload } = page;
+  useAssistantScreen('client', data ? { kind: 'client', clientId: data.client.id, clientName: data.client.display_name ?? '' } : null);
   const tab = tabFrom(query.tab, testsOn);
   const [dragDepth, setDragDepth] = useState(0);
   const inbox = useRef<FilesInbox | null>(null);

@@ -29,6 +29,7 @@ import { NotePanel, type LayoutItemView } from './NotePanel';
 import { SessionHeader } from './SessionHeader';
 import { ShareDialog } from './ShareDialog';
 import { TranscriptPanel } from './TranscriptPanel';
+import { useAssistantScreen } from '@/features/assistant';
 
 type Tab = 'summary' | 'transcript' | 'note';
 
@@ -64,6 +65,10 @@ export function SessionPage() {
   const now = Date.now();
 
   const session = data?.session ?? null;
+  useAssistantScreen(
+    'session',
+    data && session ? { kind: 'session', sessionId: session.id, clientId: data.client.id, clientName: data.client.display_name ?? '', sessionDate: session.session_date ?? null } : null,
+  );
   const busy = !!session && isBusy(session, now);
   const failed = !!session && isFailed(session);
 

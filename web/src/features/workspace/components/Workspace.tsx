@@ -33,6 +33,7 @@ import { ArchivedClients } from './ArchivedClients';
 import { Palette } from './Palette';
 import { RecordingGate, type MissingKind } from './RecordingGate';
 import { FirstRunWelcome } from './FirstRunWelcome';
+import { useAssistantScreen } from '@/features/assistant';
 import { inTextField, isMac } from '@/lib/keys';
 import { Frame } from '@/features/frame';
 import { PermissionBanner, PermissionStore } from '@/features/permissions';
@@ -102,6 +103,7 @@ export function Workspace(props: WorkspaceProps) {
   /** The schedule editor waiting for the client being added in the client dialog. */
   const addDone = useRef<((c: { id: string; name: string; avatarUrl: string | null }) => void) | null>(null);
   const importHistoryOn = useFlagOn('vantor-import-history');
+  useAssistantScreen('home', null);
   const searchRef = useRef<HTMLButtonElement>(null);
   const lastQuery = useRef<string | null>(null);
   const scheduleEnabled = profile?.schedule_section_enabled === true;

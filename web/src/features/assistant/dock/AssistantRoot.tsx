@@ -1,0 +1,436 @@
+// The assistant on a page: the dock (character button, input line, notice strip) and the dialog
+// panel in its floating, pinned, embedded or inline mode, over the page's conversation store.
+import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
+import { ChevronDown, History, PanelRight, PanelBottom, Plus } from 'lucide-react';
+import type { VaxoStrings } from '@/i18n/locales/en/vaxo';
+import { track } from '@/analytics';
+import { useFlagOn } from '@/analytics/flags';
+import { readLocal, writeLocal } from '@/lib/storage';
+import { Button } from '@/ui/Button';
+import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuLabel, DropdownMenuSeparator, DropdownMenuTrigger } from '@/ui/DropdownMenu';
+import type { Scope } from '../commands/types';
+import type { Citation } from '../conversation/answer';
+import { MessageList, useConversation } from '../conversation/ConversationView';
+import type { ConversationStore, Message } from '../conversation/store';
+import type { ThreadGroups, ThreadRow } from '../conversation/threads';
+import { Character } from './Character';
+import { bodyGlyph, hoverGlyph, moodFor, type Mood } from './character';
+import { HEIGHT_DEFAULT, HEIGHT_KEY, PANEL_KEY, buttonLabel, clampHeight, placeholder, readHeight, readPanel, squeezes, type PanelLayout } from './panel';
+
+export interface AssistantRootProps {
+  store: ConversationStore;
+  strings: VaxoStrings;
+  /** The chat window's dialog: no dock button, the page's lead and sub-line, a collapse button. */
+  embedded?: boolean;
+  inline?: boolean;
+  lead?: ReactNode;
+  subLine?: ReactNode;
+  /** Other clients the scope menu offers. */
+  clients?: { id: string; name: string }[];
+  /** Carries out an in-app path (a citation, a client page). */
+  navigate: (path: string) => void;
+  openLink: (href: string) => void;
+  renderOther?: (m: Message) => ReactNode;
+}
+
+const INPUT_MAX = 1_000;
+const isMac = () => typeof navigator !== 'undefined' && /Mac|iPhone|iPad/.test(navigator.platform || navigator.userAgent);
+const SAFE_TARGETS = '.vx-dock, .vx-dialog, [role="menu"], [role="dialog"], [role="listbox"], [data-radix-popper-content-wrapper], .vx-selection-bar';
+
+function scopeText(scope: Scope | null, d: VaxoStrings['dock']): string {
+  if (!scope) return d.noClient;
+  if (scope.kind === 'practice') return d.wholePractice;
+  if (scope.kind === 'session') return d.aboutSession;
+  return d.clientAll(scope.clientName);
+}
+
+function usePanel(enabled: boolean) {
+  const [layout, setLayout] = useState<PanelLayout>(() => readPanel(typeof window === 'undefined' ? null : readLocal(PANEL_KEY), typeof window === 'undefined' ? 0 : window.innerWidth));
+  const [height, setHeight] = useState(() => (typeof window === 'undefined' ? HEIGHT_DEFAULT : readHeight(readLocal(HEIGHT_KEY))));
+  const store = useCallback(
+    (next: PanelLayout) => {
+      setLayout(next);
+      if (enabled) writeLocal(PANEL_KEY, JSON.stringify(next));
+    },
+    [enabled],
+  );
+  return { layout, setLayout: store, height, setHeight };
+}
+
+function HistoryMenu({ store, d }: { store: ConversationStore; d: VaxoStrings['dock'] }) {
+  const [groups, setGroups] = useState<ThreadGroups | null | 'loading'>('loading');
+  const load = () => {
+    setGroups('loading');
+    void store.history().then(setGroups);
+  };
+  const pick = (row: ThreadRow) => void store.openStored(row, null, true);
+  const section = (title: string, rows: ThreadRow[]) =>
+    rows.length ? (
+      <>
+        <DropdownMenuLabel>{title}</DropdownMenuLabel>
+        {rows.map((r) => (
+          <DropdownMenuItem key={r.id} onSelect={() => pick(r)}>
+            {r.title}
+          </DropdownMenuItem>
+        ))}
+      </>
+    ) : null;
+  return (
+    <DropdownMenu onOpenChange={(o) => o && load()}>
+      <DropdownMenuTrigger asChild>
+        <Button variant="ghost" size="small" aria-label={d.history} title={d.history}>
+          <History size={16} aria-hidden />
+        </Button>
+      </DropdownMenuTrigger>
+      <DropdownMenuContent align="end" className="vx-menu">
+        <DropdownMenuLabel>{d.history}</DropdownMenuLabel>
+        {groups === 'loading' ? (
+          <DropdownMenuItem disabled>{d.historyLoading}</DropdownMenuItem>
+        ) : groups === null ? (
+          <DropdownMenuItem disabled>{d.historyFailed}</DropdownMenuItem>
+        ) : !groups.today.length && !groups.week.length && !groups.earlier.length ? (
+          <DropdownMenuItem disabled>{d.historyEmpty}</DropdownMenuItem>
+        ) : (
+          <>
+            {section(d.today, groups.today)}
+            {section(d.thisWeek, groups.week)}
+            {section(d.earlier, groups.earlier)}
+          </>
+        )}
+      </DropdownMenuContent>
+    </DropdownMenu>
+  );
+}
+
+function ScopeMenu({ store, d, clients, practice }: { store: ConversationStore; d: VaxoStrings['dock']; clients: { id: string; name: string }[]; practice: boolean }) {
+  const state = useConversation(store);
+  const scope = store.effectiveScope();
+  const screen = state.screen.scope;
+  const text = scopeText(scope, d);
+  const here = screen && screen.kind !== 'practice' ? screen.clientId : null;
+  return (
+    <DropdownMenu>
+      <DropdownMenuTrigger asChild>
+        <Button variant="ghost" size="small" className="vx-scope" aria-label={d.scopeButton(text)}>
+          <span>{text}</span>
+          <ChevronDown size={14} aria-hidden />
+        </Button>
+      </DropdownMenuTrigger>
+      <DropdownMenuContent className="vx-menu">
+        {screen?.kind === 'session' ? <DropdownMenuItem onSelect={() => store.pickScope(screen, 'menu')}>{d.aboutSession}</DropdownMenuItem> : null}
+        {screen && screen.kind !== 'practice' && state.screen.surface !== 'home' ? (
+          <DropdownMenuItem onSelect={() => store.pickScope({ kind: 'client', clientId: screen.clientId, clientName: screen.clientName }, 'menu')}>{d.clientAll(screen.clientName)}</DropdownMenuItem>
+        ) : null}
+        {practice ? <DropdownMenuItem onSelect={() => store.pickScope({ kind: 'practice' }, 'menu')}>{d.wholePractice}</DropdownMenuItem> : null}
+        {clients.some((c) => c.id !== here) ? <DropdownMenuSeparator /> : null}
+        {clients
+          .filter((c) => c.id !== here)
+          .map((c) => (
+            <DropdownMenuItem key={c.id} onSelect={() => store.pickScope({ kind: 'client', clientId: c.id, clientName: c.name }, 'menu')}>
+              {c.name}
+            </DropdownMenuItem>
+          ))}
+      </DropdownMenuContent>
+    </DropdownMenu>
+  );
+}
+
+export function AssistantRoot(p: AssistantRootProps) {
+  const on = useFlagOn('vantor-ask');
+  return on ? <AssistantSurface {...p} /> : null;
+}
+
+function AssistantSurface(p: AssistantRootProps) {
+  const { store, strings } = p;
+  const d = strings.dock;
+  const state = useConversation(store);
+  const practiceOn = useFlagOn('vantor-ask-global');
+  const commandsOn = useFlagOn('vantor-ask-commands');
+  const docked = !p.embedded && !p.inline;
+  const panel = usePanel(docked);
+  const [hover, setHover] = useState(false);
+  const [focused, setFocused] = useState(false);
+  const inputRef = useRef<HTMLTextAreaElement>(null);
+  const [trackEl, setTrackEl] = useState<HTMLDivElement | null>(null);
+  const busy = store.busy();
+  const scope = store.effectiveScope();
+  const open = state.open || !!p.inline;
+  const mode = p.embedded ? 'embedded' : p.inline ? 'inline' : panel.layout.mode === 'pinned' ? 'pinned' : 'floating';
+
+  // The stored open flag comes back at mount; later changes are stored with the layout.
+  const restored = useRef(false);
+  useEffect(() => {
+    if (!docked || restored.current) return;
+    restored.current = true;
+    store.restoreOpen(panel.layout.open);
+  }, [docked, store, panel.layout.open]);
+  useEffect(() => {
+    if (!docked || !restored.current || state.open === panel.layout.open) return;
+    panel.setLayout({ ...panel.layout, open: state.open });
+  }, [docked, state.open, panel]);
+
+  // The page makes room for a pinned panel when it is wide enough.
+  useEffect(() => {
+    if (!docked) return;
+    const root = document.documentElement;
+    const apply = () => {
+      if (state.open && panel.layout.mode === 'pinned' && squeezes(window.innerWidth)) root.setAttribute('data-vaxo-pinned', '');
+      else root.removeAttribute('data-vaxo-pinned');
+    };
+    apply();
+    window.addEventListener('resize', apply);
+    return () => {
+      window.removeEventListener('resize', apply);
+      root.removeAttribute('data-vaxo-pinned');
+    };
+  }, [docked, state.open, panel.layout.mode]);
+
+  // Global handlers while the dock is mounted.
+  useEffect(() => {
+    if (p.inline) return;
+    const online = () => store.setOnline(navigator.onLine);
+    online();
+    const onKey = (e: KeyboardEvent) => {
+      if ((isMac() ? e.metaKey : e.ctrlKey) && !e.altKey && e.key.toLowerCase() === 'j') {
+        e.preventDefault();
+        store.openWithShortcut(docked);
+        inputRef.current?.focus();
+        return;
+      }
+      if (e.key === 'Escape' && store.get().open && document.activeElement !== inputRef.current && !e.defaultPrevented) {
+        if (p.embedded || panel.layout.mode !== 'pinned') store.close();
+      }
+    };
+    const onPress = (e: MouseEvent) => {
+      if (!store.get().open || p.embedded || panel.layout.mode === 'pinned') return;
+      const t = e.target as Element | null;
+      if (t && t.closest(SAFE_TARGETS)) return;
+      store.close();
+    };
+    window.addEventListener('online', online);
+    window.addEventListener('offline', online);
+    window.addEventListener('keydown', onKey);
+    document.addEventListener('mousedown', onPress);
+    return () => {
+      window.removeEventListener('online', online);
+      window.removeEventListener('offline', online);
+      window.removeEventListener('keydown', onKey);
+      document.removeEventListener('mousedown', onPress);
+    };
+  }, [store, docked, p.inline, p.embedded, panel.layout.mode]);
+
+  useEffect(() => {
+    if (state.focusTick) inputRef.current?.focus();
+  }, [state.focusTick]);
+
+  const blocked = !state.online && !commandsOn;
+  const send = () => {
+    const text = state.draft.trim();
+    if (text && !blocked && !busy && (scope || commandsOn)) void store.send(text, 'typed');
+  };
+  const onButton = () => {
+    if (busy) store.stop();
+    else if (state.draft.trim()) send();
+    else if (state.open) store.close();
+    else store.open('button');
+  };
+  const lastAnswer = [...state.thread.messages].reverse().find((m) => m.role === 'vaxo');
+  const flashMood: Mood | null = state.flash ? state.flash.emotion : null;
+  const noticeWaits = !!state.inline || state.unread;
+  const mood = moodFor({
+    online: state.online,
+    answering: busy,
+    draft: state.draft,
+    flash: flashMood,
+    open,
+    inputFocused: focused,
+    noticeWaits,
+    hover,
+    dictation: 'idle',
+    toast: null,
+  });
+  const label = buttonLabel({ busy, draft: state.draft, open: state.open, unread: state.unread }, { stop: strings.dialog.stop, send: strings.dialog.send, collapse: d.collapse, unread: d.unreadOpen, open: d.openDialog });
+  const shortcut = isMac() ? d.shortcutMac : d.shortcut;
+  const ph = placeholder(
+    { whatsNewVersion: null, blocked, presetWaiting: false, fragment: !!state.fragment, openWithMessages: state.open && state.thread.messages.length > 0, scope },
+    { whatsNew: d.phWhatsNew, unavailable: d.phUnavailable, presetTopic: d.phPresetTopic, fragment: d.phFragment, followUp: d.phFollowUp, practice: d.phPractice, session: d.phSession, client: d.phClient, none: d.phNone },
+  );
+
+  const openCitation = (_c: Citation, path: string | null) => {
+    if (path) p.navigate(path);
+  };
+
+  const input = (
+    <div className="vx-input-line">
+      <textarea
+        ref={inputRef}
+        className="vx-input"
+        aria-label={strings.dialog.inputLabel}
+        placeholder={ph}
+        rows={1}
+        maxLength={INPUT_MAX}
+        value={state.draft}
+        disabled={blocked}
+        onFocus={() => setFocused(true)}
+        onBlur={() => setFocused(false)}
+        onChange={(e) => store.setDraft(e.target.value)}
+        onKeyDown={(e) => {
+          if (e.key === 'Enter' && !e.shiftKey && !e.nativeEvent.isComposing) {
+            e.preventDefault();
+            send();
+          } else if (e.key === 'Escape') {
+            e.preventDefault();
+            if (state.draft) store.setDraft('');
+            else {
+              store.close();
+              e.currentTarget.blur();
+            }
+          }
+        }}
+      />
+      {!focused && !state.draft && !state.open && docked ? <kbd className="vt-kbd vx-key-hint">{shortcut}</kbd> : null}
+    </div>
+  );
+
+  const character = (size: number) => (
+    <Character
+      mood={mood}
+      size={size}
+      glyph={bodyGlyph(busy, state.draft)}
+      eyeGlyph={lastAnswer && lastAnswer.status === 'error' ? null : hoverGlyph(hover, state.open, true)}
+      breathe={!open && !noticeWaits}
+      lively
+      trackIn={trackEl}
+      idle
+    />
+  );
+
+  const header = (
+    <div className="vx-dialog-head">
+      {p.embedded ? (
+        <div className="vx-lead">
+          {p.lead}
+          <div className="vx-subline">{p.subLine}</div>
+        </div>
+      ) : p.inline ? null : (
+        <ScopeMenu store={store} d={d} clients={p.clients ?? []} practice={practiceOn} />
+      )}
+      {p.inline ? null : (
+        <div className="vx-head-actions">
+          <HistoryMenu store={store} d={d} />
+          {state.thread.messages.length ? (
+            <Button variant="ghost" size="small" aria-label={d.newDialog} title={d.newDialog} onClick={() => store.newDialog()}>
+              <Plus size={16} aria-hidden />
+            </Button>
+          ) : null}
+          {docked ? (
+            <Button
+              variant="ghost"
+              size="small"
+              aria-label={panel.layout.mode === 'pinned' ? d.float : d.pin}
+              title={panel.layout.mode === 'pinned' ? d.float : d.pin}
+              onClick={() => {
+                const next = panel.layout.mode === 'pinned' ? 'float' : 'pinned';
+                panel.setLayout({ ...panel.layout, mode: next });
+                track('vaxo_dock_mode_changed', { mode: next });
+              }}
+            >
+              {panel.layout.mode === 'pinned' ? <PanelBottom size={16} aria-hidden /> : <PanelRight size={16} aria-hidden />}
+            </Button>
+          ) : null}
+          {mode === 'floating' ? (
+            <Button variant="ghost" size="small" aria-label={d.collapse} title={d.collapseEsc} onClick={() => store.close()}>
+              <ChevronDown size={16} aria-hidden />
+            </Button>
+          ) : null}
+        </div>
+      )}
+    </div>
+  );
+
+  const dialog = open ? (
+    <section className="vx-dialog" data-mode={mode} aria-label={strings.dialog.inputLabel} style={mode === 'floating' ? { height: `${panel.height * 100}vh` } : undefined}>
+      {mode === 'floating' ? <ResizeHandle title={d.resize} onHeight={(h, done) => {
+        panel.setHeight(h);
+        if (done) writeLocal(HEIGHT_KEY, String(h));
+      }} /> : null}
+      {header}
+      <MessageList
+        store={store}
+        strings={strings.dialog}
+        openLink={p.openLink}
+        openCitation={openCitation}
+        renderOther={p.renderOther}
+      />
+      {p.embedded || p.inline ? input : null}
+    </section>
+  ) : null;
+
+  if (!docked) return dialog;
+
+  const notice = !state.open && !state.online ? (
+    <div className="vx-notice" data-tone="critical" role="status">
+      <strong>{d.offlineTitle}</strong> <span>{d.offlineText}</span>
+      <Button variant="ghost" size="small" onClick={() => store.setOnline(navigator.onLine)}>
+        {d.retry}
+      </Button>
+    </div>
+  ) : !state.open && state.unread && lastAnswer && lastAnswer.role === 'vaxo' ? (
+    <div className="vx-notice" data-tone="positive" role="status">
+      <strong>{d.readyTitle}</strong> <span>«{lastAnswer.question}»</span>
+      <Button variant="ghost" size="small" onClick={() => store.open('ready')}>
+        {d.open}
+      </Button>
+    </div>
+  ) : null;
+
+  return (
+    <>
+      {dialog}
+      <div className="vx-dock" ref={setTrackEl} data-open={state.open || undefined}>
+        {notice}
+        <div className="vx-dock-row">
+          <button
+            type="button"
+            className="vx-character-button"
+            aria-label={label}
+            title={!state.draft && !busy ? `${label} (${shortcut})` : label}
+            data-dot={noticeWaits || undefined}
+            onMouseEnter={() => setHover(true)}
+            onMouseLeave={() => setHover(false)}
+            onClick={onButton}
+          >
+            {character(40)}
+          </button>
+          {input}
+        </div>
+      </div>
+    </>
+  );
+}
+
+function ResizeHandle({ title, onHeight }: { title: string; onHeight: (fraction: number, done: boolean) => void }) {
+  return (
+    <div
+      className="vx-resize"
+      role="separator"
+      aria-orientation="horizontal"
+      title={title}
+      onDoubleClick={() => onHeight(HEIGHT_DEFAULT, true)}
+      onPointerDown={(e) => {
+        if (e.button !== 0) return;
+        const el = e.currentTarget;
+        el.setPointerCapture(e.pointerId);
+        const at = (y: number) => clampHeight((window.innerHeight - y) / window.innerHeight);
+        const move = (ev: PointerEvent) => onHeight(at(ev.clientY), false);
+        const up = (ev: PointerEvent) => {
+          onHeight(at(ev.clientY), true);
+          el.removeEventListener('pointermove', move);
+          el.removeEventListener('pointerup', up);
+        };
+        el.addEventListener('pointermove', move);
+        el.addEventListener('pointerup', up);
+      }}
+    />
+  );
+}

@@ -1,0 +1,51 @@
+// The shell's wrapper: on the pages with a dock, in the main window or a browser tab, the
+// conversation and the dock load once someone is signed in.
+import { useEffect, useState, type ComponentType, type ReactNode } from 'react';
+import { windowLabel } from '@/desktop';
+import { useSession } from '@/features/auth';
+import { useLocale } from '@/i18n/useLocale';
+import type { ConversationStore } from '../conversation/store';
+import { AssistantContext } from './context';
+import type { DockMountProps } from './DockMount';
+
+export const DOCK_PAGES: readonly string[] = ['/', '/sessions/[id]', '/clients/[id]'];
+
+export function MainAssistant({ path, children }: { path: string; children: ReactNode }) {
+  return DOCK_PAGES.includes(path) ? <SignedInAssistant>{children}</SignedInAssistant> : <>{children}</>;
+}
+
+interface Loaded {
+  store: ConversationStore;
+  Dock: ComponentType<DockMountProps>;
+}
+
+function SignedInAssistant({ children }: { children: ReactNode }) {
+  const session = useSession();
+  const userId = session.status === 'in' ? session.session.user.id : null;
+  const { strings, locale } = useLocale();
+  const [loaded, setLoaded] = useState<Loaded | null>(null);
+  useEffect(() => {
+    const label = windowLabel();
+    if (!userId || (label !== null && label !== 'main')) return;
+    let alive = true;
+    let made: ConversationStore | null = null;
+    void import('./DockMount').then((m) => {
+      if (!alive) return;
+      made = m.pageConversation(userId, locale);
+      setLoaded({ store: made, Dock: m.DockMount });
+    });
+    return () => {
+      alive = false;
+      made?.dispose();
+      setLoaded(null);
+    };
+    // The locale is read when a question goes out; a new conversation per locale would lose it.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [userId]);
+  return (
+    <AssistantContext.Provider value={loaded?.store ?? null}>
+      {children}
+      {loaded ? <loaded.Dock store={loaded.store} strings={strings.vaxo} /> : null}
+    </AssistantContext.Provider>
+  );
+}
