@@ -1,6 +1,6 @@
 // The account's username while it is typed: local rules at once, availability 350 ms after the
 // last keystroke, and only the newest check may change what is shown.
-import { validateUsername, type UsernameState } from '@/features/profile/lib/username';
+import { validateUsername, type UsernameState } from '@/features/profile';
 
 export const USERNAME_CHECK_DELAY_MS = 350;
 

@@ -81,6 +81,9 @@ export const settingsPage: SettingsPageStrings = {
     cancel: 'Abbrechen',
     confirm: 'Konto löschen',
     deleting: 'Wird gelöscht',
+    unavailable: 'Das Löschen des Kontos ist noch nicht verfügbar.',
+    profileRequired: 'Vervollständige zuerst dein Profil.',
+    failed: 'Das Konto konnte nicht gelöscht werden.',
   },
   preferences: {
     title: 'Einstellungen',

@@ -79,6 +79,9 @@ export const settingsPage = {
     cancel: 'Cancel',
     confirm: 'Delete account',
     deleting: 'Deleting',
+    unavailable: 'Account deletion is not available yet.',
+    profileRequired: 'Finish your profile first.',
+    failed: 'Could not delete account.',
   },
   preferences: {
     title: 'Preferences',

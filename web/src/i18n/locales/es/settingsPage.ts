@@ -81,6 +81,9 @@ export const settingsPage: SettingsPageStrings = {
     cancel: 'Cancelar',
     confirm: 'Eliminar cuenta',
     deleting: 'Eliminando',
+    unavailable: 'La eliminación de cuentas aún no está disponible.',
+    profileRequired: 'Primero completa tu perfil.',
+    failed: 'No se pudo eliminar la cuenta.',
   },
   preferences: {
     title: 'Preferencias',

@@ -81,6 +81,9 @@ export const settingsPage: SettingsPageStrings = {
     cancel: 'Annuler',
     confirm: 'Supprimer le compte',
     deleting: 'Suppression',
+    unavailable: 'La suppression de compte n’est pas encore disponible.',
+    profileRequired: 'Terminez d’abord votre profil.',
+    failed: 'Impossible de supprimer le compte.',
   },
   preferences: {
     title: 'Préférences',

@@ -81,6 +81,9 @@ export const settingsPage: SettingsPageStrings = {
     cancel: 'Cancelar',
     confirm: 'Excluir conta',
     deleting: 'Excluindo',
+    unavailable: 'A exclusão de conta ainda não está disponível.',
+    profileRequired: 'Conclua seu perfil primeiro.',
+    failed: 'Não foi possível excluir a conta.',
   },
   preferences: {
     title: 'Preferências',

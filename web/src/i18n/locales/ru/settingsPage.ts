@@ -81,6 +81,9 @@ export const settingsPage: SettingsPageStrings = {
     cancel: 'Отмена',
     confirm: 'Удалить аккаунт',
     deleting: 'Удаляем',
+    unavailable: 'Удаление аккаунта пока недоступно.',
+    profileRequired: 'Сначала заполните профиль.',
+    failed: 'Не удалось удалить аккаунт.',
   },
   preferences: {
     title: 'Параметры',

@@ -81,6 +81,9 @@ export const settingsPage: SettingsPageStrings = {
     cancel: 'Скасувати',
     confirm: 'Видалити обліковий запис',
     deleting: 'Видаляємо',
+    unavailable: 'Видалення облікового запису поки недоступне.',
+    profileRequired: 'Спершу заповніть профіль.',
+    failed: 'Не вдалося видалити обліковий запис.',
   },
   preferences: {
     title: 'Параметри',
