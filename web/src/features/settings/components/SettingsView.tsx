@@ -53,7 +53,7 @@ export function SettingsView(props: SettingsViewProps) {
       aria-current={id === current ? 'page' : undefined}
       aria-pressed={chip ? id === current : undefined}
       onClick={() => props.onSection(id)}
-      data-testid={`settings-nav-${id}`}
+      data-testid={`settings-${chip ? 'chip' : 'nav'}-${id}`}
     >
       <span>{S.sections[id]}</span>
       {sectionOff(id, context) ? <span className="vt-set-badge">{S.sectionOff}</span> : null}
