@@ -10,6 +10,7 @@ import { DialogActions } from '@/ui/Dialog';
 import { type SectionContext, type SettingsSectionId, sectionOff, sectionToOpen, visibleSections } from '../lib/sections';
 import { AccountSection } from './AccountSection';
 import { DataPrivacySection } from './DataPrivacySection';
+import { HelpCenterSection } from './HelpCenterSection';
 import { IntegrationsSection } from './IntegrationsSection';
 import { PermissionsSection } from './PermissionsSection';
 import { PreferencesSection } from './PreferencesSection';
@@ -67,6 +68,7 @@ export function SettingsView(props: SettingsViewProps) {
   else if (current === 'permissions' && isDesktopShell()) body = <PermissionsSection strings={strings} />;
   else if (current === 'integrations') body = <IntegrationsSection strings={strings} locale={props.locale} client={props.client} />;
   else if (current === 'dataPrivacy') body = <DataPrivacySection strings={strings} />;
+  else if (current === 'helpCenter') body = <HelpCenterSection strings={strings} locale={props.locale} client={props.client} userId={props.userId} />;
   else
     body = (
       <>
