@@ -11,6 +11,7 @@ import { type SectionContext, type SettingsSectionId, sectionOff, sectionToOpen,
 import { AccountSection } from './AccountSection';
 import { DataPrivacySection } from './DataPrivacySection';
 import { HelpCenterSection } from './HelpCenterSection';
+import { ReferralSection } from './ReferralSection';
 import { IntegrationsSection } from './IntegrationsSection';
 import { PermissionsSection } from './PermissionsSection';
 import { PreferencesSection } from './PreferencesSection';
@@ -68,6 +69,7 @@ export function SettingsView(props: SettingsViewProps) {
   else if (current === 'permissions' && isDesktopShell()) body = <PermissionsSection strings={strings} />;
   else if (current === 'integrations') body = <IntegrationsSection strings={strings} locale={props.locale} client={props.client} />;
   else if (current === 'dataPrivacy') body = <DataPrivacySection strings={strings} />;
+  else if (current === 'referral') body = <ReferralSection strings={strings} locale={props.locale} client={props.client} />;
   else if (current === 'helpCenter') body = <HelpCenterSection strings={strings} locale={props.locale} client={props.client} userId={props.userId} />;
   else
     body = (
