@@ -157,7 +157,7 @@ export function AccountSection(props: SettingsViewProps) {
   );
 
   return (
-    <div className="vt-set-main" style={{ padding: 0 }} data-testid="settings-account">
+    <div className="vt-set-stack" data-testid="settings-account">
       <SectionHead title={A.title} description={A.description} />
       <Card title={A.profile}>
         <Field label={A.displayName}>
