@@ -33,3 +33,7 @@ export { openOutsideLink } from './lib/openLink';
 export { searchZones, zoneEntries } from './lib/zones';
 export type { ZoneEntry } from './lib/zones';
 export { gmtLabel, zoneOffsetMinutes } from './lib/dates';
+export { useScheduleBadge } from './lib/useScheduleBadge';
+export type { ScheduleBadge } from './lib/useScheduleBadge';
+export { MeetingConnectHost } from './components/MeetingConnectHost';
+export { recordingTargetHandoff } from './lib/recordingTarget';
