@@ -3,3 +3,4 @@ export { checkUsernameAvailable, isUsernameTaken } from './api/usernames';
 export { randomUsername, suggestUsername, validateUsername } from './lib/username';
 export type { UsernameState } from './lib/username';
 export { usernameMessage } from './components/UsernameField';
+export { LANGUAGES } from './lib/languages';
