@@ -6,7 +6,8 @@ import { startFakeCloud } from '../../../fakes/cloud/server.mjs';
 import { fakeDesktop, noDesktop, signedInClient } from '../helpers';
 import { getStrings } from '@/i18n';
 import { onTrack } from '@/analytics';
-import { SettingsView, type SectionContext } from '@/features/settings';
+import { SettingsView } from '@/features/settings';
+import { BROWSER, viewProps } from './viewProps';
 
 type Cloud = Awaited<ReturnType<typeof startFakeCloud>>;
 let cloud: Cloud;
@@ -15,26 +16,9 @@ let userId: string;
 const strings = getStrings('en');
 const S = strings.settingsPage;
 const plain = (s: string | null | undefined) => (s ?? '').replace(/[\s\u2060]+/g, ' ');
-const CONTEXT: SectionContext = { siteAvailable: false, telegram: false, referral: false, scheduleFlag: false, scheduleEnabled: true, siteEnabled: true, desktop: true };
 
 function show(section: string) {
-  return render(
-    <SettingsView
-      strings={strings}
-      locale="en"
-      client={client}
-      userId={userId}
-      email="demo@vantor.test"
-      section={section}
-      context={CONTEXT}
-      onSection={() => undefined}
-      onBack={() => undefined}
-      onSignOut={async () => undefined}
-      onDeleteAccount={async () => null}
-      onProfileUpdated={() => undefined}
-      onLocale={() => undefined}
-    />,
-  );
+  return render(<SettingsView {...viewProps(client, { userId, section, context: { ...BROWSER, desktop: true } })} />);
 }
 
 beforeAll(async () => {

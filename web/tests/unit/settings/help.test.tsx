@@ -4,6 +4,7 @@ import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import type { SupabaseClient } from '@supabase/supabase-js';
 import { getStrings } from '@/i18n';
 import { SettingsView } from '@/features/settings';
+import { viewProps } from './viewProps';
 
 const strings = getStrings('en');
 const H = strings.settingsPage.help;
@@ -26,24 +27,7 @@ function choose(files: File[]) {
 afterEach(cleanup);
 
 describe('help centre form', () => {
-  const show = () =>
-    render(
-      <SettingsView
-        strings={strings}
-        locale="en"
-        client={client}
-        userId="u1"
-        email="a@b.io"
-        section="helpCenter"
-        context={{ siteAvailable: false, telegram: false, referral: false, scheduleFlag: false, scheduleEnabled: true, siteEnabled: true, desktop: false }}
-        onSection={() => undefined}
-        onBack={() => undefined}
-        onSignOut={async () => undefined}
-        onDeleteAccount={async () => null}
-        onProfileUpdated={() => undefined}
-        onLocale={() => undefined}
-      />,
-    );
+  const show = () => render(<SettingsView {...viewProps(client, { section: 'helpCenter' })} />);
 
   it.each([
     ['twelve files keep the first ten', Array.from({ length: 12 }, (_, i) => file(`shot-${i}.png`, 1000)), 10, H.tooMany],

@@ -6,6 +6,7 @@ import { getStrings } from '@/i18n';
 import { onTrack } from '@/analytics';
 import { toastHistory } from '@/lib/toast';
 import { SettingsView } from '@/features/settings';
+import { BROWSER, viewProps } from './viewProps';
 
 const strings = getStrings('en');
 const R = strings.settingsPage.referral;
@@ -26,23 +27,7 @@ function stubClient(saveError: unknown = null) {
 }
 
 function show(client: SupabaseClient) {
-  render(
-    <SettingsView
-      strings={strings}
-      locale="en"
-      client={client}
-      userId="u1"
-      email="a@b.io"
-      section="referral"
-      context={{ siteAvailable: false, telegram: false, referral: true, scheduleFlag: false, scheduleEnabled: true, siteEnabled: true, desktop: false }}
-      onSection={() => undefined}
-      onBack={() => undefined}
-      onSignOut={async () => undefined}
-      onDeleteAccount={async () => null}
-      onProfileUpdated={() => undefined}
-      onLocale={() => undefined}
-    />,
-  );
+  render(<SettingsView {...viewProps(client, { section: 'referral', context: { ...BROWSER, referral: true } })} />);
 }
 
 async function openEditor(method: string, value: string, extra?: string) {

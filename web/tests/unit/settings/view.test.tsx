@@ -8,6 +8,7 @@ import { getStrings } from '@/i18n';
 import { toastHistory } from '@/lib/toast';
 import { SHOW_ABOUT_EVENT, SettingsView, deleteAccount, type SettingsViewProps } from '@/features/settings';
 import type { SectionContext } from '@/features/settings';
+import { viewProps } from './viewProps';
 
 type Cloud = Awaited<ReturnType<typeof startFakeCloud>>;
 let cloud: Cloud;
@@ -18,23 +19,7 @@ const S = strings.settingsPage;
 const CONTEXT: SectionContext = { siteAvailable: false, telegram: false, referral: false, scheduleFlag: true, scheduleEnabled: false, siteEnabled: true, desktop: false };
 
 function show(over: Partial<SettingsViewProps> = {}) {
-  const props: SettingsViewProps = {
-    strings,
-    locale: 'en',
-    client,
-    userId,
-    email: 'demo@vantor.test',
-    section: 'account',
-    context: CONTEXT,
-    onSection: () => undefined,
-    onBack: () => undefined,
-    onSignOut: async () => undefined,
-    onDeleteAccount: () => deleteAccount(client),
-    onProfileUpdated: () => undefined,
-    onLocale: () => undefined,
-    ...over,
-  };
-  return render(<SettingsView {...props} />);
+  return render(<SettingsView {...viewProps(client, { userId, context: CONTEXT, onDeleteAccount: () => deleteAccount(client), ...over })} />);
 }
 
 beforeAll(async () => {
