@@ -7,6 +7,7 @@ import '@/styles/session-page.css';
 import '@/styles/main-window.css';
 import '@/styles/insights.css';
 import '@/styles/assistant.css';
+import '@/styles/settings.css';
 import { LightShell } from '@/shell/LightShell';
 import { FixedShell } from '@/shell/FixedShell';
 import { shellFor } from '@/lib/routes';

@@ -41,19 +41,22 @@ import { invokeQuiet } from '@/desktop';
 import { Button } from '@/ui/Button';
 import { MeetingConnectHost, ScheduleTab, useScheduleBadge, watchBookingRequests } from '@/features/schedule';
 import { InsightsView } from '@/features/insights';
+import { SHOW_ABOUT_EVENT, SettingsView, deleteAccount } from '@/features/settings';
+import { useFlagOn } from '@/analytics/flags';
+import { removeLocal } from '@/lib/storage';
 
 /** A sign-out in a browser first asks about recordings it has not uploaded; "no" keeps everything. */
-async function signOutAsking(client: Parameters<typeof signOut>[0], strings: Parameters<typeof signOut>[1], userId: string | null): Promise<void> {
+async function signOutAsking(client: Parameters<typeof signOut>[0], strings: Parameters<typeof signOut>[1], userId: string | null, everywhere = false): Promise<void> {
   if (userId && !isDesktopShell()) {
     const goOn = await settleUnsentBeforeSignOut(userId, () => window.confirm(strings.webRecording.signOutDiscardConfirm));
     if (!goOn) return;
   }
-  await signOut(client, strings, { userId });
+  await signOut(client, strings, { userId, everywhere });
 }
 
 export default function HomePage() {
   const router = useRouter();
-  const { strings, locale, isReady } = useLocale();
+  const { strings, locale, isReady, setLocale } = useLocale();
   const session = useSession();
   const [card, setCard] = useState<AuthCard>('providers');
   const [notice, setNotice] = useState<{ kind: 'error' | 'status'; text: string } | null>(null);
@@ -223,7 +226,20 @@ export default function HomePage() {
     onboardingStarted: false,
     resumingOnboarding: resuming,
   });
-  const shownProfile = loadedProfile ?? (snapshot && (userId === null || snapshot.userId === userId) ? snapshot.profile : null);
+  // Changes saved in settings show at once, without reading the profile again.
+  const [profilePatch, setProfilePatch] = useState<{ userId: string; patch: Record<string, unknown> } | null>(null);
+  const baseProfile = loadedProfile ?? (snapshot && (userId === null || snapshot.userId === userId) ? snapshot.profile : null);
+  const shownProfile = baseProfile && profilePatch && profilePatch.userId === userId ? { ...baseProfile, ...profilePatch.patch } : baseProfile;
+  const siteFlag = useFlagOn('vantor-therapist-site');
+  const telegramFlag = useFlagOn('vantor-telegram-bot');
+  const referralFlag = useFlagOn('vantor-referral');
+  const scheduleFlag = useFlagOn('vantor-schedule');
+  // The About dialog opens when the settings ask for it.
+  useEffect(() => {
+    const open = () => setAbout(true);
+    window.addEventListener(SHOW_ABOUT_EVENT, open);
+    return () => window.removeEventListener(SHOW_ABOUT_EVENT, open);
+  }, []);
   const scheduleOn = screen === 'shell' && shownProfile?.schedule_section_enabled === true;
   const scheduleBadge = useScheduleBadge(scheduleOn ? client : null, scheduleOn ? userId : null);
 
@@ -325,6 +341,46 @@ export default function HomePage() {
                     onPendingCount={scheduleBadge.report}
                   />
                 )
+              : undefined
+          }
+          settingsView={
+            session.status === 'in'
+              ? (frame) => {
+                  const u = session.session.user;
+                  return (
+                    <SettingsView
+                      strings={strings}
+                      locale={locale}
+                      client={client}
+                      userId={u.id}
+                      email={u.email ?? ''}
+                      section={frame.section}
+                      context={{
+                        siteAvailable: siteFlag,
+                        telegram: telegramFlag,
+                        referral: referralFlag,
+                        scheduleFlag,
+                        scheduleEnabled: shownProfile?.schedule_section_enabled !== false,
+                        siteEnabled: shownProfile?.site_section_enabled !== false,
+                        desktop: isDesktopShell(),
+                      }}
+                      onSection={frame.onSection}
+                      onBack={frame.onBack}
+                      onSignOut={({ everywhere }) => signOutAsking(client, strings, u.id, everywhere)}
+                      onDeleteAccount={async () => {
+                        const problem = await deleteAccount(client);
+                        if (problem) return problem;
+                        clearProfileSnapshot();
+                        removeLocal(`vantor:client-order:${u.id}`);
+                        await signOut(client, strings, { userId: u.id });
+                        return null;
+                      }}
+                      onProfileUpdated={(patch) => setProfilePatch((p) => ({ userId: u.id, patch: { ...(p && p.userId === u.id ? p.patch : {}), ...patch } }))}
+                      onLocale={setLocale}
+                      extra={{ archivedClients: frame.archived }}
+                    />
+                  );
+                }
               : undefined
           }
           insightsView={

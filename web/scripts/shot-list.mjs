@@ -212,6 +212,14 @@ export const SHOTS = [
   // main window opens them, by in-app navigation.
   ...sessionShots(),
   ...assistantShots(),
+  // Settings, one shot per section.
+  { route: '/?settings=1&section=account', state: 'settings-account', window: 'main', size: { width: 1200, height: 1100 }, signedIn: true, ready: testId('settings-account') },
+  { route: '/?settings=1&section=preferences', state: 'settings-preferences', window: 'main', size: { width: 1200, height: 1200 }, signedIn: true, ready: testId('settings-language') },
+  { route: '/?settings=1&section=permissions', state: 'settings-permissions', window: 'main', size: MAIN, signedIn: true, ready: testId('permission-microphone') },
+  { route: '/?settings=1&section=integrations', state: 'settings-integrations', window: 'main', size: MAIN, signedIn: true, ready: testId('integration-zoom') },
+  { route: '/?settings=1&section=dataPrivacy', state: 'settings-privacy', window: 'main', size: MAIN, signedIn: true, ready: testId('settings-privacy') },
+  { route: '/?settings=1&section=archivedClients', state: 'settings-archived', window: 'main', size: MAIN, signedIn: true, ready: testId('settings') },
+  { route: '/?settings=1&section=helpCenter', state: 'settings-help', window: 'main', size: MAIN, signedIn: true, ready: testId('settings') },
   // Insights last: the start state before any statistics, then a seeded month (its clients and
   // sessions would show in the shots above).
   { route: '/?nav=insights', state: 'insights-start', window: 'main', size: MAIN, signedIn: true, ready: testId('insights-start') },

@@ -4,3 +4,4 @@ export { markNotified, setWaitAnchor, takeWaitAnchor } from './lib/noteReady';
 export { useNoteWaitAnchor } from './lib/useNoteWaitAnchor';
 export { ClientPickerDialog } from './components/ClientPickerDialog';
 export type { ClientPickerStrings } from './components/ClientPickerDialog';
+export { isEnabled as noteReadyAlertsOn, setEnabled as setNoteReadyAlerts } from './lib/noteReady';

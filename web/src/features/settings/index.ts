@@ -13,3 +13,7 @@ export { announcement } from './lib/payoutNotifier';
 export type { Announcement, Payout } from './lib/payoutNotifier';
 export { VOCAB_MAX_TERMS, checkTerm, nameWords } from './lib/vocabulary';
 export type { VocabCheck } from './lib/vocabulary';
+export { SettingsView, SHOW_ABOUT_EVENT } from './components/SettingsView';
+export type { SettingsViewProps } from './components/SettingsView';
+export { deleteAccount } from './api/account';
+export type { DeleteAccountError } from './api/account';

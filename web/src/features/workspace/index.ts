@@ -1,6 +1,6 @@
 // What pages, the shell and other features use of this feature.
 export { Workspace } from './components/Workspace';
-export type { WorkspaceProps } from './components/Workspace';
+export type { SettingsFrame, WorkspaceProps } from './components/Workspace';
 export { shellHref, withoutShellKeys, SETTINGS_SECTIONS } from './lib/viewState';
 export type { ShellTarget } from './lib/viewState';
 export type { Nav, SettingsSection } from './lib/viewState';

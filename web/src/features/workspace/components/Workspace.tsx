@@ -70,10 +70,18 @@ export interface WorkspaceProps {
   /** Pending appointments and booking requests, shown on the schedule's nav item. */
   scheduleBadge?: number;
   insightsView?: ReactNode;
-  settingsView?: (section: SettingsSection) => ReactNode;
+  /** The settings frame; it gets the section, how to change it, the way back and the archived-clients list. */
+  settingsView?: (frame: SettingsFrame) => ReactNode;
   /** The upload flow for a session file; without it the upload entries are hidden. */
   uploadOverlay?: (props: { open: boolean; onClose: () => void; clients: ClientView[] }) => ReactNode;
   paletteGroups?: PaletteGroup[];
+}
+
+export interface SettingsFrame {
+  section: SettingsSection;
+  onSection: (section: SettingsSection) => void;
+  onBack: () => void;
+  archived: ReactNode;
 }
 
 const TOAST_MS = 6000;
@@ -378,27 +386,26 @@ export function Workspace(props: WorkspaceProps) {
 
   let content: ReactNode;
   if (view.view === 'settings') {
-    content =
-      view.section === 'archivedClients' ? (
-        <ArchivedClients
-          strings={strings}
-          archived={archived}
-          loading={account.loading}
-          onRestore={(id) => {
-            const c = archived.find((x) => x.id === id);
-            if (c) void restore(c);
-          }}
-          onDelete={async (id) => {
-            const c = archived.find((x) => x.id === id);
-            const r = await store.deleteClient(id);
-            if (!r.ok) critical(r.message);
-            else if (c) showToast({ key: 'screen-toast', message: t.clients.deletedToast(c.displayName), durationMs: TOAST_MS });
-            return r.ok;
-          }}
-        />
-      ) : (
-        (props.settingsView?.(view.section) ?? <EmptyState title={t.nav.settings} description={t.nav.settingsSoon} />)
-      );
+    const archivedList = (
+      <ArchivedClients
+        strings={strings}
+        archived={archived}
+        loading={account.loading}
+        onRestore={(id) => {
+          const c = archived.find((x) => x.id === id);
+          if (c) void restore(c);
+        }}
+        onDelete={async (id) => {
+          const c = archived.find((x) => x.id === id);
+          const r = await store.deleteClient(id);
+          if (!r.ok) critical(r.message);
+          else if (c) showToast({ key: 'screen-toast', message: t.clients.deletedToast(c.displayName), durationMs: TOAST_MS });
+          return r.ok;
+        }}
+      />
+    );
+    if (props.settingsView) content = props.settingsView({ section: view.section, onSection: goSettings, onBack: () => goNav('schedule'), archived: archivedList });
+    else content = view.section === 'archivedClients' ? archivedList : <EmptyState title={t.nav.settings} description={t.nav.settingsSoon} />;
   } else if (shownNav === 'schedule') {
     content = props.scheduleView?.(scheduleHost) ?? <EmptyState icon={<CalendarDays />} title={t.nav.noSchedule} description={t.nav.noScheduleBody} />;
   } else if (shownNav === 'insights') {

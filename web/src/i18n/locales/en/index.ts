@@ -45,6 +45,7 @@ import { activeSession } from './activeSession';
 import { recordingBackground } from './recordingBackground';
 import { schedule } from './schedule';
 import { options } from './options';
+import { settingsPage } from './settingsPage';
 
 export const en = {
   locale,
@@ -93,6 +94,7 @@ export const en = {
   recordingBackground,
   schedule,
   options,
+  settingsPage,
 };
 
 export type Strings = typeof en;

@@ -45,6 +45,7 @@ import { activeSession } from './activeSession';
 import { recordingBackground } from './recordingBackground';
 import { schedule } from './schedule';
 import { options } from './options';
+import { settingsPage } from './settingsPage';
 import type { Strings } from '../en';
 
 export const ru: Strings = {
@@ -94,4 +95,5 @@ export const ru: Strings = {
   recordingBackground,
   schedule,
   options,
+  settingsPage,
 };
