@@ -23,7 +23,7 @@ async function signedIn(email: string) {
   return sb;
 }
 
-async function call(sb: ReturnType<typeof createClient>, name: string, body: Record<string, unknown>) {
+async function call(sb: Awaited<ReturnType<typeof signedIn>>, name: string, body: Record<string, unknown>) {
   const { data, error } = await sb.functions.invoke(name, { body });
   if (!error) return { status: 200, body: data as Record<string, unknown> };
   const res = (error as { context?: Response }).context!;
