@@ -17,6 +17,7 @@ import { flacSeconds, standInResults } from './standIn.mjs';
 import { clientPageFunctions } from './clientPage.mjs';
 import { sessionFunctions } from './sessionFunctions.mjs';
 import { adminFunctions } from './adminFunctions.mjs';
+import { siteDraftFunctions } from './siteDraft.mjs';
 
 export { FAKE_ANON_KEY };
 
@@ -391,6 +392,7 @@ export async function startFakeCloud(options = {}) {
   const functions = {
     ...clientPageNamed,
     ...admin.functions,
+    ...siteDraftFunctions({ drafts: () => seedState.wizardDrafts }),
     async send_magic_link(body) {
       const email = String(body.email ?? '').trim().toLowerCase();
       if (!/^[^\s@]+@[^\s@]+\.[^\s@]+$/.test(email)) return [400, { error: 'invalid_email', message: 'Invalid email.' }];
@@ -904,6 +906,8 @@ export async function startFakeCloud(options = {}) {
     testSignins: new Map(),
     siteDrafts: new Map(),
     admins: new Set(),
+    // Drafts of the creation wizard by token: answers, photo and every save.
+    wizardDrafts: new Map(),
     presence: [],
     publicBuckets: new Set(['app-releases']),
     vocabPack: { version: 'builtin', lists: {} },

@@ -90,3 +90,4 @@ export {
 export { INVITE_LINKS_MAX, INVITE_MESSAGE_MAX, readColleagueDraft, telegramShareUrl, whatsappShareUrl } from './lib/colleagues';
 export type { ColleagueDraft } from './lib/colleagues';
 export { SiteDraftsPage } from './components/SiteDraftsPage';
+export { CreateWizard } from './components/CreateWizard';

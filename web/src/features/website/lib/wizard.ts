@@ -107,3 +107,32 @@ export function retranslate(a: WizardAnswers, from: LocaleDefaults, to: LocaleDe
   };
 }
 
+
+export interface AboutTexts {
+  aboutMethods: (methods: string) => string;
+  aboutPlain: string;
+  aboutBothIn: (city: string) => string;
+  aboutBoth: string;
+  aboutInPersonIn: (city: string) => string;
+  aboutInPerson: string;
+  aboutOnline: string;
+}
+
+/** The "About me" sentence made from the method names, the city and where sessions happen. */
+export function aboutSentence(t: AboutTexts, p: { methods: string[]; city: string; formats: Format[] }): string {
+  const who = p.methods.length > 0 ? t.aboutMethods(p.methods.join(', ')) : t.aboutPlain;
+  const inPerson = p.formats.includes('inperson');
+  const online = p.formats.includes('online') || p.formats.length === 0;
+  const city = p.city.trim();
+  const where =
+    inPerson && online
+      ? city
+        ? t.aboutBothIn(city)
+        : t.aboutBoth
+      : inPerson
+        ? city
+          ? t.aboutInPersonIn(city)
+          : t.aboutInPerson
+        : t.aboutOnline;
+  return `${who} ${where}`;
+}
