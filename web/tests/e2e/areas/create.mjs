@@ -21,9 +21,9 @@ export function register(getSuite) {
       await page.getByTestId('create-reading').waitFor();
       await page.locator('[data-testid="create-steps"][data-step="1"]').waitFor({ timeout: 30_000 });
       assert.equal(await page.getByLabel('Name').inputValue(), 'Anna Smirnova');
-      assert.equal(await page.getByLabel('Website address').inputValue(), '', 'the read answers carry no address');
-      await page.getByLabel('Name').fill('Anna Smirnova');
-      assert.equal(await page.getByLabel('Website address').inputValue(), 'anna_smirnova');
+      assert.equal(await page.getByLabel('Website address').inputValue(), 'anna_smirnova', 'the address follows the read name');
+      await page.getByLabel('Name').fill('Anna Maria Smirnova');
+      assert.equal(await page.getByLabel('Website address').inputValue(), 'anna_maria_smirnova');
       await page.getByRole('button', { name: 'Next' }).click();
       // Place: in person only, with an office in the city.
       await page.getByRole('button', { name: 'Online', exact: true }).click();
@@ -41,8 +41,8 @@ export function register(getSuite) {
       assert.ok(draft, 'the draft opened is the one saved');
       const { profile, settings } = draft.saves.at(-1);
       assert.equal(draft.saves.length, 1);
-      assert.equal(profile.displayName, 'Anna Smirnova');
-      assert.equal(profile.username, 'anna_smirnova');
+      assert.equal(profile.displayName, 'Anna Maria Smirnova');
+      assert.equal(profile.username, 'anna_maria_smirnova');
       assert.deepEqual(profile.languages, ['English']);
       assert.deepEqual(settings.v.services.map((s) => [s.formats, s.price, s.dur]), [[['inperson'], '80', '50']]);
       assert.equal(settings.v.address, 'Rua Augusta 10, Lisbon');

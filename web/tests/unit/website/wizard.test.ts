@@ -36,9 +36,15 @@ describe('wizard answers', () => {
     ['  ', [service('Couples')], 'Русский', 1],
   ])('prefilled languages %j → %s', (languages, services, want, count) => {
     const read = { ...fresh(), languagesText: languages, values: { ...fresh().values, services } };
-    const out = fromPrefill(read, 'Русский', 'Индивидуальная консультация');
+    const out = fromPrefill(read, 'Русский', 'Индивидуальная консультация', slugify);
     expect(out.languagesText).toBe(want);
     expect(out.values.services).toHaveLength(count);
+  });
+
+  it('a read name gives the address unless the address was typed by hand', () => {
+    const read = { ...fresh(), name: 'Анна Смирнова' };
+    expect(fromPrefill(read, 'English', 'S', slugify).username).toBe('anna_smirnova');
+    expect(fromPrefill({ ...read, username: 'anna', usernameTouched: true }, 'English', 'S', slugify).username).toBe('anna');
   });
 
   it('the address follows the name until typed by hand, and the name is cut at 80', () => {

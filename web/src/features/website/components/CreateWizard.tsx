@@ -155,7 +155,7 @@ export function CreateWizard() {
   useEffect(() => {
     if (screen.kind !== 'reading' || !pending || readingTicks < s.reading.length) return;
     const id = setTimeout(() => {
-      setAnswers(fromPrefill(pending.answers, nativeName(locale), s.serviceTemplates[0] ?? ''));
+      setAnswers(fromPrefill(pending.answers, nativeName(locale), s.serviceTemplates[0] ?? '', slugify));
       setLoaded(true);
       setToken(pending.token);
       setPhoto(pending.photoUrl);

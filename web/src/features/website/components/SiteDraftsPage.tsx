@@ -247,7 +247,7 @@ function DraftTool() {
       {step === 2 ? (
         <div className="vt-admin-stack">
           <div className="vt-admin-row">
-            <strong data-testid="drafts-progress">{working > 0 ? t(`Собираем ${usable.length}…`) : t(`Готово ${finished} из ${usable.length}`)}</strong>
+            <strong data-testid="drafts-progress">{working > 0 ? t(`Собираем ${working}…`) : t(`Готово ${finished} из ${usable.length}`)}</strong>
             {working === 0 ? (
               <Button
                 size="small"

@@ -48,10 +48,14 @@ export const splitLinks = (fields: readonly string[]) =>
     .filter(Boolean)
     .slice(0, MAX_LINKS);
 
-/** Answers read from the links: empty languages become the UI language, no services one default. */
-export function fromPrefill(a: WizardAnswers, uiLanguage: string, firstTemplate: string): WizardAnswers {
+/**
+ * Answers read from the links: empty languages become the UI language, no services one default,
+ * and an address not typed by hand follows the read name.
+ */
+export function fromPrefill(a: WizardAnswers, uiLanguage: string, firstTemplate: string, slug: (s: string) => string): WizardAnswers {
   return {
     ...a,
+    username: a.usernameTouched ? a.username : slug(a.name),
     languagesText: a.languagesText.trim() === '' ? uiLanguage : a.languagesText,
     values: a.values.services.length > 0 ? a.values : { ...a.values, services: [service(firstTemplate)] },
   };
