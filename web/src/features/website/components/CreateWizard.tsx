@@ -7,6 +7,7 @@ import { LOCALES, type Locale, type Strings } from '@/i18n';
 import { methodologyName } from '@/i18n/methodologyNames';
 import { useLocale } from '@/i18n/useLocale';
 import { PRODUCT_SITE } from '@/lib/productSite';
+import { windowTitle } from '@/lib/routes';
 import { LANGUAGES, MethodsPicker, slugify, validateUsername, type Method } from '@/features/profile';
 import { zoneCountry } from '@/features/onboarding';
 import { Button } from '@/ui/Button';
@@ -252,11 +253,11 @@ export function CreateWizard() {
   const frame = (body: ReactNode) => (
     <div className="vt-create" data-screen={screen.kind}>
       <Head>
-        <title>{`${s.title} | Vantor`}</title>
+        <title>{windowTitle(`${s.title} | Vantor`)}</title>
         <meta name="description" content={s.description} />
         <meta name="robots" content="noindex" />
         <link rel="canonical" href={`${PRODUCT_SITE}create`} />
-        <meta property="og:title" content={`${s.title} | Vantor`} />
+        <meta property="og:title" content={windowTitle(`${s.title} | Vantor`)} />
         <meta property="og:description" content={s.description} />
         <meta property="og:image" content={`${PRODUCT_SITE}og/create.png`} />
         <meta property="og:image:width" content="1200" />
