@@ -49,7 +49,8 @@ export function register(getSuite) {
       // The read Telegram contact stands in for calendar booking before an account exists.
       assert.equal(settings.v.bookMode, 'tg');
       assert.deepEqual(settings.added, ['about', 'prices', 'approach', 'process', 'faq', 'office', 'crisis']);
-      assert.match(settings.v.about, /I see clients in person in Lisbon\.$/);
+      // Dictionary texts bind short words with no-break spaces.
+      assert.match(settings.v.about.replace(/\u00A0/g, ' '), /^I'm a therapist\. I see clients in person in Lisbon\.$/);
       await context.close();
     });
 
