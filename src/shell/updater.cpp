@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -29,10 +30,18 @@ Result<UpdateManifest> parse_update_manifest(const Json& m) {
 
 namespace {
 
+// Each number as its decimal digits without leading zeros: a manifest may carry any length.
 struct Version {
-  std::vector<long> nums;
+  std::vector<std::string> nums;
   std::string pre;
 };
+
+bool number_less(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                      [](const std::string& x, const std::string& y) {
+                                        return x.size() != y.size() ? x.size() < y.size() : x < y;
+                                      });
+}
 
 std::optional<Version> parse_version(std::string v) {
   if (!v.empty() && (v[0] == 'v' || v[0] == 'V')) v.erase(0, 1);
@@ -49,7 +58,8 @@ std::optional<Version> parse_version(std::string v) {
   while (std::getline(ss, part, '.')) {
     if (part.empty() || part.find_first_not_of("0123456789") != std::string::npos)
       return std::nullopt;
-    out.nums.push_back(std::stol(part));
+    const auto first = part.find_first_not_of('0');
+    out.nums.push_back(first == std::string::npos ? "0" : part.substr(first));
   }
   if (out.nums.size() != 3) return std::nullopt;
   return out;
@@ -67,7 +77,7 @@ bool version_is_newer(const std::string& candidate, const std::string& current) 
   auto a = parse_version(candidate);
   auto b = parse_version(current);
   if (!a || !b) return false;
-  if (a->nums != b->nums) return a->nums > b->nums;
+  if (a->nums != b->nums) return number_less(b->nums, a->nums);
   if (a->pre.empty() != b->pre.empty()) return a->pre.empty();
   return a->pre > b->pre;
 }

@@ -73,6 +73,8 @@ std::optional<std::filesystem::path> file_url_to_path(std::string_view url) {
         continue;
       }
     }
+    // The system would read the path only up to a NUL byte.
+    if (encoded[i] == '\0') return std::nullopt;
     path += encoded[i];
   }
   return std::filesystem::path(path);

@@ -16,7 +16,7 @@ bool same_root(const std::filesystem::path& a, const std::filesystem::path& b);
 bool starts_with_root(const std::filesystem::path& inner, const std::filesystem::path& root);
 
 // A "file:" URL as a local path (host empty or "localhost", percent-escapes decoded); nothing for
-// any other text.
+// any other text, or a path that would hold a NUL byte.
 std::optional<std::filesystem::path> file_url_to_path(std::string_view url);
 
 // Whether a folder dialog's answer is a URL rather than a path.

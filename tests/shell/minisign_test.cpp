@@ -76,9 +76,20 @@ TEST(Updater, ManifestAndVersions) {
     const char* a;
     const char* b;
     bool newer;
-  } cases[] = {{"0.40.0", "0.39.0", true},      {"v0.39.1", "0.39.0", true},
-               {"0.39.0", "0.39.0", false},     {"0.38.9", "0.39.0", false},
-               {"0.39.0", "0.39.0-beta", true}, {"0.39.0-beta", "0.39.0", false},
-               {"0.100.0", "0.99.0", true},     {"junk", "0.1.0", false}};
+  } cases[] = {{"0.40.0", "0.39.0", true},
+               {"v0.39.1", "0.39.0", true},
+               {"0.39.0", "0.39.0", false},
+               {"0.38.9", "0.39.0", false},
+               {"0.39.0", "0.39.0-beta", true},
+               {"0.39.0-beta", "0.39.0", false},
+               {"0.100.0", "0.99.0", true},
+               {"junk", "0.1.0", false},
+               // Numbers past any integer type compare by value instead of throwing.
+               {"1.0.99999999999999999999999", "1.0.9", true},
+               {"1.0.9", "1.0.99999999999999999999999", false},
+               {"99999999999999999999.0.0", "99999999999999999998.9.9", true},
+               {"1.0.000000000000000000000010", "1.0.9", true},
+               {"1.0.010", "1.0.10", false},
+               {"1.0.0", "1.0.00", false}};
   for (const auto& c : cases) EXPECT_EQ(version_is_newer(c.a, c.b), c.newer) << c.a << " " << c.b;
 }

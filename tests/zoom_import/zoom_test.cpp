@@ -72,6 +72,11 @@ TEST(ZoomRootsCompare, ComponentsDecideNotSeparators) {
   EXPECT_EQ(file_url_to_path("file://localhost/z"), fs::path("/z"));
   EXPECT_EQ(file_url_to_path("file://server/z"), std::nullopt);
   EXPECT_EQ(file_url_to_path("smb://server/z"), std::nullopt);
+  // A NUL byte would end the path early for the system, whether escaped or given as it is.
+  using namespace std::string_view_literals;
+  EXPECT_EQ(file_url_to_path("file:///home/u/a%00b"sv), std::nullopt);
+  EXPECT_EQ(file_url_to_path("file:///home/u/a\0b/Zoom"sv), std::nullopt);
+  EXPECT_EQ(file_url_to_path("file://localhost\0/home"sv), std::nullopt);
 }
 
 TEST(ZoomScan, TheFixtureTreeGivesExactlyThisAnswer) {

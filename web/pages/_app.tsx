@@ -6,6 +6,7 @@ import '@/styles/clientPage.css';
 import '@/styles/session-page.css';
 import '@/styles/main-window.css';
 import '@/styles/admin.css';
+import '@/styles/insights.css';
 import { LightShell } from '@/shell/LightShell';
 import { FixedShell } from '@/shell/FixedShell';
 import { shellFor } from '@/lib/routes';

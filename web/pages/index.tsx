@@ -34,11 +34,22 @@ import { trimPath } from '@/lib/routes';
 import { clearProfileSnapshot, readProfileSnapshot, reportPresence, selectScreen, useAccount, useAccountState, useProfileLoad, writeProfileSnapshot } from '@/features/account';
 import { logRecordingRecovery } from '@/features/recording';
 import { Workspace } from '@/features/workspace';
+import { setSiteOwnerCookie, settleUnsentBeforeSignOut } from '@/features/browserRecording';
 import { OnboardingWizard, PermissionRegate, STARTED_KEY } from '@/features/onboarding';
 import { readLocal } from '@/lib/storage';
 import { invokeQuiet } from '@/desktop';
 import { Button } from '@/ui/Button';
-import { ScheduleTab } from '@/features/schedule';
+import { MeetingConnectHost, ScheduleTab, useScheduleBadge, watchBookingRequests } from '@/features/schedule';
+import { InsightsView } from '@/features/insights';
+
+/** A sign-out in a browser first asks about recordings it has not uploaded; "no" keeps everything. */
+async function signOutAsking(client: Parameters<typeof signOut>[0], strings: Parameters<typeof signOut>[1], userId: string | null): Promise<void> {
+  if (userId && !isDesktopShell()) {
+    const goOn = await settleUnsentBeforeSignOut(userId, () => window.confirm(strings.webRecording.signOutDiscardConfirm));
+    if (!goOn) return;
+  }
+  await signOut(client, strings, { userId });
+}
 
 export default function HomePage() {
   const router = useRouter();
@@ -117,6 +128,10 @@ export default function HomePage() {
   useEffect(() => {
     if (session.status === 'none') clearProfileSnapshot();
   }, [session.status]);
+  // The therapist's website recognises its owner's browser by the username.
+  useEffect(() => {
+    if (userId && profile.load.status === 'loaded') setSiteOwnerCookie(profile.load.profile?.username ?? null);
+  }, [userId, profile.load]);
 
   // A start without any session forgets the browser's last-activity time.
   useEffect(() => {
@@ -153,6 +168,13 @@ export default function HomePage() {
     });
   }, []);
 
+  // New booking requests raise a system notification; the main window alone watches them.
+  useEffect(() => {
+    const client = userId ? getSupabaseClient() : null;
+    if (!client || !userId || !isDesktopShell() || !isMainWindow()) return;
+    return watchBookingRequests(client, userId);
+  }, [userId]);
+
   // Session links open the session page once signed in.
   useEffect(() => {
     if (!isDesktopShell() || !isMainWindow()) return;
@@ -170,7 +192,7 @@ export default function HomePage() {
       if (a.action === 'about') setAbout(true);
       if (a.action === 'sign_out') {
         const client = getSupabaseClient();
-        if (client) void signOut(client, stringsRef.current, { userId });
+        if (client) void signOutAsking(client, stringsRef.current, userId);
       }
     };
     window.addEventListener(PAGE_MENU_EVENT, onAction);
@@ -202,6 +224,8 @@ export default function HomePage() {
     resumingOnboarding: resuming,
   });
   const shownProfile = loadedProfile ?? (snapshot && (userId === null || snapshot.userId === userId) ? snapshot.profile : null);
+  const scheduleOn = screen === 'shell' && shownProfile?.schedule_section_enabled === true;
+  const scheduleBadge = useScheduleBadge(scheduleOn ? client : null, scheduleOn ? userId : null);
 
   // The desktop holds back meeting prompts while nobody with a profile is shown.
   useEffect(() => {
@@ -272,7 +296,7 @@ export default function HomePage() {
       <AccountLoadErrorCard
         strings={strings}
         onRetry={profile.retry}
-        onSignOut={() => void signOut(client, strings, { userId })}
+        onSignOut={() => void signOutAsking(client, strings, userId)}
       />
     );
   } else if (screen === 'shell' && store && account) {
@@ -286,10 +310,26 @@ export default function HomePage() {
           account={account}
           profile={shownProfile}
           therapistName={name}
-          onSignOut={() => void signOut(client, strings, { userId })}
+          onSignOut={() => void signOutAsking(client, strings, userId)}
+          scheduleBadge={scheduleBadge.count}
           scheduleView={
+            session.status === 'in'
+              ? (host) => (
+                  <ScheduleTab
+                    strings={strings}
+                    locale={locale}
+                    client={client}
+                    userId={session.session.user.id}
+                    email={session.session.user.email ?? ''}
+                    {...host}
+                    onPendingCount={scheduleBadge.report}
+                  />
+                )
+              : undefined
+          }
+          insightsView={
             session.status === 'in' ? (
-              <ScheduleTab strings={strings} locale={locale} client={client} userId={session.session.user.id} email={session.session.user.email ?? ''} />
+              <InsightsView strings={strings} locale={locale} client={client} userId={session.session.user.id} clients={account.clients.map((c) => ({ id: c.id, name: c.display_name }))} />
             ) : undefined
           }
         />
@@ -315,7 +355,7 @@ export default function HomePage() {
             setResuming(false);
             profile.retry();
           }}
-          onSignOut={() => void signOut(client, strings, { userId })}
+          onSignOut={() => void signOutAsking(client, strings, userId)}
         />
       </>
     );
@@ -332,6 +372,7 @@ export default function HomePage() {
         <meta name="description" content={strings.meta.description} />
       </Head>
       <div data-session={session.status}>{content}</div>
+      {isDesktopShell() && isMainWindow() ? <MeetingConnectHost strings={strings} client={client} /> : null}
       {about ? <AboutDialog strings={strings} onClose={() => setAbout(false)} /> : null}
       {session.status === 'in' && client && !isDesktopShell() ? (
         <WebSessionGuard client={client} session={session.session} strings={strings} />

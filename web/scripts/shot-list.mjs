@@ -279,7 +279,61 @@ export const SHOTS = [
   // The session page: the seed account's sessions (fakes/cloud/sessionSeed.mjs), opened the way the
   // main window opens them, by in-app navigation.
   ...sessionShots(),
+  // Insights last: the start state before any statistics, then a seeded month (its clients and
+  // sessions would show in the shots above).
+  { route: '/?nav=insights', state: 'insights-start', window: 'main', size: MAIN, signedIn: true, ready: testId('insights-start') },
+  { route: '/?nav=insights', state: 'insights-full', window: 'main', size: { width: 1200, height: 1700 }, signedIn: true, ready: insightsThen(null) },
+  { route: '/?nav=insights', state: 'insights-tile', window: 'main', size: MAIN, signedIn: true, ready: insightsThen('insights-tile-hoursPerWeek') },
 ];
+
+// --- insights ------------------------------------------------------------------------------------
+
+/** Thirty weekday sessions of two months for three clients, with varied statistics. */
+async function seedInsights() {
+  const clients = [
+    { id: 'shot-ic1', display_name: 'Mira Sol', archived_at: null, is_demo: false },
+    { id: 'shot-ic2', display_name: 'Oskar Lind', archived_at: null, is_demo: false },
+    { id: 'shot-ic3', display_name: 'Dana Reyes', archived_at: null, is_demo: false },
+  ];
+  const sessions = [];
+  const stats = [];
+  for (let i = 0, day = 0; i < 30; day += 1) {
+    const ms = Date.now() - day * DAY;
+    if ([0, 6].includes(new Date(ms).getUTCDay())) continue;
+    const date = new Date(ms).toISOString().slice(0, 10);
+    const id = `shot-is${i}`;
+    const k = i % 3;
+    sessions.push({ id, client_id: clients[k].id, session_date: date, status: 'ready', created_at: `${date}T09:00:00Z` });
+    stats.push({
+      id: `shot-ins${i}`, session_id: id, status: 'ready', skip_reason: null, duration_seconds: 2700 + (i % 4) * 300,
+      stats: {
+        sh: [22, 31, 44][k] + (i % 5),
+        dc: { o: 5 + (i % 3), c: 3 + k, r: 4 + (i % 2), e: 1 + k, a: k === 2 ? 2 : 0, s: 1, x: 3 },
+        dx: { o: [{ time: `1${k}:0${i % 10}`, text: ['What was that like for you?', 'How did your body react?', 'What would you like to be different?'][k] }] },
+        mv: [['anxiety', 'feeling'], ['anxiety', k ? 'thought' : 'details'], ['shame', 'feeling'], ['sadness', i % 2 ? 'feeling' : 'plan']],
+        mc: [{ theme: 'anxiety', move: 'feeling', time: '14:02', client: 'My chest gets tight before the meetings.', you: 'Let us stay with that tightness for a moment.' }],
+      },
+    });
+    i += 1;
+  }
+  for (const [table, rows, ownerColumn] of [['clients', clients, 'therapist_id'], ['sessions', sessions, 'therapist_id'], ['session_insights', stats, null]]) {
+    await fetch(`${fakeCloudUrl()}/__fake/seed`, { method: 'POST', body: JSON.stringify({ table, email: SEED_EMAIL, rows, ...(ownerColumn ? { ownerColumn } : {}) }) });
+  }
+}
+
+function insightsThen(tile) {
+  return async ({ page }) => {
+    await seedInsights();
+    await page.reload();
+    await page.getByTestId('insights-page').waitFor();
+    if (tile) {
+      await page.getByTestId(tile).click();
+      await page.getByTestId('insights-tile-chart').waitFor();
+    } else {
+      await page.getByTestId('insights-code-o').getByRole('button').first().click();
+    }
+  };
+}
 
 // --- schedule ------------------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 import { randomUUID } from 'node:crypto';
 import { CLIENT_PAGE_SCHEMA, fillClientFile, seedClientPage } from './clientPage.mjs';
 import { seedSessions } from './sessionSeed.mjs';
+import { ASK_SCHEMA } from './askFunctions.mjs';
 
 export const SCHEMA = {
   therapists: { unique: [['user_id']] },
@@ -37,9 +38,14 @@ export const SCHEMA = {
   recording_handoffs: { unique: [], defaults: () => ({ status: 'pending' }) },
   therapist_app_presence: { unique: [['user_id']] },
   ...CLIENT_PAGE_SCHEMA,
+  ...ASK_SCHEMA,
   client_files: { unique: [], fill: fillClientFile },
   note_templates: { unique: [] },
   user_summary_preferences: { unique: [] },
+  // Insights: per-session statistics (written by the service), hidden examples and episodes.
+  session_insights: { unique: [['session_id']] },
+  insights_example_marks: { unique: [['session_id', 'example_key']] },
+  skill_episode_marks: { unique: [['episode_id']] },
   // Main window: the shared countries list and note templates.
   countries: { unique: [['code']], shared: true },
 };

@@ -18,6 +18,7 @@ import { clientPageFunctions } from './clientPage.mjs';
 import { sessionFunctions } from './sessionFunctions.mjs';
 import { adminFunctions } from './adminFunctions.mjs';
 import { siteDraftFunctions } from './siteDraft.mjs';
+import { askFunctions, EVENT_STREAM, writeEventStream } from './askFunctions.mjs';
 
 export { FAKE_ANON_KEY };
 
@@ -552,6 +553,7 @@ export async function startFakeCloud(options = {}) {
       return [200, { ok: true }];
     },
     ...sessionFunctions({ tables, now: () => now() }),
+    ...askFunctions({ tables }),
   };
 
   async function fn(req, res, url) {
@@ -568,6 +570,7 @@ export async function startFakeCloud(options = {}) {
     const f = functions[name];
     if (!f) return send(res, 404, { error: 'not_found', message: `No function ${name}.` });
     const [status, out] = await f(body, user);
+    if (out && out[EVENT_STREAM]) return writeEventStream(res, CORS, out[EVENT_STREAM]);
     return send(res, status, out);
   }
 
@@ -706,7 +709,7 @@ export async function startFakeCloud(options = {}) {
       let status = 200;
       if (req.method === 'GET' || req.method === 'HEAD') rows = tables.select(table, uid, params);
       else if (req.method === 'POST') {
-        rows = tables.insert(table, uid, (await readJson(req)) ?? {}, params, prefer.includes('resolution=merge-duplicates'));
+        rows = tables.insert(table, uid, (await readJson(req)) ?? {}, params, prefer.includes('resolution=merge-duplicates') || (prefer.includes('resolution=ignore-duplicates') && 'ignore'));
         status = 201;
       } else if (req.method === 'PATCH') rows = tables.update(table, uid, (await readJson(req)) ?? {}, params);
       else if (req.method === 'DELETE') rows = tables.remove(table, uid, params);
@@ -719,8 +722,10 @@ export async function startFakeCloud(options = {}) {
         }
         return send(res, status, rows[0]);
       }
-      if (req.method !== 'GET' && req.method !== 'HEAD' && !wantsRows) return send(res, status === 201 ? 201 : 204, null);
       const total = prefer.includes('count=exact') ? String(rows.length) : '*';
+      if (req.method !== 'GET' && req.method !== 'HEAD' && !wantsRows) {
+        return send(res, status === 201 ? 201 : 204, null, total === '*' ? {} : { 'Content-Range': `*/${total}` });
+      }
       return send(res, status, rows, { 'Content-Range': `0-${Math.max(rows.length - 1, 0)}/${total}` });
     } catch (e) {
       if (e instanceof TableError) return send(res, e.status, { code: e.code, message: e.message, details: e.details, hint: null });
@@ -731,7 +736,20 @@ export async function startFakeCloud(options = {}) {
   // --- storage ----------------------------------------------------------------------------------
   async function storageRoute(req, res, url) {
     const route = url.pathname.replace(/^\/storage\/v1/, '');
-    if (route.startsWith('/upload/resumable')) return tus.handle(req, res);
+    if (route.startsWith('/upload/resumable')) {
+      // What each resumable request carried, so tests can check the client's options on the wire.
+      const h = req.headers;
+      calls.push({
+        kind: 'tus',
+        method: req.method,
+        bodyBytes: Number(h['content-length'] ?? 0),
+        uploadLength: h['upload-length'] === undefined ? null : Number(h['upload-length']),
+        uploadOffset: h['upload-offset'] === undefined ? null : Number(h['upload-offset']),
+        metadata: h['upload-metadata'] ?? null,
+        authorized: /^Bearer .+/i.test(h.authorization ?? ''),
+      });
+      return tus.handle(req, res);
+    }
     const user = authUser(req);
     let m;
     if ((m = /^\/object\/sign\/([^/]+)$/.exec(route)) && req.method === 'POST') {

@@ -107,7 +107,8 @@ export class Tables {
   filterRows(rows, params) {
     let out = rows;
     for (const [k, v] of params) {
-      if (RESERVED.has(k)) continue;
+      // Keys with a dot filter an embedded table (see select).
+      if (RESERVED.has(k) || k.includes('.')) continue;
       if (k === 'or' || k === 'and') {
         const parts = splitTopLevel(v.replace(/^\(/, '').replace(/\)$/, ''));
         out = out.filter((r) => {
@@ -143,15 +144,45 @@ export class Tables {
         return 0;
       });
     }
+    // Embedded tables are joined before the page is cut: "!inner" and filters on an embedded
+    // column ("sessions.session_date=gte.…") decide which rows exist at all.
+    const joined = new Map();
+    const embeds = embedsOf(params.get('select'));
+    if (embeds.length) {
+      rows = rows.filter((r) => {
+        const values = {};
+        for (const e of embeds) {
+          values[e.as] = this.embedded(name, r, e, uid, params);
+          if (e.inner && (values[e.as] === null || (Array.isArray(values[e.as]) && values[e.as].length === 0))) return false;
+        }
+        joined.set(r, values);
+        return true;
+      });
+    }
     const offset = Number(params.get('offset') ?? 0);
     const limit = params.has('limit') ? Number(params.get('limit')) : Infinity;
     rows = rows.slice(offset, offset + limit);
-    // An embedded table is joined one-to-many on its "<parent>_id" column ("sessions" -> "session_id").
-    const fk = `${name.replace(/s$/, '')}_id`;
-    const embed = (child, parent, sel) => project(this.visible(child, uid).filter((c) => c[fk] === parent.id), sel);
-    return project(rows, params.get('select'), embed);
+    return project(rows, params.get('select'), (as, r) => joined.get(r)[as]);
   }
 
+  /**
+   * The rows of an embedded table for one parent row: the one row the parent points at through
+   * "<child>_id" ("sessions" -> "session_id"), else the child rows pointing back at the parent.
+   */
+  embedded(parentName, parent, e, uid, params) {
+    const prefix = `${e.table}.`;
+    const own = new URLSearchParams([...params].filter(([k]) => k.startsWith(prefix)).map(([k, v]) => [k.slice(prefix.length), v]));
+    const toOne = `${e.table.replace(/s$/, '')}_id`;
+    if (toOne in parent) {
+      const hit = this.visible(e.table, uid).filter((c) => c.id !== undefined && c.id === parent[toOne]);
+      const [row] = project(this.filterRows(hit, own), e.select);
+      return row ?? null;
+    }
+    const back = `${parentName.replace(/s$/, '')}_id`;
+    return project(this.filterRows(this.visible(e.table, uid).filter((c) => c[back] === parent.id), own), e.select);
+  }
+
+  /** `upsert`: true merges into a clashing row, "ignore" leaves it as it is, false refuses. */
   insert(name, uid, input, params, upsert = false) {
     const list = Array.isArray(input) ? input : [input];
     const spec = this.schema[name] ?? {};
@@ -160,6 +191,7 @@ export class Tables {
       const row = { id: this.newId(name), created_at: new Date().toISOString(), ...(spec.defaults?.() ?? {}), ...raw, __owner: uid };
       spec.fill?.(row, uid);
       const clash = this.findUniqueClash(name, row, upsert ? params.get('on_conflict') : null);
+      if (clash && upsert === 'ignore') continue;
       if (clash && upsert) {
         Object.assign(clash, raw);
         inserted.push(clash);
@@ -219,7 +251,16 @@ function splitTopLevel(s) {
   return out;
 }
 
-function project(rows, select, embed = null) {
+/** The embedded tables of a select: "alias:table!inner(columns)". */
+function embedsOf(select) {
+  if (!select) return [];
+  return splitTopLevel(select)
+    .map((c) => /^(?:(\w+):)?(\w+)(!\w+)?\((.*)\)$/.exec(c.trim()))
+    .filter(Boolean)
+    .map((m) => ({ as: m[1] ?? m[2], table: m[2], inner: m[3] === '!inner', select: m[4] }));
+}
+
+function project(rows, select, embedded = null) {
   const clean = (r) => {
     const { __owner, ...rest } = r;
     void __owner;
@@ -228,15 +269,10 @@ function project(rows, select, embed = null) {
   if (!select || select === '*') return rows.map(clean);
   const parts = splitTopLevel(select).map((c) => c.trim()).filter(Boolean);
   const cols = parts.filter((c) => !c.includes('('));
-  const embeds = embed
-    ? parts
-        .map((c) => /^(?:(\w+):)?(\w+)(?:!\w+)?\((.*)\)$/.exec(c))
-        .filter(Boolean)
-        .map((m) => ({ as: m[1] ?? m[2], table: m[2], select: m[3] }))
-    : [];
+  const embeds = embedded ? embedsOf(select) : [];
   return rows.map((r) => {
     const out = cols.includes('*') ? clean(r) : Object.fromEntries(cols.map((c) => [c.split(':').pop(), r[c.split(':').pop()] ?? null]));
-    for (const e of embeds) out[e.as] = embed(e.table, r, e.select);
+    for (const e of embeds) out[e.as] = embedded(e.as, r);
     return out;
   });
 }

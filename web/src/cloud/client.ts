@@ -96,6 +96,24 @@ export async function callFunction<T = unknown>(
   }
 }
 
+/** Where a server function that answers as a stream is posted, with the signed-in user's access token. */
+export function functionStreamEndpoint(using?: SupabaseClient): { url: string; key: string; token: () => Promise<string | null> } | null {
+  const cfg = cloudConfig();
+  const c = using ?? getSupabaseClient();
+  if (!cfg || !c) return null;
+  return {
+    url: cfg.url,
+    key: cfg.key,
+    token: async () => {
+      try {
+        return (await c.auth.getSession()).data.session?.access_token ?? null;
+      } catch {
+        return null;
+      }
+    },
+  };
+}
+
 export function resetCloudForTests(): void {
   client = null;
   verifier = null;

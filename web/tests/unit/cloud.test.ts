@@ -136,6 +136,52 @@ describe('tables, procedures and storage', () => {
     expect(single.error?.code).toBe('PGRST116');
   });
 
+  it('joins an embedded table a row points at: one object, "!inner" and embedded filters drop rows before the limit', async () => {
+    const a = await signedIn('embed-a@vantor.test');
+    const b = await signedIn('embed-b@vantor.test');
+    await a.from('sessions').insert([
+      { id: 'es-1', client_id: 'c-1', session_date: '2026-03-01', created_at: '2026-03-01T10:00:00Z' },
+      { id: 'es-2', client_id: 'c-2', session_date: '2025-01-10', created_at: '2025-01-10T10:00:00Z' },
+    ]);
+    await b.from('sessions').insert({ id: 'es-b', client_id: 'c-b', session_date: '2026-03-02' });
+    await a.from('session_insights').insert([
+      { session_id: 'es-2', status: 'ready' },
+      { session_id: 'es-1', status: 'ready' },
+      // Points at a session of another account and at none at all.
+      { session_id: 'es-b', status: 'ready' },
+      { session_id: 'es-missing', status: 'ready' },
+    ]);
+    const cases: Array<{ select: string; filter?: [string, string]; limit?: number; want: unknown[] }> = [
+      {
+        select: 'session_id,sessions!inner(client_id,session_date)',
+        want: [
+          { session_id: 'es-2', sessions: { client_id: 'c-2', session_date: '2025-01-10' } },
+          { session_id: 'es-1', sessions: { client_id: 'c-1', session_date: '2026-03-01' } },
+        ],
+      },
+      {
+        select: 'session_id,sessions(client_id)',
+        want: [
+          { session_id: 'es-2', sessions: { client_id: 'c-2' } },
+          { session_id: 'es-1', sessions: { client_id: 'c-1' } },
+          { session_id: 'es-b', sessions: null },
+          { session_id: 'es-missing', sessions: null },
+        ],
+      },
+      { select: 'session_id,sessions!inner(session_date)', filter: ['sessions.session_date', '2026-01-01'], want: [{ session_id: 'es-1', sessions: { session_date: '2026-03-01' } }] },
+      { select: 'session_id,sessions!inner(session_date)', filter: ['sessions.session_date', '2026-01-01'], limit: 1, want: [{ session_id: 'es-1', sessions: { session_date: '2026-03-01' } }] },
+      { select: 'session_id,s:sessions(session_date)', filter: ['sessions.session_date', '2026-01-01'], limit: 2, want: [{ session_id: 'es-2', s: null }, { session_id: 'es-1', s: { session_date: '2026-03-01' } }] },
+    ];
+    for (const c of cases) {
+      let q = a.from('session_insights').select(c.select);
+      if (c.filter) q = q.gte(c.filter[0], c.filter[1]);
+      if (c.limit) q = q.limit(c.limit);
+      const { data, error } = await q;
+      expect(error, c.select).toBeNull();
+      expect(data, `${c.select} ${c.filter ?? ''} ${c.limit ?? ''}`).toEqual(c.want);
+    }
+  });
+
   it('runs remote procedures and serves signed storage URLs', async () => {
     const a = await signedIn('store@vantor.test');
     expect((await a.rpc('touch_app_presence', { p_app_version: '0.39.0', p_os: 'linux 12', p_ui_locale: 'en-US' })).error).toBeNull();

@@ -59,3 +59,8 @@ export async function signedInClient(
   if (error || !data.user) throw new Error(`fake cloud sign-in failed: ${error?.message ?? 'no user'}`);
   return { client, userId: data.user.id };
 }
+
+/** Makes the fake cloud fail the next `times` requests of a table and method (see its /__fake/fail). */
+export async function failNext(cloud: FakeCloud, body: { table: string; method: string; times: number }): Promise<void> {
+  await fetch(`${cloud.url}/__fake/fail`, { method: 'POST', body: JSON.stringify(body), headers: { 'content-type': 'application/json' } });
+}

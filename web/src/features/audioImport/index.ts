@@ -18,6 +18,12 @@ export type { ImportFileFailure, ImportFileRequest, ImportFileResult } from './l
 // The session date of a first-run upload: an MP4 file's own creation time, else null.
 export { fileRangeReader, readMp4Info } from './lib/mp4Header';
 export type { Mp4Info } from './lib/mp4Header';
+// The first-run upload of a file dropped or chosen on the welcome, with its dialog; the cloud reads it uses.
+export { FirstRunUploadDialog } from './components/FirstRunUploadDialog';
+export type { FirstRunUploadDialogProps } from './components/FirstRunUploadDialog';
+export { FirstRunUpload, firstRunSessionDate } from './lib/firstRunUpload';
+export type { FirstRunDeps } from './lib/firstRunUpload';
+export { readSessionStatus, setSessionDate } from './lib/historyData';
 // "Preparing analysis…" of the first-run upload; the caller polls the session's status and passes it in.
 export { UploadProgressDialog } from './components/UploadProgressDialog';
 export type { UploadProgressDialogProps } from './components/UploadProgressDialog';

@@ -30,6 +30,8 @@ export {
 export type { BrowserRecordingState, RecordingMode } from './lib/recorder';
 export type { RecordingMeta } from './lib/recordingDb';
 export { uploadBrowserRecording } from './lib/uploadBrowserRecording';
+export { settleUnsentBeforeSignOut } from './lib/signOutUnsent';
+export { setSiteOwnerCookie } from './lib/ownerCookies';
 export type { BrowserRecordingUpload } from './lib/uploadBrowserRecording';
 export { useBrowserRecording } from './components/useBrowserRecording';
 // Mounted by the page that records in the browser: the mode question and the recordings left behind.

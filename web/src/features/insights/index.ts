@@ -26,3 +26,5 @@ export type { PeriodId, SessionStat } from './lib/types';
 export { sessionStatFromRow, sessionStatsFromRows } from './lib/rows';
 export { beforeNote, cellTint, change, chartMean, chartTop, speechBarWidth, transitionGrid, usualNote } from './lib/view';
 export type { GridRow, WorkFigure } from './lib/view';
+export { InsightsView } from './components/InsightsView';
+export type { InsightsViewProps } from './components/InsightsView';

@@ -8,6 +8,7 @@ import { createHash } from 'node:crypto';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
+import { createClient } from '@supabase/supabase-js';
 import { programWindow, seedSession } from '../setup.mjs';
 
 const SLICE = 8_388_608;
@@ -65,6 +66,8 @@ export function register(getSuite) {
         seed = (seed * 1_103_515_245 + 12_345) % 2 ** 31;
         return seed / 2 ** 30 - 1;
       };
+      // Twenty seconds of a tone for the first-run upload.
+      writeFileSync(path.join(dir, 'first.wav'), wav(20, 16_000, 1, (t) => 0.1 * Math.sin(2 * Math.PI * 330 * t)));
       writeFileSync(path.join(dir, 'long-stereo.wav'), wav(1800, 8_000, 2, (t, c) => 0.2 * Math.sin(2 * Math.PI * (c ? 300 : 500) * t) + 0.05 * noise()));
     });
     after(() => rmSync(dir, { recursive: true, force: true }));
@@ -109,6 +112,59 @@ export function register(getSuite) {
         await context.close();
       }
     }
+
+    it('the welcome takes a file: "Preparing analysis…" names the client and the date, the session opens and the cloud holds the converted bytes', async () => {
+      const suite = getSuite();
+      // A therapist of their own: the welcome shows only while there are no clients.
+      const user = suite.cloud.makeUser('first-upload@vantor.test', { full_name: 'First Upload' });
+      user.password = 'demo-password';
+      suite.cloud.tables.seed('therapist_profiles', user.id, [
+        { id: user.id, display_name: 'First Upload', country_code: 'DE', default_method: 'other', schedule_section_enabled: true, site_section_enabled: false, client_sort_mode: null, username: null, avatar_path: null, avatar_updated_at: null },
+      ]);
+      const sb = createClient(suite.cloud.url, suite.cloud.anonKey, { auth: { persistSession: false, autoRefreshToken: false } });
+      const { data, error } = await sb.auth.signInWithPassword({ email: 'first-upload@vantor.test', password: 'demo-password' });
+      assert.equal(error, null);
+      const context = await suite.browser.newContext({ locale: 'en-US' });
+      const main = await programWindow(context, suite.site.url, '/', { label: 'main', session: data.session });
+      try {
+        const welcome = main.getByTestId('first-run-welcome');
+        await welcome.getByText('Upload a recording').waitFor();
+        await welcome.getByTestId('welcome-upload-input').setInputFiles(path.join(dir, 'first.wav'));
+        const dialog = main.getByTestId('upload-progress-dialog');
+        await dialog.getByText('Preparing analysis…').waitFor();
+        await dialog.getByText('first.wav').waitFor();
+        // The placeholder client exists at once and takes the typed name in the list.
+        const name = dialog.getByLabel('Name');
+        assert.equal(await name.inputValue(), 'Client 1');
+        await name.fill('Orla Finch');
+        await main.getByTestId('client-row').filter({ hasText: 'Orla Finch' }).waitFor();
+        await dialog.getByLabel('Session date').fill('2026-11-28');
+        await dialog.getByRole('button', { name: 'Continue' }).click();
+        await main.waitForURL(/\/sessions\/[^/?]+\/?$/);
+        const sessionId = new URL(main.url()).pathname.split('/').filter(Boolean).pop();
+        const clients = suite.cloud.tables.visible('clients', user.id);
+        assert.deepEqual(clients.map((c) => c.display_name), ['Orla Finch']);
+        const session = () => suite.cloud.tables.visible('sessions', user.id).find((s) => s.id === sessionId);
+        assert.equal(session().client_id, clients[0].id);
+        assert.equal(session().session_date, '2026-11-28');
+        assert.equal(session().capture_source, 'import');
+        // The program goes on uploading after the page moved on.
+        await main.waitForFunction(() => window.__VANTOR_FAKE_PROGRAM__.drafts.some((d) => d.uploaded_at_ms > 0), null, { polling: 250 });
+        const program = await main.evaluate(async () => {
+          const [[, bytes]] = [...window.__VANTOR_FAKE_PROGRAM__.imported];
+          const digest = await window.crypto.subtle.digest('SHA-256', bytes);
+          return [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, '0')).join('');
+        });
+        const stored = suite.cloud.storage.get(`audio/${user.id}/${sessionId}/audio`);
+        assert.ok(stored, 'the cloud holds the audio');
+        assert.equal(sha(stored.bytes), program);
+        const out = path.join(dir, 'first-out.mp3');
+        writeFileSync(out, stored.bytes);
+        assert.deepEqual({ codec: probe(out).codec_name, rate: probe(out).sample_rate }, { codec: 'mp3', rate: '16000' });
+      } finally {
+        await context.close();
+      }
+    });
 
     it('a quiet five-minute mono MP3 comes out 11 dB louder as a 16 kHz mono MP3, persisted and uploaded byte for byte', async () => {
       const r = await importOne('quiet-session.mp3');

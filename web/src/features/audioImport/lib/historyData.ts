@@ -35,3 +35,14 @@ export async function readSessionStatuses(ids: string[]): Promise<Map<string, st
   if (error) return new Map();
   return new Map(((data ?? []) as { id: string; status: string | null }[]).map((r) => [r.id, r.status ?? '']));
 }
+
+export async function readSessionStatus(id: string): Promise<string | null> {
+  return (await readSessionStatuses([id])).get(id) ?? null;
+}
+
+export async function setSessionDate(id: string, date: string): Promise<void> {
+  const c = getSupabaseClient();
+  if (!c) return;
+  const { error } = await c.from('sessions').update({ session_date: date }).eq('id', id);
+  if (error) throw new Error(error.message);
+}

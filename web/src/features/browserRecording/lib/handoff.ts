@@ -5,6 +5,7 @@ import { getSupabaseClient } from '@/cloud/client';
 import { isDesktopShell } from '@/desktop';
 import { flagOn } from '@/analytics/flags';
 import { readLocal, writeLocal } from '@/lib/storage';
+import { setSiteAppCookie } from './ownerCookies';
 import {
   browserPlatform,
   HANDOFF_POLL_MS,
@@ -77,11 +78,18 @@ export class Handoff {
   private async readPresence(): Promise<boolean> {
     const platform = this.deps.platform();
     const c = this.deps.client();
-    if (!platform || !c) return false;
+    if (!c) return false;
+    if (!platform) {
+      setSiteAppCookie(false);
+      return false;
+    }
     try {
-      const { data } = await c.from('therapist_app_presence').select('first_opened_at,os,app_version').limit(1).maybeSingle();
+      const { data, error } = await c.from('therapist_app_presence').select('first_opened_at,os,app_version').limit(1).maybeSingle();
       const row = data as { os?: string | null; app_version?: string | null } | null;
-      return !!row && String(row.os ?? '').startsWith(platform) && versionAtLeast(String(row.app_version ?? ''), MIN_APP_VERSION);
+      const usable = !!row && String(row.os ?? '').startsWith(platform) && versionAtLeast(String(row.app_version ?? ''), MIN_APP_VERSION);
+      // A failed read says nothing about the app: the cookie stays as it was.
+      if (!error) setSiteAppCookie(usable);
+      return usable;
     } catch {
       return false;
     }

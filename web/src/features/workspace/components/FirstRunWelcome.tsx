@@ -1,6 +1,8 @@
-// Over an empty shell on the first run: upload a recording, record now, or open the example.
-import { useEffect } from 'react';
-import { Mic, Sparkles, Upload, X } from 'lucide-react';
+// Over an empty shell on the first run: upload a recording, record now, bring in past sessions, or
+// open the example.
+import { useEffect, useRef, useState, type DragEvent } from 'react';
+import { FolderInput, Mic, Sparkles, Upload, X } from 'lucide-react';
+import { AUDIO_ACCEPT } from '@/features/audioImport';
 import { invokeQuiet, isDesktopShell } from '@/desktop';
 import { track } from '@/analytics';
 import type { Strings } from '@/i18n';
@@ -9,8 +11,11 @@ export interface FirstRunWelcomeProps {
   strings: Strings;
   approach: string | null;
   canRecord: boolean;
-  onUpload: (() => void) | null;
+  /** A file chosen or dropped on the upload card; without it the card is hidden. */
+  onUploadFile: ((file: File) => void) | null;
   onRecord: () => void;
+  /** Opens the history import; null while that feature is off. */
+  onImportHistory: (() => void) | null;
   onExample: (() => void) | null;
   onDismiss: () => void;
 }
@@ -35,6 +40,15 @@ export function FirstRunWelcome(props: FirstRunWelcomeProps) {
     track('onboarding_welcome_action', { action });
     fn();
   };
+  const fileInput = useRef<HTMLInputElement>(null);
+  const [dragging, setDragging] = useState(false);
+  const onUploadFile = props.onUploadFile;
+  const drop = (e: DragEvent) => {
+    e.preventDefault();
+    setDragging(false);
+    const file = e.dataTransfer.files[0];
+    if (file && onUploadFile) act('drop', () => onUploadFile(file))();
+  };
   return (
     <section className="vt-welcome" role="dialog" aria-modal="false" aria-labelledby="vt-welcome-title" data-testid="first-run-welcome">
       <button type="button" className="vt-welcome-close" aria-label={t.close} onClick={props.onDismiss}>
@@ -45,18 +59,51 @@ export function FirstRunWelcome(props: FirstRunWelcomeProps) {
       </h1>
       <p className="vt-muted">{props.approach ? t.bodyApproach(props.approach) : t.body}</p>
       <div className="vt-welcome-cards">
-        {props.onUpload ? (
-          <button type="button" className="vt-welcome-card" style={{ '--vt-hue': 290 } as React.CSSProperties} onClick={act('upload', props.onUpload)}>
+        {onUploadFile ? (
+          <button
+            type="button"
+            className="vt-welcome-card"
+            style={{ '--vt-hue': 290 } as React.CSSProperties}
+            data-dragging={dragging || undefined}
+            onClick={act('upload', () => fileInput.current?.click())}
+            onDragOver={(e) => {
+              e.preventDefault();
+              setDragging(true);
+            }}
+            onDragLeave={() => setDragging(false)}
+            onDrop={drop}
+          >
             <Upload aria-hidden="true" />
-            <strong>{t.uploadTitle}</strong>
-            <span>{t.uploadBody}</span>
+            <strong>{dragging ? t.dropTitle : t.uploadTitle}</strong>
+            <span>{dragging ? t.dropBody : t.uploadBody}</span>
           </button>
+        ) : null}
+        {onUploadFile ? (
+          <input
+            ref={fileInput}
+            type="file"
+            hidden
+            accept={AUDIO_ACCEPT}
+            data-testid="welcome-upload-input"
+            onChange={(e) => {
+              const file = e.target.files?.[0];
+              e.target.value = '';
+              if (file) onUploadFile(file);
+            }}
+          />
         ) : null}
         {props.canRecord ? (
           <button type="button" className="vt-welcome-card" style={{ '--vt-hue': 25 } as React.CSSProperties} onClick={act('record', props.onRecord)}>
             <Mic aria-hidden="true" />
             <strong>{t.recordTitle}</strong>
             <span>{t.recordBody}</span>
+          </button>
+        ) : null}
+        {props.onImportHistory ? (
+          <button type="button" className="vt-welcome-card" style={{ '--vt-hue': 250 } as React.CSSProperties} onClick={act('import', props.onImportHistory)}>
+            <FolderInput aria-hidden="true" />
+            <strong>{props.strings.importHistory.title}</strong>
+            <span>{t.importBody}</span>
           </button>
         ) : null}
         {props.onExample ? (

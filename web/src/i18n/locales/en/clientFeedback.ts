@@ -1,3 +1,31 @@
-export const clientFeedback = {};
+export const clientFeedback = {
+  title: 'Anonymous feedback',
+  subtitle: 'You won\'t know who answered. Answers appear once there are 5.',
+  close: 'Close',
+  loadFailed: 'Couldn\'t load the link.',
+  retry: 'Try again',
+  template: 'I\'m collecting anonymous feedback on my work. What didn\'t help matters most. I won\'t know who answered. ',
+  disabledNote: 'The link is off: no one can answer through it now. Answers already in stay.',
+  copy: 'Copy',
+  copyLinkOnly: 'Link only',
+  copied: 'Copied',
+  copyFailed: 'Couldn\'t copy',
+  hint: 'The more people get the link, the safer it feels to answer honestly. Former clients and your channel work too.',
+  rotate: 'Change link',
+  rotateTitle: 'Change the link?',
+  rotateText: 'The old link will stop working. Answers already in will stay.',
+  cancel: 'Cancel',
+  rotateConfirm: 'Change link',
+  enable: 'Turn on',
+  rotated: 'Link changed',
+  actionFailed: 'That didn\'t work. Try again.',
+  sioArchived: '{name} has finished therapy. A good time to ask what helped.',
+  sioCopyText: 'Copy text',
+  textCopied: 'Text with the link copied',
+  site: {
+    sioNew: (n: number) => (n === 1 ? 'Someone left a review on your site. Read it and decide whether to publish it.' : `${n} new reviews on your site. Read them and decide which to publish.`),
+    sioCheck: 'Review',
+  },
+};
 
 export type ClientFeedbackStrings = typeof clientFeedback;

@@ -52,6 +52,10 @@ export const main = {
     droppedAt: (name: string, n: number, total: number) => `${name} dropped at position ${n} of ${total}.`,
     cancelled: (name: string) => `Reordering cancelled for ${name}.`,
     dragHint: "Press Space to pick up a client, the arrow keys to move it and Space again to drop it.",
+    showSidebar: "Show sidebar",
+    hideSidebar: "Hide sidebar",
+    shortcutDefault: "Ctrl+B",
+    resizeSidebar: "Resize sidebar",
   },
   nav: {
     search: "Search",
@@ -221,6 +225,14 @@ export const main = {
     signOut: 'Sign out',
     signOutEverywhereFailed:
       "Signed out here, but Vantor could not sign out your other devices. Try again when you're online.",
+    integrationsSection: {
+      confirmConnectTitle: (email: string | null, provider: string) => (email ? `Connect ${email}?` : `Connect this ${provider} account?`),
+      confirmConnectBody: (provider: string) => `Vantor will create ${provider} links for your sessions in this account. If this account isn’t yours, cancel.`,
+      connect: "Connect",
+      cancel: "Cancel",
+      toastConnectClaimFailed: "That connection link is no longer valid. Start the connection again.",
+      toastConnected: "Connected to your account.",
+    },
   },
   fallbacks: {
     signedInAs: (email: string) => `Signed in as ${email}`,
@@ -252,6 +264,9 @@ export const main = {
     bodyApproach: (approach: string) => `Your analysis in the “${approach}” approach will be ready in a few minutes.`,
     uploadTitle: "Upload a recording",
     uploadBody: "If the session is already recorded. You can drop the file here.",
+    dropTitle: "Drop the file",
+    dropBody: "We'll start uploading and transcribing right away.",
+    importBody: "We'll find your recordings and set up your clients.",
     recordTitle: "Record now",
     recordBody: "Records both you and the client: Zoom, Meet or in person.",
     startRecording: "Start recording",

@@ -53,6 +53,10 @@ export const main: MainStrings = {
     droppedAt: (name: string, n: number, total: number) => `${name} déposé en position ${n} sur ${total}.`,
     cancelled: (name: string) => `Déplacement annulé pour ${name}.`,
     dragHint: "Appuyez sur Espace pour saisir un client, sur les flèches pour le déplacer et de nouveau sur Espace pour le déposer.",
+    showSidebar: "Afficher la barre latérale",
+    hideSidebar: "Masquer la barre latérale",
+    shortcutDefault: "Ctrl+B",
+    resizeSidebar: "Redimensionner la barre latérale",
   },
   nav: {
     search: "Recherche",
@@ -222,6 +226,14 @@ export const main: MainStrings = {
     signOut: 'Se déconnecter',
     signOutEverywhereFailed:
       'Vous êtes déconnecté ici, mais Vantor n’a pas pu déconnecter vos autres appareils. Réessayez une fois en ligne.',
+    integrationsSection: {
+      confirmConnectTitle: (email: string | null, provider: string) => (email ? `Connecter ${email} ?` : `Connecter ce compte ${provider} ?`),
+      confirmConnectBody: (provider: string) => `Vantor créera des liens ${provider} pour vos séances dans ce compte. Si ce compte n’est pas le vôtre, annulez.`,
+      connect: "Connecter",
+      cancel: "Annuler",
+      toastConnectClaimFailed: "Ce lien de connexion n’est plus valide. Relancez la connexion.",
+      toastConnected: "Connecté à votre compte.",
+    },
   },
   fallbacks: {
     signedInAs: (email: string) => `Connecté en tant que ${email}`,
@@ -253,6 +265,9 @@ export const main: MainStrings = {
     bodyApproach: (approach: string) => `Votre analyse selon l'approche « ${approach} » sera prête dans quelques minutes.`,
     uploadTitle: "Importer un enregistrement",
     uploadBody: "Si la séance est déjà enregistrée. Vous pouvez déposer le fichier ici.",
+    dropTitle: "Déposez le fichier",
+    dropBody: "Nous commençons tout de suite l’envoi et la transcription.",
+    importBody: "Nous trouvons vos enregistrements et créons vos clients.",
     recordTitle: "Enregistrer maintenant",
     recordBody: "Enregistre vous et votre client : Zoom, Meet ou en présentiel.",
     startRecording: "Démarrer l'enregistrement",

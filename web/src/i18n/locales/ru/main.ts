@@ -53,6 +53,10 @@ export const main: MainStrings = {
     droppedAt: (name: string, n: number, total: number) => `${name}: перемещён на позицию ${n} из ${total}.`,
     cancelled: (name: string) => `Перемещение отменено: ${name}.`,
     dragHint: "Нажмите пробел, чтобы взять клиента, стрелки — чтобы переместить, и пробел ещё раз — чтобы отпустить.",
+    showSidebar: "Показать боковую панель",
+    hideSidebar: "Скрыть боковую панель",
+    shortcutDefault: "Ctrl+B",
+    resizeSidebar: "Изменить ширину боковой панели",
   },
   nav: {
     search: "Поиск",
@@ -222,6 +226,14 @@ export const main: MainStrings = {
     signOut: 'Выйти',
     signOutEverywhereFailed:
       'Вы вышли здесь, но Vantor не смог выйти на других устройствах. Попробуйте снова, когда будете в сети.',
+    integrationsSection: {
+      confirmConnectTitle: (email: string | null, provider: string) => (email ? `Подключить ${email}?` : `Подключить этот аккаунт ${provider}?`),
+      confirmConnectBody: (provider: string) => `Vantor будет создавать ссылки ${provider} для ваших сессий в этом аккаунте. Если аккаунт не ваш, отмените.`,
+      connect: "Подключить",
+      cancel: "Отмена",
+      toastConnectClaimFailed: "Эта ссылка для подключения больше не действует. Начните подключение заново.",
+      toastConnected: "Аккаунт подключён.",
+    },
   },
   fallbacks: {
     signedInAs: (email: string) => `Вы вошли как ${email}`,
@@ -253,6 +265,9 @@ export const main: MainStrings = {
     bodyApproach: (approach: string) => `Анализ в подходе «${approach}» будет готов через несколько минут.`,
     uploadTitle: "Загрузить запись",
     uploadBody: "Если сессия уже записана. Файл можно перетащить сюда.",
+    dropTitle: "Отпустите файл",
+    dropBody: "Сразу начнём загрузку и расшифровку.",
+    importBody: "Найдём ваши записи и заведём клиентов.",
     recordTitle: "Записать сейчас",
     recordBody: "Записывает и вас, и клиента: Zoom, Meet или очная встреча.",
     startRecording: "Начать запись",

@@ -1,0 +1,69 @@
+// What the program road tests share: the fake cloud this run started, the pages served for it, the
+// program's folders, the drafts file and a way to run the whole program with a scenario beside it.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/paths.hpp"
+#include "core/result.hpp"
+#include "shell/app.hpp"
+#include "tests/program_e2e/page_driver.hpp"
+#include "tests/program_e2e/served_pages.hpp"
+
+namespace vantor::testing {
+
+std::string read_file(const std::filesystem::path& p);
+
+struct HttpAnswer {
+  long status = 0;
+  std::string body;
+};
+
+Result<HttpAnswer> http_get(const std::string& url, const std::vector<std::string>& headers);
+
+// The drafts file of the program's recordings folder; an empty list while it does not exist.
+shell::Json read_drafts(const AppPaths& paths);
+std::optional<shell::Json> draft_at(const AppPaths& paths, const std::string& path);
+
+// The failures of a run, one a line.
+std::string joined(const std::vector<std::string>& failures);
+
+// The last match of a selector: the exported markup stays ahead of the live tree in the document.
+std::string last(const std::string& test_id);
+
+class RoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+
+  // The signed-in session where the pages keep it inside the program: the secure store.
+  void seed_session(const std::string& service);
+
+  Result<HttpAnswer> cloud_get(const std::string& path);
+
+  // Builds the program on the served pages, signed in, runs `scenario` on a thread of its own
+  // while the program's loop runs, and ends the program after it. The failures the scenario
+  // reported through `check` come back in order.
+  using Check = std::function<bool(const Status&, const std::string&)>;
+  std::vector<std::string> run_program(
+      const std::function<void(shell::App&, PageDriver&, const Check&)>& scenario);
+
+  // A probe for wait_until: the script's answer is true.
+  static std::function<Result<bool>()> page_true(PageDriver& pages, const std::string& label,
+                                                 const std::string& body);
+
+  std::string cloud_url_;
+  std::string anon_key_;
+  shell::Json session_;
+  std::string user_id_;
+  std::filesystem::path scratch_;
+  std::unique_ptr<ServedPages> pages_;
+  AppPaths paths_ = AppPaths::at("/nonexistent");
+};
+
+}  // namespace vantor::testing

@@ -1,0 +1,66 @@
+// The assistant's question functions: each answers as a server-sent-event stream of steps, text
+// deltas with citation marks, and a final "done" event.
+
+export const ASK_SCHEMA = {
+  ask_threads: { unique: [['id']], defaults: () => ({ updated_at: new Date().toISOString() }) },
+  ask_messages: { unique: [['thread_id', 'position']] },
+  ask_recipes: { unique: [] },
+};
+
+/** Marks a function's result as an event stream: a list of {event, data}. */
+export const EVENT_STREAM = Symbol('event-stream');
+
+const unauthorized = [401, { error: 'unauthorized', message: 'Sign in first.' }];
+
+/** Writes the events as blocks ended by a blank line, in a few pieces. */
+export function writeEventStream(res, headers, events) {
+  res.writeHead(200, { ...headers, 'Content-Type': 'text/event-stream', 'Cache-Control': 'no-cache' });
+  const text = events.map((e) => `event: ${e.event}\ndata: ${JSON.stringify(e.data)}\n\n`).join('');
+  const step = Math.max(1, Math.ceil(text.length / 4));
+  for (let i = 0; i < text.length; i += step) res.write(text.slice(i, i + step));
+  res.end();
+}
+
+function answerEvents(sessions, question) {
+  const first = sessions[0] ?? null;
+  if (!first) return null;
+  const words = ['You', ' asked: ', `«${question.slice(0, 80)}».`, ' The client spoke about sleep [t1].'];
+  return [
+    { event: 'step', data: { key: 'transcript', turns: 12 } },
+    ...words.map((text) => ({ event: 'delta', data: { text } })),
+    {
+      event: 'done',
+      data: {
+        answer: words.join(''),
+        mode: 'session',
+        citations: [{ turn_id: 't1', segment_ids: ['seg-1'], start: 12, session_id: first.id, session_date: first.session_date ?? null, speaker: 'client', text: 'I sleep badly.' }],
+        follow_ups: ['What helped before?'],
+      },
+    },
+  ];
+}
+
+export function askFunctions({ tables }) {
+  const sessionsOf = (user, pick) => tables.visible('sessions', user.id).filter(pick);
+  const reply = (user, rows, body) => {
+    const question = typeof body.question === 'string' ? body.question : '';
+    if (!question.trim()) return [400, { error: 'bad_request', message: 'No question.' }];
+    const events = answerEvents(rows, question);
+    if (!events) return [404, { error: 'no_sessions', message: 'No sessions.' }];
+    return [200, { [EVENT_STREAM]: events }];
+  };
+  return {
+    async ask_session(body, user) {
+      if (!user) return unauthorized;
+      return reply(user, sessionsOf(user, (s) => s.id === body.session_id), body);
+    },
+    async ask_client(body, user) {
+      if (!user) return unauthorized;
+      return reply(user, sessionsOf(user, (s) => s.client_id === body.client_id), body);
+    },
+    async ask_practice(body, user) {
+      if (!user) return unauthorized;
+      return reply(user, sessionsOf(user, () => true), body);
+    },
+  };
+}

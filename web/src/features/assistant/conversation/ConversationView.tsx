@@ -1,0 +1,102 @@
+// The dialog's message list and input line over one conversation store.
+import { useState, useSyncExternalStore } from 'react';
+import type { VaxoStrings } from '@/i18n/locales/en/vaxo';
+import { Button } from '@/ui/Button';
+import type { AnswerMessage, Citation } from './answer';
+import { AnswerText } from './AnswerText';
+import type { ConversationStore, Message } from './store';
+
+export interface ConversationViewProps {
+  store: ConversationStore;
+  strings: VaxoStrings['dialog'];
+  openLink: (href: string) => void;
+  openCitation: (citation: Citation, path: string | null) => void;
+}
+
+const INPUT_MAX = 1_000;
+
+function errorText(s: VaxoStrings['dialog'], code: string | undefined): string {
+  if (code === 'transcript_not_ready') return s.errorTranscript;
+  if (code === 'no_sessions') return s.errorNoSessions;
+  return s.errorGeneric;
+}
+
+function Answer({ m, p }: { m: AnswerMessage; p: ConversationViewProps }) {
+  const s = p.strings;
+  if (m.status === 'error') return <p role="alert">{errorText(s, m.errorCode)}</p>;
+  if (m.status === 'progress' && !m.answer) return <p className="vx-writing">{s.writing}</p>;
+  return (
+    <>
+      <AnswerText
+        text={m.answer}
+        streaming={m.status === 'stream' || m.status === 'progress'}
+        free={m.free}
+        citations={m.citations}
+        doubted={m.doubted}
+        strings={{ hypothesis: s.hypothesis, hypothesisHint: s.hypothesisHint, doubted: s.doubted, doubtedHint: s.doubtedHint, source: s.source, more: s.more, less: s.less }}
+        openLink={p.openLink}
+        openCitation={p.openCitation}
+      />
+      {m.status === 'stopped' && <span className="vt-tag">{s.stopped}</span>}
+    </>
+  );
+}
+
+function MessageCard({ m, p }: { m: Message; p: ConversationViewProps }) {
+  if (m.role === 'user') return <div className="vx-msg vx-msg-user">{m.text}</div>;
+  if (m.role === 'vaxo') {
+    return (
+      <div className="vx-msg vx-msg-vaxo" aria-busy={m.status === 'progress' || m.status === 'stream'}>
+        <Answer m={m} p={p} />
+      </div>
+    );
+  }
+  if (m.role === 'note' && m.note === 'pick_client') return <div className="vx-msg vx-msg-note">{p.strings.pickClient}</div>;
+  return null;
+}
+
+export function ConversationView(p: ConversationViewProps) {
+  const state = useSyncExternalStore(
+    (cb) => p.store.subscribe(cb),
+    () => p.store.get(),
+    () => p.store.get(),
+  );
+  const [draft, setDraft] = useState('');
+  const busy = p.store.busy();
+  const send = () => {
+    if (!draft.trim() || busy) return;
+    void p.store.send(draft, 'typed');
+    setDraft('');
+  };
+  return (
+    <div className="vx-conversation">
+      <div className="vx-messages" role="log">
+        {state.thread.messages.map((m) => (
+          <MessageCard key={m.id} m={m} p={p} />
+        ))}
+      </div>
+      <div className="vx-input">
+        <textarea
+          aria-label={p.strings.inputLabel}
+          rows={1}
+          maxLength={INPUT_MAX}
+          value={draft}
+          onChange={(e) => setDraft(e.target.value)}
+          onKeyDown={(e) => {
+            if (e.key === 'Enter' && !e.shiftKey) {
+              e.preventDefault();
+              send();
+            }
+          }}
+        />
+        {busy ? (
+          <Button onClick={() => p.store.stop()}>{p.strings.stop}</Button>
+        ) : (
+          <Button disabled={!draft.trim()} onClick={send}>
+            {p.strings.send}
+          </Button>
+        )}
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,128 @@
+// The insights view of the main window: loading, start state, period chips and the blocks.
+import { useEffect, useMemo, useRef, useState } from 'react';
+import type { SupabaseClient } from '@supabase/supabase-js';
+import { LineChart } from 'lucide-react';
+import type { Strings } from '@/i18n';
+import { track } from '@/analytics';
+import { useFlagValue } from '@/analytics/flags';
+import { showToast } from '@/lib/toast';
+import { Button } from '@/ui/Button';
+import { EmptyState } from '@/ui/EmptyState';
+import { SegmentedControl } from '@/ui/SegmentedControl';
+import { Skeleton } from '@/ui/Skeleton';
+import { type SkillsSource, cloudSkills } from '../api/service';
+import { defaultPeriod, startState } from '../lib/aggregate';
+import type { Mark } from '../lib/marks';
+import { skillsFromSwitch } from '../lib/skills';
+import { PERIODS, type PeriodId } from '../lib/types';
+import { DialogueBlock } from './DialogueBlock';
+import { Progress, shortDate } from './parts';
+import { SkillsBlock } from './SkillsBlock';
+import { SpeechBlock } from './SpeechBlock';
+import { TransitionsBlock } from './TransitionsBlock';
+import { useInsights } from './useInsights';
+import { WorkBlock } from './WorkBlock';
+
+export interface InsightsViewProps {
+  strings: Strings;
+  locale: string;
+  client: SupabaseClient;
+  userId: string;
+  /** The therapist's clients, for names. */
+  clients: ReadonlyArray<{ id: string; name: string }>;
+  /** Where the skills come from; the service by default. */
+  skills?: SkillsSource;
+}
+
+export function InsightsView(props: InsightsViewProps) {
+  const { strings, locale, client, userId } = props;
+  const S = strings.insights;
+  const data = useInsights(client, userId);
+  const [chosen, setChosen] = useState<PeriodId | null>(null);
+  const [clientId, setClientId] = useState<string | null>(null);
+  const switchValue = useFlagValue('vantor-insights-skills');
+  const enabledSkills = useMemo(() => skillsFromSwitch(switchValue), [switchValue]);
+  const skills = useMemo(() => props.skills ?? cloudSkills(client, userId), [props.skills, client, userId]);
+  const names = useMemo(() => new Map(props.clients.map((c) => [c.id, c.name])), [props.clients]);
+  const nameOf = (id: string | null) => (id ? (names.get(id) ?? '—') : '—');
+  const insights = data.insights;
+  const start = insights ? startState(insights) : null;
+  const period = chosen ?? (insights ? defaultPeriod(insights) : '1m');
+  const p = insights?.[period] ?? null;
+
+  const viewed = useRef(false);
+  useEffect(() => {
+    if (!insights || viewed.current) return;
+    viewed.current = true;
+    const ready = Object.values(insights[period].readiness).filter((b) => b.state === 'ready').length;
+    track('insights_viewed', { period, state: start ? 'start' : 'blocks', blocks_ready: ready });
+  }, [insights, period, start]);
+
+  const onMark = (block: 'dialog' | 'transitions') => async (m: Mark, reject: boolean) => {
+    const ok = await data.setMark(m, reject, block);
+    if (!ok) showToast({ color: 'critical', message: S.markFailed });
+    return ok;
+  };
+
+  if (data.status === 'loading' || (data.status === 'loaded' && !insights)) {
+    return (
+      <div className="vt-ins" data-testid="insights-loading" aria-busy="true" aria-label={S.loading}>
+        <Skeleton className="vt-ins-skeleton-head" />
+        <Skeleton className="vt-ins-skeleton-block" />
+        <Skeleton className="vt-ins-skeleton-block" />
+      </div>
+    );
+  }
+  if (data.status === 'error' || !insights || !p) {
+    return (
+      <div className="vt-ins" data-testid="insights-error">
+        <EmptyState
+          icon={<LineChart />}
+          title={S.loadFailed}
+          description={S.loadFailedBody}
+          action={
+            <Button onClick={data.retry} data-testid="insights-retry">
+              {S.retry}
+            </Button>
+          }
+        />
+      </div>
+    );
+  }
+  if (start) {
+    return (
+      <div className="vt-ins" data-testid="insights-start">
+        <h1 className="vt-ins-title">{S.title}</h1>
+        <EmptyState icon={<LineChart />} title={S.startTitle} description={S.startBody} progress={
+            <div className="vt-ins-start-progress">
+              <Progress value={start.usable} max={start.need} label={S.startProgress(start.usable, start.need)} />
+              <span>{S.startProgress(start.usable, start.need)}</span>
+            </div>
+          } />
+      </div>
+    );
+  }
+  const changePeriod = (v: PeriodId) => {
+    setChosen(v);
+    track('insights_period_changed', { period: v });
+  };
+  return (
+    <div className="vt-ins" data-testid="insights-page" data-period={period}>
+      <header className="vt-ins-head">
+        <h1 className="vt-ins-title">{S.titleFor(`${shortDate(locale, p.from)} – ${shortDate(locale, p.to)}`)}</h1>
+        <SegmentedControl value={period} onChange={changePeriod} label={S.periodLabel} options={PERIODS.map((id) => ({ value: id, label: S.periods[id] }))} />
+      </header>
+      {p.counts.sessions === 0 ? (
+        <EmptyState title={S.noSessions} description={S.noSessionsBody} data-testid="insights-no-sessions" />
+      ) : (
+        <>
+          <WorkBlock p={p} strings={strings} locale={locale} />
+          <SpeechBlock p={p} strings={strings} locale={locale} nameOf={nameOf} />
+          <DialogueBlock p={p} strings={strings} locale={locale} nameOf={nameOf} clientId={clientId} onClient={setClientId} onMark={onMark('dialog')} />
+          <TransitionsBlock p={p} strings={strings} locale={locale} nameOf={nameOf} clientId={clientId} onMark={onMark('transitions')} />
+          {enabledSkills.length ? <SkillsBlock p={p} strings={strings} locale={locale} source={skills} enabled={enabledSkills} nameOf={nameOf} /> : null}
+        </>
+      )}
+    </div>
+  );
+}
