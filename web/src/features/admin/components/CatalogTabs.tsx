@@ -7,21 +7,7 @@ import { adminPrompts, type KnowledgePack, type PackStatus, type Setting } from 
 import { MAX_BLOCKS, canAddBlock, checkBlockSet, seedBlocks, type NoteBlock } from '../lib/blocks';
 import { packSavedFlash } from '../lib/prompts';
 import type { TabProps } from './AdminConsole';
-
-type Act = (action: string, fields: Record<string, unknown>, done: string, failed: string, after?: () => Promise<void>) => Promise<void>;
-
-function useAct(flash: (t: string) => void, reload: () => Promise<void>): [boolean, Act] {
-  const [busy, setBusy] = useState(false);
-  const act: Act = async (action, fields, done, failed, after = reload) => {
-    setBusy(true);
-    const r = await adminPrompts(action, fields);
-    setBusy(false);
-    if (!r.ok) return flash(r.error.message || failed);
-    flash(done);
-    await after();
-  };
-  return [busy, act];
-}
+import { useAct } from './useAct';
 
 export function NoteBlocksTab({ catalog, flash, reload }: TabProps) {
   const active = catalog.note_block_set?.is_active === true;

@@ -5,6 +5,7 @@ import { adminPrompts, type HistoryEntry } from '../api/admin';
 import { formatDateTime } from '../lib/format';
 import { ALL, SPINE, filterPrompts, initialQuery, methodologies, type PromptDefault } from '../lib/prompts';
 import type { TabProps } from './AdminConsole';
+import { useAct } from './useAct';
 
 export function PromptsTab({ catalog, flash, reload }: TabProps) {
   const [group, setGroup] = useState(ALL);
@@ -53,25 +54,18 @@ function PromptCard({ fragment, catalog, flash, reload }: TabProps & { fragment:
   const [history, setHistory] = useState<HistoryEntry[] | null>(null);
   const [sample, setSample] = useState('');
   const [output, setOutput] = useState<string | null>(null);
-  const [busy, setBusy] = useState(false);
-
-  const act = async (action: string, fields: Record<string, unknown>, done: string, failed: string) => {
-    setBusy(true);
-    const r = await adminPrompts(action, fields);
-    setBusy(false);
-    if (!r.ok) return flash(r.error.message || failed);
-    flash(done);
-    await reload();
-  };
+  const [acting, act] = useAct(flash, reload);
+  const [running, setRunning] = useState(false);
+  const busy = acting || running;
   const loadHistory = async () => {
     const r = await adminPrompts<{ history?: HistoryEntry[] }>('history', { prompt_key: fragment.key });
     if (!r.ok) return flash(r.error.message || 'History failed');
     setHistory(r.data.history ?? []);
   };
   const testRun = async () => {
-    setBusy(true);
+    setRunning(true);
     const r = await adminPrompts<{ output?: string }>('test_run', { system: draft, user: sample });
-    setBusy(false);
+    setRunning(false);
     if (!r.ok) return flash(r.error.message || 'Test failed');
     setOutput(r.data.output ?? '');
   };
