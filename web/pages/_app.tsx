@@ -5,6 +5,7 @@ import '@/styles/globals.css';
 import '@/styles/clientPage.css';
 import '@/styles/session-page.css';
 import '@/styles/main-window.css';
+import '@/styles/admin.css';
 import '@/styles/insights.css';
 import '@/styles/assistant.css';
 import '@/styles/settings.css';

@@ -8,9 +8,19 @@
 // transparent  the window has no background of its own (the PNG keeps the transparency)
 // ready        async ({ page }) => void: brings the page into the state and waits until it shows it
 import { fakeCloudUrl } from '../tests/e2e/setup.mjs';
-import { SEED_EMAIL } from '../fakes/cloud/seed.mjs';
+import { ADMIN_EMAIL, SEED_EMAIL } from '../fakes/cloud/seed.mjs';
 
 export const MAIN = { width: 1200, height: 800 };
+
+/** Signs the operator in on the admin page's password form and waits for the console. */
+async function adminSignIn(page) {
+  await page.getByTestId('admin-sign-in').waitFor();
+  await page.locator('input[type="email"]').fill(ADMIN_EMAIL);
+  await page.locator('[data-testid="admin-sign-in"] .vt-link-button').click();
+  await page.locator('input[type="password"]').fill('demo-password');
+  await page.locator('input[type="password"]').press('Enter');
+  await page.getByTestId('admin-ready').waitFor();
+}
 const WIDGET = { width: 360, height: 160 };
 const SMALL = { width: 400, height: 520 };
 
@@ -167,9 +177,67 @@ export const SHOTS = [
       await page.getByTestId({ sessions: 'client-sessions', overview: 'portrait', tests: 'client-tests', files: 'client-files' }[tab]).waitFor();
     },
   })),
-  { route: '/create/', state: 'initial', window: 'main', size: MAIN, ready: testId('page') },
-  { route: '/parsing/', state: 'initial', window: 'main', size: MAIN, ready: testId('page') },
-  { route: '/admin/', state: 'initial', window: 'main', size: MAIN, signedIn: true, ready: testId('page') },
+  // Website creation wizard: links, each step, reading, building's failure and a gone draft.
+  { route: '/create/', state: 'links', window: 'main', size: MAIN, ready: testId('create-links') },
+  ...[1, 2, 3, 4, 5, 6, 7].map((n) => ({
+    route: '/create/',
+    state: `step-${n}`,
+    window: 'main',
+    size: MAIN,
+    ready: async ({ page }) => {
+      await page.getByTestId('create-links').waitFor();
+      await page.locator('[data-testid="create-links"] .vt-button-outline').click();
+      await page.locator('[data-testid="create-steps"] input').first().fill('Anna Smirnova');
+      for (let i = 1; i < n; i += 1) {
+        await page.locator('[data-testid="create-steps"] .vt-create-actions .vt-button-solid').click();
+        await page.locator(`[data-testid="create-steps"][data-step="${i + 1}"]`).waitFor();
+      }
+    },
+  })),
+  {
+    route: '/create/',
+    state: 'reading',
+    window: 'main',
+    size: MAIN,
+    ready: async ({ page }) => {
+      await page.getByTestId('create-links').waitFor();
+      await page.locator('[data-testid="create-links"] input').first().fill('t.me/anna_psy');
+      await page.locator('[data-testid="create-links"] .vt-button-solid').click();
+      await page.getByTestId('create-reading').waitFor();
+    },
+  },
+  { route: '/create/?draft=short', state: 'gone', window: 'main', size: MAIN, ready: testId('create-gone') },
+  { route: '/parsing/', state: 'signed-out', window: 'main', size: MAIN, ready: testId('drafts-no-session') },
+  { route: '/parsing/', state: 'not-admin', window: 'main', size: MAIN, signedIn: true, ready: testId('drafts-forbidden') },
+  {
+    route: '/admin/',
+    state: 'drafts-tool',
+    window: 'main',
+    size: MAIN,
+    ready: async ({ page }) => {
+      await adminSignIn(page);
+      await page.evaluate(() => window.next.router.push('/parsing'));
+      await page.getByTestId('drafts-tool').waitFor();
+      await page.locator('textarea').fill('b17.ru/anna_smirnova t.me/anna_psy anna-psy.ru\nb17.ru/article/12\nt.me/optout_ivan');
+      await page.locator('.vt-button-solid').click();
+      await page.locator('.vt-button-solid').last().click();
+      await page.locator('[data-testid="drafts-row"][data-state="ok"]').first().waitFor();
+    },
+  },
+  { route: '/admin/', state: 'sign-in', window: 'main', size: MAIN, ready: testId('admin-sign-in') },
+  { route: '/admin/', state: 'not-admin', window: 'main', size: MAIN, signedIn: true, ready: testId('admin-forbidden') },
+  ...['Prompts', 'Note blocks', 'Knowledge packs', 'Models', 'Routing', 'Sessions'].map((tab) => ({
+    route: '/admin/',
+    state: `tab-${tab.toLowerCase().replace(/ /g, '-')}`,
+    window: 'main',
+    size: MAIN,
+    ready: async ({ page }) => {
+      await adminSignIn(page);
+      await page.getByRole('tab', { name: tab }).click();
+      if (tab === 'Prompts') await page.getByTestId('admin-prompt-card').first().locator('button').first().click();
+      if (tab === 'Sessions') await page.getByTestId('admin-latency').getByText('4.2s').waitFor();
+    },
+  })),
   { route: '/auth/callback/', state: 'initial', window: 'main', size: MAIN, ready: async ({ page }) => page.locator('main').first().waitFor() },
   // Main window: sidebar, client dialog, palette, archived clients.
   { route: '/?addClient=1', state: 'client-dialog', window: 'main', size: MAIN, signedIn: true, ready: testId('client-dialog') },

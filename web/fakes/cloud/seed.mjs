@@ -64,6 +64,7 @@ export const VIEWS = {
 };
 
 export const SEED_EMAIL = 'demo@vantor.test';
+export const ADMIN_EMAIL = 'admin@vantor.test';
 
 export function seedInto({ tables, makeUser, storage, seedState }) {
   const demo = makeUser(SEED_EMAIL, { full_name: 'Demo Therapist' });
@@ -95,6 +96,10 @@ export function seedInto({ tables, makeUser, storage, seedState }) {
   ]);
   const newcomer = makeUser('new@vantor.test', { full_name: 'New Therapist' });
   newcomer.password = 'demo-password';
+  // An operator of the admin pages, with no therapist data.
+  const admin = makeUser(ADMIN_EMAIL, { full_name: 'Operator' });
+  admin.password = 'demo-password';
+  seedState.admins.add(admin.id);
   seedState.testSignins.set('test-signin-token-0000000001', { email: 'invited@vantor.test', hasAccount: false });
   seedState.siteDrafts.set('site-draft-token-00000000001', { needsConfirm: true });
   storage.set('app-releases/latest.json', {

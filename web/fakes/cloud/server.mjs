@@ -16,6 +16,8 @@ import { openStore } from './store.mjs';
 import { flacSeconds, standInResults } from './standIn.mjs';
 import { clientPageFunctions } from './clientPage.mjs';
 import { sessionFunctions } from './sessionFunctions.mjs';
+import { adminFunctions } from './adminFunctions.mjs';
+import { siteDraftFunctions } from './siteDraft.mjs';
 import { askFunctions, EVENT_STREAM, writeEventStream } from './askFunctions.mjs';
 
 export { FAKE_ANON_KEY };
@@ -386,8 +388,12 @@ export async function startFakeCloud(options = {}) {
   const { finalizeClientFile: _f, routeClientFile: _r, ...clientPageNamed } = clientPage;
   void _f;
   void _r;
+  // The seed state is made further down; it is read at call time.
+  const admin = adminFunctions({ admins: { has: (id) => seedState.admins.has(id) }, now: () => now() });
   const functions = {
     ...clientPageNamed,
+    ...admin.functions,
+    ...siteDraftFunctions({ drafts: () => seedState.wizardDrafts }),
     async send_magic_link(body) {
       const email = String(body.email ?? '').trim().toLowerCase();
       if (!/^[^\s@]+@[^\s@]+\.[^\s@]+$/.test(email)) return [400, { error: 'invalid_email', message: 'Invalid email.' }];
@@ -917,6 +923,9 @@ export async function startFakeCloud(options = {}) {
   const seedState = {
     testSignins: new Map(),
     siteDrafts: new Map(),
+    admins: new Set(),
+    // Drafts of the creation wizard by token: answers, photo and every save.
+    wizardDrafts: new Map(),
     presence: [],
     publicBuckets: new Set(['app-releases']),
     vocabPack: { version: 'builtin', lists: {} },

@@ -25,7 +25,7 @@ const ROUTES = [
   ['/sessions/[id]/', null],
   ['/clients/[id]/', 'Vantor'],
   ['/active-session/', 'Recording'],
-  ['/create/', 'Сайт психолога за 3 минуты | Vantor'],
+  ['/create/', 'A therapist website in 3 minutes | Vantor'],
   ['/parsing/', 'Vantor · Черновики сайтов'],
   ['/admin/', 'Vantor Admin — Prompts & Routing'],
   ['/auth/callback/', 'Signing in to Vantor'],

@@ -2,3 +2,4 @@
 export { OnboardingWizard } from './components/OnboardingWizard';
 export { PermissionRegate } from './components/PermissionRegate';
 export { STARTED_KEY, activeKey } from './lib/draft';
+export { zoneCountry } from './lib/countries';

@@ -3,4 +3,7 @@ export { checkUsernameAvailable, isUsernameTaken } from './api/usernames';
 export { randomUsername, suggestUsername, validateUsername } from './lib/username';
 export type { UsernameState } from './lib/username';
 export { usernameMessage } from './components/UsernameField';
+export { MethodsPicker } from './components/MethodsPicker';
+export type { Method } from './lib/methods';
+export { slugify } from './lib/username';
 export { LANGUAGES } from './lib/languages';

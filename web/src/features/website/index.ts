@@ -89,3 +89,5 @@ export {
 } from './lib/imageMath';
 export { INVITE_LINKS_MAX, INVITE_MESSAGE_MAX, readColleagueDraft, telegramShareUrl, whatsappShareUrl } from './lib/colleagues';
 export type { ColleagueDraft } from './lib/colleagues';
+export { SiteDraftsPage } from './components/SiteDraftsPage';
+export { CreateWizard } from './components/CreateWizard';

@@ -81,7 +81,9 @@ const ZONE_COUNTRY: Record<string, string> = {
   'America/Denver': 'US', 'America/Los_Angeles': 'US',
 };
 
+export const zoneCountry = (zone: string | undefined): string | null => (zone ? (ZONE_COUNTRY[zone] ?? null) : null);
+
 export function countryOfZone(zone: string | undefined, list: Country[]): string | null {
-  const code = zone ? ZONE_COUNTRY[zone] : undefined;
+  const code = zoneCountry(zone);
   return code && list.some((c) => c.code === code) ? code : null;
 }

@@ -16,6 +16,7 @@ export const options: OptionsStrings = {
     account: "Im Konto ändern",
     schedule: "Im Kalender ändern",
   },
+  yearsOfPractice: ["Weniger als ein Jahr", "1–3 Jahre", "3–5 Jahre", "5–10 Jahre", "Mehr als 10 Jahre"],
   methodologyCategories: {
     cbt_behavioral: "KVT und verhaltensorientiert",
     psychodynamic: "Psychodynamisch",

@@ -14,6 +14,7 @@ export const options = {
     account: "Change in Account",
     schedule: "Change in Schedule",
   },
+  yearsOfPractice: ["Less than a year", "1–3 years", "3–5 years", "5–10 years", "More than 10 years"],
   methodologyCategories: {
     cbt_behavioral: "CBT and behavioural",
     psychodynamic: "Psychodynamic",

@@ -16,6 +16,7 @@ export const options: OptionsStrings = {
     account: "Cambiar en Cuenta",
     schedule: "Cambiar en Agenda",
   },
+  yearsOfPractice: ["Menos de un año", "1–3 años", "3–5 años", "5–10 años", "Más de 10 años"],
   methodologyCategories: {
     cbt_behavioral: "TCC y conductuales",
     psychodynamic: "Psicodinámicas",

@@ -16,6 +16,7 @@ export const options: OptionsStrings = {
     account: "Modifier dans Compte",
     schedule: "Modifier dans Agenda",
   },
+  yearsOfPractice: ["Moins d’un an", "1 à 3 ans", "3 à 5 ans", "5 à 10 ans", "Plus de 10 ans"],
   methodologyCategories: {
     cbt_behavioral: "TCC et comportementales",
     psychodynamic: "Psychodynamiques",

@@ -16,6 +16,7 @@ export const options: OptionsStrings = {
     account: "Alterar em Conta",
     schedule: "Alterar em Agenda",
   },
+  yearsOfPractice: ["Menos de um ano", "1–3 anos", "3–5 anos", "5–10 anos", "Mais de 10 anos"],
   methodologyCategories: {
     cbt_behavioral: "TCC e comportamentais",
     psychodynamic: "Psicodinâmicas",

@@ -16,6 +16,7 @@ export const options: OptionsStrings = {
     account: "Изменить в аккаунте",
     schedule: "Изменить в расписании",
   },
+  yearsOfPractice: ["Меньше года", "1–3 года", "3–5 лет", "5–10 лет", "Больше 10 лет"],
   methodologyCategories: {
     cbt_behavioral: "КПТ и поведенческие",
     psychodynamic: "Психодинамические",

@@ -16,6 +16,7 @@ export const options: OptionsStrings = {
     account: "Змінити в акаунті",
     schedule: "Змінити в розкладі",
   },
+  yearsOfPractice: ["Менше року", "1–3 роки", "3–5 років", "5–10 років", "Понад 10 років"],
   methodologyCategories: {
     cbt_behavioral: "КПТ і поведінкові",
     psychodynamic: "Психодинамічні",
