@@ -27,3 +27,4 @@ export { watchBookingRequests } from './lib/bookingWatch';
 export { sectionSwitches } from './api/sectionSwitch';
 export type { Section, SectionState } from './api/sectionSwitch';
 export { handleMeetingConnect } from './lib/meetingConnect';
+export { lookupCurrentClient, recordingTargetHandoff } from './api/currentClient';

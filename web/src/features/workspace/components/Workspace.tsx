@@ -12,10 +12,14 @@ import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuSepara
 import { showToast } from '@/lib/toast';
 import { applyTheme, storeTheme, syncDesktopTheme, useColorMode, type Theme } from '@/lib/theme';
 import { cn } from '@/lib/classNames';
-import { isDesktopShell, isMainWindow } from '@/desktop';
+import { invoke, invokeOr, isDesktopShell, isMainWindow } from '@/desktop';
 import { PAGE_MENU_EVENT, type MenuAction } from '@/desktop/menu';
 import { track } from '@/analytics';
-import { useFlagOn } from '@/analytics/flags';
+import { flagOn, useFlagOn } from '@/analytics/flags';
+import { getSupabaseClient } from '@/cloud/client';
+import { lookupCurrentClient, recordingTargetHandoff } from '@/features/schedule';
+import { RecordingPicker } from '@/features/recording';
+import { Dialog, DialogContent, DialogTitle } from '@/ui/Dialog';
 import { FirstRunUploadDialog, importSessionFile, openHistoryImport, readSessionStatus, setSessionDate, type FirstRunDeps } from '@/features/audioImport';
 import { formatTemplate, type Locale, type Strings } from '@/i18n';
 import type { AccountState, AccountStore, ClientView } from '@/features/account';
@@ -33,6 +37,8 @@ import { ArchivedClients } from './ArchivedClients';
 import { Palette } from './Palette';
 import { RecordingGate, type MissingKind } from './RecordingGate';
 import { FirstRunWelcome } from './FirstRunWelcome';
+import { AutostartNudge, type AutostartNudgeDeps } from './AutostartNudge';
+import { QuickStart } from '../lib/quickStart';
 
 export interface WorkspaceProps {
   strings: Strings;
@@ -66,6 +72,7 @@ export function Workspace(props: WorkspaceProps) {
   const [gate, setGate] = useState<{ missing: { kind: MissingKind; status: string }; clientId: string } | null>(null);
   const [archiveAsk, setArchiveAsk] = useState<ClientView | null>(null);
   const [addOpen, setAddOpen] = useState(false);
+  const [pickerOpen, setPickerOpen] = useState(false);
   const [modHeld, setModHeld] = useState(false);
   const [welcomeDismissed, setWelcomeDismissed] = useState(false);
   const [recordAfterCreate, setRecordAfterCreate] = useState(false);
@@ -74,6 +81,19 @@ export function Workspace(props: WorkspaceProps) {
   const [typedName, setTypedName] = useState<{ clientId: string; name: string } | null>(null);
   const [discarding, setDiscarding] = useState<string | null>(null);
   const importHistoryOn = useFlagOn('vantor-import-history');
+  const askOn = useFlagOn('vantor-ask');
+  const autostartDeps = useMemo<AutostartNudgeDeps>(
+    () => ({
+      meetingDetectionOn: async () => (await invokeOr<unknown>('get_meeting_detection_enabled', undefined, false)) === true,
+      autostartOn: async () => (await invoke<unknown>('plugin:autostart|is_enabled')) === true,
+      enableAutostart: async () => {
+        await invoke('plugin:autostart|enable');
+      },
+      track,
+      log: (line) => console.warn(line),
+    }),
+    [],
+  );
   const searchRef = useRef<HTMLButtonElement>(null);
   const lastQuery = useRef<string | null>(null);
   const scheduleEnabled = profile?.schedule_section_enabled === true;
@@ -97,6 +117,7 @@ export function Workspace(props: WorkspaceProps) {
     if (which !== 'palette') setPaletteOpen(false);
     if (which !== 'dialog') setDialog(null);
     if (which !== 'upload') setUploadOpen(false);
+    setPickerOpen(false);
     setGate(null);
   }, []);
 
@@ -178,6 +199,48 @@ export function Workspace(props: WorkspaceProps) {
     }
   };
 
+  // A quick start without a known client records first; the client is chosen afterwards.
+  const startWithoutClient = async () => {
+    const missing = await missingPermission();
+    if (missing) {
+      track('record_blocked_missing_permission', { kind: missing.kind, surface: 'main' });
+      return;
+    }
+    try {
+      await startRecording(null, 'real', 'main');
+      void router.push('/active-session');
+    } catch (e) {
+      const msg = startErrorMessage(e, strings);
+      if (msg) critical(msg, () => void startWithoutClient());
+    }
+  };
+  const quickStart = useMemo(
+    () =>
+      new QuickStart({
+        findClient: async () => {
+          const sb = getSupabaseClient();
+          return sb ? ((await lookupCurrentClient(sb))?.id ?? null) : null;
+        },
+        remember: (id) => recordingTargetHandoff.remember(id),
+        start: (id) => (id ? startForRef.current(id) : startWithoutRef.current()),
+      }),
+    [],
+  );
+  const startForRef = useRef(startFor);
+  startForRef.current = startFor;
+  const startWithoutRef = useRef(startWithoutClient);
+  startWithoutRef.current = startWithoutClient;
+  // The start-session button: at once with the quick start, else the client picker.
+  const pressStart = () => {
+    if (desktop && flagOn('vantor-quick-start')) {
+      void quickStart.press();
+      return;
+    }
+    exclusive('dialog');
+    setDialog(null);
+    setPickerOpen(true);
+  };
+
   const restore = async (c: ClientView) => {
     const r = await store.restoreClient(c.id);
     if (!r.ok) return critical(r.message, () => void restore(c));
@@ -229,7 +292,7 @@ export function Workspace(props: WorkspaceProps) {
   }, []);
 
   // The keyboard layer of the window.
-  const overlayOpen = paletteOpen || dialog !== null || uploadOpen || gate !== null || archiveAsk !== null;
+  const overlayOpen = paletteOpen || dialog !== null || uploadOpen || pickerOpen || gate !== null || archiveAsk !== null;
   useEffect(() => {
     const mac = isMac();
     const onKey = (e: KeyboardEvent) => {
@@ -351,7 +414,7 @@ export function Workspace(props: WorkspaceProps) {
         canRecord={canRecord}
         onAddClient={() => openAdd('')}
         onOpenExample={example ? () => openClient(example.id) : null}
-        onStartSession={() => real[0] && void startFor(real[0].id)}
+        onStartSession={pressStart}
         onUpload={() => {
           if (!props.uploadOverlay) return;
           exclusive('upload');
@@ -374,7 +437,7 @@ export function Workspace(props: WorkspaceProps) {
     <div className="vt-workspace" data-testid="workspace">
       <aside className="vt-sidebar" aria-label={t.sidebar.clientsHeading}>
         {canRecord && real.length > 0 ? (
-          <Button className="vt-start" onClick={() => void startFor(real[0].id)}>
+          <Button className="vt-start" onClick={pressStart} data-testid="start-session">
             <Mic size={16} aria-hidden="true" /> {t.nav.startSession}
           </Button>
         ) : null}
@@ -426,6 +489,7 @@ export function Workspace(props: WorkspaceProps) {
         </DropdownMenu>
       </aside>
       <main className="vt-content">
+        {view.view === 'sessions' && shownNav === 'sessions' ? <AutostartNudge strings={strings} allowed={desktop && isMainWindow() && !askOn} deps={autostartDeps} /> : null}
         {content}
       </main>
       <Palette
@@ -519,6 +583,40 @@ export function Workspace(props: WorkspaceProps) {
         />
       ) : null}
       {props.uploadOverlay?.({ open: uploadOpen, onClose: () => setUploadOpen(false), clients: real })}
+      <Dialog open={pickerOpen} onOpenChange={setPickerOpen}>
+        <DialogContent className="vt-start-picker" data-testid="start-picker">
+          <DialogTitle>{t.nav.startSession}</DialogTitle>
+          <RecordingPicker
+            clients={real.map((c) => ({ id: c.id, displayName: c.displayName, avatarUrl: c.avatarSrc ?? null }))}
+            texts={{
+              searchClients: strings.tray.searchPlaceholder,
+              noClients: strings.tray.noClientsFound,
+              record: strings.meetingOverlay.record,
+              newClient: strings.meetingOverlay.newClient,
+              newClientPlaceholder: strings.meetingOverlay.newClientPlaceholder,
+              addAndRecord: strings.meetingOverlay.addAndRecord,
+              clientSearchCandidate: strings.meetingOverlay.clientSearchCandidate,
+              startRecordingFor: strings.meetingOverlay.startRecordingFor,
+              addAndStartRecordingFor: strings.meetingOverlay.addAndStartRecordingFor,
+            }}
+            onRecord={(c) => {
+              setPickerOpen(false);
+              void startFor(c.id);
+            }}
+            onCreateClient={async (name) => {
+              const r = await store.createClient({ displayName: name }, { surface: 'picker', stay: true });
+              if (!r.ok || !r.clientId) {
+                critical(r.message);
+                return false;
+              }
+              setPickerOpen(false);
+              void startFor(r.clientId, { id: r.clientId, displayName: name.trim(), isDemo: false });
+              return true;
+            }}
+            searchAutoFocus
+          />
+        </DialogContent>
+      </Dialog>
       <RecordingGate
         strings={strings}
         missing={gate?.missing ?? null}

@@ -13,7 +13,10 @@ export const main: MainStrings = {
     close: "Schließen",
     otherClient: "Andere:r Klient:in",
   },
-  avatarSync: {},
+  avatarSync: {
+    refreshToast: "Dein Google-Profilfoto hat sich geändert. In Vantor aktualisieren?",
+    update: "Aktualisieren",
+  },
   recordingGate: {
     micTitle: "Mikrofonzugriff nötig",
     screenTitle: "Zugriff auf Bildschirmaufnahme nötig",
@@ -33,7 +36,12 @@ export const main: MainStrings = {
     fix: "Beheben",
     restart: "Vantor neu starten",
   },
-  autostartNudge: {},
+  autostartNudge: {
+    title: "Vantor bei der Anmeldung starten",
+    body: "Vantor erkennt deine Anrufe und bietet an, sie aufzunehmen – aber nur, solange es läuft. Starte es automatisch bei der Anmeldung.",
+    enable: "Bei Anmeldung starten",
+    dismiss: "Ausblenden",
+  },
   sidebar: {
     clientsHeading: "Klienten",
     example: "Beispiel",

@@ -13,7 +13,10 @@ export const main: MainStrings = {
     close: "Cerrar",
     otherClient: "Otro cliente",
   },
-  avatarSync: {},
+  avatarSync: {
+    refreshToast: "Tu foto de perfil de Google cambió. ¿Actualizarla en Vantor?",
+    update: "Actualizar",
+  },
   recordingGate: {
     micTitle: "Se necesita acceso al micrófono",
     screenTitle: "Se necesita acceso a la grabación de pantalla",
@@ -33,7 +36,12 @@ export const main: MainStrings = {
     fix: "Solucionar",
     restart: "Reiniciar Vantor",
   },
-  autostartNudge: {},
+  autostartNudge: {
+    title: "Iniciar Vantor al iniciar sesión",
+    body: "Vantor detecta tus llamadas y ofrece grabarlas, pero solo mientras está abierto. Inícialo automáticamente al iniciar sesión.",
+    enable: "Iniciar al iniciar sesión",
+    dismiss: "Descartar",
+  },
   sidebar: {
     clientsHeading: "Clientes",
     example: "Ejemplo",

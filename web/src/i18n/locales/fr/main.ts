@@ -13,7 +13,10 @@ export const main: MainStrings = {
     close: "Fermer",
     otherClient: "Autre client",
   },
-  avatarSync: {},
+  avatarSync: {
+    refreshToast: "Votre photo de profil Google a changé. La mettre à jour dans Vantor ?",
+    update: "Mettre à jour",
+  },
   recordingGate: {
     micTitle: "Accès au micro nécessaire",
     screenTitle: "Accès à l'enregistrement de l'écran nécessaire",
@@ -33,7 +36,12 @@ export const main: MainStrings = {
     fix: "Corriger",
     restart: "Redémarrer Vantor",
   },
-  autostartNudge: {},
+  autostartNudge: {
+    title: "Lancer Vantor à l'ouverture de session",
+    body: "Vantor détecte vos appels et propose de les enregistrer — mais seulement lorsqu'il est ouvert. Lancez-le automatiquement à l'ouverture de session.",
+    enable: "Lancer à l'ouverture",
+    dismiss: "Ignorer",
+  },
   sidebar: {
     clientsHeading: "Clients",
     example: "Exemple",

@@ -13,7 +13,10 @@ export const main: MainStrings = {
     close: "Закрити",
     otherClient: "Інший клієнт",
   },
-  avatarSync: {},
+  avatarSync: {
+    refreshToast: "Фото в профілі Google змінилося. Оновити його у Vantor?",
+    update: "Оновити",
+  },
   recordingGate: {
     micTitle: "Потрібен доступ до мікрофона",
     screenTitle: "Потрібен доступ до запису екрана",
@@ -33,7 +36,12 @@ export const main: MainStrings = {
     fix: "Виправити",
     restart: "Перезапустити Vantor",
   },
-  autostartNudge: {},
+  autostartNudge: {
+    title: "Запускати Vantor під час входу",
+    body: "Vantor помічає ваші дзвінки й пропонує їх записати — але лише поки він запущений. Запускайте його автоматично під час входу в систему.",
+    enable: "Запускати під час входу",
+    dismiss: "Сховати",
+  },
   sidebar: {
     clientsHeading: "Клієнти",
     example: "Приклад",
