@@ -14,6 +14,7 @@ import { EMPTY_DRAFT, FLOW_VERSION, STARTED_KEY, STEP_NAMES, activeKey, complete
 import { countryLabel, countryOfZone, detectCountryByIp, rankCountries, type Country } from '../lib/countries';
 import { saveProfile, CONSENT_KEY, type SaveProblem } from '../api/saveProfile';
 import { enterReminders } from '../lib/reminders';
+import { replaceApproaches } from '../api/approaches';
 
 const REFERRALS = ['vantor_invite', 'search', 'ai_assistant', 'colleague', 'community', 'telegram', 'threads', 'linkedin', 'youtube', 'reddit', 'client', 'other'] as const;
 const GEO_URL = process.env.NEXT_PUBLIC_VANTOR_GEO_URL ?? '';
@@ -159,9 +160,8 @@ export function OnboardingWizard(props: OnboardingWizardProps) {
       return;
     }
     if (values.methodologyIds.length > 0) {
-      await client.from('user_methodologies').delete().eq('user_id', user.id);
-      const ins = await client.from('user_methodologies').insert(values.methodologyIds.map((id) => ({ user_id: user.id, methodology_id: id })));
-      if (ins.error) {
+      const failed = await replaceApproaches(client, user.id, values.methodologyIds);
+      if (failed) {
         setBusy(false);
         setSaveFailed(true);
         return;
