@@ -76,6 +76,10 @@ export const main: MainStrings = {
     settingsSoon: "Dieser Bereich der Einstellungen kommt bald.",
   },
   clients: {
+    photo: "Foto",
+    uploadPhoto: "Foto hochladen",
+    replacePhoto: "Foto ersetzen",
+    removePhoto: "Foto entfernen",
     addTitle: "Klient hinzufügen",
     editTitle: "Klient bearbeiten",
     name: "Name",

@@ -75,6 +75,10 @@ export const main = {
     settingsSoon: "This settings section is on the way.",
   },
   clients: {
+    photo: "Photo",
+    uploadPhoto: "Upload photo",
+    replacePhoto: "Replace photo",
+    removePhoto: "Remove photo",
     addTitle: "Add client",
     editTitle: "Edit client",
     name: "Name",

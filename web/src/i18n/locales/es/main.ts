@@ -76,6 +76,10 @@ export const main: MainStrings = {
     settingsSoon: "Esta sección de ajustes llegará pronto.",
   },
   clients: {
+    photo: "Foto",
+    uploadPhoto: "Subir foto",
+    replacePhoto: "Cambiar foto",
+    removePhoto: "Quitar foto",
     addTitle: "Añadir cliente",
     editTitle: "Editar cliente",
     name: "Nombre",

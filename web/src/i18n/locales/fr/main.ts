@@ -76,6 +76,10 @@ export const main: MainStrings = {
     settingsSoon: "Cette section des réglages arrive bientôt.",
   },
   clients: {
+    photo: "Photo",
+    uploadPhoto: "Ajouter une photo",
+    replacePhoto: "Remplacer la photo",
+    removePhoto: "Supprimer la photo",
     addTitle: "Ajouter un client",
     editTitle: "Modifier le client",
     name: "Nom",

@@ -76,6 +76,10 @@ export const main: MainStrings = {
     settingsSoon: "Esta secção das definições chega em breve.",
   },
   clients: {
+    photo: "Foto",
+    uploadPhoto: "Carregar foto",
+    replacePhoto: "Substituir foto",
+    removePhoto: "Remover foto",
     addTitle: "Adicionar cliente",
     editTitle: "Editar cliente",
     name: "Nome",

@@ -76,6 +76,10 @@ export const main: MainStrings = {
     settingsSoon: "Этот раздел настроек скоро появится.",
   },
   clients: {
+    photo: "Фото",
+    uploadPhoto: "Загрузить фото",
+    replacePhoto: "Заменить фото",
+    removePhoto: "Удалить фото",
     addTitle: "Новый клиент",
     editTitle: "Изменить клиента",
     name: "Имя",

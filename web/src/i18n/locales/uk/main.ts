@@ -76,6 +76,10 @@ export const main: MainStrings = {
     settingsSoon: "Цей розділ налаштувань незабаром з'явиться.",
   },
   clients: {
+    photo: "Фото",
+    uploadPhoto: "Завантажити фото",
+    replacePhoto: "Замінити фото",
+    removePhoto: "Видалити фото",
     addTitle: "Новий клієнт",
     editTitle: "Змінити клієнта",
     name: "Ім'я",
