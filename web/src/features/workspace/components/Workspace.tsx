@@ -39,6 +39,8 @@ import { RecordingGate, type MissingKind } from './RecordingGate';
 import { FirstRunWelcome } from './FirstRunWelcome';
 import { AutostartNudge, type AutostartNudgeDeps } from './AutostartNudge';
 import { QuickStart } from '../lib/quickStart';
+import { MobileTabBar, useNarrow } from './MobileTabBar';
+import { activeTab, mobileTabs, viewForTab } from '../lib/mobileTabs';
 
 export interface WorkspaceProps {
   strings: Strings;
@@ -81,6 +83,8 @@ export function Workspace(props: WorkspaceProps) {
   const [typedName, setTypedName] = useState<{ clientId: string; name: string } | null>(null);
   const [discarding, setDiscarding] = useState<string | null>(null);
   const importHistoryOn = useFlagOn('vantor-import-history');
+  const floatingNav = useFlagOn('vantor-mobile-floating-nav');
+  const narrow = useNarrow(!desktop);
   const askOn = useFlagOn('vantor-ask');
   const autostartDeps = useMemo<AutostartNudgeDeps>(
     () => ({
@@ -97,6 +101,7 @@ export function Workspace(props: WorkspaceProps) {
   const searchRef = useRef<HTMLButtonElement>(null);
   const lastQuery = useRef<string | null>(null);
   const scheduleEnabled = profile?.schedule_section_enabled === true;
+  const siteVisible = profile?.site_section_enabled === true;
 
   const clients = useMemo(
     () =>
@@ -425,6 +430,33 @@ export function Workspace(props: WorkspaceProps) {
     );
   }
 
+  const clientsList = (
+    <ClientsSidebar
+      strings={strings}
+      clients={clients}
+      loading={account.loading}
+      selectedId={null}
+      shortcutLabels={labels}
+      addOpen={addOpen}
+      onAddOpenChange={setAddOpen}
+      onCreateByName={createByName}
+      onOpenFull={(name) => openAdd(name)}
+      onOpen={openClient}
+      onEdit={openEdit}
+      onArchive={askArchive}
+      onRestore={(id) => {
+        const c = archived.find((x) => x.id === id);
+        if (c) void restore(c);
+      }}
+      onReorder={(id, to) =>
+        void store.reorderClient(id, to).then((r) => {
+          if (!r.ok) critical(r.message);
+        })
+      }
+    />
+  );
+  if (narrow && view.mobileClients && view.view === 'sessions') content = <div className="vt-mobile-clients">{clientsList}</div>;
+
   const navItem = (id: Nav | 'search', label: string, icon: ReactNode, onClick: () => void, shortcut: string, active = false) => (
     <button type="button" ref={id === 'search' ? searchRef : undefined} className={cn('vt-nav-item', active && 'is-active')} aria-current={active ? 'page' : undefined} onClick={onClick} data-testid={`nav-${id}`}>
       {icon}
@@ -434,7 +466,7 @@ export function Workspace(props: WorkspaceProps) {
   );
 
   return (
-    <div className="vt-workspace" data-testid="workspace">
+    <div className={cn('vt-workspace', narrow && 'is-narrow')} data-testid="workspace">
       <aside className="vt-sidebar" aria-label={t.sidebar.clientsHeading}>
         {canRecord && real.length > 0 ? (
           <Button className="vt-start" onClick={pressStart} data-testid="start-session">
@@ -449,29 +481,7 @@ export function Workspace(props: WorkspaceProps) {
           {scheduleEnabled ? navItem('schedule', t.nav.schedule, <CalendarDays size={16} aria-hidden="true" />, () => goNav('schedule'), 'S', view.view === 'sessions' && shownNav === 'schedule') : null}
           {navItem('insights', t.nav.insights, <LineChart size={16} aria-hidden="true" />, () => goNav('insights'), 'I', view.view === 'sessions' && shownNav === 'insights')}
         </nav>
-        <ClientsSidebar
-          strings={strings}
-          clients={clients}
-          loading={account.loading}
-          selectedId={null}
-          shortcutLabels={labels}
-          addOpen={addOpen}
-          onAddOpenChange={setAddOpen}
-          onCreateByName={createByName}
-          onOpenFull={(name) => openAdd(name)}
-          onOpen={openClient}
-          onEdit={openEdit}
-          onArchive={askArchive}
-          onRestore={(id) => {
-            const c = archived.find((x) => x.id === id);
-            if (c) void restore(c);
-          }}
-          onReorder={(id, to) =>
-            void store.reorderClient(id, to).then((r) => {
-              if (!r.ok) critical(r.message);
-            })
-          }
-        />
+        {clientsList}
         <DropdownMenu>
           <DropdownMenuTrigger asChild>
             <button type="button" className="vt-account-button" aria-label={t.accountMenu.open(props.therapistName)} title={t.accountMenu.tooltip}>
@@ -488,10 +498,23 @@ export function Workspace(props: WorkspaceProps) {
           </DropdownMenuContent>
         </DropdownMenu>
       </aside>
-      <main className="vt-content">
+      <main className={cn('vt-content', narrow && 'has-mobile-tabs')}>
         {view.view === 'sessions' && shownNav === 'sessions' ? <AutostartNudge strings={strings} allowed={desktop && isMainWindow() && !askOn} deps={autostartDeps} /> : null}
         {content}
       </main>
+      {narrow ? (
+        <MobileTabBar
+          strings={strings}
+          tabs={mobileTabs({ siteVisible, scheduleEnabled })}
+          active={activeTab({ ...view, nav: shownNav }, siteVisible)}
+          floating={floatingNav}
+          onSelect={(tab) => {
+            const next = viewForTab(tab, view, siteVisible);
+            if (next.view === 'settings') exclusive('settings');
+            setView(next);
+          }}
+        />
+      ) : null}
       <Palette
         strings={strings}
         locale={locale}

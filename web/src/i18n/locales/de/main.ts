@@ -63,6 +63,8 @@ export const main: MainStrings = {
     dragHint: "Leertaste nimmt einen Klienten auf, die Pfeiltasten verschieben ihn, die Leertaste legt ihn wieder ab.",
   },
   nav: {
+    site: "Website",
+    mobileTabs: "Bereiche",
     search: "Suche",
     schedule: "Kalender",
     insights: "Auswertungen",

@@ -62,6 +62,8 @@ export const main = {
     dragHint: "Press Space to pick up a client, the arrow keys to move it and Space again to drop it.",
   },
   nav: {
+    site: "Site",
+    mobileTabs: "Sections",
     search: "Search",
     schedule: "Schedule",
     insights: "Insights",

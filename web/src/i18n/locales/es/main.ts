@@ -63,6 +63,8 @@ export const main: MainStrings = {
     dragHint: "Pulsa Espacio para tomar un cliente, las flechas para moverlo y Espacio otra vez para soltarlo.",
   },
   nav: {
+    site: "Sitio",
+    mobileTabs: "Secciones",
     search: "Buscar",
     schedule: "Agenda",
     insights: "Análisis",

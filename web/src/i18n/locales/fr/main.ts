@@ -63,6 +63,8 @@ export const main: MainStrings = {
     dragHint: "Appuyez sur Espace pour saisir un client, sur les flèches pour le déplacer et de nouveau sur Espace pour le déposer.",
   },
   nav: {
+    site: "Site",
+    mobileTabs: "Sections",
     search: "Recherche",
     schedule: "Agenda",
     insights: "Analyses",

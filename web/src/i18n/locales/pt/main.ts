@@ -63,6 +63,8 @@ export const main: MainStrings = {
     dragHint: "Prima Espaço para pegar num cliente, as setas para o mover e Espaço de novo para o largar.",
   },
   nav: {
+    site: "Site",
+    mobileTabs: "Secções",
     search: "Pesquisar",
     schedule: "Agenda",
     insights: "Análises",

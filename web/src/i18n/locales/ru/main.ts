@@ -63,6 +63,8 @@ export const main: MainStrings = {
     dragHint: "Нажмите пробел, чтобы взять клиента, стрелки — чтобы переместить, и пробел ещё раз — чтобы отпустить.",
   },
   nav: {
+    site: "Сайт",
+    mobileTabs: "Разделы",
     search: "Поиск",
     schedule: "Расписание",
     insights: "Аналитика",

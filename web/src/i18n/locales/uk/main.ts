@@ -63,6 +63,8 @@ export const main: MainStrings = {
     dragHint: "Натисніть пробіл, щоб узяти клієнта, стрілки — щоб перемістити, і пробіл ще раз — щоб відпустити.",
   },
   nav: {
+    site: "Сайт",
+    mobileTabs: "Розділи",
     search: "Пошук",
     schedule: "Розклад",
     insights: "Аналітика",
