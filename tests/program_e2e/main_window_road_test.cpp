@@ -74,16 +74,16 @@ TEST_F(MainWindowRoad, SignsInThroughTheMailedLinkShowsSessionsAndOpensThePalett
         auto mails = Json::parse(outbox->body, nullptr, false);
         for (const auto& m : mails.is_array() ? mails : Json::array())
           if (m.value("email", "") == kSeedEmail) link = m.value("link", "");
-        if (!check(link.rfind("vantor://auth/callback?", 0) == 0 ? Status{}
-                                                                  : Status(error("no_link")),
-                   "a sign-in link in the outbox"))
+        if (!check(
+                link.rfind("vantor://auth/callback?", 0) == 0 ? Status{} : Status(error("no_link")),
+                "a sign-in link in the outbox"))
           return;
         pages.on_main([&] { (void)app.emit("deep-link://new-url", Json::array({link})); });
 
         // Signed in: the shell with the seeded session of Anna K., fifty minutes long.
         if (!step("the home view",
-                  "return !!" + testing::last("workspace") + " && !!" +
-                      testing::last("home-view") + ";",
+                  "return !!" + testing::last("workspace") + " && !!" + testing::last("home-view") +
+                      ";",
                   60s) ||
             !step("the seeded session listed",
                   "return [...document.querySelectorAll('[data-testid=\"session-row\"]')]"

@@ -27,4 +27,3 @@ export { watchBookingRequests } from './lib/bookingWatch';
 export { sectionSwitches } from './api/sectionSwitch';
 export type { Section, SectionState } from './api/sectionSwitch';
 export { handleMeetingConnect } from './lib/meetingConnect';
-export { lookupCurrentClient, recordingTargetHandoff } from './api/currentClient';

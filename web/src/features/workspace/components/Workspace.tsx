@@ -17,7 +17,7 @@ import { PAGE_MENU_EVENT, type MenuAction } from '@/desktop/menu';
 import { track } from '@/analytics';
 import { flagOn, useFlagOn } from '@/analytics/flags';
 import { getSupabaseClient } from '@/cloud/client';
-import { lookupCurrentClient, recordingTargetHandoff } from '@/features/schedule';
+import { deviceTimeZone, expand, loadSchedule, nowMinute, todayKey } from '@/features/schedule';
 import { RecordingPicker } from '@/features/recording';
 import { Dialog, DialogContent, DialogTitle } from '@/ui/Dialog';
 import { FirstRunUploadDialog, importSessionFile, openHistoryImport, readSessionStatus, setSessionDate, type FirstRunDeps } from '@/features/audioImport';
@@ -38,7 +38,7 @@ import { Palette } from './Palette';
 import { RecordingGate, type MissingKind } from './RecordingGate';
 import { FirstRunWelcome } from './FirstRunWelcome';
 import { AutostartNudge, type AutostartNudgeDeps } from './AutostartNudge';
-import { QuickStart } from '../lib/quickStart';
+import { QuickStart, appointmentClient } from '../lib/quickStart';
 import { MobileTabBar, useNarrow } from './MobileTabBar';
 import { activeTab, mobileTabs, viewForTab } from '../lib/mobileTabs';
 
@@ -224,13 +224,19 @@ export function Workspace(props: WorkspaceProps) {
       new QuickStart({
         findClient: async () => {
           const sb = getSupabaseClient();
-          return sb ? ((await lookupCurrentClient(sb))?.id ?? null) : null;
+          const uid = storeRef.current.get().userId;
+          if (!sb || !uid || !flagOn('vantor-schedule')) return null;
+          const { data } = await loadSchedule(sb, uid);
+          const ms = Date.now();
+          const day = todayKey(ms, deviceTimeZone());
+          return appointmentClient(expand(data, day, day), nowMinute(ms, deviceTimeZone()));
         },
-        remember: (id) => recordingTargetHandoff.remember(id),
         start: (id) => (id ? startForRef.current(id) : startWithoutRef.current()),
       }),
     [],
   );
+  const storeRef = useRef(store);
+  storeRef.current = store;
   const startForRef = useRef(startFor);
   startForRef.current = startFor;
   const startWithoutRef = useRef(startWithoutClient);

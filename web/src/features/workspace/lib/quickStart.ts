@@ -6,8 +6,6 @@ export const QUICK_START_WAIT_MS = 2500;
 export interface QuickStartDeps {
   /** The client of the current or next appointment, or null. */
   findClient: () => Promise<string | null>;
-  /** Keeps the chosen client for the recording surfaces. */
-  remember: (clientId: string) => void;
   start: (clientId: string | null) => Promise<void>;
   waitMs?: number;
 }
@@ -28,6 +26,24 @@ function within<T>(p: Promise<T>, ms: number): Promise<T | null> {
   });
 }
 
+export interface AppointmentSlot {
+  kind: string;
+  clientId: string | null;
+  status: string;
+  booking?: unknown;
+  startMin: number;
+  durationMin: number;
+}
+
+/** The client of today's appointment going on now, else of the next one today; null when none. */
+export function appointmentClient(today: readonly AppointmentSlot[], minute: number): string | null {
+  const own = today.filter((o) => o.kind === 'appointment' && o.clientId && o.status !== 'declined' && !o.booking);
+  const now = own.filter((o) => minute >= o.startMin && minute < o.startMin + o.durationMin).sort((a, b) => a.startMin - b.startMin)[0];
+  if (now) return now.clientId;
+  const next = own.filter((o) => o.startMin > minute).sort((a, b) => a.startMin - b.startMin)[0];
+  return next?.clientId ?? null;
+}
+
 export class QuickStart {
   private resolving = false;
 
@@ -43,7 +59,6 @@ export class QuickStart {
     } finally {
       this.resolving = false;
     }
-    if (clientId) this.deps.remember(clientId);
     await this.deps.start(clientId);
     return 'started';
   }
