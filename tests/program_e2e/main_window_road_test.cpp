@@ -88,7 +88,7 @@ TEST_F(MainWindowRoad, SignsInThroughTheMailedLinkShowsSessionsAndOpensThePalett
             !step("the seeded session listed",
                   "return [...document.querySelectorAll('[data-testid=\"session-row\"]')]"
                   ".some((r) => r.innerText.includes('Anna K.') && "
-                  "r.innerText.includes('50 min'));"))
+                  "/50\\smin/.test(r.innerText));"))
           return;
 
         // Real key presses on the display: the palette opens and takes the typed text.
