@@ -730,7 +730,20 @@ export async function startFakeCloud(options = {}) {
   // --- storage ----------------------------------------------------------------------------------
   async function storageRoute(req, res, url) {
     const route = url.pathname.replace(/^\/storage\/v1/, '');
-    if (route.startsWith('/upload/resumable')) return tus.handle(req, res);
+    if (route.startsWith('/upload/resumable')) {
+      // What each resumable request carried, so tests can check the client's options on the wire.
+      const h = req.headers;
+      calls.push({
+        kind: 'tus',
+        method: req.method,
+        bodyBytes: Number(h['content-length'] ?? 0),
+        uploadLength: h['upload-length'] === undefined ? null : Number(h['upload-length']),
+        uploadOffset: h['upload-offset'] === undefined ? null : Number(h['upload-offset']),
+        metadata: h['upload-metadata'] ?? null,
+        authorized: /^Bearer .+/i.test(h.authorization ?? ''),
+      });
+      return tus.handle(req, res);
+    }
     const user = authUser(req);
     let m;
     if ((m = /^\/object\/sign\/([^/]+)$/.exec(route)) && req.method === 'POST') {

@@ -3,3 +3,8 @@
 export { NavIntents, createIntents, intentAddress } from './lib/navIntents';
 export type { IntentHandler, NavIntent } from './lib/navIntents';
 export { SIDEBAR, clampSidebarWidth, releaseWidth, sidebarMax, storedWidth, useSidebarPrefs } from './lib/sidebarPrefs';
+export { dividerKey, dragPreview } from './lib/divider';
+export type { DragPreview, SidebarState } from './lib/divider';
+export { Frame } from './components/Frame';
+export type { FrameProps, FrameTexts } from './components/Frame';
+export { onWindowDragRegion } from './components/Frame';

@@ -27,3 +27,7 @@ export { watchBookingRequests } from './lib/bookingWatch';
 export { sectionSwitches } from './api/sectionSwitch';
 export type { Section, SectionState } from './api/sectionSwitch';
 export { handleMeetingConnect } from './lib/meetingConnect';
+export { useScheduleBadge } from './lib/useScheduleBadge';
+export type { ScheduleBadge } from './lib/useScheduleBadge';
+export { MeetingConnectHost } from './components/MeetingConnectHost';
+export { recordingTargetHandoff } from './lib/recordingTarget';

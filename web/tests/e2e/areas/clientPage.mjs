@@ -58,17 +58,45 @@ export function register(getSuite) {
         assert.match(text, /Moving to a new city in spring/);
         // A cognitive-profile point last heard in mid-2025 is folded under "Earlier".
         assert.match(text, /Earlier · 1/);
+
+        // The portrait leaves as the export document through the program's save dialog.
+        const target = '/home/tester/Documents/portrait.md';
+        await page.evaluate((p) => window.__VANTOR_FAKE__.patchState({ saveAnswer: p }), target);
+        await page.getByTestId('portrait-menu').click();
+        await page.getByTestId('portrait-export-markdown').click();
+        await page.waitForFunction((p) => typeof window.__VANTOR_FAKE__.state().written[p] === 'string', target);
+        const state = await page.evaluate(() => window.__VANTOR_FAKE__.state());
+        assert.equal(state.saveDialogs.at(-1).defaultPath, 'Velna K. — Client portrait.md');
+        assert.deepEqual(state.saveDialogs.at(-1).filters, [{ name: 'Markdown', extensions: ['md'] }]);
+        const md = state.written[target];
+        assert.match(md, /^# Velna K\.\n\n_Client portrait_\n/);
+        assert.match(md, /\n## Where\s+we\s+are\s+now\n\n- Moving to a new city in spring/);
+        assert.match(md, /\n---\n\n_Generated\s+in\s+Vantor\s+·\s+[^\n]+_\n$/);
+        await page.locator('.vt-toast-title', { hasText: 'File saved' }).waitFor();
+        const pdfTarget = '/home/tester/Documents/portrait.pdf';
+        await page.evaluate((p) => window.__VANTOR_FAKE__.patchState({ saveAnswer: p }), pdfTarget);
+        await page.getByTestId('portrait-menu').click();
+        await page.getByTestId('portrait-export-pdf').click();
+        await page.waitForFunction((p) => Array.isArray(window.__VANTOR_FAKE__.state().written[p]), pdfTarget, { timeout: 120_000 });
+        const bytes = await page.evaluate((p) => window.__VANTOR_FAKE__.state().written[p], pdfTarget);
+        assert.equal(Buffer.from(bytes.slice(0, 5)).toString('latin1'), '%PDF-');
       } finally {
         await context.close();
       }
     });
 
     it('uploads a small PDF to Files and shows it processed by the fake', async () => {
-      const { context, page } = await open('?tab=files');
+      const { suite, context, page } = await open('?tab=files');
       try {
         await page.getByTestId('client-files').waitFor();
-        await page.getByTestId('client-files-input').setInputFiles({ name: 'Session notes.pdf', mimeType: 'application/pdf', buffer: Buffer.from('%PDF-1.4\n%%EOF\n') });
+        const pdf = Buffer.from('%PDF-1.4\n%%EOF\n');
+        await page.getByTestId('client-files-input').setInputFiles({ name: 'Session notes.pdf', mimeType: 'application/pdf', buffer: pdf });
         await page.locator('[data-testid="client-file"][data-status="processed"]', { hasText: 'Session notes.pdf' }).waitFor({ timeout: 60_000 });
+        // The fake's row went the whole way and its object holds the file's bytes.
+        const rows = suite.cloud.tables.table('client_files').filter((f) => f.original_name === 'Session notes.pdf');
+        assert.deepEqual(rows.map((f) => [f.client_id, f.status, f.mime_type]), [['client-1', 'processed', 'application/pdf']]);
+        const stored = suite.cloud.storage.get(`${rows[0].storage_bucket}/${rows[0].storage_path}`);
+        assert.ok(stored && Buffer.from(stored.bytes).equals(pdf));
       } finally {
         await context.close();
       }
@@ -106,7 +134,7 @@ export function register(getSuite) {
     });
 
     it('sends a test link and shows its row waiting', async () => {
-      const { context, page } = await open('?tab=tests');
+      const { suite, context, page } = await open('?tab=tests');
       try {
         await page.getByTestId('client-tests').waitFor();
         await page.getByTestId('client-tests-send').click();
@@ -116,6 +144,10 @@ export function register(getSuite) {
         await page.getByTestId('client-test-copy').click();
         await page.getByTestId('client-test-sent').click();
         await page.locator('[data-testid="client-test-waiting"]', { hasText: 'GAD-7' }).waitFor();
+        // The fake holds the link as sent and not yet answered.
+        const links = suite.cloud.tables.table('client_test_links').filter((l) => l.client_id === 'client-1' && l.test_id === 'gad7');
+        assert.equal(links.length, 1);
+        assert.ok(links[0].sent_at && !links[0].completed_at && !links[0].revoked_at);
       } finally {
         await context.close();
       }

@@ -115,8 +115,53 @@ export function register(getSuite) {
         assert.equal(declined.suggested_slots.length, 1);
         assert.ok(Date.parse(declined.suggested_slots[0]) > Date.parse(r2));
         assert.equal(tables.visible('booking_requests', uid).find((r) => r.id === 'req-a').status, 'confirmed');
+        // Confirming booked the requested time as an appointment.
+        const booked = tables.visible('appointments', uid).filter((a) => a.client_name === 'Olga Request' && !a.deleted_at);
+        const r1At = new Date(r1);
+        assert.deepEqual(booked.map((a) => [a.date_key, a.start_min, a.duration_min, a.status]), [[keyOf(r1At.getTime()), r1At.getUTCHours() * 60 + r1At.getUTCMinutes(), 50, 'confirmed']]);
         // The client's note is text, never markup.
         assert.equal(await page.locator('b', { hasText: 'hi' }).count(), 0);
+
+        // Day by day over the weeks in play, month and agenda list the same items: the hidden
+        // Tuesday, the moved copy, the series, the booked request and the declined one.
+        const counts = new Map([[tuesday, 0], [wednesday, 1], [later, 1], [keyOf(Date.parse(later) + 7 * DAY), 1]]);
+        counts.set(keyOf(Date.parse(r2)), counts.get(keyOf(Date.parse(r2))) ?? 0);
+        counts.set(keyOf(Date.parse(r1)), (counts.get(keyOf(Date.parse(r1))) ?? 0) + 1);
+        const days = [...counts.keys()].sort();
+        const expected = days.map((d) => counts.get(d));
+        const ids = (scope, testId) => scope.locator(`[data-testid="${testId}"]`).evaluateAll((els) => els.map((e) => e.dataset.instance).sort());
+        // Buttons here, not keys: the decline dialog may have left the focus where keys are ignored.
+        const today = page.getByTestId('schedule-header').locator('..').getByRole('button', { name: 'Today', exact: true });
+        // "Today" in the month view goes to the week: first today, then the month.
+        await today.click();
+        await page.getByRole('tab', { name: 'Month', exact: true }).click();
+        await page.locator(`[data-testid="month-cell"][data-date="${keyOf(Date.now())}"]`).waitFor();
+        const inMonth = [];
+        for (const d of days) {
+          const cell = page.locator(`[data-testid="month-cell"][data-date="${d}"]`);
+          while ((await cell.count()) === 0) {
+            const first = await page.locator('[data-testid="month-cell"]').first().getAttribute('data-date');
+            await page.getByTestId('nav-next').click();
+            await page.waitForFunction((f) => document.querySelector('[data-testid="month-cell"]')?.getAttribute('data-date') !== f, first);
+          }
+          inMonth.push(await ids(cell, 'month-chip'));
+        }
+        await page.getByRole('tab', { name: 'Agenda', exact: true }).click();
+        await today.click();
+        await page.locator(`[data-testid="agenda-view"][data-date="${keyOf(Date.now())}"]`).waitFor();
+        const inAgenda = [];
+        for (const d of days) {
+          for (;;) {
+            const at = await page.getByTestId('agenda-view').getAttribute('data-date');
+            if (at === d) break;
+            assert.ok(at < d, `agenda went past ${d}`);
+            await page.getByTestId('nav-next').click();
+            await page.waitForFunction((f) => document.querySelector('[data-testid="agenda-view"]')?.getAttribute('data-date') !== f, at);
+          }
+          inAgenda.push(await ids(page.getByTestId('agenda-view'), 'agenda-row'));
+        }
+        assert.deepEqual(inMonth.map((l) => l.length), expected);
+        assert.deepEqual(inAgenda, inMonth);
       } catch (e) {
         console.error(page.consoleLines.slice(-30).join('\n'));
         throw e;

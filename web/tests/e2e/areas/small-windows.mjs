@@ -148,6 +148,28 @@ export function register(getSuite) {
       await context.close();
     });
 
+    it('the main window frame: a denied microphone shows the banner whose Fix opens the settings', async () => {
+      const suite = getSuite();
+      const { session } = await seedSession(suite.cloud);
+      const context = await suite.browser.newContext({ locale: 'en-US' });
+      const main = await programWindow(context, suite.site.url, '/', { label: 'main', session });
+      await main.getByTestId('home-view').waitFor();
+      assert.equal(await main.getByText('Recording is off', { exact: false }).count(), 0);
+      await main.evaluate(() => {
+        window.__VANTOR_FAKE__.patchState({ permissions: { microphone: 'denied', screen: 'granted', accessibility: 'granted' } });
+        window.dispatchEvent(new window.Event('focus'));
+      });
+      // The first answer is the full-page question; once put off, the frame's banner keeps saying it.
+      await main.getByTestId('permission-regate').getByRole('button', { name: 'Later' }).click();
+      const banner = main.getByTestId('permission-banner');
+      await banner.waitFor();
+      assert.equal((await banner.locator('span').textContent()).replace(/\u00a0/g, ' '), 'Recording is off: no microphone access');
+      await banner.getByRole('button', { name: 'Fix', exact: true }).click();
+      await main.waitForFunction(() => window.__VANTOR_FAKE__.calls.some((c) => c.cmd === 'open_permission_settings'));
+      assert.deepEqual(await callsOf(main, 'open_permission_settings'), [{ kind: 'microphone' }]);
+      await context.close();
+    });
+
     it('the small windows show no key, placeholder or untranslated English in German and Russian', async () => {
       const suite = getSuite();
       const dicts = await loadDictionaries();

@@ -6,23 +6,40 @@ import { fakeDesktop, noDesktop } from '../helpers';
 import { ActiveSessionPage } from '@/features/activeSession';
 import { FLAG_CACHE_KEY, loadFlags, resetFlags } from '@/analytics/flags';
 import { setAnalyticsConfigForTests } from '@/analytics/config';
+import { registerToastHost, resetToastsForTests, type Toast } from '@/lib/toast';
 
 let program: FakeRecordingProgram;
 let fake: ReturnType<typeof fakeDesktop>;
 let went: string[];
+let opened: string[];
+let autoChosen: string | null;
+let toasts: Toast[];
 
 const cmds = (name: string) => fake.control.calls.filter((c) => c.cmd === name).map((c) => c.args);
 const emitLine = (line: string) => act(async () => fake.control.programEmit('vantor-capture-event', line));
 
-function setup({ recording = true, client = null as null | { id: string; label: string; avatar: string }, extra = {} } = {}) {
+async function quickStartOn() {
+  setAnalyticsConfigForTests({ key: 'phc_test', host: 'https://ingest.test', debug: false });
+  localStorage.setItem(FLAG_CACHE_KEY, JSON.stringify({ flags: { 'vantor-quick-start': true }, fetchedAt: Date.now(), distinctId: 'u1' }));
+  await loadFlags('u1');
+}
+
+function setup({ recording = true, client = null as null | { id: string; label: string; avatar: string }, extra = {}, auto = null as string | null } = {}) {
+  autoChosen = auto;
+  opened = [];
   program = createFakeRecordingProgram();
   fake = fakeDesktop({ commands: { ...program.commands, ...extra } });
   if (recording) program.commands.start_recording({ mode: 'aec3', client });
   went = [];
-  render(<ActiveSessionPage cloud={() => null} asPath="/active-session" replace={(u) => went.push(u)} />);
+  render(<ActiveSessionPage cloud={() => null} asPath="/active-session" replace={(u) => went.push(u)} navigate={(u) => opened.push(u)} takeAutoChosen={() => autoChosen} />);
 }
 
-beforeEach(() => resetFlags());
+beforeEach(() => {
+  resetFlags();
+  resetToastsForTests();
+  toasts = [];
+  registerToastHost({ show: (t) => void toasts.push(t), hide: () => undefined });
+});
 afterEach(() => {
   cleanup();
   noDesktop();
@@ -76,9 +93,7 @@ describe('active session page', () => {
   });
 
   it('with quick start and no client the stop pauses and asks whose session it is; a dismissal resumes', async () => {
-    setAnalyticsConfigForTests({ key: 'phc_test', host: 'https://ingest.test', debug: false });
-    localStorage.setItem(FLAG_CACHE_KEY, JSON.stringify({ flags: { 'vantor-quick-start': true }, fetchedAt: Date.now(), distinctId: 'u1' }));
-    await loadFlags('u1');
+    await quickStartOn();
     setup();
     // The client lookup gives up after its tries; the page then knows there is no client.
     await waitFor(() => expect(cmds('get_recording_client').length).toBeGreaterThanOrEqual(12), { timeout: 5000 });
@@ -98,5 +113,25 @@ describe('active session page', () => {
     await screen.findByTestId('header-client-name');
     await emitLine('TERMINATED 1');
     expect(went).toEqual(['/clients/c7']);
+  });
+
+  it('a client quick start chose by itself is named after the stop, and "Another client" opens the change of client', async () => {
+    await quickStartOn();
+    setup({ client: { id: 'c1', label: 'Velna', avatar: '' }, auto: 'c1' });
+    await screen.findByTestId('header-client-name');
+    const before = Date.now();
+    fireEvent.click(screen.getByTestId('control-stop'));
+    await waitFor(() => expect(went).toHaveLength(1));
+    const after = Date.now();
+    expect(went[0]).toMatch(/^\/clients\/c1/);
+    const saved = toasts.filter((t) => t.key === 'active-session-saved-for');
+    // The typography of the dictionaries binds a short name to the word before it.
+    expect(saved.map((t) => [t.title?.replace(/\u00a0/g, ' '), t.color])).toEqual([['Session saved to Velna', 'positive']]);
+    expect(saved[0].actions?.map((a) => a.label)).toEqual(['Another client']);
+    saved[0].actions![0].onClick();
+    const m = /^\/clients\/c1\?tab=sessions&changeClientAfter=(\d+)$/.exec(opened[0] ?? '');
+    expect(m).not.toBeNull();
+    expect(Number(m![1])).toBeGreaterThanOrEqual(before - 5_000);
+    expect(Number(m![1])).toBeLessThanOrEqual(after - 5_000);
   });
 });

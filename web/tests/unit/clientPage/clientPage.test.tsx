@@ -34,7 +34,7 @@ function show(clientId: string, query: Record<string, string> = {}) {
 describe('client page', () => {
   it('shows "Client not found." for an unknown client', async () => {
     show('client-none');
-    expect(await screen.findByText('Client not found.')).toBeTruthy();
+    expect(await screen.findByText('Client not found.', undefined, { timeout: 10_000 })).toBeTruthy();
   });
 
   it('shows a signed-out reader the sign-in line and a missing backend the set-up line', async () => {

@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import { startFakeCloud } from '../../../fakes/cloud/server.mjs';
-import { resumableEndpoint, startKeepAsFile } from '@/features/clients/files/keepAsFile';
+import { resumableEndpoint, startKeepAsFile, TUS_CHUNK_BYTES } from '@/features/clients/files/keepAsFile';
 import { signedInClient, type FakeCloud } from '../helpers';
 
 // The page bundles the client's browser build; the test runs that one too.
@@ -30,6 +30,29 @@ describe('keep as file on the fake cloud', () => {
     // The fingerprint is gone after success, so nothing is left to resume.
     expect(Object.keys(localStorage).filter((k) => k.startsWith('tus::vantor-client-file-f-tus'))).toEqual([]);
   });
+
+  it('sends chunks of the set size with the metadata and the token, on the wire', async () => {
+    const { client } = await signedInClient(cloud);
+    const { data } = await client.auth.getSession();
+    const size = TUS_CHUNK_BYTES + 1000;
+    const file = new File([new Uint8Array(size).map((_, i) => i % 253)], 'long call.wav', { type: 'audio/wav' });
+    const before = cloud.calls.length;
+    const target = { endpoint: resumableEndpoint(cloud.url), accessToken: data.session!.access_token, fileId: 'f-big', bucket: 'client-files', path: 'u/c/f-big', mime: 'audio/wav' };
+    expect(await startKeepAsFile(file, target, () => undefined).done).toBe(true);
+    const wire = (cloud.calls.slice(before) as { kind: string; method: string; bodyBytes: number; uploadLength: number | null; uploadOffset: number | null; metadata: string | null; authorized: boolean }[]).filter((c) => c.kind === 'tus' && c.method !== 'OPTIONS');
+    // The first chunk rides on the creation request, the rest follows in one PATCH.
+    expect(wire.map((c) => [c.method, c.bodyBytes, c.uploadLength, c.uploadOffset])).toEqual([
+      ['POST', TUS_CHUNK_BYTES, size, null],
+      ['PATCH', 1000, null, TUS_CHUNK_BYTES],
+    ]);
+    expect(wire.every((c) => c.authorized)).toBe(true);
+    const meta = Object.fromEntries(wire[0].metadata!.split(',').map((pair) => {
+      const [k, v] = pair.split(' ');
+      return [k, Buffer.from(v, 'base64').toString('utf8')];
+    }));
+    expect(meta).toEqual({ bucketName: 'client-files', contentType: 'audio/wav', objectName: 'u/c/f-big' });
+    expect(cloud.storage.get('client-files/u/c/f-big')?.bytes.length).toBe(size);
+  }, 60_000);
 
   it('fails without a valid token', async () => {
     const file = new File([new Uint8Array(10)], 'a.wav', { type: 'audio/wav' });

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
-import { hourRange, itemBox, layoutColumns, snapStart, ghostStart } from '@/features/schedule/lib/weekLayout';
+import { dropMoves, dropOverlaps, hourRange, itemBox, layoutColumns, snapStart, ghostStart } from '@/features/schedule/lib/weekLayout';
 import { hiddenName } from '@/features/schedule/lib/hiddenNames';
+import { priceText } from '@/features/schedule/lib/itemText';
 import { eventHue } from '@/features/schedule/lib/eventColors';
 
 const t = (h: number, m: number) => h * 60 + m;
@@ -59,6 +60,25 @@ describe('boxes and snapping', () => {
   });
 });
 
+describe('dropping a dragged item', () => {
+  const at = (instanceId: string, dateKey: string, from: number, to: number) => ({ instanceId, dateKey, startMin: from, durationMin: to - from });
+  const moving = at('m', '2026-03-03', t(10, 0), t(11, 0));
+  const wednesday = [at('w1', '2026-03-04', t(9, 0), t(10, 0)), at('w2', '2026-03-04', t(12, 0), t(13, 0)), at('w3', '2026-03-04', t(15, 0), t(15, 0))];
+  it.each([
+    ['into a free hour of another day', wednesday, '2026-03-04', t(10, 0), false, true],
+    ['overlapping the start of an item', wednesday, '2026-03-04', t(11, 30), true, false],
+    ['overlapping the end of an item', wednesday, '2026-03-04', t(9, 30), true, false],
+    ['around a shorter item', [at('x', '2026-03-04', t(10, 15), t(10, 30))], '2026-03-04', t(10, 0), true, false],
+    ['back to back on both sides', wednesday, '2026-03-04', t(10, 0) + 60, false, true],
+    ['onto a zero-length item', wednesday, '2026-03-04', t(14, 30), false, true],
+    ['its own old place on the same day', [moving], '2026-03-03', t(10, 0), false, false],
+    ['later on its own day, overlapping only itself', [moving], '2026-03-03', t(10, 30), false, true],
+  ])('%s', (_n, dayItems, day, start, red, moves) => {
+    expect(dropOverlaps(dayItems, moving, start)).toBe(red);
+    expect(dropMoves(dayItems, moving, day, start)).toBe(moves);
+  });
+});
+
 describe('hidden names', () => {
   it.each([
     ['Anna Karenina', 'A. K.'],
@@ -68,6 +88,14 @@ describe('hidden names', () => {
     ['', ''],
   ])('%s -> %s', (name, shown) => {
     expect(hiddenName(name)).toBe(shown);
+  });
+  it.each<[number | null, boolean, string | null]>([
+    [80, false, '$80'],
+    [80, true, '•••'],
+    [0, true, '•••'],
+    [null, true, null],
+  ])('price %s, hidden %s -> %s', (price, hidden, shown) => {
+    expect(priceText(price, '$', hidden)).toBe(shown);
   });
 });
 

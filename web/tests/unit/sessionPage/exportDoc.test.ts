@@ -3,7 +3,7 @@ import path from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { clientPage } from '@/i18n/locales/en/clientPage';
 import { exportDoc as exportTexts } from '@/i18n/locales/en/exportDoc';
-import { boldRuns, fileBaseName, toMarkdown } from '@/features/sessionPage/lib/exportDoc';
+import { boldRuns, fileBaseName, toMarkdown } from '@/lib/noteExport/exportDoc';
 import { sessionExportDocument } from '@/features/sessionPage/lib/sessionExport';
 import type { ReportFormatStrings } from '@/features/sessionPage/lib/reportFormats';
 import { EXPORT_INPUT } from './fixtures/exportInput';

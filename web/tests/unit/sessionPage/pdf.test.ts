@@ -7,8 +7,8 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { placeInterFonts } from '../../../scripts/fonts.mjs';
-import { registerInter, renderPdf } from '@/features/sessionPage/lib/pdfDocument';
-import type { ExportDocument } from '@/features/sessionPage/lib/exportDoc';
+import { registerInter, renderPdf } from '@/lib/noteExport/pdfDocument';
+import type { ExportDocument } from '@/lib/noteExport/exportDoc';
 
 const long = (n: number) => Array.from({ length: n }, (_, i) => ({ text: `${i % 3 === 0 ? '**Key** point' : 'Point'} number ${i + 1} with enough words to wrap onto a second line of the page now and then.`, level: 0 }));
 

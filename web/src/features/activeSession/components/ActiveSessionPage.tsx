@@ -1,10 +1,8 @@
 // The main window's page while a recording runs: client, points, plan, control bar and the stop.
 import Head from 'next/head';
 import { windowTitle } from '@/lib/routes';
-import { useCallback, useEffect, useMemo, useRef, useState, type PointerEvent } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import type { SupabaseClient } from '@supabase/supabase-js';
-import { isDesktopShell } from '@/desktop';
-import { startDragging } from '@/desktop/plugins/window';
 import { useFlagOn } from '@/analytics/flags';
 import { useLocale } from '@/i18n/useLocale';
 import { methodologyName } from '@/i18n/methodologyNames';
@@ -29,6 +27,7 @@ import { ControlBar, PlanPoints, PointsList, SessionHeader, usePlan, type PlanSo
 import { announcePointDone, nextSessionPreparation, onPointDone, planPoints, setPointDone, type NextSessionPrep } from '@/features/assistant';
 import { ClientPickerDialog } from '@/features/noteReady';
 import { useQuickStartChoice } from '@/features/quickStart';
+import { onWindowDragRegion } from '@/features/frame';
 import { EmptyState } from '@/ui/EmptyState';
 import { Button } from '@/ui/Button';
 import { showToast } from '@/lib/toast';
@@ -37,23 +36,25 @@ import { useRecordingDraft } from '../lib/useRecordingDraft';
 import { useStopFlow } from '../lib/useStopFlow';
 import { useIsDesktopShell } from '@/desktop/shell';
 import { usePlannedEnd } from '../lib/usePlannedEnd';
+import { useClientSchedule } from '../lib/useClientSchedule';
+import { useTakenOnce } from '../lib/savedFor';
 
 export interface ActiveSessionPageProps {
   cloud: () => SupabaseClient | null;
   asPath: string;
   /** Replaces the address without a new history entry. */
   replace: (url: string) => void;
+  /** Opens an address with a new history entry. */
+  navigate: (url: string) => void;
+  /** Takes the client quick start chose by itself for the recording that opened this page (once, short-lived). */
+  takeAutoChosen?: () => string | null;
 }
 
 const toClient = (c: PickerClient): RecordingClient => ({ id: c.id, label: c.displayName, avatar: c.avatarUrl ?? '' });
 
-function onDragRegion(e: PointerEvent<HTMLElement>): void {
-  if (e.button !== 0 || !isDesktopShell()) return;
-  if ((e.target as HTMLElement).closest('button, input, textarea, a, [role="menu"], [data-no-drag]')) return;
-  startDragging().catch(() => undefined);
-}
+const noAutoChoice = (): string | null => null;
 
-export function ActiveSessionPage({ cloud, asPath, replace }: ActiveSessionPageProps) {
+export function ActiveSessionPage({ cloud, asPath, replace, navigate, takeAutoChosen = noAutoChoice }: ActiveSessionPageProps) {
   const { strings: s, locale } = useLocale();
   const a = s.activeSession;
   const quickStart = useFlagOn('vantor-quick-start');
@@ -62,6 +63,7 @@ export function ActiveSessionPage({ cloud, asPath, replace }: ActiveSessionPageP
   const lookupDone = ready || !desktop;
   const [picked, setPicked] = useState<RecordingClient | null>(null);
   const client = picked ?? programClient;
+  const autoChosenId = useTakenOnce(takeAutoChosen);
   const [assignmentFailed, setAssignmentFailed] = useState(false);
   const clock = useClockSnapshot();
   const actions = useActionController();
@@ -155,7 +157,8 @@ export function ActiveSessionPage({ cloud, asPath, replace }: ActiveSessionPageP
   );
   const activeApproach = draft.methodologyId ?? prep?.defaultMethodologyId ?? null;
 
-  usePlannedEnd(cloud, client?.id ?? null);
+  const schedule = useClientSchedule(cloud, client?.id ?? null, locale);
+  usePlannedEnd(cloud, client?.id ?? null, schedule.currentEndMs);
 
   // ---- stop
   const flow = useStopFlow({
@@ -165,8 +168,11 @@ export function ActiveSessionPage({ cloud, asPath, replace }: ActiveSessionPageP
     lookupDone,
     paused,
     assignmentFailed,
+    autoChosenId,
+    pickedHere: picked !== null,
     saveBeforeStop: draft.saveBeforeStop,
     replace,
+    navigate,
     runAction: (name, fn) => actions.runAction(name, fn),
   });
 
@@ -203,8 +209,8 @@ export function ActiveSessionPage({ cloud, asPath, replace }: ActiveSessionPageP
       <Head>
         <title>{windowTitle(a.recording)}</title>
       </Head>
-      <div ref={dragRegion} className="vt-drag-strip" onPointerDown={onDragRegion} aria-hidden="true" />
-      <div onPointerDown={onDragRegion}>
+      <div ref={dragRegion} className="vt-drag-strip" onPointerDown={onWindowDragRegion} aria-hidden="true" />
+      <div onPointerDown={onWindowDragRegion}>
         <SessionHeader
           client={client}
           lookupDone={lookupDone}
@@ -213,6 +219,8 @@ export function ActiveSessionPage({ cloud, asPath, replace }: ActiveSessionPageP
           approaches={approaches}
           activeApproachId={activeApproach}
           sessionNumberLabel={prep ? a.sessionNumber(prep.sessionNumber) : null}
+          scheduleEnabled={schedule.enabled && !!client}
+          nextAppointment={schedule.nextLabel}
           onPickApproach={draft.pickMethodology}
           onAssign={(c) => void assign(toClient(c))}
           onCreateClient={async (name) => (await createClient(name)) !== null}

@@ -38,7 +38,19 @@ export async function pastDurations(sb: SupabaseClient, clientId: string): Promi
   return out;
 }
 
-export function sendPlannedEnd(startedAtMs: number, scheduleEndMs: number | null, pastDurationsSec: number[]): void {
-  const { endMs, fromSchedule } = plannedEnd({ startedAtMs, scheduleEndMs, pastDurationsSec });
-  invokeQuiet('set_recording_planned_end', { startedAtMs, endMs, fromSchedule });
+export interface PlannedEndArgs {
+  startedAtMs: number;
+  endMs: number;
+  fromSchedule: boolean;
+}
+
+/** What to send once the start and either the appointment's end or the past durations are known; null before. */
+export function plannedEndArgs(startedAtMs: number | null, scheduleEndMs: number | null, pastDurationsSec: number[] | null): PlannedEndArgs | null {
+  if (startedAtMs === null || (scheduleEndMs === null && pastDurationsSec === null)) return null;
+  const { endMs, fromSchedule } = plannedEnd({ startedAtMs, scheduleEndMs, pastDurationsSec: pastDurationsSec ?? [] });
+  return { startedAtMs, endMs, fromSchedule };
+}
+
+export function sendPlannedEnd(args: PlannedEndArgs): void {
+  invokeQuiet('set_recording_planned_end', { ...args });
 }

@@ -1,10 +1,11 @@
-// Sends the recording's planned end once its start and the client's usual length are known.
+// Sends the recording's planned end once its start and either the appointment's end or the client's usual length are known.
 import { useEffect, useState } from 'react';
 import type { SupabaseClient } from '@supabase/supabase-js';
 import { isDesktopShell } from '@/desktop';
-import { pastDurations, recordingStart, sendPlannedEnd } from './plannedEnd';
+import { pastDurations, plannedEndArgs, recordingStart, sendPlannedEnd } from './plannedEnd';
 
-export function usePlannedEnd(cloud: () => SupabaseClient | null, clientId: string | null): void {
+/** scheduleEndMs: the end of the client's appointment held now (null or undefined when none is known). */
+export function usePlannedEnd(cloud: () => SupabaseClient | null, clientId: string | null, scheduleEndMs: number | null | undefined): void {
   const [startedAtMs, setStarted] = useState<number | null>(null);
   const [durations, setDurations] = useState<number[] | null>(null);
   useEffect(() => {
@@ -27,7 +28,9 @@ export function usePlannedEnd(cloud: () => SupabaseClient | null, clientId: stri
       live = false;
     };
   }, [cloud, clientId]);
+  const end = typeof scheduleEndMs === 'number' ? scheduleEndMs : null;
   useEffect(() => {
-    if (startedAtMs !== null && durations !== null) sendPlannedEnd(startedAtMs, null, durations);
-  }, [startedAtMs, durations]);
+    const args = plannedEndArgs(startedAtMs, end, durations);
+    if (args) sendPlannedEnd(args);
+  }, [startedAtMs, durations, end]);
 }

@@ -13,9 +13,11 @@ import {
   stopRecording,
   type RecordingClient,
 } from '@/features/recording';
+import { changeClientAddress, savedForClient } from './savedFor';
 
 export const SAVE_FAILED_TOAST = 'active-session-save-failed';
 export const STOP_FAILED_TOAST = 'active-session-stop-failed';
+export const SAVED_FOR_TOAST = 'active-session-saved-for';
 const CHANGE_CLIENT_LOOKBACK_MS = 5_000;
 
 /** Where the page goes after a stop: the client's page (or home), with the reflect hand-off under quick start. */
@@ -31,8 +33,14 @@ export interface StopFlowInput {
   lookupDone: boolean;
   paused: boolean;
   assignmentFailed: boolean;
+  /** The client quick start chose by itself for this recording, when it did so moments before the page opened. */
+  autoChosenId: string | null;
+  /** The therapist chose the client on this page. */
+  pickedHere: boolean;
   saveBeforeStop: () => Promise<boolean>;
   replace: (url: string) => void;
+  /** Opens an address with a new history entry. */
+  navigate: (url: string) => void;
   runAction: (name: string, fn: () => Promise<void>) => Promise<unknown>;
 }
 
@@ -73,7 +81,8 @@ export function useStopFlow(input: StopFlowInput): StopFlow {
     setStopping(true);
     const stamp = await stopClicks.record();
     const client = chosenAfterAsk.current ?? (ref.current.assignmentFailed ? null : ref.current.client);
-    setChangeAfter(Date.now() - CHANGE_CLIENT_LOOKBACK_MS);
+    const changeAfter = Date.now() - CHANGE_CLIENT_LOOKBACK_MS;
+    setChangeAfter(changeAfter);
     try {
       await stopRecording();
     } catch {
@@ -89,7 +98,22 @@ export function useStopFlow(input: StopFlowInput): StopFlow {
       });
       return;
     }
-    ref.current.replace(afterStopAddress(client?.id ?? null, stamp.family, ref.current.quickStart));
+    const i = ref.current;
+    i.replace(afterStopAddress(client?.id ?? null, stamp.family, i.quickStart));
+    const savedFor = savedForClient({
+      quickStart: i.quickStart,
+      autoChosenId: i.autoChosenId,
+      client,
+      pickedHere: i.pickedHere || chosenAfterAsk.current !== null,
+    });
+    if (savedFor) {
+      showToast({
+        key: SAVED_FOR_TOAST,
+        color: 'positive',
+        title: s.quickStart.savedFor(savedFor.label),
+        actions: [{ label: s.quickStart.otherClient, onClick: () => i.navigate(changeClientAddress(savedFor.id, changeAfter)) }],
+      });
+    }
   }, [resumeIfAutoPaused]);
 
   const saveThenStop = useCallback(async (): Promise<void> => {

@@ -18,6 +18,8 @@ import { blockQuality, mergeStructureIntoBlockContent, structureFromBlockContent
 import { parseStructure, serializeStructure, type PortraitPoint, type PortraitSection, type PortraitStructure } from '../portrait/structure';
 import { addPoint, chooseMethodSlug, deletePoint, editPoint, manualMethodType, reinsertPoint } from '../portrait/edits';
 import { SectionRegenerations } from '../portrait/regeneration';
+import { portraitExportDocument } from '../portrait/exportDocument';
+import { exportWithToasts, type ExportFormat } from '@/lib/noteExport/save';
 import { SESSION_PROCESSING } from '../lib/poll';
 import css from './classes';
 
@@ -227,17 +229,20 @@ export function PortraitTab({ cloud, page }: { cloud: () => SupabaseClient | nul
     }
   };
 
-  const exportMarkdown = () => {
-    const shownSections = sections.filter((s) => s.points.length);
-    const body = shownSections.length
-      ? [`# ${t.exportTitle}: ${data.client.display_name ?? ''}`, ...shownSections.flatMap((s) => ['', `## ${s.heading}`, ...s.points.map((p) => `- ${plain(p.text)}`)])].join('\n')
-      : t.exportEmpty;
-    const url = URL.createObjectURL(new Blob([body], { type: 'text/markdown' }));
-    const a = document.createElement('a');
-    a.href = url;
-    a.download = `${t.exportTitle} - ${data.client.display_name ?? ''}.md`;
-    a.click();
-    setTimeout(() => URL.revokeObjectURL(url), 1000);
+  const exportAs = async (format: ExportFormat): Promise<void> => {
+    const texts = strings.exportDoc;
+    const doc = portraitExportDocument(
+      {
+        clientName: data.client.display_name ?? '',
+        methodName: (strings.methodologyNames as Record<string, string>)[slug] ?? null,
+        therapistName: typeof data.profile.full_name === 'string' ? data.profile.full_name : null,
+        sections: sections.map((s) => ({ heading: s.heading, points: s.points.map((p) => ({ text: plain(p.text) })) })),
+        locale,
+        today: new Date(),
+      },
+      texts,
+    );
+    await exportWithToasts(doc, format, { ...texts, empty: t.exportEmpty, retry: strings.vaxo.toasts.retry }, 'portrait-export', () => void exportAs(format));
   };
 
   // Once per client and method in this page load, the portrait is brought up to date quietly.
@@ -302,7 +307,10 @@ export function PortraitTab({ cloud, page }: { cloud: () => SupabaseClient | nul
           </DropdownMenuTrigger>
           <DropdownMenuContent align="end">
             {data.sessions.length ? <DropdownMenuItem onSelect={() => void regenerateAll()}>{t.regenerate}</DropdownMenuItem> : null}
-            <DropdownMenuItem disabled={!hasPoints} onSelect={exportMarkdown}>
+            <DropdownMenuItem disabled={!hasPoints} onSelect={() => void exportAs('pdf')} data-testid="portrait-export-pdf">
+              {t.exportPdf}
+            </DropdownMenuItem>
+            <DropdownMenuItem disabled={!hasPoints} onSelect={() => void exportAs('markdown')} data-testid="portrait-export-markdown">
               {t.exportMarkdown}
             </DropdownMenuItem>
           </DropdownMenuContent>

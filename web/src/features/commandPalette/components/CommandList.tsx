@@ -10,6 +10,7 @@ import { annotatedKeyword } from '../lib/match';
 import { readRecents, rememberRecent } from '../lib/recents';
 import { CREATE_ID, type CreateAction, type PaletteGroup, type PaletteItem } from '../lib/types';
 import { Highlighted } from './Highlighted';
+import { isMac } from '@/lib/keys';
 
 export interface CommandListProps {
   open: boolean;
@@ -38,7 +39,6 @@ export interface CommandListProps {
   phoneSheet?: boolean;
 }
 
-const isMac = () => typeof navigator !== 'undefined' && /Mac|iPhone|iPad/.test(navigator.platform || navigator.userAgent);
 
 export function CommandList(props: CommandListProps) {
   const { open, onOpenChange, groups, persistKey } = props;

@@ -1,13 +1,13 @@
-// The client of the appointment being held now, for the recording client; and the one-shot hand-off
-// of a client chosen for the next recording.
+// The client of the appointment being held now, for the recording client.
 import type { SupabaseClient } from '@supabase/supabase-js';
 import { fetchPickerClients, type PickerClient, type PickerListStore } from '@/features/clients';
 import { currentClientId } from '../lib/current';
 import { deviceTimeZone, nowMinute, todayKey } from '../lib/dates';
 import { loadSchedule } from './service';
 
+export { HANDOFF_VALID_MS, RecordingTargetHandoff, recordingTargetHandoff } from '../lib/recordingTarget';
+
 export const LOOKUP_WAIT_MS = 1500;
-export const HANDOFF_VALID_MS = 30_000;
 
 function within<T>(p: Promise<T>, ms: number): Promise<T | null> {
   return new Promise((resolve) => {
@@ -50,22 +50,3 @@ export async function lookupCurrentClient(
     return null;
   }
 }
-
-/** A client id remembered for the next recording: taken once, valid for 30 s. */
-export class RecordingTargetHandoff {
-  private held: { clientId: string; at: number } | null = null;
-
-  constructor(private readonly now: () => number = Date.now) {}
-
-  remember(clientId: string): void {
-    this.held = { clientId, at: this.now() };
-  }
-
-  take(): string | null {
-    const h = this.held;
-    this.held = null;
-    if (!h || this.now() - h.at > HANDOFF_VALID_MS) return null;
-    return h.clientId;
-  }
-}
-export const recordingTargetHandoff = new RecordingTargetHandoff();

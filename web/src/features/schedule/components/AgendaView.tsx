@@ -43,7 +43,7 @@ export function AgendaView({ view, cursor, strip, onPick, onCreate }: Props) {
   const badge = (o: Occurrence) => (o.booking ? S.badgeRequest : o.status === 'pending' ? S.badgeNeedsConfirmation : S.badgeCancelled);
 
   return (
-    <div className={css.agenda} data-testid="agenda-view">
+    <div className={css.agenda} data-testid="agenda-view" data-date={cursor}>
       <div className={css.strip} role="group">
         {strip.map((d) => (
           <button key={d} type="button" className={css.stripDay} aria-pressed={d === cursor} onClick={() => onPick(d)}>
@@ -121,7 +121,7 @@ function AgendaRow({ o, view }: { o: Occurrence; view: ViewProps }) {
   const canJoin = o.kind === 'appointment' && o.mode === 'online' && !!o.videoLink && !over && !declined && !canStart;
   const future = !over;
   return (
-    <div className={css.row} data-declined={declined || undefined} data-testid="agenda-row" onClick={() => actions.openItem(o)}>
+    <div className={css.row} data-declined={declined || undefined} data-testid="agenda-row" data-instance={o.instanceId} onClick={() => actions.openItem(o)}>
       <span className={css.rowTime}>
         {formatTimeOfDay(o.startMin, locale)}
         <span className={css.muted}> · {o.durationMin}′</span>

@@ -8,7 +8,7 @@ import { formatTimeOfDay, formatWeekdayShort } from '../lib/format';
 import { dayStatus } from '../lib/holidays';
 import type { HourRange } from '../lib/settings';
 import type { Occurrence } from '../lib/types';
-import { ghostStart, hourRange, itemBox, layoutColumns, overlaps, rowHeight, snapStart } from '../lib/weekLayout';
+import { dropMoves, dropOverlaps, ghostStart, hourRange, itemBox, layoutColumns, rowHeight, snapStart } from '../lib/weekLayout';
 import { ItemCard } from './ItemCard';
 import type { ViewProps } from './viewTypes';
 import { css } from './styles';
@@ -124,8 +124,7 @@ export function WeekView({ view, days, zone, emptyCard }: Props) {
         if (!cur.active && !moved) return cur;
         const day = dayAt(e.clientX) ?? cur.day;
         const startMin = snapStart(yIn(day, e.clientY), cur.grab, range, row, step, cur.o.durationMin);
-        const probe = { startMin, durationMin: cur.o.durationMin };
-        const bad = (view.byDate.get(day) ?? []).some((x) => x.instanceId !== cur.o.instanceId && x.durationMin > 0 && overlaps(x, probe));
+        const bad = dropOverlaps(view.byDate.get(day) ?? [], cur.o, startMin);
         return { ...cur, active: true, day, startMin, bad };
       });
     };
@@ -134,7 +133,7 @@ export function WeekView({ view, days, zone, emptyCard }: Props) {
         if (cur?.active) {
           swallowClick.current = true;
           setTimeout(() => (swallowClick.current = false), 0);
-          if (!cur.bad && (cur.day !== cur.o.dateKey || cur.startMin !== cur.o.startMin)) view.actions.move(cur.o, cur.day, cur.startMin);
+          if (dropMoves(view.byDate.get(cur.day) ?? [], cur.o, cur.day, cur.startMin)) view.actions.move(cur.o, cur.day, cur.startMin);
         }
         return null;
       });

@@ -103,8 +103,8 @@ function baseOccurrence(s: Series, key: DateKey): Occurrence {
   };
 }
 
-function byDate(a: Occurrence, b: Occurrence): number {
-  if (a.dateKey !== b.dateKey) return a.dateKey < b.dateKey ? -1 : 1;
+/** Order within one day: by start, then by id so that equal starts keep a stable order. */
+function byStart(a: Occurrence, b: Occurrence): number {
   if (a.startMin !== b.startMin) return a.startMin - b.startMin;
   return a.instanceId < b.instanceId ? -1 : a.instanceId > b.instanceId ? 1 : 0;
 }
@@ -172,6 +172,16 @@ export function expand(data: ScheduleData, from: DateKey, to: DateKey): Occurren
   };
   const hiddenSeries = new Set(data.hiddenSeriesIds);
   const hidden = new Set(data.instanceHidden);
+  // Many series fall on the same days: each day's key is written once.
+  const keys = new Map<number, DateKey>();
+  const keyOf = (n: number): DateKey => {
+    let k = keys.get(n);
+    if (k === undefined) {
+      k = fromDayNumber(n);
+      keys.set(n, k);
+    }
+    return k;
+  };
   const fromN = dayNumber(from);
   const toN = dayNumber(to);
   if (!(fromN <= toN)) return out;
@@ -186,7 +196,7 @@ export function expand(data: ScheduleData, from: DateKey, to: DateKey): Occurren
     const rule = s.recurrence;
     const splits = [...(data.seriesSplits[s.id] ?? [])].sort((a, b) => (a.fromDateKey < b.fromDateKey ? -1 : a.fromDateKey > b.fromDateKey ? 1 : 0));
     for (const [n, index] of ruleDays(s, rule, startN, Math.max(startN, fromN), toN)) {
-      const key = fromDayNumber(n);
+      const key = keyOf(n);
       if (!endAllows(rule, index, key)) continue;
       const id = occurrenceId(s.id, key, true);
       if (hidden.has(id)) continue;
@@ -205,7 +215,7 @@ export function expand(data: ScheduleData, from: DateKey, to: DateKey): Occurren
   }
   for (const n of [...days.keys()].sort((a, b) => a - b)) {
     const list = days.get(n) as Occurrence[];
-    if (list.length > 1) list.sort(byDate);
+    if (list.length > 1) list.sort(byStart);
     for (const o of list) out.push(o);
   }
   return out;

@@ -90,3 +90,20 @@ export function ghostStart(offsetY: number, range: HourRange, row: number, step:
 export function overlaps(a: Timed, b: Timed): boolean {
   return a.startMin < b.startMin + b.durationMin && b.startMin < a.startMin + a.durationMin;
 }
+
+interface Placeable extends Timed {
+  instanceId: string;
+  dateKey: string;
+}
+
+/** Whether a dragged item would land on another item of the target day (the preview turns red). */
+export function dropOverlaps<T extends Placeable>(dayItems: readonly T[], moving: T, startMin: number): boolean {
+  const probe = { startMin, durationMin: moving.durationMin };
+  return dayItems.some((x) => x.instanceId !== moving.instanceId && x.durationMin > 0 && overlaps(x, probe));
+}
+
+/** Whether dropping there reschedules: only onto a changed place that overlaps nothing. */
+export function dropMoves<T extends Placeable>(dayItems: readonly T[], moving: T, dateKey: string, startMin: number): boolean {
+  if (dateKey === moving.dateKey && startMin === moving.startMin) return false;
+  return !dropOverlaps(dayItems, moving, startMin);
+}

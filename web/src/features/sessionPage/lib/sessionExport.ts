@@ -1,8 +1,6 @@
-// The session summary as an export document, and saving it: the program's save dialog inside the
-// desktop app, a download in a browser.
-import { isDesktopShell } from '@/desktop';
-import { loadFilesPlugin } from '@/desktop/plugins';
-import { fileBaseName, toMarkdown, type ExportDocument, type ExportSection } from './exportDoc';
+// The session summary as an export document.
+import { fileBaseName, type ExportDocument, type ExportSection } from '@/lib/noteExport/exportDoc';
+import { longDate } from '@/lib/noteExport/save';
 import { groupByLetters, headerRows, isReportFormat, letterHeading, type HeaderInput, type ReportFormatStrings } from './reportFormats';
 import type { Section } from './sections';
 
@@ -25,17 +23,6 @@ export interface SessionExportInput {
   header: HeaderInput;
   locale: string;
   today: Date;
-}
-
-/** A calendar date ("2026-12-10") is that day wherever the computer is; a timestamp is local. */
-export function parseDay(iso: string): Date {
-  const m = /^(\d{4})-(\d{2})-(\d{2})$/.exec(iso);
-  return m ? new Date(Number(m[1]), Number(m[2]) - 1, Number(m[3])) : new Date(iso);
-}
-
-export function longDate(iso: string | Date, locale: string): string {
-  const d = typeof iso === 'string' ? parseDay(iso) : iso;
-  return Number.isNaN(d.getTime()) ? '' : new Intl.DateTimeFormat(locale, { dateStyle: 'long' }).format(d);
 }
 
 export function sessionExportDocument(input: SessionExportInput, texts: ExportTexts, formats: ReportFormatStrings): ExportDocument {
@@ -71,47 +58,4 @@ export function sessionExportDocument(input: SessionExportInput, texts: ExportTe
   };
 }
 
-/** The PDF bytes, drawn off the page thread; the worker ends after each export. */
-export function renderPdfInWorker(doc: ExportDocument): Promise<Uint8Array> {
-  return new Promise((resolve, reject) => {
-    const worker = new Worker(new URL('./pdfWorker.ts', import.meta.url), { type: 'module' });
-    worker.onmessage = (e: MessageEvent<{ ok: true; bytes: Uint8Array } | { ok: false; error: string }>) => {
-      worker.terminate();
-      if (e.data.ok) resolve(e.data.bytes);
-      else reject(new Error(e.data.error));
-    };
-    worker.onerror = (e) => {
-      worker.terminate();
-      reject(new Error(e.message || 'pdf_worker_failed'));
-    };
-    worker.postMessage({ doc });
-  });
-}
-
-export type ExportFormat = 'markdown' | 'pdf';
-
-/** Saves the document; {saved: false} when the user cancelled the dialog. Write failures raise. */
-export async function exportDocument(doc: ExportDocument, format: ExportFormat, texts: Pick<ExportTexts, 'pdfFilter' | 'markdownFilter'>): Promise<{ saved: boolean; path?: string }> {
-  const ext = format === 'pdf' ? 'pdf' : 'md';
-  const name = `${doc.fileBaseName}.${ext}`;
-  const content: string | Uint8Array = format === 'pdf' ? await renderPdfInWorker(doc) : toMarkdown(doc);
-  if (isDesktopShell()) {
-    const files = await loadFilesPlugin();
-    if (!files) throw new Error('files_unavailable');
-    const path = await files.saveDialog({ defaultPath: name, filters: [{ name: format === 'pdf' ? texts.pdfFilter : texts.markdownFilter, extensions: [ext] }] });
-    if (!path) return { saved: false };
-    if (typeof content === 'string') await files.writeTextFile(path, content);
-    else await files.writeBinaryFile(path, content);
-    return { saved: true, path };
-  }
-  const blob = new Blob([content as BlobPart], { type: format === 'pdf' ? 'application/pdf' : 'text/markdown;charset=utf-8' });
-  const url = URL.createObjectURL(blob);
-  const a = document.createElement('a');
-  a.href = url;
-  a.download = name;
-  document.body.appendChild(a);
-  a.click();
-  a.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 1000);
-  return { saved: true };
-}
+export { exportDocument, longDate, parseDay, type ExportFormat } from '@/lib/noteExport/save';

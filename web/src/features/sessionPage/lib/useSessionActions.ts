@@ -21,10 +21,10 @@ import {
   updateSessionNote,
 } from '../api/writes';
 import { summaryClipboardText } from './copyText';
-import { hasContent } from './exportDoc';
 import { formatLetteredPoint, isReportFormat, parseLetteredPoint, type HeaderInput, type ReportFormatStrings } from './reportFormats';
 import { rebuildEstimate, type Section } from './sections';
-import { exportDocument, sessionExportDocument, type ExportFormat } from './sessionExport';
+import { exportWithToasts } from '@/lib/noteExport/save';
+import { sessionExportDocument, type ExportFormat } from './sessionExport';
 
 interface Args {
   client: SupabaseClient | null;
@@ -194,17 +194,7 @@ export function useSessionActions({ client, data, update, reload, router, string
         texts,
         formats,
       );
-      if (!hasContent(doc)) {
-        showToast({ title: texts.nothingToExport });
-        return;
-      }
-      try {
-        const r = await exportDocument(doc, format, texts);
-        if (r.saved) showToast({ key: 'session-export', title: texts.exported, color: 'positive' });
-      } catch (e) {
-        console.warn('session export failed', e instanceof Error ? e.message : String(e));
-        showToast({ key: 'session-export', title: texts.exportFailed, color: 'critical', actions: [{ label: strings.vaxo.toasts.retry, onClick: () => void exportAs(format) }] });
-      }
+      await exportWithToasts(doc, format, { ...texts, empty: texts.nothingToExport, retry: strings.vaxo.toasts.retry }, 'session-export', () => void exportAs(format));
     },
     [strings, methodLabel, activeMethodId, sections, headerInput, locale, formats],
   );

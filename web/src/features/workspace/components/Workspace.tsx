@@ -12,14 +12,10 @@ import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuSepara
 import { showToast } from '@/lib/toast';
 import { applyTheme, storeTheme, syncDesktopTheme, useColorMode, type Theme } from '@/lib/theme';
 import { cn } from '@/lib/classNames';
-import { invoke, invokeOr, isDesktopShell, isMainWindow } from '@/desktop';
+import { isDesktopShell, isMainWindow } from '@/desktop';
 import { PAGE_MENU_EVENT, type MenuAction } from '@/desktop/menu';
 import { track } from '@/analytics';
-import { flagOn, useFlagOn } from '@/analytics/flags';
-import { getSupabaseClient } from '@/cloud/client';
-import { deviceTimeZone, expand, loadSchedule, nowMinute, todayKey } from '@/features/schedule';
-import { RecordingPicker } from '@/features/recording';
-import { Dialog, DialogContent, DialogTitle } from '@/ui/Dialog';
+import { useFlagOn } from '@/analytics/flags';
 import { FirstRunUploadDialog, importSessionFile, openHistoryImport, readSessionStatus, setSessionDate, type FirstRunDeps } from '@/features/audioImport';
 import { formatTemplate, type Locale, type Strings } from '@/i18n';
 import type { AccountState, AccountStore, ClientView } from '@/features/account';
@@ -41,6 +37,34 @@ import { AutostartNudge, type AutostartNudgeDeps } from './AutostartNudge';
 import { QuickStart, appointmentClient } from '../lib/quickStart';
 import { MobileTabBar, useNarrow } from './MobileTabBar';
 import { activeTab, mobileTabs, viewForTab } from '../lib/mobileTabs';
+import { invoke, invokeOr } from '@/desktop';
+import { flagOn } from '@/analytics/flags';
+import { getSupabaseClient } from '@/cloud/client';
+import { deviceTimeZone, expand, loadSchedule, nowMinute, todayKey } from '@/features/schedule';
+import { RecordingPicker } from '@/features/recording';
+import { Dialog, DialogContent, DialogTitle } from '@/ui/Dialog';
+import { inTextField, isMac } from '@/lib/keys';
+import { Frame } from '@/features/frame';
+import { PermissionBanner, PermissionStore } from '@/features/permissions';
+
+/** A command another view adds to the palette while it is shown. */
+export interface HostCommand {
+  id: string;
+  label: string;
+  shortcut: string | null;
+  run: () => void;
+}
+
+/** What the shell hands the schedule view: the sessions and the shell's own actions. */
+export interface ScheduleHost {
+  sessions: Array<{ id: string; clientId: string; dateKey: string }>;
+  createForClientId: string | null;
+  registerCommands: (commands: HostCommand[]) => () => void;
+  onStartSession: (clientId: string) => void;
+  onOpenClient: (clientId: string) => void;
+  onOpenSession: (sessionId: string) => void;
+  onAddClient: (done: (c: { id: string; name: string; avatarUrl: string | null }) => void) => void;
+}
 
 export interface WorkspaceProps {
   strings: Strings;
@@ -51,7 +75,9 @@ export interface WorkspaceProps {
   therapistName: string;
   onSignOut: () => void;
   /** Views that other parts of the window provide; a missing one shows its placeholder. */
-  scheduleView?: ReactNode;
+  scheduleView?: (host: ScheduleHost) => ReactNode;
+  /** Pending appointments and booking requests, shown on the schedule's nav item. */
+  scheduleBadge?: number;
   insightsView?: ReactNode;
   settingsView?: (section: SettingsSection) => ReactNode;
   /** The upload flow for a session file; without it the upload entries are hidden. */
@@ -60,14 +86,14 @@ export interface WorkspaceProps {
 }
 
 const TOAST_MS = 6000;
-const isMac = () => typeof navigator !== 'undefined' && /Mac|iPhone|iPad/.test(navigator.platform || navigator.userAgent);
-const inTextField = (el: Element | null) => !!el && (el.matches('input, textarea, select, [contenteditable="true"]') || !!el.closest('[contenteditable="true"]'));
 
 export function Workspace(props: WorkspaceProps) {
   const { strings, locale, store, account, profile } = props;
   const router = useRouter();
   const desktop = isDesktopShell();
   const [view, setView] = useState<ViewState>(INITIAL_VIEW);
+  // The permission statuses the banner reads; checked again whenever the window comes back.
+  const [permissions] = useState(() => new PermissionStore());
   const [paletteOpen, setPaletteOpen] = useState(false);
   const [dialog, setDialog] = useState<{ editing: ClientView | null; name: string } | null>(null);
   const [uploadOpen, setUploadOpen] = useState(false);
@@ -82,9 +108,13 @@ export function Workspace(props: WorkspaceProps) {
   const [firstUpload, setFirstUpload] = useState<{ file: File; fallbackName: string; run: number } | null>(null);
   const [typedName, setTypedName] = useState<{ clientId: string; name: string } | null>(null);
   const [discarding, setDiscarding] = useState<string | null>(null);
+  const [scheduleCommands, setScheduleCommands] = useState<HostCommand[]>([]);
+  const [newFor, setNewFor] = useState<string | null>(null);
+  /** The schedule editor waiting for the client being added in the client dialog. */
+  const addDone = useRef<((c: { id: string; name: string; avatarUrl: string | null }) => void) | null>(null);
   const importHistoryOn = useFlagOn('vantor-import-history');
   const floatingNav = useFlagOn('vantor-mobile-floating-nav');
-  const narrow = useNarrow(!desktop);
+  const narrow = useNarrow(!isDesktopShell());
   const askOn = useFlagOn('vantor-ask');
   const autostartDeps = useMemo<AutostartNudgeDeps>(
     () => ({
@@ -115,12 +145,24 @@ export function Workspace(props: WorkspaceProps) {
     [account.archived, account.contacts, account.avatarUrls],
   );
   const real = clients.filter((c) => !c.isDemo);
+  const scheduleSessions = useMemo(
+    () => account.sessions.flatMap((s) => (s.clientId ? [{ id: s.id, clientId: s.clientId, dateKey: s.sessionDate.slice(0, 10) }] : [])),
+    [account.sessions],
+  );
+  // The schedule's palette commands, replaced while it is shown and dropped when it goes.
+  const registerCommands = useCallback((commands: HostCommand[]) => {
+    setScheduleCommands(commands);
+    return () => setScheduleCommands((now) => (now === commands ? [] : now));
+  }, []);
   const example = clients.find((c) => c.isDemo) ?? null;
 
   // Opening one overlay closes the others.
   const exclusive = useCallback((which: 'palette' | 'dialog' | 'upload' | 'settings') => {
     if (which !== 'palette') setPaletteOpen(false);
-    if (which !== 'dialog') setDialog(null);
+    if (which !== 'dialog') {
+      setDialog(null);
+      addDone.current = null;
+    }
     if (which !== 'upload') setUploadOpen(false);
     setPickerOpen(false);
     setGate(null);
@@ -134,6 +176,7 @@ export function Workspace(props: WorkspaceProps) {
     lastQuery.current = search;
     const arrival = parseQuery(new URLSearchParams(search));
     setView(arrival.state);
+    setNewFor(arrival.newFor);
     if (arrival.addClient !== null) {
       exclusive('dialog');
       setDialog({ editing: null, name: arrival.addClient });
@@ -219,6 +262,12 @@ export function Workspace(props: WorkspaceProps) {
       if (msg) critical(msg, () => void startWithoutClient());
     }
   };
+  const storeRef = useRef(store);
+  storeRef.current = store;
+  const startForRef = useRef(startFor);
+  startForRef.current = startFor;
+  const startWithoutRef = useRef(startWithoutClient);
+  startWithoutRef.current = startWithoutClient;
   const quickStart = useMemo(
     () =>
       new QuickStart({
@@ -235,20 +284,13 @@ export function Workspace(props: WorkspaceProps) {
       }),
     [],
   );
-  const storeRef = useRef(store);
-  storeRef.current = store;
-  const startForRef = useRef(startFor);
-  startForRef.current = startFor;
-  const startWithoutRef = useRef(startWithoutClient);
-  startWithoutRef.current = startWithoutClient;
   // The start-session button: at once with the quick start, else the client picker.
   const pressStart = () => {
-    if (desktop && flagOn('vantor-quick-start')) {
+    if (isDesktopShell() && flagOn('vantor-quick-start')) {
       void quickStart.press();
       return;
     }
     exclusive('dialog');
-    setDialog(null);
     setPickerOpen(true);
   };
 
@@ -385,6 +427,28 @@ export function Workspace(props: WorkspaceProps) {
     openClient(data);
   };
 
+  const scheduleHost: ScheduleHost = {
+    sessions: scheduleSessions,
+    createForClientId: newFor,
+    registerCommands,
+    onStartSession: (id) => void startFor(id),
+    onOpenClient: openClient,
+    onOpenSession: (id) => void router.push(`/sessions/${id}`),
+    onAddClient: (done) => {
+      openAdd('');
+      addDone.current = done;
+    },
+  };
+  const paletteGroups = useMemo<PaletteGroup[]>(
+    () => [
+      ...(scheduleCommands.length > 0
+        ? [{ heading: t.nav.schedule, items: scheduleCommands.map((c) => ({ id: c.id, label: c.label, meta: c.shortcut ?? undefined, onSelect: () => setTimeout(c.run, 0) })) }]
+        : []),
+      ...(props.paletteGroups ?? []),
+    ],
+    [scheduleCommands, props.paletteGroups, t.nav.schedule],
+  );
+
   let content: ReactNode;
   if (view.view === 'settings') {
     content =
@@ -409,7 +473,7 @@ export function Workspace(props: WorkspaceProps) {
         (props.settingsView?.(view.section) ?? <EmptyState title={t.nav.settings} description={t.nav.settingsSoon} />)
       );
   } else if (shownNav === 'schedule') {
-    content = props.scheduleView ?? <EmptyState icon={<CalendarDays />} title={t.nav.noSchedule} description={t.nav.noScheduleBody} />;
+    content = props.scheduleView?.(scheduleHost) ?? <EmptyState icon={<CalendarDays />} title={t.nav.noSchedule} description={t.nav.noScheduleBody} />;
   } else if (shownNav === 'insights') {
     content = props.insightsView ?? <EmptyState icon={<LineChart />} title={t.nav.noInsights} description={t.nav.noInsightsBody} />;
   } else {
@@ -435,6 +499,19 @@ export function Workspace(props: WorkspaceProps) {
       />
     );
   }
+
+  const navItem = (id: Nav | 'search', label: string, icon: ReactNode, onClick: () => void, shortcut: string, active = false) => (
+    <button type="button" ref={id === 'search' ? searchRef : undefined} className={cn('vt-nav-item', active && 'is-active')} aria-current={active ? 'page' : undefined} onClick={onClick} data-testid={`nav-${id}`}>
+      {icon}
+      <span>{label}</span>
+      {id === 'schedule' && props.scheduleBadge ? (
+        <span className="vt-nav-badge" data-testid="nav-schedule-badge">
+          {props.scheduleBadge}
+        </span>
+      ) : null}
+      {modHeld || id === 'search' ? <kbd className="vt-kbd">{shortcutLabel(shortcut, { mac })}</kbd> : null}
+    </button>
+  );
 
   const clientsList = (
     <ClientsSidebar
@@ -463,222 +540,234 @@ export function Workspace(props: WorkspaceProps) {
   );
   if (narrow && view.mobileClients && view.view === 'sessions') content = <div className="vt-mobile-clients">{clientsList}</div>;
 
-  const navItem = (id: Nav | 'search', label: string, icon: ReactNode, onClick: () => void, shortcut: string, active = false) => (
-    <button type="button" ref={id === 'search' ? searchRef : undefined} className={cn('vt-nav-item', active && 'is-active')} aria-current={active ? 'page' : undefined} onClick={onClick} data-testid={`nav-${id}`}>
-      {icon}
-      <span>{label}</span>
-      {modHeld || id === 'search' ? <kbd className="vt-kbd">{shortcutLabel(shortcut, { mac })}</kbd> : null}
-    </button>
-  );
-
   return (
-    <div className={cn('vt-workspace', narrow && 'is-narrow')} data-testid="workspace">
-      <aside className="vt-sidebar" aria-label={t.sidebar.clientsHeading}>
-        {canRecord && real.length > 0 ? (
-          <Button className="vt-start" onClick={pressStart} data-testid="start-session">
-            <Mic size={16} aria-hidden="true" /> {t.nav.startSession}
-          </Button>
-        ) : null}
-        <nav className="vt-nav">
-          {navItem('search', t.nav.search, <Search size={16} aria-hidden="true" />, () => {
-            exclusive('palette');
-            setPaletteOpen(true);
-          }, 'K')}
-          {scheduleEnabled ? navItem('schedule', t.nav.schedule, <CalendarDays size={16} aria-hidden="true" />, () => goNav('schedule'), 'S', view.view === 'sessions' && shownNav === 'schedule') : null}
-          {navItem('insights', t.nav.insights, <LineChart size={16} aria-hidden="true" />, () => goNav('insights'), 'I', view.view === 'sessions' && shownNav === 'insights')}
-        </nav>
-        {clientsList}
-        <DropdownMenu>
-          <DropdownMenuTrigger asChild>
-            <button type="button" className="vt-account-button" aria-label={t.accountMenu.open(props.therapistName)} title={t.accountMenu.tooltip}>
-              <Avatar name={props.therapistName} colorKey={String(profile?.id ?? '')} size={28} />
-              <span>{props.therapistName}</span>
-            </button>
-          </DropdownMenuTrigger>
-          <DropdownMenuContent className="vt-account-menu" align="start">
-            <DropdownMenuItem onSelect={() => goSettings('helpCenter')}>{t.accountMenu.help}</DropdownMenuItem>
-            <DropdownMenuItem onSelect={() => goSettings('account')}>{t.accountMenu.settings}</DropdownMenuItem>
-            <DropdownMenuItem onSelect={() => setTheme(mode === 'dark' ? 'light' : 'dark')}>{mode === 'dark' ? t.accountMenu.lightTheme : t.accountMenu.darkTheme}</DropdownMenuItem>
-            <DropdownMenuSeparator />
-            <DropdownMenuItem onSelect={props.onSignOut}>{t.accountMenu.signOut}</DropdownMenuItem>
-          </DropdownMenuContent>
-        </DropdownMenu>
-      </aside>
-      <main className={cn('vt-content', narrow && 'has-mobile-tabs')}>
-        {view.view === 'sessions' && shownNav === 'sessions' ? <AutostartNudge strings={strings} allowed={desktop && isMainWindow() && !askOn} deps={autostartDeps} /> : null}
-        {content}
-      </main>
-      {narrow ? (
-        <MobileTabBar
-          strings={strings}
-          tabs={mobileTabs({ siteVisible, scheduleEnabled })}
-          active={activeTab({ ...view, nav: shownNav }, siteVisible)}
-          floating={floatingNav}
-          onSelect={(tab) => {
-            const next = viewForTab(tab, view, siteVisible);
-            if (next.view === 'settings') exclusive('settings');
-            setView(next);
-          }}
-        />
-      ) : null}
-      <Palette
-        strings={strings}
-        locale={locale}
-        open={paletteOpen}
-        onOpenChange={setPaletteOpen}
-        triggerRef={searchRef}
-        clients={clients}
-        sessions={account.sessions}
-        scheduleEnabled={scheduleEnabled}
-        canRecord={canRecord}
-        desktop={desktop}
-        signedIn={!!account.userId}
-        onNav={goNav}
-        onSettings={goSettings}
-        onTheme={setTheme}
-        onAddClient={openAdd}
-        onOpenClient={openClient}
-        onStartSession={(id) => void startFor(id)}
-        onEditClient={openEdit}
-        onArchiveClient={askArchive}
-        onOpenSession={(id, tab, find) => {
-          const q = new URLSearchParams();
-          if (tab) q.set('tab', tab);
-          if (find) q.set('find', find);
-          const s = q.toString();
-          void router.push(`/sessions/${id}${s ? `?${s}` : ''}`);
-        }}
-        extraGroups={props.paletteGroups}
-      />
-      <ClientDialog
-        strings={strings}
-        open={dialog !== null}
-        onClose={() => {
-          setDialog(null);
-          setRecordAfterCreate(false);
-        }}
-        submitLabel={recordAfterCreate ? t.welcome.startRecording : undefined}
-        active={clients}
-        archived={archived}
-        editing={dialog?.editing ?? null}
-        initialName={dialog?.name}
-        countryCode={typeof profile?.country_code === 'string' ? profile.country_code : null}
-        onCreate={async (input) => {
-          if (!recordAfterCreate) return store.createClient(input, { surface: 'dialog' });
-          const r = await store.createClient(input, { surface: 'welcome', stay: true });
-          if (r.ok && r.clientId) {
-            setWelcomeDismissed(true);
-            setRecordAfterCreate(false);
-            void startFor(r.clientId, { id: r.clientId, displayName: input.displayName, isDemo: false });
-          }
-          return r;
-        }}
-        onUpdate={(id, input) => store.updateClient(id, input)}
-        onOpenExisting={openClient}
-        onRestore={(id) => {
-          const c = archived.find((x) => x.id === id);
-          if (c) void restore(c);
-        }}
-      />
-      {showWelcome ? (
-        <FirstRunWelcome
-          strings={strings}
-          approach={approach}
-          canRecord={canRecord}
-          onUploadFile={startFirstUpload}
-          onImportHistory={importHistoryOn ? openHistoryImport : null}
-          onRecord={() => {
-            setRecordAfterCreate(true);
-            openAdd('');
-          }}
-          onExample={locale === 'en' || locale === 'ru' ? () => void restoreExample() : null}
-          onDismiss={() => setWelcomeDismissed(true)}
-        />
-      ) : null}
-      {firstUpload ? (
-        <FirstRunUploadDialog
-          key={firstUpload.run}
-          strings={strings}
-          locale={locale}
-          file={firstUpload.file}
-          fallbackName={firstUpload.fallbackName}
-          deps={firstRunDeps}
-          readStatus={readSessionStatus}
-          onNameChange={(clientId, name) => setTypedName({ clientId, name })}
-          onEnd={() => {
-            setFirstUpload(null);
-            setTypedName(null);
-          }}
-        />
-      ) : null}
-      {props.uploadOverlay?.({ open: uploadOpen, onClose: () => setUploadOpen(false), clients: real })}
-      <Dialog open={pickerOpen} onOpenChange={setPickerOpen}>
-        <DialogContent className="vt-start-picker" data-testid="start-picker">
-          <DialogTitle>{t.nav.startSession}</DialogTitle>
-          <RecordingPicker
-            clients={real.map((c) => ({ id: c.id, displayName: c.displayName, avatarUrl: c.avatarSrc ?? null }))}
-            texts={{
-              searchClients: strings.tray.searchPlaceholder,
-              noClients: strings.tray.noClientsFound,
-              record: strings.meetingOverlay.record,
-              newClient: strings.meetingOverlay.newClient,
-              newClientPlaceholder: strings.meetingOverlay.newClientPlaceholder,
-              addAndRecord: strings.meetingOverlay.addAndRecord,
-              clientSearchCandidate: strings.meetingOverlay.clientSearchCandidate,
-              startRecordingFor: strings.meetingOverlay.startRecordingFor,
-              addAndStartRecordingFor: strings.meetingOverlay.addAndStartRecordingFor,
+    <Frame
+      testId="workspace"
+      sidebarLabel={t.sidebar.clientsHeading}
+      texts={{ showSidebar: t.sidebar.showSidebar, hideSidebar: t.sidebar.hideSidebar, shortcut: t.sidebar.shortcutDefault, resizeSidebar: t.sidebar.resizeSidebar }}
+      banner={<PermissionBanner store={permissions} />}
+      sidebar={
+        <div className="vt-sidebar">
+          {canRecord && real.length > 0 ? (
+            <Button className="vt-start" onClick={pressStart} data-testid="start-session">
+              <Mic size={16} aria-hidden="true" /> {t.nav.startSession}
+            </Button>
+          ) : null}
+          <nav className="vt-nav">
+            {navItem('search', t.nav.search, <Search size={16} aria-hidden="true" />, () => {
+              exclusive('palette');
+              setPaletteOpen(true);
+            }, 'K')}
+            {scheduleEnabled ? navItem('schedule', t.nav.schedule, <CalendarDays size={16} aria-hidden="true" />, () => goNav('schedule'), 'S', view.view === 'sessions' && shownNav === 'schedule') : null}
+            {navItem('insights', t.nav.insights, <LineChart size={16} aria-hidden="true" />, () => goNav('insights'), 'I', view.view === 'sessions' && shownNav === 'insights')}
+          </nav>
+          {clientsList}
+          <DropdownMenu>
+            <DropdownMenuTrigger asChild>
+              <button type="button" className="vt-account-button" aria-label={t.accountMenu.open(props.therapistName)} title={t.accountMenu.tooltip}>
+                <Avatar name={props.therapistName} colorKey={String(profile?.id ?? '')} size={28} />
+                <span>{props.therapistName}</span>
+              </button>
+            </DropdownMenuTrigger>
+            <DropdownMenuContent className="vt-account-menu" align="start">
+              <DropdownMenuItem onSelect={() => goSettings('helpCenter')}>{t.accountMenu.help}</DropdownMenuItem>
+              <DropdownMenuItem onSelect={() => goSettings('account')}>{t.accountMenu.settings}</DropdownMenuItem>
+              <DropdownMenuItem onSelect={() => setTheme(mode === 'dark' ? 'light' : 'dark')}>{mode === 'dark' ? t.accountMenu.lightTheme : t.accountMenu.darkTheme}</DropdownMenuItem>
+              <DropdownMenuSeparator />
+              <DropdownMenuItem onSelect={props.onSignOut}>{t.accountMenu.signOut}</DropdownMenuItem>
+            </DropdownMenuContent>
+          </DropdownMenu>
+        </div>
+      }
+      overlays={
+        <>
+          <Palette
+            strings={strings}
+            locale={locale}
+            open={paletteOpen}
+            onOpenChange={setPaletteOpen}
+            triggerRef={searchRef}
+            clients={clients}
+            sessions={account.sessions}
+            scheduleEnabled={scheduleEnabled}
+            canRecord={canRecord}
+            desktop={desktop}
+            signedIn={!!account.userId}
+            onNav={goNav}
+            onSettings={goSettings}
+            onTheme={setTheme}
+            onAddClient={openAdd}
+            onOpenClient={openClient}
+            onStartSession={(id) => void startFor(id)}
+            onEditClient={openEdit}
+            onArchiveClient={askArchive}
+            onOpenSession={(id, tab, find) => {
+              const q = new URLSearchParams();
+              if (tab) q.set('tab', tab);
+              if (find) q.set('find', find);
+              const s = q.toString();
+              void router.push(`/sessions/${id}${s ? `?${s}` : ''}`);
             }}
-            onRecord={(c) => {
-              setPickerOpen(false);
-              void startFor(c.id);
-            }}
-            onCreateClient={async (name) => {
-              const r = await store.createClient({ displayName: name }, { surface: 'picker', stay: true });
-              if (!r.ok || !r.clientId) {
-                critical(r.message);
-                return false;
-              }
-              setPickerOpen(false);
-              void startFor(r.clientId, { id: r.clientId, displayName: name.trim(), isDemo: false });
-              return true;
-            }}
-            searchAutoFocus
+            extraGroups={paletteGroups}
           />
-        </DialogContent>
-      </Dialog>
-      <RecordingGate
-        strings={strings}
-        missing={gate?.missing ?? null}
-        recheck={async () => (await missingPermission()) as { kind: MissingKind; status: string } | null}
-        onGranted={() => {
-          const id = gate?.clientId;
-          setGate(null);
-          if (id) void startFor(id);
-        }}
-        onClose={() => setGate(null)}
-      />
-      <AlertDialog open={archiveAsk !== null} onOpenChange={(o) => !o && setArchiveAsk(null)}>
-        <AlertDialogContent>
-          <AlertDialogTitle>{archiveAsk ? t.clients.archiveTitle(archiveAsk.displayName) : ''}</AlertDialogTitle>
-          <AlertDialogDescription>{t.clients.archiveBody}</AlertDialogDescription>
-          <DialogActions>
-            <AlertDialogCancel asChild>
-              <Button variant="ghost">{t.clients.cancel}</Button>
-            </AlertDialogCancel>
-            <AlertDialogAction asChild>
-              <Button
-                onClick={() => {
-                  const c = archiveAsk;
-                  setArchiveAsk(null);
-                  if (c) void archiveNow(c);
+          <ClientDialog
+            strings={strings}
+            open={dialog !== null}
+            onClose={() => {
+              setDialog(null);
+              setRecordAfterCreate(false);
+              addDone.current = null;
+            }}
+            submitLabel={recordAfterCreate ? t.welcome.startRecording : undefined}
+            active={clients}
+            archived={archived}
+            editing={dialog?.editing ?? null}
+            initialName={dialog?.name}
+            countryCode={typeof profile?.country_code === 'string' ? profile.country_code : null}
+            onCreate={async (input) => {
+              const done = addDone.current;
+              if (done) {
+                // Added from the schedule's editor: stay there and hand the client back.
+                const r = await store.createClient(input, { surface: 'dialog', stay: true });
+                if (r.ok && r.clientId) {
+                  addDone.current = null;
+                  done({ id: r.clientId, name: input.displayName, avatarUrl: null });
+                }
+                return r;
+              }
+              if (!recordAfterCreate) return store.createClient(input, { surface: 'dialog' });
+              const r = await store.createClient(input, { surface: 'welcome', stay: true });
+              if (r.ok && r.clientId) {
+                setWelcomeDismissed(true);
+                setRecordAfterCreate(false);
+                void startFor(r.clientId, { id: r.clientId, displayName: input.displayName, isDemo: false });
+              }
+              return r;
+            }}
+            onUpdate={(id, input) => store.updateClient(id, input)}
+            onOpenExisting={openClient}
+            onRestore={(id) => {
+              const c = archived.find((x) => x.id === id);
+              if (c) void restore(c);
+            }}
+          />
+          {showWelcome ? (
+            <FirstRunWelcome
+              strings={strings}
+              approach={approach}
+              canRecord={canRecord}
+              onUploadFile={startFirstUpload}
+              onImportHistory={importHistoryOn ? openHistoryImport : null}
+              onRecord={() => {
+                setRecordAfterCreate(true);
+                openAdd('');
+              }}
+              onExample={locale === 'en' || locale === 'ru' ? () => void restoreExample() : null}
+              onDismiss={() => setWelcomeDismissed(true)}
+            />
+          ) : null}
+          {firstUpload ? (
+            <FirstRunUploadDialog
+              key={firstUpload.run}
+              strings={strings}
+              locale={locale}
+              file={firstUpload.file}
+              fallbackName={firstUpload.fallbackName}
+              deps={firstRunDeps}
+              readStatus={readSessionStatus}
+              onNameChange={(clientId, name) => setTypedName({ clientId, name })}
+              onEnd={() => {
+                setFirstUpload(null);
+                setTypedName(null);
+              }}
+            />
+          ) : null}
+          {props.uploadOverlay?.({ open: uploadOpen, onClose: () => setUploadOpen(false), clients: real })}
+          {narrow ? (
+            <MobileTabBar
+              strings={strings}
+              tabs={mobileTabs({ siteVisible, scheduleEnabled })}
+              active={activeTab({ ...view, nav: shownNav }, siteVisible)}
+              floating={floatingNav}
+              onSelect={(tab) => {
+                const next = viewForTab(tab, view, siteVisible);
+                if (next.view === 'settings') exclusive('settings');
+                setView(next);
+              }}
+            />
+          ) : null}
+          <Dialog open={pickerOpen} onOpenChange={setPickerOpen}>
+            <DialogContent className="vt-start-picker" data-testid="start-picker">
+              <DialogTitle>{t.nav.startSession}</DialogTitle>
+              <RecordingPicker
+                clients={real.map((c) => ({ id: c.id, displayName: c.displayName, avatarUrl: c.avatarSrc ?? null }))}
+                texts={{
+                  searchClients: strings.tray.searchPlaceholder,
+                  noClients: strings.tray.noClientsFound,
+                  record: strings.meetingOverlay.record,
+                  newClient: strings.meetingOverlay.newClient,
+                  newClientPlaceholder: strings.meetingOverlay.newClientPlaceholder,
+                  addAndRecord: strings.meetingOverlay.addAndRecord,
+                  clientSearchCandidate: strings.meetingOverlay.clientSearchCandidate,
+                  startRecordingFor: strings.meetingOverlay.startRecordingFor,
+                  addAndStartRecordingFor: strings.meetingOverlay.addAndStartRecordingFor,
                 }}
-              >
-                {t.clients.archiveConfirm}
-              </Button>
-            </AlertDialogAction>
-          </DialogActions>
-        </AlertDialogContent>
-      </AlertDialog>
-    </div>
+                onRecord={(c) => {
+                  setPickerOpen(false);
+                  void startFor(c.id);
+                }}
+                onCreateClient={async (name) => {
+                  const r = await store.createClient({ displayName: name }, { surface: 'picker', stay: true });
+                  if (!r.ok || !r.clientId) {
+                    critical(r.message);
+                    return false;
+                  }
+                  setPickerOpen(false);
+                  void startFor(r.clientId, { id: r.clientId, displayName: name.trim(), isDemo: false });
+                  return true;
+                }}
+                searchAutoFocus
+              />
+            </DialogContent>
+          </Dialog>
+          <RecordingGate
+            strings={strings}
+            missing={gate?.missing ?? null}
+            recheck={async () => (await missingPermission()) as { kind: MissingKind; status: string } | null}
+            onGranted={() => {
+              const id = gate?.clientId;
+              setGate(null);
+              if (id) void startFor(id);
+            }}
+            onClose={() => setGate(null)}
+          />
+          <AlertDialog open={archiveAsk !== null} onOpenChange={(o) => !o && setArchiveAsk(null)}>
+            <AlertDialogContent>
+              <AlertDialogTitle>{archiveAsk ? t.clients.archiveTitle(archiveAsk.displayName) : ''}</AlertDialogTitle>
+              <AlertDialogDescription>{t.clients.archiveBody}</AlertDialogDescription>
+              <DialogActions>
+                <AlertDialogCancel asChild>
+                  <Button variant="ghost">{t.clients.cancel}</Button>
+                </AlertDialogCancel>
+                <AlertDialogAction asChild>
+                  <Button
+                    onClick={() => {
+                      const c = archiveAsk;
+                      setArchiveAsk(null);
+                      if (c) void archiveNow(c);
+                    }}
+                  >
+                    {t.clients.archiveConfirm}
+                  </Button>
+                </AlertDialogAction>
+              </DialogActions>
+            </AlertDialogContent>
+          </AlertDialog>
+        </>
+      }
+    >
+      {view.view === 'sessions' && shownNav === 'sessions' ? <AutostartNudge strings={strings} allowed={isDesktopShell() && isMainWindow() && !askOn} deps={autostartDeps} /> : null}
+      {content}
+    </Frame>
   );
 }

@@ -533,6 +533,7 @@ export const clientPage: ClientPageStrings = {
     menu: 'Aktionen des Porträts',
     regenerate: 'Neu erstellen',
     stop: 'Stoppen',
+    exportPdf: 'Als PDF exportieren',
     exportMarkdown: 'Als Markdown exportieren',
     noSources: 'Fügen Sie zuerst Dateien oder Sitzungen hinzu.',
     inProgress: 'Die Notiz wird bereits aktualisiert – neue Daten erscheinen in einer Minute.',
@@ -578,7 +579,6 @@ export const clientPage: ClientPageStrings = {
     copyFailed: 'Die Notiz konnte nicht kopiert werden.',
     noteField: 'Notiz zum Klienten',
     noteSaved: 'Gespeichert',
-    exportTitle: 'Klientenporträt',
     exportEmpty: 'Die Notiz erscheint nach der ersten Sitzung. Sie können sie auch selbst schreiben.',
     levels: {
       deep: 'Tief',

@@ -15,6 +15,7 @@ export const quickStart: QuickStartStrings = {
   widgetReflectSaved: 'Zur Notiz hinzugefügt',
   widgetOther: 'Andere',
   otherClient: 'Anderer Klient',
+  savedFor: (name: string) => `Sitzung bei ${name} gespeichert`,
   pickClientAria: 'Kein Klient gewählt. Klient wählen',
   changeClientAria: (name: string) => `Klient: ${name}. Klient wechseln`,
   reasonSlot: (days: string, time: string) => `${days} um ${time}`,

@@ -257,6 +257,7 @@ export const clientPage = {
     menu: 'Portrait actions',
     regenerate: 'Regenerate',
     stop: 'Stop',
+    exportPdf: 'Export as PDF',
     exportMarkdown: 'Export as Markdown',
     noSources: 'Add files or sessions first.',
     inProgress: 'The note is already updating \u2014 new data will appear in a minute.',
@@ -303,7 +304,6 @@ export const clientPage = {
     copyFailed: 'Could not copy note.',
     noteField: 'Client note',
     noteSaved: 'Saved',
-    exportTitle: 'Client portrait',
     exportEmpty: 'The note will appear after the first session. You can also write it yourself.',
     levels: { deep: 'Deep', intermediate: 'Intermediate', risk: 'Risk', resource: 'Resource' },
     placeholders: [

@@ -60,6 +60,10 @@ export const main = {
     droppedAt: (name: string, n: number, total: number) => `${name} dropped at position ${n} of ${total}.`,
     cancelled: (name: string) => `Reordering cancelled for ${name}.`,
     dragHint: "Press Space to pick up a client, the arrow keys to move it and Space again to drop it.",
+    showSidebar: "Show sidebar",
+    hideSidebar: "Hide sidebar",
+    shortcutDefault: "Ctrl+B",
+    resizeSidebar: "Resize sidebar",
   },
   nav: {
     site: "Site",
@@ -235,6 +239,14 @@ export const main = {
     signOut: 'Sign out',
     signOutEverywhereFailed:
       "Signed out here, but Vantor could not sign out your other devices. Try again when you're online.",
+    integrationsSection: {
+      confirmConnectTitle: (email: string | null, provider: string) => (email ? `Connect ${email}?` : `Connect this ${provider} account?`),
+      confirmConnectBody: (provider: string) => `Vantor will create ${provider} links for your sessions in this account. If this account isn’t yours, cancel.`,
+      connect: "Connect",
+      cancel: "Cancel",
+      toastConnectClaimFailed: "That connection link is no longer valid. Start the connection again.",
+      toastConnected: "Connected to your account.",
+    },
   },
   fallbacks: {
     signedInAs: (email: string) => `Signed in as ${email}`,

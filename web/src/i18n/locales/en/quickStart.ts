@@ -14,6 +14,7 @@ export const quickStart = {
   widgetReflectSaved: 'Added to the Note',
   widgetOther: 'Other',
   otherClient: 'Another client',
+  savedFor: (name: string) => `Session saved to ${name}`,
   pickClientAria: 'No client chosen. Choose a client',
   changeClientAria: (name: string) => `Client: ${name}. Change client`,
   reasonSlot: (days: string, time: string) => `${days} at ${time}`,

@@ -534,6 +534,7 @@ export const clientPage: ClientPageStrings = {
     menu: 'Acciones del retrato',
     regenerate: 'Regenerar',
     stop: 'Detener',
+    exportPdf: 'Exportar como PDF',
     exportMarkdown: 'Exportar como Markdown',
     noSources: 'Primero añade archivos o sesiones.',
     inProgress: 'La nota ya se está actualizando: los datos nuevos aparecerán en un minuto.',
@@ -579,7 +580,6 @@ export const clientPage: ClientPageStrings = {
     copyFailed: 'No se pudo copiar la nota.',
     noteField: 'Nota del cliente',
     noteSaved: 'Guardado',
-    exportTitle: 'Retrato del cliente',
     exportEmpty: 'La nota aparecerá después de la primera sesión. También puedes escribirla tú.',
     levels: {
       deep: 'Profundo',

@@ -15,6 +15,7 @@ export const quickStart: QuickStartStrings = {
   widgetReflectSaved: 'Añadido a la nota',
   widgetOther: 'Otro',
   otherClient: 'Otro cliente',
+  savedFor: (name: string) => `Sesión guardada en ${name}`,
   pickClientAria: 'Ningún cliente elegido. Elige un cliente',
   changeClientAria: (name: string) => `Cliente: ${name}. Cambiar de cliente`,
   reasonSlot: (days: string, time: string) => `${days} a las ${time}`,

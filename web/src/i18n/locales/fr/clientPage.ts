@@ -534,6 +534,7 @@ export const clientPage: ClientPageStrings = {
     menu: 'Actions du portrait',
     regenerate: 'Régénérer',
     stop: 'Arrêter',
+    exportPdf: 'Exporter en PDF',
     exportMarkdown: 'Exporter en Markdown',
     noSources: 'Ajoutez d’abord des fichiers ou des séances.',
     inProgress: 'La note est déjà en cours de mise à jour — les nouvelles données apparaîtront dans une minute.',
@@ -579,7 +580,6 @@ export const clientPage: ClientPageStrings = {
     copyFailed: 'Impossible de copier la note.',
     noteField: 'Note sur le client',
     noteSaved: 'Enregistré',
-    exportTitle: 'Portrait du client',
     exportEmpty: 'La note apparaîtra après la première séance. Vous pouvez aussi la rédiger vous-même.',
     levels: {
       deep: 'Profond',

@@ -61,6 +61,10 @@ export const main: MainStrings = {
     droppedAt: (name: string, n: number, total: number) => `${name} déposé en position ${n} sur ${total}.`,
     cancelled: (name: string) => `Déplacement annulé pour ${name}.`,
     dragHint: "Appuyez sur Espace pour saisir un client, sur les flèches pour le déplacer et de nouveau sur Espace pour le déposer.",
+    showSidebar: "Afficher la barre latérale",
+    hideSidebar: "Masquer la barre latérale",
+    shortcutDefault: "Ctrl+B",
+    resizeSidebar: "Redimensionner la barre latérale",
   },
   nav: {
     site: "Site",
@@ -236,6 +240,14 @@ export const main: MainStrings = {
     signOut: 'Se déconnecter',
     signOutEverywhereFailed:
       'Vous êtes déconnecté ici, mais Vantor n’a pas pu déconnecter vos autres appareils. Réessayez une fois en ligne.',
+    integrationsSection: {
+      confirmConnectTitle: (email: string | null, provider: string) => (email ? `Connecter ${email} ?` : `Connecter ce compte ${provider} ?`),
+      confirmConnectBody: (provider: string) => `Vantor créera des liens ${provider} pour vos séances dans ce compte. Si ce compte n’est pas le vôtre, annulez.`,
+      connect: "Connecter",
+      cancel: "Annuler",
+      toastConnectClaimFailed: "Ce lien de connexion n’est plus valide. Relancez la connexion.",
+      toastConnected: "Connecté à votre compte.",
+    },
   },
   fallbacks: {
     signedInAs: (email: string) => `Connecté en tant que ${email}`,

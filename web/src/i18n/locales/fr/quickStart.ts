@@ -15,6 +15,7 @@ export const quickStart: QuickStartStrings = {
   widgetReflectSaved: 'Ajouté à la note',
   widgetOther: 'Autre',
   otherClient: 'Un autre client',
+  savedFor: (name: string) => `Séance enregistrée pour ${name}`,
   pickClientAria: 'Aucun client choisi. Choisir un client',
   changeClientAria: (name: string) => `Client : ${name}. Changer de client`,
   reasonSlot: (days: string, time: string) => `${days} à ${time}`,

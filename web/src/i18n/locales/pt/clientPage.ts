@@ -534,6 +534,7 @@ export const clientPage: ClientPageStrings = {
     menu: 'Ações do retrato',
     regenerate: 'Regenerar',
     stop: 'Parar',
+    exportPdf: 'Exportar como PDF',
     exportMarkdown: 'Exportar como Markdown',
     noSources: 'Primeiro adicione arquivos ou sessões.',
     inProgress: 'A nota já está sendo atualizada — os novos dados aparecerão em um minuto.',
@@ -579,7 +580,6 @@ export const clientPage: ClientPageStrings = {
     copyFailed: 'Não foi possível copiar a nota.',
     noteField: 'Nota do cliente',
     noteSaved: 'Salvo',
-    exportTitle: 'Retrato do cliente',
     exportEmpty: 'A nota aparecerá depois da primeira sessão. Você também pode escrevê-la.',
     levels: {
       deep: 'Profundo',

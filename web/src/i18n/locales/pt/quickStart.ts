@@ -15,6 +15,7 @@ export const quickStart: QuickStartStrings = {
   widgetReflectSaved: 'Adicionado à nota',
   widgetOther: 'Outro',
   otherClient: 'Outro cliente',
+  savedFor: (name: string) => `Sessão salva em ${name}`,
   pickClientAria: 'Nenhum cliente escolhido. Escolha um cliente',
   changeClientAria: (name: string) => `Cliente: ${name}. Trocar de cliente`,
   reasonSlot: (days: string, time: string) => `${days} às ${time}`,

@@ -535,6 +535,7 @@ export const clientPage: ClientPageStrings = {
     menu: 'Действия с портретом',
     regenerate: 'Обновить',
     stop: 'Остановить',
+    exportPdf: 'Экспорт в PDF',
     exportMarkdown: 'Экспорт в Markdown',
     noSources: 'Сначала добавьте файлы или сессии.',
     inProgress: 'Заметка уже обновляется — новые данные появятся через минуту.',
@@ -580,7 +581,6 @@ export const clientPage: ClientPageStrings = {
     copyFailed: 'Не удалось скопировать заметку.',
     noteField: 'Заметка о клиенте',
     noteSaved: 'Сохранено',
-    exportTitle: 'Портрет клиента',
     exportEmpty: 'Заметка появится после первой сессии. Её можно написать и самостоятельно.',
     levels: {
       deep: 'Глубинное',

@@ -61,6 +61,10 @@ export const main: MainStrings = {
     droppedAt: (name: string, n: number, total: number) => `${name}: перемещён на позицию ${n} из ${total}.`,
     cancelled: (name: string) => `Перемещение отменено: ${name}.`,
     dragHint: "Нажмите пробел, чтобы взять клиента, стрелки — чтобы переместить, и пробел ещё раз — чтобы отпустить.",
+    showSidebar: "Показать боковую панель",
+    hideSidebar: "Скрыть боковую панель",
+    shortcutDefault: "Ctrl+B",
+    resizeSidebar: "Изменить ширину боковой панели",
   },
   nav: {
     site: "Сайт",
@@ -236,6 +240,14 @@ export const main: MainStrings = {
     signOut: 'Выйти',
     signOutEverywhereFailed:
       'Вы вышли здесь, но Vantor не смог выйти на других устройствах. Попробуйте снова, когда будете в сети.',
+    integrationsSection: {
+      confirmConnectTitle: (email: string | null, provider: string) => (email ? `Подключить ${email}?` : `Подключить этот аккаунт ${provider}?`),
+      confirmConnectBody: (provider: string) => `Vantor будет создавать ссылки ${provider} для ваших сессий в этом аккаунте. Если аккаунт не ваш, отмените.`,
+      connect: "Подключить",
+      cancel: "Отмена",
+      toastConnectClaimFailed: "Эта ссылка для подключения больше не действует. Начните подключение заново.",
+      toastConnected: "Аккаунт подключён.",
+    },
   },
   fallbacks: {
     signedInAs: (email: string) => `Вы вошли как ${email}`,

@@ -15,6 +15,7 @@ export const quickStart: QuickStartStrings = {
   widgetReflectSaved: 'Добавлено в заметку',
   widgetOther: 'Другой',
   otherClient: 'Другой клиент',
+  savedFor: (name: string) => `Сессия сохранена: ${name}`,
   pickClientAria: 'Клиент не выбран. Выберите клиента',
   changeClientAria: (name: string) => `Клиент: ${name}. Сменить клиента`,
   reasonSlot: (days: string, time: string) => `${days} в ${time}`,

@@ -535,6 +535,7 @@ export const clientPage: ClientPageStrings = {
     menu: 'Дії з портретом',
     regenerate: 'Оновити',
     stop: 'Зупинити',
+    exportPdf: 'Експорт у PDF',
     exportMarkdown: 'Експорт у Markdown',
     noSources: 'Спершу додайте файли або сесії.',
     inProgress: 'Нотатка вже оновлюється — нові дані з’являться за хвилину.',
@@ -580,7 +581,6 @@ export const clientPage: ClientPageStrings = {
     copyFailed: 'Не вдалося скопіювати нотатку.',
     noteField: 'Нотатка про клієнта',
     noteSaved: 'Збережено',
-    exportTitle: 'Портрет клієнта',
     exportEmpty: 'Нотатка з’явиться після першої сесії. Її можна написати й самостійно.',
     levels: {
       deep: 'Глибинне',

@@ -61,6 +61,10 @@ export const main: MainStrings = {
     droppedAt: (name: string, n: number, total: number) => `${name}: переміщено на позицію ${n} з ${total}.`,
     cancelled: (name: string) => `Переміщення скасовано: ${name}.`,
     dragHint: "Натисніть пробіл, щоб узяти клієнта, стрілки — щоб перемістити, і пробіл ще раз — щоб відпустити.",
+    showSidebar: "Показати бічну панель",
+    hideSidebar: "Сховати бічну панель",
+    shortcutDefault: "Ctrl+B",
+    resizeSidebar: "Змінити ширину бічної панелі",
   },
   nav: {
     site: "Сайт",
@@ -236,6 +240,14 @@ export const main: MainStrings = {
     signOut: 'Вийти',
     signOutEverywhereFailed:
       'Ви вийшли тут, але Vantor не зміг вийти на інших пристроях. Спробуйте знову, коли будете в мережі.',
+    integrationsSection: {
+      confirmConnectTitle: (email: string | null, provider: string) => (email ? `Підключити ${email}?` : `Підключити цей акаунт ${provider}?`),
+      confirmConnectBody: (provider: string) => `Vantor створюватиме посилання ${provider} для ваших сесій у цьому акаунті. Якщо акаунт не ваш, скасуйте.`,
+      connect: "Підключити",
+      cancel: "Скасувати",
+      toastConnectClaimFailed: "Це посилання для підключення більше не дійсне. Почніть підключення знову.",
+      toastConnected: "Акаунт підключено.",
+    },
   },
   fallbacks: {
     signedInAs: (email: string) => `Ви увійшли як ${email}`,

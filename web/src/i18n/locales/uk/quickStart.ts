@@ -15,6 +15,7 @@ export const quickStart: QuickStartStrings = {
   widgetReflectSaved: 'Додано до нотатки',
   widgetOther: 'Інший',
   otherClient: 'Інший клієнт',
+  savedFor: (name: string) => `Сесію збережено: ${name}`,
   pickClientAria: 'Клієнта не вибрано. Виберіть клієнта',
   changeClientAria: (name: string) => `Клієнт: ${name}. Змінити клієнта`,
   reasonSlot: (days: string, time: string) => `${days} о ${time}`,
