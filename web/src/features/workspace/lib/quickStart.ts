@@ -1,5 +1,6 @@
 // One press of the start-session button starts at once; the client is the appointment's of now
 // when the schedule names it in time.
+import { within } from '@/lib/within';
 
 export const QUICK_START_WAIT_MS = 2500;
 
@@ -8,22 +9,6 @@ export interface QuickStartDeps {
   findClient: () => Promise<string | null>;
   start: (clientId: string | null) => Promise<void>;
   waitMs?: number;
-}
-
-function within<T>(p: Promise<T>, ms: number): Promise<T | null> {
-  return new Promise((resolve) => {
-    const timer = setTimeout(() => resolve(null), ms);
-    p.then(
-      (v) => {
-        clearTimeout(timer);
-        resolve(v);
-      },
-      () => {
-        clearTimeout(timer);
-        resolve(null);
-      },
-    );
-  });
 }
 
 export interface AppointmentSlot {
