@@ -118,7 +118,7 @@ std::function<Result<bool>()> RoadTest::page_true(PageDriver& pages, const std::
 }
 
 std::vector<std::string> RoadTest::run_program(
-    const std::function<void(shell::App&, PageDriver&, const Check&)>& scenario) {
+    const std::function<void(shell::App&, PageDriver&, const Check&)>& scenario, bool signed_in) {
   std::vector<std::string> failures;
   // Like the program, the test never tears the app down: its threads (capture listener, pool,
   // hover loop) may still be winding up when the loop ends, and the process ends soon after.
@@ -132,7 +132,7 @@ std::vector<std::string> RoadTest::run_program(
       [this] { return config::generate_context(&pages_->table); });
   if (!context.ok()) return {"context: " + context.code()};
   context->sidecar = VANTOR_CAPTURE_BIN;
-  seed_session(context->identifier);
+  if (signed_in) seed_session(context->identifier);
   if (auto built = app->build(std::move(context).value()); !built.ok())
     return {"build: " + built.code()};
 

@@ -46,12 +46,13 @@ class RoadTest : public ::testing::Test {
 
   Result<HttpAnswer> cloud_get(const std::string& path);
 
-  // Builds the program on the served pages, signed in, runs `scenario` on a thread of its own
-  // while the program's loop runs, and ends the program after it. The failures the scenario
-  // reported through `check` come back in order.
+  // Builds the program on the served pages, signed in unless told otherwise, runs `scenario` on
+  // a thread of its own while the program's loop runs, and ends the program after it. The
+  // failures the scenario reported through `check` come back in order.
   using Check = std::function<bool(const Status&, const std::string&)>;
   std::vector<std::string> run_program(
-      const std::function<void(shell::App&, PageDriver&, const Check&)>& scenario);
+      const std::function<void(shell::App&, PageDriver&, const Check&)>& scenario,
+      bool signed_in = true);
 
   // A probe for wait_until: the script's answer is true.
   static std::function<Result<bool>()> page_true(PageDriver& pages, const std::string& label,

@@ -31,7 +31,8 @@ import { isDesktopShell, isMainWindow } from '@/desktop/shell';
 import { PAGE_MENU_EVENT, type MenuAction } from '@/desktop/menu';
 import { AboutDialog } from '@/features/about';
 import { trimPath } from '@/lib/routes';
-import { clearProfileSnapshot, readProfileSnapshot, reportPresence, selectScreen, useAccount, useAccountState, useProfileLoad, writeProfileSnapshot } from '@/features/account';
+import { clearProfileSnapshot, readProfileSnapshot, reportPresence, selectScreen, useAccount, useAccountDuties, useAccountState, useProfileLoad, writeProfileSnapshot } from '@/features/account';
+import { track } from '@/analytics';
 import { logRecordingRecovery } from '@/features/recording';
 import { Workspace } from '@/features/workspace';
 import { setSiteOwnerCookie, settleUnsentBeforeSignOut } from '@/features/browserRecording';
@@ -240,6 +241,18 @@ export default function HomePage() {
     window.addEventListener(SHOW_ABOUT_EVENT, open);
     return () => window.removeEventListener(SHOW_ABOUT_EVENT, open);
   }, []);
+  useAccountDuties({
+    client: signedIn ? client : null,
+    userId,
+    profile: screen === 'shell' ? loadedProfile : null,
+    userMeta: session.status === 'in' ? ((session.session.user.user_metadata ?? null) as Record<string, unknown> | null) : null,
+    strings,
+    desktopMain: isDesktopShell() && isMainWindow(),
+    testAuth: false,
+    track: (e) => track(e),
+    log: (line) => logRecordingRecovery(line),
+    onPhotoSaved: profile.retry,
+  });
   const scheduleOn = screen === 'shell' && shownProfile?.schedule_section_enabled === true;
   const scheduleBadge = useScheduleBadge(scheduleOn ? client : null, scheduleOn ? userId : null);
 

@@ -11,3 +11,4 @@ export { toClientView } from './lib/clientModel';
 export type { ClientRow, ClientView, SessionSummary } from './lib/clientModel';
 export type { OpResult } from './lib/messages';
 export { clearProfileSnapshot, readProfileSnapshot, writeProfileSnapshot } from './lib/snapshots';
+export { useAccountDuties } from './api/useAccountDuties';

@@ -119,4 +119,36 @@ describe('client dialog', () => {
     expect(screen.getByRole('alert').textContent).toBe('Could not save client.');
     expect(onCreate).toHaveBeenCalledWith(expect.objectContaining({ phone: '+351912345678' }));
   });
+
+  it.each<[string, string | null, 'choose' | 'remove' | 'choose-then-remove', { photo: boolean; removePhoto: boolean }]>([
+    ['a chosen photo goes with the new client', null, 'choose', { photo: true, removePhoto: false }],
+    ['removing the stored photo says so', 'https://x.example/a.png', 'remove', { photo: false, removePhoto: true }],
+    ['a chosen then removed photo is not sent, the stored one is removed', 'https://x.example/a.png', 'choose-then-remove', { photo: false, removePhoto: true }],
+  ])('%s', async (_, stored, action, want) => {
+    const created = URL.createObjectURL;
+    const revoked: string[] = [];
+    URL.createObjectURL = () => 'blob:local-1';
+    const revoke = URL.revokeObjectURL;
+    URL.revokeObjectURL = (u: string) => void revoked.push(u);
+    try {
+      const onCreate = vi.fn(async () => ({ ok: true, message: 'Client created.', clientId: 'n' }));
+      const onUpdate = vi.fn(async () => ({ ok: true, message: 'Client updated.' }));
+      const editing = stored ? { ...view('e1', 'Zoe'), avatarSrc: stored } : null;
+      render(
+        <ClientDialog strings={getStrings('en')} open onClose={vi.fn()} active={[]} archived={[]} editing={editing} initialName="Zoe" countryCode="PT" onCreate={onCreate} onUpdate={onUpdate} onOpenExisting={vi.fn()} onRestore={vi.fn()} />,
+      );
+      const file = new File(['png'], 'me.png', { type: 'image/png' });
+      if (action !== 'remove') fireEvent.change(screen.getByLabelText('Photo'), { target: { files: [file] } });
+      if (action !== 'choose') fireEvent.click(await screen.findByRole('button', { name: /^Remove.photo$/ }));
+      if (action === 'choose-then-remove') expect(revoked).toEqual(['blob:local-1']);
+      fireEvent.click(screen.getByRole('button', { name: stored ? /^Save/ : /^Add.client$/ }));
+      const call = stored ? onUpdate : onCreate;
+      await waitFor(() => expect(call).toHaveBeenCalledTimes(1));
+      const input = (call.mock.calls[0] as unknown[]).at(-1) as { photo: File | null; removePhoto: boolean };
+      expect({ photo: input.photo === file, removePhoto: input.removePhoto }).toEqual(want);
+    } finally {
+      URL.createObjectURL = created;
+      URL.revokeObjectURL = revoke;
+    }
+  });
 });

@@ -8,11 +8,13 @@ import { EmptyState } from '@/ui/EmptyState';
 import { cn } from '@/lib/classNames';
 import { removeLocal, writeLocal } from '@/lib/storage';
 import { track } from '@/analytics';
-import { invokeOr, invokeQuiet } from '@/desktop';
+import { invoke, invokeOr, invokeQuiet } from '@/desktop';
 import type { Strings } from '@/i18n';
 import { EMPTY_DRAFT, FLOW_VERSION, STARTED_KEY, STEP_NAMES, activeKey, completedKey, draftKey, initialStep, readDraft, writeDraft, type DraftValues } from '../lib/draft';
 import { countryLabel, countryOfZone, detectCountryByIp, rankCountries, type Country } from '../lib/countries';
 import { saveProfile, CONSENT_KEY, type SaveProblem } from '../api/saveProfile';
+import { enterReminders } from '../lib/reminders';
+import { replaceApproaches } from '../api/approaches';
 
 const REFERRALS = ['vantor_invite', 'search', 'ai_assistant', 'colleague', 'community', 'telegram', 'threads', 'linkedin', 'youtube', 'reddit', 'client', 'other'] as const;
 const GEO_URL = process.env.NEXT_PUBLIC_VANTOR_GEO_URL ?? '';
@@ -51,7 +53,9 @@ export function OnboardingWizard(props: OnboardingWizardProps) {
   const [saveFailed, setSaveFailed] = useState(false);
   const [busy, setBusy] = useState(false);
   const [mic, setMic] = useState<string>('unknown');
-  const total = desktop ? 4 : 3;
+  const total = desktop ? 5 : 3;
+  const [autostart, setAutostart] = useState<'pending' | 'on' | 'failed'>('pending');
+  const [notify, setNotify] = useState<string>('unknown');
   const attempt = useRef(0);
 
   useEffect(() => {
@@ -101,6 +105,23 @@ export function OnboardingWizard(props: OnboardingWizardProps) {
     return () => window.removeEventListener('focus', read);
   }, [step]);
 
+  // Reminders: start at login goes on by itself on entry; notifications are asked for.
+  useEffect(() => {
+    if (step !== 4) return;
+    let live = true;
+    void enterReminders({
+      autostartOn: async () => (await invoke<unknown>('plugin:autostart|is_enabled')) === true,
+      enableAutostart: async () => {
+        await invoke('plugin:autostart|enable');
+      },
+      log: (line) => console.warn(line),
+    }).then((r) => live && setAutostart(r));
+    void invokeOr<unknown>('plugin:notification|permission_state', undefined, 'unknown').then((v) => live && setNotify(String(v)));
+    return () => {
+      live = false;
+    };
+  }, [step]);
+
   const set = <K extends keyof DraftValues>(k: K, v: DraftValues[K]) => setValues((x) => ({ ...x, [k]: v }));
   const next = (from: number) => {
     track('onboarding_step_completed', { step: from, step_name: STEP_NAMES[from], flow_version: FLOW_VERSION });
@@ -139,9 +160,8 @@ export function OnboardingWizard(props: OnboardingWizardProps) {
       return;
     }
     if (values.methodologyIds.length > 0) {
-      await client.from('user_methodologies').delete().eq('user_id', user.id);
-      const ins = await client.from('user_methodologies').insert(values.methodologyIds.map((id) => ({ user_id: user.id, methodology_id: id })));
-      if (ins.error) {
+      const failed = await replaceApproaches(client, user.id, values.methodologyIds);
+      if (failed) {
         setBusy(false);
         setSaveFailed(true);
         return;
@@ -265,6 +285,40 @@ export function OnboardingWizard(props: OnboardingWizardProps) {
         <Button onClick={() => next(2)} data-testid="onboarding-continue">
           {t.continue}
         </Button>
+      </>
+    );
+  } else if (step === 4) {
+    body = (
+      <>
+        <h1>{t.remindersTitle}</h1>
+        <div className="vt-permission-row" data-testid="reminder-autostart" data-state={autostart}>
+          <div>
+            <strong>{t.startAtLogin}</strong>
+            <p className="vt-muted">{autostart === 'failed' ? t.startAtLoginFailed : t.startAtLoginBody}</p>
+          </div>
+          {autostart === 'on' ? <span>{t.done}</span> : null}
+        </div>
+        <div className="vt-permission-row" data-testid="reminder-notifications">
+          <div>
+            <strong>{t.notifications}</strong>
+            <p className="vt-muted">{t.notificationsBody}</p>
+          </div>
+          {notify === 'granted' ? (
+            <span>{t.done}</span>
+          ) : (
+            <Button size="small" onClick={() => void invokeOr<unknown>('plugin:notification|request_permission', undefined, 'unknown').then((v) => setNotify(String(v)))}>
+              {t.allow}
+            </Button>
+          )}
+        </div>
+        <div className="vt-row">
+          <Button variant="ghost" onClick={() => setStep(3)}>
+            {t.back}
+          </Button>
+          <Button onClick={() => next(4)} data-testid="onboarding-continue">
+            {t.continue}
+          </Button>
+        </div>
       </>
     );
   } else {

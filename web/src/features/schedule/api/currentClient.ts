@@ -1,4 +1,5 @@
 // The client of the appointment being held now, for the recording client.
+import { within } from '@/lib/within';
 import type { SupabaseClient } from '@supabase/supabase-js';
 import { fetchPickerClients, type PickerClient, type PickerListStore } from '@/features/clients';
 import { currentClientId } from '../lib/current';
@@ -8,22 +9,6 @@ import { loadSchedule } from './service';
 export { HANDOFF_VALID_MS, RecordingTargetHandoff, recordingTargetHandoff } from '../lib/recordingTarget';
 
 export const LOOKUP_WAIT_MS = 1500;
-
-function within<T>(p: Promise<T>, ms: number): Promise<T | null> {
-  return new Promise((resolve) => {
-    const timer = setTimeout(() => resolve(null), ms);
-    p.then(
-      (v) => {
-        clearTimeout(timer);
-        resolve(v);
-      },
-      () => {
-        clearTimeout(timer);
-        resolve(null);
-      },
-    );
-  });
-}
 
 /** The signed-in user's current client as a picker record, or null (also when the schedule is slow). */
 export async function lookupCurrentClient(

@@ -6,6 +6,7 @@ import { X } from 'lucide-react';
 import { Dialog, DialogActions, DialogContent, DialogTitle } from '@/ui/Dialog';
 import { AlertDialog, AlertDialogAction, AlertDialogCancel, AlertDialogContent, AlertDialogDescription, AlertDialogTitle } from '@/ui/AlertDialog';
 import { Button } from '@/ui/Button';
+import { Avatar } from '@/ui/Avatar';
 import { Field, FieldControl } from '@/ui/Field';
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '@/ui/Select';
 import type { Strings } from '@/i18n';
@@ -41,6 +42,36 @@ export interface ClientDialogProps {
 
 const NOT_SET = 'none';
 
+/** The photo being chosen: shown at once from a local link, which is let go when replaced or closed. */
+function usePhotoChoice(open: boolean, stored: string | null) {
+  const [file, setFile] = useState<File | null>(null);
+  const [local, setLocal] = useState<string | null>(null);
+  const [removed, setRemoved] = useState(false);
+  useEffect(() => {
+    setFile(null);
+    setRemoved(false);
+    setLocal(null);
+  }, [open, stored]);
+  useEffect(() => () => {
+    if (local) URL.revokeObjectURL(local);
+  }, [local]);
+  return {
+    file,
+    removed,
+    shown: local ?? (removed ? null : stored),
+    choose: (f: File) => {
+      setFile(f);
+      setRemoved(false);
+      setLocal(URL.createObjectURL(f));
+    },
+    remove: () => {
+      setFile(null);
+      setRemoved(true);
+      setLocal(null);
+    },
+  };
+}
+
 function initialValues(editing: ClientView | null, name: string): ClientFormValues {
   const contact = (t: ContactKind) => editing?.contacts.find((c) => c.type === t)?.value ?? '';
   const active = editing ? CONTACT_KINDS.filter((t) => contact(t)) : [];
@@ -73,6 +104,9 @@ export function ClientDialog(props: ClientDialogProps) {
   const [duplicate, setDuplicate] = useState<DuplicateMatch | null>(null);
   const [askDiscard, setAskDiscard] = useState(false);
   const nameRef = useRef<HTMLInputElement | null>(null);
+  const photo = usePhotoChoice(open, editing?.avatarSrc ?? null);
+  // A chosen or removed photo is a change like any field's.
+  const dirty = formState.isDirty || !!photo.file || photo.removed;
 
   useEffect(() => {
     if (!open) return;
@@ -94,7 +128,6 @@ export function ClientDialog(props: ClientDialogProps) {
   }, [open, defaults, reset]);
 
   const activeTypes = watch('activeContactTypes');
-  const dirty = formState.isDirty;
 
   const requestClose = () => {
     if (formState.isSubmitting) return;
@@ -114,6 +147,8 @@ export function ClientDialog(props: ClientDialogProps) {
     phone: v.activeContactTypes.includes('phone') ? toE164(v.phone, countryCode) : null,
     whatsapp: v.activeContactTypes.includes('whatsapp') ? toE164(v.whatsapp, countryCode) : null,
     telegram: v.activeContactTypes.includes('telegram') ? v.telegram : null,
+    photo: photo.file,
+    removePhoto: photo.removed && !photo.file,
   });
 
   const submit = handleSubmit(async (v) => {
@@ -153,6 +188,30 @@ export function ClientDialog(props: ClientDialogProps) {
         <DialogContent className="vt-client-dialog" aria-describedby={undefined} onKeyDown={onKeyDown} data-testid="client-dialog">
           <DialogTitle>{editing ? t.editTitle : t.addTitle}</DialogTitle>
           <form className="vt-form" onSubmit={(e) => void submit(e)} noValidate>
+            <div className="vt-photo-field" data-testid="client-photo">
+              <Avatar name={watch('displayName') || '?'} colorKey={editing?.id ?? ''} picture={photo.shown} size={56} />
+              <Button asChild variant="outline" size="small">
+                <label>
+                {photo.shown ? t.replacePhoto : t.uploadPhoto}
+                <input
+                  type="file"
+                  accept="image/*"
+                  className="vt-sr-only"
+                  aria-label={t.photo}
+                  onChange={(e) => {
+                    const f = e.target.files?.[0];
+                    if (f) photo.choose(f);
+                    e.target.value = '';
+                  }}
+                />
+                </label>
+              </Button>
+              {photo.shown ? (
+                <Button type="button" variant="ghost" size="small" onClick={photo.remove}>
+                  {t.removePhoto}
+                </Button>
+              ) : null}
+            </div>
             <Field label={t.name} error={formState.errors.displayName?.message}>
               <FieldControl>
                 <input

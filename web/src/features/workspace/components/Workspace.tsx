@@ -34,6 +34,16 @@ import { Palette } from './Palette';
 import { RecordingGate, type MissingKind } from './RecordingGate';
 import { FirstRunWelcome } from './FirstRunWelcome';
 import { useAssistantScreen } from '@/features/assistant';
+import { AutostartNudge, type AutostartNudgeDeps } from './AutostartNudge';
+import { QuickStart, appointmentClient } from '../lib/quickStart';
+import { MobileTabBar, useNarrow } from './MobileTabBar';
+import { activeTab, mobileTabs, viewForTab } from '../lib/mobileTabs';
+import { invoke, invokeOr } from '@/desktop';
+import { flagOn } from '@/analytics/flags';
+import { getSupabaseClient } from '@/cloud/client';
+import { deviceTimeZone, expand, loadSchedule, nowMinute, todayKey } from '@/features/schedule';
+import { RecordingPicker } from '@/features/recording';
+import { Dialog, DialogContent, DialogTitle } from '@/ui/Dialog';
 import { inTextField, isMac } from '@/lib/keys';
 import { Frame } from '@/features/frame';
 import { PermissionBanner, PermissionStore } from '@/features/permissions';
@@ -99,6 +109,7 @@ export function Workspace(props: WorkspaceProps) {
   const [gate, setGate] = useState<{ missing: { kind: MissingKind; status: string }; clientId: string } | null>(null);
   const [archiveAsk, setArchiveAsk] = useState<ClientView | null>(null);
   const [addOpen, setAddOpen] = useState(false);
+  const [pickerOpen, setPickerOpen] = useState(false);
   const [modHeld, setModHeld] = useState(false);
   const [welcomeDismissed, setWelcomeDismissed] = useState(false);
   const [recordAfterCreate, setRecordAfterCreate] = useState(false);
@@ -112,9 +123,25 @@ export function Workspace(props: WorkspaceProps) {
   const addDone = useRef<((c: { id: string; name: string; avatarUrl: string | null }) => void) | null>(null);
   const importHistoryOn = useFlagOn('vantor-import-history');
   useAssistantScreen('home', null);
+  const floatingNav = useFlagOn('vantor-mobile-floating-nav');
+  const narrow = useNarrow(!isDesktopShell());
+  const askOn = useFlagOn('vantor-ask');
+  const autostartDeps = useMemo<AutostartNudgeDeps>(
+    () => ({
+      meetingDetectionOn: async () => (await invokeOr<unknown>('get_meeting_detection_enabled', undefined, false)) === true,
+      autostartOn: async () => (await invoke<unknown>('plugin:autostart|is_enabled')) === true,
+      enableAutostart: async () => {
+        await invoke('plugin:autostart|enable');
+      },
+      track,
+      log: (line) => console.warn(line),
+    }),
+    [],
+  );
   const searchRef = useRef<HTMLButtonElement>(null);
   const lastQuery = useRef<string | null>(null);
   const scheduleEnabled = profile?.schedule_section_enabled === true;
+  const siteVisible = profile?.site_section_enabled === true;
 
   const clients = useMemo(
     () =>
@@ -147,6 +174,7 @@ export function Workspace(props: WorkspaceProps) {
       addDone.current = null;
     }
     if (which !== 'upload') setUploadOpen(false);
+    setPickerOpen(false);
     setGate(null);
   }, []);
 
@@ -229,6 +257,53 @@ export function Workspace(props: WorkspaceProps) {
     }
   };
 
+  // A quick start without a known client records first; the client is chosen afterwards.
+  const startWithoutClient = async () => {
+    const missing = await missingPermission();
+    if (missing) {
+      track('record_blocked_missing_permission', { kind: missing.kind, surface: 'main' });
+      return;
+    }
+    try {
+      await startRecording(null, 'real', 'main');
+      void router.push('/active-session');
+    } catch (e) {
+      const msg = startErrorMessage(e, strings);
+      if (msg) critical(msg, () => void startWithoutClient());
+    }
+  };
+  const storeRef = useRef(store);
+  storeRef.current = store;
+  const startForRef = useRef(startFor);
+  startForRef.current = startFor;
+  const startWithoutRef = useRef(startWithoutClient);
+  startWithoutRef.current = startWithoutClient;
+  const quickStart = useMemo(
+    () =>
+      new QuickStart({
+        findClient: async () => {
+          const sb = getSupabaseClient();
+          const uid = storeRef.current.get().userId;
+          if (!sb || !uid || !flagOn('vantor-schedule')) return null;
+          const { data } = await loadSchedule(sb, uid);
+          const ms = Date.now();
+          const day = todayKey(ms, deviceTimeZone());
+          return appointmentClient(expand(data, day, day), nowMinute(ms, deviceTimeZone()));
+        },
+        start: (id) => (id ? startForRef.current(id) : startWithoutRef.current()),
+      }),
+    [],
+  );
+  // The start-session button: at once with the quick start, else the client picker.
+  const pressStart = () => {
+    if (isDesktopShell() && flagOn('vantor-quick-start')) {
+      void quickStart.press();
+      return;
+    }
+    exclusive('dialog');
+    setPickerOpen(true);
+  };
+
   const restore = async (c: ClientView) => {
     const r = await store.restoreClient(c.id);
     if (!r.ok) return critical(r.message, () => void restore(c));
@@ -280,7 +355,7 @@ export function Workspace(props: WorkspaceProps) {
   }, []);
 
   // The keyboard layer of the window.
-  const overlayOpen = paletteOpen || dialog !== null || uploadOpen || gate !== null || archiveAsk !== null;
+  const overlayOpen = paletteOpen || dialog !== null || uploadOpen || pickerOpen || gate !== null || archiveAsk !== null;
   useEffect(() => {
     const mac = isMac();
     const onKey = (e: KeyboardEvent) => {
@@ -423,7 +498,7 @@ export function Workspace(props: WorkspaceProps) {
         canRecord={canRecord}
         onAddClient={() => openAdd('')}
         onOpenExample={example ? () => openClient(example.id) : null}
-        onStartSession={() => real[0] && void startFor(real[0].id)}
+        onStartSession={pressStart}
         onUpload={() => {
           if (!props.uploadOverlay) return;
           exclusive('upload');
@@ -447,6 +522,33 @@ export function Workspace(props: WorkspaceProps) {
     </button>
   );
 
+  const clientsList = (
+    <ClientsSidebar
+      strings={strings}
+      clients={clients}
+      loading={account.loading}
+      selectedId={null}
+      shortcutLabels={labels}
+      addOpen={addOpen}
+      onAddOpenChange={setAddOpen}
+      onCreateByName={createByName}
+      onOpenFull={(name) => openAdd(name)}
+      onOpen={openClient}
+      onEdit={openEdit}
+      onArchive={askArchive}
+      onRestore={(id) => {
+        const c = archived.find((x) => x.id === id);
+        if (c) void restore(c);
+      }}
+      onReorder={(id, to) =>
+        void store.reorderClient(id, to).then((r) => {
+          if (!r.ok) critical(r.message);
+        })
+      }
+    />
+  );
+  if (narrow && view.mobileClients && view.view === 'sessions') content = <div className="vt-mobile-clients">{clientsList}</div>;
+
   return (
     <Frame
       testId="workspace"
@@ -456,7 +558,7 @@ export function Workspace(props: WorkspaceProps) {
       sidebar={
         <div className="vt-sidebar">
           {canRecord && real.length > 0 ? (
-            <Button className="vt-start" onClick={() => void startFor(real[0].id)}>
+            <Button className="vt-start" onClick={pressStart} data-testid="start-session">
               <Mic size={16} aria-hidden="true" /> {t.nav.startSession}
             </Button>
           ) : null}
@@ -468,29 +570,7 @@ export function Workspace(props: WorkspaceProps) {
             {scheduleEnabled ? navItem('schedule', t.nav.schedule, <CalendarDays size={16} aria-hidden="true" />, () => goNav('schedule'), 'S', view.view === 'sessions' && shownNav === 'schedule') : null}
             {navItem('insights', t.nav.insights, <LineChart size={16} aria-hidden="true" />, () => goNav('insights'), 'I', view.view === 'sessions' && shownNav === 'insights')}
           </nav>
-          <ClientsSidebar
-            strings={strings}
-            clients={clients}
-            loading={account.loading}
-            selectedId={null}
-            shortcutLabels={labels}
-            addOpen={addOpen}
-            onAddOpenChange={setAddOpen}
-            onCreateByName={createByName}
-            onOpenFull={(name) => openAdd(name)}
-            onOpen={openClient}
-            onEdit={openEdit}
-            onArchive={askArchive}
-            onRestore={(id) => {
-              const c = archived.find((x) => x.id === id);
-              if (c) void restore(c);
-            }}
-            onReorder={(id, to) =>
-              void store.reorderClient(id, to).then((r) => {
-                if (!r.ok) critical(r.message);
-              })
-            }
-          />
+          {clientsList}
           <DropdownMenu>
             <DropdownMenuTrigger asChild>
               <button type="button" className="vt-account-button" aria-label={t.accountMenu.open(props.therapistName)} title={t.accountMenu.tooltip}>
@@ -612,6 +692,53 @@ export function Workspace(props: WorkspaceProps) {
             />
           ) : null}
           {props.uploadOverlay?.({ open: uploadOpen, onClose: () => setUploadOpen(false), clients: real })}
+          {narrow ? (
+            <MobileTabBar
+              strings={strings}
+              tabs={mobileTabs({ siteVisible, scheduleEnabled })}
+              active={activeTab({ ...view, nav: shownNav }, siteVisible)}
+              floating={floatingNav}
+              onSelect={(tab) => {
+                const next = viewForTab(tab, view, siteVisible);
+                if (next.view === 'settings') exclusive('settings');
+                setView(next);
+              }}
+            />
+          ) : null}
+          <Dialog open={pickerOpen} onOpenChange={setPickerOpen}>
+            <DialogContent className="vt-start-picker" data-testid="start-picker">
+              <DialogTitle>{t.nav.startSession}</DialogTitle>
+              <RecordingPicker
+                clients={real.map((c) => ({ id: c.id, displayName: c.displayName, avatarUrl: c.avatarSrc ?? null }))}
+                texts={{
+                  searchClients: strings.tray.searchPlaceholder,
+                  noClients: strings.tray.noClientsFound,
+                  record: strings.meetingOverlay.record,
+                  newClient: strings.meetingOverlay.newClient,
+                  newClientPlaceholder: strings.meetingOverlay.newClientPlaceholder,
+                  addAndRecord: strings.meetingOverlay.addAndRecord,
+                  clientSearchCandidate: strings.meetingOverlay.clientSearchCandidate,
+                  startRecordingFor: strings.meetingOverlay.startRecordingFor,
+                  addAndStartRecordingFor: strings.meetingOverlay.addAndStartRecordingFor,
+                }}
+                onRecord={(c) => {
+                  setPickerOpen(false);
+                  void startFor(c.id);
+                }}
+                onCreateClient={async (name) => {
+                  const r = await store.createClient({ displayName: name }, { surface: 'picker', stay: true });
+                  if (!r.ok || !r.clientId) {
+                    critical(r.message);
+                    return false;
+                  }
+                  setPickerOpen(false);
+                  void startFor(r.clientId, { id: r.clientId, displayName: name.trim(), isDemo: false });
+                  return true;
+                }}
+                searchAutoFocus
+              />
+            </DialogContent>
+          </Dialog>
           <RecordingGate
             strings={strings}
             missing={gate?.missing ?? null}
@@ -648,6 +775,7 @@ export function Workspace(props: WorkspaceProps) {
         </>
       }
     >
+      {view.view === 'sessions' && shownNav === 'sessions' ? <AutostartNudge strings={strings} allowed={isDesktopShell() && isMainWindow() && !askOn} deps={autostartDeps} /> : null}
       {content}
     </Frame>
   );

@@ -13,7 +13,10 @@ export const main: MainStrings = {
     close: "Schließen",
     otherClient: "Andere:r Klient:in",
   },
-  avatarSync: {},
+  avatarSync: {
+    refreshToast: "Dein Google-Profilfoto hat sich geändert. In Vantor aktualisieren?",
+    update: "Aktualisieren",
+  },
   recordingGate: {
     micTitle: "Mikrofonzugriff nötig",
     screenTitle: "Zugriff auf Bildschirmaufnahme nötig",
@@ -33,7 +36,12 @@ export const main: MainStrings = {
     fix: "Beheben",
     restart: "Vantor neu starten",
   },
-  autostartNudge: {},
+  autostartNudge: {
+    title: "Vantor bei der Anmeldung starten",
+    body: "Vantor erkennt deine Anrufe und bietet an, sie aufzunehmen – aber nur, solange es läuft. Starte es automatisch bei der Anmeldung.",
+    enable: "Bei Anmeldung starten",
+    dismiss: "Ausblenden",
+  },
   sidebar: {
     clientsHeading: "Klienten",
     example: "Beispiel",
@@ -59,6 +67,8 @@ export const main: MainStrings = {
     resizeSidebar: "Seitenleistenbreite ändern",
   },
   nav: {
+    site: "Website",
+    mobileTabs: "Bereiche",
     search: "Suche",
     schedule: "Kalender",
     insights: "Auswertungen",
@@ -72,6 +82,10 @@ export const main: MainStrings = {
     settingsSoon: "Dieser Bereich der Einstellungen kommt bald.",
   },
   clients: {
+    photo: "Foto",
+    uploadPhoto: "Foto hochladen",
+    replacePhoto: "Foto ersetzen",
+    removePhoto: "Foto entfernen",
     addTitle: "Klient hinzufügen",
     editTitle: "Klient bearbeiten",
     name: "Name",

@@ -12,7 +12,10 @@ export const main = {
     close: "Close",
     otherClient: "Other client",
   },
-  avatarSync: {},
+  avatarSync: {
+    refreshToast: "Your Google profile photo changed. Update it in Vantor?",
+    update: "Update",
+  },
   recordingGate: {
     micTitle: "Microphone access needed",
     screenTitle: "Screen recording access needed",
@@ -32,7 +35,12 @@ export const main = {
     fix: 'Fix',
     restart: 'Restart Vantor',
   },
-  autostartNudge: {},
+  autostartNudge: {
+    title: "Start Vantor at login",
+    body: "Vantor detects your calls and offers to record — but only while it's running. Start it automatically at login.",
+    enable: "Start at login",
+    dismiss: "Dismiss",
+  },
   sidebar: {
     clientsHeading: "Clients",
     example: "Example",
@@ -58,6 +66,8 @@ export const main = {
     resizeSidebar: "Resize sidebar",
   },
   nav: {
+    site: "Site",
+    mobileTabs: "Sections",
     search: "Search",
     schedule: "Schedule",
     insights: "Insights",
@@ -71,6 +81,10 @@ export const main = {
     settingsSoon: "This settings section is on the way.",
   },
   clients: {
+    photo: "Photo",
+    uploadPhoto: "Upload photo",
+    replacePhoto: "Replace photo",
+    removePhoto: "Remove photo",
     addTitle: "Add client",
     editTitle: "Edit client",
     name: "Name",

@@ -13,7 +13,10 @@ export const main: MainStrings = {
     close: "Cerrar",
     otherClient: "Otro cliente",
   },
-  avatarSync: {},
+  avatarSync: {
+    refreshToast: "Tu foto de perfil de Google cambió. ¿Actualizarla en Vantor?",
+    update: "Actualizar",
+  },
   recordingGate: {
     micTitle: "Se necesita acceso al micrófono",
     screenTitle: "Se necesita acceso a la grabación de pantalla",
@@ -33,7 +36,12 @@ export const main: MainStrings = {
     fix: "Solucionar",
     restart: "Reiniciar Vantor",
   },
-  autostartNudge: {},
+  autostartNudge: {
+    title: "Iniciar Vantor al iniciar sesión",
+    body: "Vantor detecta tus llamadas y ofrece grabarlas, pero solo mientras está abierto. Inícialo automáticamente al iniciar sesión.",
+    enable: "Iniciar al iniciar sesión",
+    dismiss: "Descartar",
+  },
   sidebar: {
     clientsHeading: "Clientes",
     example: "Ejemplo",
@@ -59,6 +67,8 @@ export const main: MainStrings = {
     resizeSidebar: "Cambiar el ancho de la barra lateral",
   },
   nav: {
+    site: "Sitio",
+    mobileTabs: "Secciones",
     search: "Buscar",
     schedule: "Agenda",
     insights: "Análisis",
@@ -72,6 +82,10 @@ export const main: MainStrings = {
     settingsSoon: "Esta sección de ajustes llegará pronto.",
   },
   clients: {
+    photo: "Foto",
+    uploadPhoto: "Subir foto",
+    replacePhoto: "Cambiar foto",
+    removePhoto: "Quitar foto",
     addTitle: "Añadir cliente",
     editTitle: "Editar cliente",
     name: "Nombre",

@@ -13,7 +13,10 @@ export const main: MainStrings = {
     close: "Fermer",
     otherClient: "Autre client",
   },
-  avatarSync: {},
+  avatarSync: {
+    refreshToast: "Votre photo de profil Google a changé. La mettre à jour dans Vantor ?",
+    update: "Mettre à jour",
+  },
   recordingGate: {
     micTitle: "Accès au micro nécessaire",
     screenTitle: "Accès à l'enregistrement de l'écran nécessaire",
@@ -33,7 +36,12 @@ export const main: MainStrings = {
     fix: "Corriger",
     restart: "Redémarrer Vantor",
   },
-  autostartNudge: {},
+  autostartNudge: {
+    title: "Lancer Vantor à l'ouverture de session",
+    body: "Vantor détecte vos appels et propose de les enregistrer — mais seulement lorsqu'il est ouvert. Lancez-le automatiquement à l'ouverture de session.",
+    enable: "Lancer à l'ouverture",
+    dismiss: "Ignorer",
+  },
   sidebar: {
     clientsHeading: "Clients",
     example: "Exemple",
@@ -59,6 +67,8 @@ export const main: MainStrings = {
     resizeSidebar: "Redimensionner la barre latérale",
   },
   nav: {
+    site: "Site",
+    mobileTabs: "Sections",
     search: "Recherche",
     schedule: "Agenda",
     insights: "Analyses",
@@ -72,6 +82,10 @@ export const main: MainStrings = {
     settingsSoon: "Cette section des réglages arrive bientôt.",
   },
   clients: {
+    photo: "Photo",
+    uploadPhoto: "Ajouter une photo",
+    replacePhoto: "Remplacer la photo",
+    removePhoto: "Supprimer la photo",
     addTitle: "Ajouter un client",
     editTitle: "Modifier le client",
     name: "Nom",

@@ -13,7 +13,10 @@ export const main: MainStrings = {
     close: "Fechar",
     otherClient: "Outro cliente",
   },
-  avatarSync: {},
+  avatarSync: {
+    refreshToast: "A sua foto de perfil do Google mudou. Atualizá-la no Vantor?",
+    update: "Atualizar",
+  },
   recordingGate: {
     micTitle: "É preciso acesso ao microfone",
     screenTitle: "É preciso acesso à gravação do ecrã",
@@ -33,7 +36,12 @@ export const main: MainStrings = {
     fix: "Corrigir",
     restart: "Reiniciar o Vantor",
   },
-  autostartNudge: {},
+  autostartNudge: {
+    title: "Iniciar o Vantor ao entrar",
+    body: "O Vantor deteta as suas chamadas e oferece-se para as gravar — mas só enquanto está aberto. Inicie-o automaticamente ao entrar na sessão.",
+    enable: "Iniciar ao entrar",
+    dismiss: "Dispensar",
+  },
   sidebar: {
     clientsHeading: "Clientes",
     example: "Exemplo",
@@ -59,6 +67,8 @@ export const main: MainStrings = {
     resizeSidebar: "Redimensionar barra lateral",
   },
   nav: {
+    site: "Site",
+    mobileTabs: "Secções",
     search: "Pesquisar",
     schedule: "Agenda",
     insights: "Análises",
@@ -72,6 +82,10 @@ export const main: MainStrings = {
     settingsSoon: "Esta secção das definições chega em breve.",
   },
   clients: {
+    photo: "Foto",
+    uploadPhoto: "Carregar foto",
+    replacePhoto: "Substituir foto",
+    removePhoto: "Remover foto",
     addTitle: "Adicionar cliente",
     editTitle: "Editar cliente",
     name: "Nome",

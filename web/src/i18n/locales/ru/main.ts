@@ -13,7 +13,10 @@ export const main: MainStrings = {
     close: "Закрыть",
     otherClient: "Другой клиент",
   },
-  avatarSync: {},
+  avatarSync: {
+    refreshToast: "Фото в профиле Google изменилось. Обновить его в Vantor?",
+    update: "Обновить",
+  },
   recordingGate: {
     micTitle: "Нужен доступ к микрофону",
     screenTitle: "Нужен доступ к записи экрана",
@@ -33,7 +36,12 @@ export const main: MainStrings = {
     fix: "Исправить",
     restart: "Перезапустить Vantor",
   },
-  autostartNudge: {},
+  autostartNudge: {
+    title: "Запускать Vantor при входе",
+    body: "Vantor замечает ваши звонки и предлагает записать их — но только пока он запущен. Запускайте его автоматически при входе в систему.",
+    enable: "Запускать при входе",
+    dismiss: "Скрыть",
+  },
   sidebar: {
     clientsHeading: "Клиенты",
     example: "Пример",
@@ -59,6 +67,8 @@ export const main: MainStrings = {
     resizeSidebar: "Изменить ширину боковой панели",
   },
   nav: {
+    site: "Сайт",
+    mobileTabs: "Разделы",
     search: "Поиск",
     schedule: "Расписание",
     insights: "Аналитика",
@@ -72,6 +82,10 @@ export const main: MainStrings = {
     settingsSoon: "Этот раздел настроек скоро появится.",
   },
   clients: {
+    photo: "Фото",
+    uploadPhoto: "Загрузить фото",
+    replacePhoto: "Заменить фото",
+    removePhoto: "Удалить фото",
     addTitle: "Новый клиент",
     editTitle: "Изменить клиента",
     name: "Имя",

@@ -13,7 +13,10 @@ export const main: MainStrings = {
     close: "Закрити",
     otherClient: "Інший клієнт",
   },
-  avatarSync: {},
+  avatarSync: {
+    refreshToast: "Фото в профілі Google змінилося. Оновити його у Vantor?",
+    update: "Оновити",
+  },
   recordingGate: {
     micTitle: "Потрібен доступ до мікрофона",
     screenTitle: "Потрібен доступ до запису екрана",
@@ -33,7 +36,12 @@ export const main: MainStrings = {
     fix: "Виправити",
     restart: "Перезапустити Vantor",
   },
-  autostartNudge: {},
+  autostartNudge: {
+    title: "Запускати Vantor під час входу",
+    body: "Vantor помічає ваші дзвінки й пропонує їх записати — але лише поки він запущений. Запускайте його автоматично під час входу в систему.",
+    enable: "Запускати під час входу",
+    dismiss: "Сховати",
+  },
   sidebar: {
     clientsHeading: "Клієнти",
     example: "Приклад",
@@ -59,6 +67,8 @@ export const main: MainStrings = {
     resizeSidebar: "Змінити ширину бічної панелі",
   },
   nav: {
+    site: "Сайт",
+    mobileTabs: "Розділи",
     search: "Пошук",
     schedule: "Розклад",
     insights: "Аналітика",
@@ -72,6 +82,10 @@ export const main: MainStrings = {
     settingsSoon: "Цей розділ налаштувань незабаром з'явиться.",
   },
   clients: {
+    photo: "Фото",
+    uploadPhoto: "Завантажити фото",
+    replacePhoto: "Замінити фото",
+    removePhoto: "Видалити фото",
     addTitle: "Новий клієнт",
     editTitle: "Змінити клієнта",
     name: "Ім'я",

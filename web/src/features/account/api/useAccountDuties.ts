@@ -1,0 +1,82 @@
+// Account-wide duties of the main window once a profile shows: the note back-fill sweep and the
+// offer to take the sign-in provider's new photo.
+import { useEffect, useRef } from 'react';
+import type { SupabaseClient } from '@supabase/supabase-js';
+import { readLocal, writeLocal } from '@/lib/storage';
+import { showToast } from '@/lib/toast';
+import type { Strings } from '@/i18n';
+import { SEEN_PHOTO_KEY_PREFIX, downloadProviderPhoto, photoSeen, providerPhotoLink } from '../lib/providerPhoto';
+import { noteBackfillSweep } from './noteBackfill';
+
+export const THERAPIST_PHOTO_BUCKET = 'therapist-avatars';
+export const PHOTO_OFFER_MS = 12_000;
+
+/** Stores the file as the therapist's photo; false when the upload or the profile write failed. */
+export async function saveTherapistPhoto(client: SupabaseClient, userId: string, file: File, now: number): Promise<boolean> {
+  const path = `${userId}/avatar`;
+  const up = await client.storage.from(THERAPIST_PHOTO_BUCKET).upload(path, file, { upsert: true, contentType: file.type });
+  if (up.error) return false;
+  const r = await client.from('therapist_profiles').update({ avatar_path: path, avatar_updated_at: new Date(now).toISOString() }).eq('id', userId).select('id');
+  return !r.error && !!r.data && r.data.length > 0;
+}
+
+export interface AccountDutiesInput {
+  client: SupabaseClient | null;
+  userId: string | null;
+  /** The loaded profile row of the user, once shown. */
+  profile: Record<string, unknown> | null;
+  userMeta: Record<string, unknown> | null;
+  strings: Strings;
+  /** The desktop program's main window: only there the photo refresh is offered. */
+  desktopMain: boolean;
+  testAuth: boolean;
+  track: (event: string) => void;
+  log: (line: string) => void;
+  /** The therapist photo changed here. */
+  onPhotoSaved: () => void;
+}
+
+export function useAccountDuties(input: AccountDutiesInput): void {
+  const latest = useRef(input);
+  latest.current = input;
+  const swept = useRef(false);
+  const { client, userId, profile, testAuth, desktopMain } = input;
+  const shown = !!client && !!userId && !!profile;
+
+  useEffect(() => {
+    if (!shown || testAuth || swept.current || !client) return;
+    swept.current = true;
+    void noteBackfillSweep(client, (l) => latest.current.log(l));
+  }, [shown, testAuth, client]);
+
+  const photoPath = typeof profile?.avatar_path === 'string' ? profile.avatar_path : '';
+  useEffect(() => {
+    if (!shown || !desktopMain || !photoPath || !client || !userId) return;
+    const link = providerPhotoLink(latest.current.userMeta);
+    if (!link) return;
+    const key = `${SEEN_PHOTO_KEY_PREFIX}${userId}`;
+    const seen = photoSeen(readLocal(key), link);
+    if (seen.store) writeLocal(key, seen.hash);
+    if (!seen.offer) return;
+    const t = latest.current.strings.main.avatarSync;
+    latest.current.track('oauth_avatar_refresh_offered');
+    showToast({
+      key: 'oauth-avatar-refresh',
+      message: t.refreshToast,
+      durationMs: PHOTO_OFFER_MS,
+      actions: [
+        {
+          label: t.update,
+          onClick: () =>
+            void (async () => {
+              const file = await downloadProviderPhoto(link);
+              if (!file) return latest.current.log('oauth_avatar_download_failed');
+              if (!(await saveTherapistPhoto(client, userId, file, Date.now()))) return latest.current.log('oauth_avatar_save_failed');
+              latest.current.track('oauth_avatar_refresh_applied');
+              latest.current.onPhotoSaved();
+            })(),
+        },
+      ],
+    });
+  }, [shown, desktopMain, photoPath, client, userId]);
+}
