@@ -28,3 +28,5 @@ export { sectionSwitches } from './api/sectionSwitch';
 export type { Section, SectionState } from './api/sectionSwitch';
 export { handleMeetingConnect } from './lib/meetingConnect';
 export { recordingTargetHandoff } from './lib/recordingTarget';
+export { NewAppointmentDialog } from './components/NewAppointmentDialog';
+export type { NewAppointmentDialogProps } from './components/NewAppointmentDialog';

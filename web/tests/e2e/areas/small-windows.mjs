@@ -157,7 +157,7 @@ export function register(getSuite) {
       assert.equal(await main.getByText('Recording is off', { exact: false }).count(), 0);
       await main.evaluate(() => {
         window.__VANTOR_FAKE__.patchState({ permissions: { microphone: 'denied', screen: 'granted', accessibility: 'granted' } });
-        window.dispatchEvent(new Event('focus'));
+        window.dispatchEvent(new window.Event('focus'));
       });
       // The first answer is the full-page question; once put off, the frame's banner keeps saying it.
       await main.getByTestId('permission-regate').getByRole('button', { name: 'Later' }).click();
