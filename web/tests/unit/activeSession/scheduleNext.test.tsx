@@ -77,4 +77,13 @@ describe('scheduling the next session from the recording page', () => {
     expect(events).not.toContain('schedule_appointment_created');
     off();
   });
+
+  it('the header names the approach by its row when no translation exists, not by its slug', async () => {
+    const program = createFakeRecordingProgram();
+    fakeDesktop({ commands: program.commands });
+    program.commands.start_recording({ mode: 'aec3', client: { id: 'client-1', label: 'Velna K.', avatar: '' } });
+    render(<ActiveSessionPage cloud={() => sb} asPath="/active-session" replace={() => undefined} navigate={() => undefined} />);
+    await waitFor(() => expect(screen.getByTestId('session-header').textContent).toContain('CBT'), { timeout: 10_000 });
+    expect(screen.getByTestId('session-header').textContent).not.toMatch(/\bcbt\b/);
+  });
 });

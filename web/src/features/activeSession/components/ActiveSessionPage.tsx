@@ -153,7 +153,12 @@ export function ActiveSessionPage({ cloud, asPath, replace, navigate, takeAutoCh
   }, [cloud, client?.id]);
   const plan = usePlan(client?.id ?? null, planSource);
   const approaches = useMemo(
-    () => (prep?.methodologies ?? []).map((m) => ({ id: m.id, label: methodologyName(s, locale, { slug: m.slug }) })),
+    () =>
+      (prep?.methodologies ?? []).map((m) => {
+        const named = methodologyName(s, locale, { slug: m.slug });
+        // A row without a translated name still carries its own display name.
+        return { id: m.id, label: named === m.slug && m.name?.trim() ? m.name : named };
+      }),
     [prep, s, locale],
   );
   const activeApproach = draft.methodologyId ?? prep?.defaultMethodologyId ?? null;
