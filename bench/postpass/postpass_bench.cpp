@@ -1,11 +1,14 @@
 // Post-pass of synthetic 10- and 60-minute recordings, normal and fused, each in a child process
 // of its own so that its peak memory is its own. Prints each stage's time, realtime factor and
-// the peak resident memory at each stage boundary, then the time of sox (rate conversion to
-// 16 kHz) plus flac on the same input and the ratio of the two.
+// the peak resident memory at each stage boundary, then the echo canceller alone on the same
+// frames (only its calls timed) and each post-pass total as a ratio of it, in wall and processor
+// time, then the time of sox (rate conversion to 16 kHz) plus flac on the same input and the
+// ratio of the two.
 //
 //   bench_postpass [--minutes 10,60] [--dir /tmp] [--keep]
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,8 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "aec/echo_canceller.hpp"
 #include "core/clock.hpp"
 #include "postpass/run_postpass.hpp"
+#include "wav/wav_reader.hpp"
 #include "wav/wav_writer.hpp"
 
 namespace fs = std::filesystem;
@@ -105,6 +110,33 @@ struct Mark {
   double peak_mb;
 };
 
+// The canceller the post-pass uses, with the time spent in its own calls added up: its share of
+// the run, measured in the same run and so under the same load.
+class TimedCanceller final : public vantor::aec::EchoCanceller {
+ public:
+  TimedCanceller(std::unique_ptr<vantor::aec::EchoCanceller> inner, double& spent)
+      : inner_(std::move(inner)), spent_(spent) {}
+  size_t frame_length() const override { return inner_->frame_length(); }
+  void set_stream_delay_ms(int delay_ms) override { inner_->set_stream_delay_ms(delay_ms); }
+  vantor::Status process_render(const float* in, float* out) override {
+    const auto t0 = clock_->now();
+    vantor::Status s = inner_->process_render(in, out);
+    spent_ += seconds_since(*clock_, t0);
+    return s;
+  }
+  vantor::Status process_capture(const float* in, float* out) override {
+    const auto t0 = clock_->now();
+    vantor::Status s = inner_->process_capture(in, out);
+    spent_ += seconds_since(*clock_, t0);
+    return s;
+  }
+
+ private:
+  std::unique_ptr<vantor::aec::EchoCanceller> inner_;
+  double& spent_;
+  std::shared_ptr<const vantor::Clock> clock_ = vantor::real_clock();
+};
+
 // Runs in the child: the post-pass, then its report on stdout.
 int run_child(const std::string& input, bool fused, double audio_s) {
   auto clock = vantor::real_clock();
@@ -118,6 +150,14 @@ int run_child(const std::string& input, bool fused, double audio_s) {
       clock, t0);
   vantor::postpass::PostpassOptions options;
   options.fused = fused;
+  double canceller_s = 0;
+  options.make_canceller =
+      [&canceller_s](uint32_t rate) -> vantor::Result<std::unique_ptr<vantor::aec::EchoCanceller>> {
+    auto inner = vantor::aec::create_webrtc_echo_canceller(rate);
+    if (!inner) return inner.error();
+    return std::unique_ptr<vantor::aec::EchoCanceller>(
+        std::make_unique<TimedCanceller>(std::move(inner).value(), canceller_s));
+  };
   const auto r = vantor::postpass::run_postpass(input, options, reporter);
   const double total = seconds_since(*clock, t0);
   marks.push_back({"end", total, peak_mb_self()});
@@ -139,6 +179,8 @@ int run_child(const std::string& input, bool fused, double audio_s) {
   stage_row(fused ? "trim + resample" : "resample", static_cast<double>(r.resample_ms) / 1000.0);
   stage_row("flac", static_cast<double>(r.flac_ms) / 1000.0);
   stage_row("total", total);
+  stage_row("canceller calls within", canceller_s);
+  if (canceller_s > 0) std::printf("  total / canceller calls %.3f\n", total / canceller_s);
   std::printf("  peak resident memory at each line:\n");
   for (const Mark& m : marks)
     std::printf("    %8.2f s  %7.1f MB  %s\n", m.at_s, m.peak_mb, m.line.c_str());
@@ -149,22 +191,80 @@ int run_child(const std::string& input, bool fused, double audio_s) {
   return 0;
 }
 
-// Forks, runs the post-pass in the child and returns its total seconds (negative on failure).
-double run_mode(const std::string& input, bool fused, double audio_s) {
+// Wall and processor seconds of one run. The processor time (user and system) is the steadier
+// figure on a machine other work is sharing.
+struct Seconds {
+  double wall = -1;
+  double cpu = -1;
+};
+
+double seconds_of(const timeval& t) {
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+}
+
+double thread_cpu_seconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// Forks, runs the post-pass in the child and returns its seconds (negative on failure).
+Seconds run_mode(const std::string& input, bool fused, double audio_s) {
   std::printf("post-pass %s, %.0f min:\n", fused ? "fused" : "normal", audio_s / 60.0);
   std::fflush(stdout);
   const auto clock = vantor::real_clock();
   const auto t0 = clock->now();
   const pid_t pid = ::fork();
   if (pid == 0) std::_Exit(run_child(input, fused, audio_s));
-  if (pid < 0) return -1;
+  if (pid < 0) return {};
   int status = 0;
   rusage u{};
   ::wait4(pid, &status, 0, &u);
   const double secs = seconds_since(*clock, t0);
-  std::printf("  child peak resident memory %.1f MB\n\n",
-              static_cast<double>(u.ru_maxrss) / 1024.0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? secs : -1;
+  const double cpu = seconds_of(u.ru_utime) + seconds_of(u.ru_stime);
+  std::printf("  child peak resident memory %.1f MB, processor time %.2f s\n\n",
+              static_cast<double>(u.ru_maxrss) / 1024.0, cpu);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  return {secs, cpu};
+}
+
+// The canceller fed every 10 ms frame of the input in order, as the echo stage feeds it; the file
+// is read and converted between the timed stretches, so only the canceller's own calls count.
+Seconds canceller_alone(const std::string& input) {
+  auto reader = vantor::wav::WavReader::open(input);
+  if (!reader) return {};
+  const uint32_t rate = (*reader)->format().rate;
+  auto canceller = vantor::aec::create_webrtc_echo_canceller(rate);
+  if (!canceller) return {};
+  (*canceller)->set_stream_delay_ms(0);
+  const size_t n = rate / 100;
+  constexpr size_t kFramesPerBatch = 100;
+  std::vector<int16_t> raw(2 * n * kFramesPerBatch);
+  std::vector<float> mic(n * kFramesPerBatch), sys(n * kFramesPerBatch), out(n);
+  const auto clock = vantor::real_clock();
+  std::chrono::duration<double> spent{0};
+  double cpu = 0;
+  for (;;) {
+    size_t got = 0;
+    const auto st = (*reader)->read_i16s(raw.data(), raw.size(), got);
+    if (st == vantor::wav::ReadStatus::error) return {};
+    const size_t frames = got / 2 / n;
+    for (size_t i = 0; i < frames * n; ++i) {
+      mic[i] = static_cast<float>(raw[2 * i]) / 32768.0f;
+      sys[i] = static_cast<float>(raw[2 * i + 1]) / 32768.0f;
+    }
+    const auto t0 = clock->now();
+    const double c0 = thread_cpu_seconds();
+    for (size_t f = 0; f < frames; ++f) {
+      if (!(*canceller)->process_render(sys.data() + f * n, out.data()) ||
+          !(*canceller)->process_capture(mic.data() + f * n, out.data()))
+        return {};
+    }
+    spent += clock->now() - t0;
+    cpu += thread_cpu_seconds() - c0;
+    if (st == vantor::wav::ReadStatus::end || frames < kFramesPerBatch) break;
+  }
+  return {spent.count(), cpu};
 }
 
 double timed_command(const std::string& cmd) {
@@ -209,8 +309,18 @@ int main(int argc, char** argv) {
     }
     fs::copy_file(input, dir / "fused" / "recording-1.wav");
     const double audio_s = static_cast<double>(m) * 60.0;
-    const double normal = run_mode(input, false, audio_s);
-    const double fused = run_mode((dir / "fused" / "recording-1.wav").string(), true, audio_s);
+    const Seconds normal_s = run_mode(input, false, audio_s);
+    const Seconds fused_s = run_mode((dir / "fused" / "recording-1.wav").string(), true, audio_s);
+    const Seconds alone = canceller_alone(input);
+    std::printf("echo canceller alone: %.2f s (%.1fx realtime), processor time %.2f s\n",
+                alone.wall, audio_s / alone.wall, alone.cpu);
+    if (alone.wall > 0 && normal_s.wall > 0 && fused_s.wall > 0) {
+      std::printf("post-pass / canceller alone, wall time:      normal %.3f, fused %.3f\n",
+                  normal_s.wall / alone.wall, fused_s.wall / alone.wall);
+      std::printf("post-pass / canceller alone, processor time: normal %.3f, fused %.3f\n\n",
+                  normal_s.cpu / alone.cpu, fused_s.cpu / alone.cpu);
+    }
+    const double normal = normal_s.wall, fused = fused_s.wall;
 
     const std::string tools16 = (dir / "tools" / "sox-16k.wav").string();
     const double sox = timed_command("sox -V1 '" + input + "' -r 16000 '" + tools16 + "'");

@@ -16,6 +16,9 @@
 namespace vantor::aec {
 namespace {
 
+// Input frames read from the file at once.
+constexpr size_t kReadFrames = 4096;
+
 // A fixed delay of whole samples; zeros come out first. Length 0 passes samples straight through.
 template <class T>
 class DelayLine {
@@ -127,11 +130,14 @@ Status run(const std::string& input, const std::string& out, trim::EnergyTrack* 
   uint64_t done = 0;
   uint32_t last_pct = 0;
   size_t i = 0;
-  const auto step = [&](int16_t l, int16_t r) -> Status {
+  // Per sample only the lines move; a status is made once per full frame.
+  const auto take = [&](int16_t l, int16_t r) {
     capture_in[i] = mic_line.push(static_cast<float>(l) / 32768.0f);
     render_in[i] = render_line.push(static_cast<float>(r) / 32768.0f);
     raw_sys[i] = sys_line.push(r);
-    if (++i < n_full) return ok_status();
+    return ++i == n_full;
+  };
+  const auto full_frame = [&]() -> Status {
     if (Status s = process_frame(ctx, capture_in, render_in, raw_sys, n_full); !s) return s;
     i = 0;
     done += n_full;
@@ -142,19 +148,22 @@ Status run(const std::string& input, const std::string& out, trim::EnergyTrack* 
     }
     return ok_status();
   };
+  std::vector<int16_t> block(2 * kReadFrames);
   for (;;) {
-    int16_t l, r;
-    wav::ReadStatus st = (*reader)->read_i16(l);
+    size_t got = 0;
+    const wav::ReadStatus st = (*reader)->read_i16s(block.data(), block.size(), got);
+    // A lone left sample at the end is not processed.
+    for (size_t k = 0; k + 1 < got; k += 2) {
+      if (!take(block[k], block[k + 1])) continue;
+      if (Status s = full_frame(); !s) return s;
+    }
+    if (st == wav::ReadStatus::error) return error("aec_read_failed");
     if (st == wav::ReadStatus::end) break;
-    if (st == wav::ReadStatus::error) return error("aec_read_failed");
-    st = (*reader)->read_i16(r);
-    if (st == wav::ReadStatus::error) return error("aec_read_failed");
-    if (st == wav::ReadStatus::end) break;  // a lone left sample is not processed
-    if (Status s = step(l, r); !s) return s;
   }
   // A held-back microphone still has its last samples in the line; the far end has ended.
   for (size_t k = 0; k < shift.capture_delay; ++k) {
-    if (Status s = step(0, 0); !s) return s;
+    if (!take(0, 0)) continue;
+    if (Status s = full_frame(); !s) return s;
   }
   if (i > 0) {
     if (Status s = process_frame(ctx, capture_in, render_in, raw_sys, i); !s) return s;
@@ -167,15 +176,6 @@ Status run(const std::string& input, const std::string& out, trim::EnergyTrack* 
 
 std::string aec_output_path(const std::string& input) {
   return wav::stage_output_path(input, "-aec3.wav");
-}
-
-int16_t canceller_sample_to_i16(float y) {
-  if (std::isnan(y)) return 0;
-  float c = y < -1.0f ? -1.0f : (y > 1.0f ? 1.0f : y);
-  float scaled = std::round(c * 32768.0f);
-  if (scaled > 32767.0f) scaled = 32767.0f;
-  if (scaled < -32768.0f) scaled = -32768.0f;
-  return static_cast<int16_t>(scaled);
 }
 
 Status cancel_echo(const std::string& input, trim::EnergyTrack* track, const ProgressSink& progress,

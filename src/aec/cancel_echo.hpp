@@ -9,6 +9,7 @@
 
 #include "aec/echo_canceller.hpp"
 #include "core/result.hpp"
+#include "core/sample_round.hpp"
 #include "trim/energy_track.hpp"
 
 namespace vantor::aec {
@@ -31,6 +32,8 @@ Status cancel_echo(const std::string& input, trim::EnergyTrack* track, const Pro
                    const CancellerFactory& make_canceller = create_webrtc_echo_canceller);
 
 // Canceller output to the written i16 sample (scale 32768, clamped).
-int16_t canceller_sample_to_i16(float y);
+inline int16_t canceller_sample_to_i16(float y) {
+  return unit_to_i16(y, 32768.0f);
+}
 
 }  // namespace vantor::aec

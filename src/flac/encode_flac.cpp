@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -14,11 +15,11 @@
 namespace vantor::flac {
 namespace {
 
-constexpr size_t kWriteBuffer = 8 << 10;
+constexpr size_t kWriteBuffer = 256 << 10;
 constexpr uint8_t kStreamInfo = 0;
 constexpr uint8_t kLastBlockFlag = 0x80;
 
-// The output file behind an 8 KiB buffer. It also filters the encoder's metadata: only STREAMINFO
+// The output file behind a 256 KiB buffer. It also filters the encoder's metadata: only STREAMINFO
 // is kept (marked as the last block), the comment block the encoder always adds is dropped.
 class FlacSink {
  public:
@@ -135,7 +136,7 @@ std::string encoder_state_text(FLAC__StreamEncoder* enc, const FlacSink& sink) {
 }  // namespace
 
 Status encode_flac(const std::string& wav_path, const std::string& flac_path) {
-  auto reader = wav::WavReader::open(wav_path, wav::kSmallBuffer);
+  auto reader = wav::WavReader::open(wav_path);
   if (!reader) return error("wav reader: " + reader.code());
   const wav::WavFormat fmt = (*reader)->format();
   if (!fmt.is_pcm16()) return error("unsupported_wav");
@@ -163,25 +164,20 @@ Status encode_flac(const std::string& wav_path, const std::string& flac_path) {
   }
 
   const size_t channels = fmt.channels;
+  std::vector<int16_t> raw(channels * kBlockSize);
   std::vector<FLAC__int32> block(channels * kBlockSize);
-  size_t filled = 0;
   for (;;) {
-    int16_t s;
-    wav::ReadStatus st = (*reader)->read_i16(s);
-    if (st == wav::ReadStatus::end) break;
+    size_t got = 0;
+    const wav::ReadStatus st = (*reader)->read_i16s(raw.data(), raw.size(), got);
     if (st == wav::ReadStatus::error) return error("wav reader: sample read failed");
-    block[filled++] = s;
-    if (filled == block.size()) {
-      if (!FLAC__stream_encoder_process_interleaved(enc.get(), block.data(), kBlockSize)) {
-        return error(encoder_state_text(enc.get(), sink));
-      }
-      filled = 0;
+    std::copy(raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(got), block.begin());
+    // Only whole frames are encoded; a partial one can only be the last.
+    const size_t frames = got / channels;
+    if (frames > 0 && !FLAC__stream_encoder_process_interleaved(enc.get(), block.data(),
+                                                                static_cast<uint32_t>(frames))) {
+      return error(encoder_state_text(enc.get(), sink));
     }
-  }
-  const size_t frames = filled / channels;
-  if (frames > 0 && !FLAC__stream_encoder_process_interleaved(enc.get(), block.data(),
-                                                              static_cast<uint32_t>(frames))) {
-    return error(encoder_state_text(enc.get(), sink));
+    if (st == wav::ReadStatus::end) break;
   }
   if (!FLAC__stream_encoder_finish(enc.get())) return error(encoder_state_text(enc.get(), sink));
   if (!sink.flush()) return error(sink.error_text());

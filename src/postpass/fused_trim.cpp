@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <vector>
+
 #include "resample/decimator.hpp"
 #include "resample/resample_to_16k.hpp"
 #include "wav/wav_reader.hpp"
@@ -19,16 +21,30 @@ Status run(const std::string& input, const std::string& out, const trim::TrimPla
   auto writer = resample::create_16k_writer(out);
   if (!writer) return writer.error();
   resample::Decimator3 dec;
-  for (uint64_t frame = 0;; ++frame) {
-    int16_t l, r;
-    wav::ReadStatus st = (*reader)->read_i16(l);
-    if (st == wav::ReadStatus::end) break;
+  std::vector<int16_t> block(2 * resample::kBlockFrames);
+  // The window of the current frame and the frames left in it: keeps_frame() without a division
+  // per frame.
+  uint64_t window = 0;
+  uint64_t left_in_window = plan.window;
+  for (;;) {
+    size_t got = 0;
+    const wav::ReadStatus st = (*reader)->read_i16s(block.data(), block.size(), got);
+    // The kept frames move to the front of the block; a lone left sample at the end is dropped.
+    size_t kept = 0;
+    for (size_t i = 0; i < got / 2; ++i) {
+      const bool keep = window >= plan.keep.size() || plan.keep[window];
+      if (--left_in_window == 0) {
+        ++window;
+        left_in_window = plan.window;
+      }
+      if (!keep) continue;
+      block[2 * kept] = block[2 * i];
+      block[2 * kept + 1] = block[2 * i + 1];
+      ++kept;
+    }
+    if (Status s = dec.push_frames(**writer, block.data(), kept); !s) return s;
     if (st == wav::ReadStatus::error) return error("fused_read_failed");
-    st = (*reader)->read_i16(r);
-    if (st == wav::ReadStatus::error) return error("fused_read_failed");
     if (st == wav::ReadStatus::end) break;
-    if (!plan.keeps_frame(frame)) continue;
-    if (Status s = dec.push(**writer, l, r); !s) return s;
   }
   if (!(*writer)->finalize()) return error("resample_finalize_failed");
   return ok_status();

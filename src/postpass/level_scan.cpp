@@ -8,6 +8,9 @@
 namespace vantor::postpass {
 namespace {
 
+// Frames read from the file at once.
+constexpr size_t kReadFrames = 4096;
+
 float db20(double amplitude) {
   if (amplitude <= 1e-9) return -120.0f;
   return static_cast<float>(20.0 * std::log10(amplitude));
@@ -70,17 +73,18 @@ Result<LevelScan> scan_levels(const std::string& path, bool with_energies) {
   ChannelLevels mic(window), sys(window);
   std::optional<trim::EnergyTrack> track;
   if (with_energies && fmt.rate >= 1000) track.emplace(fmt.rate);
+  std::vector<int16_t> block(2 * kReadFrames);
   for (;;) {
-    int16_t m, y;
-    wav::ReadStatus st = (*reader)->read_i16(m);
+    size_t got = 0;
+    const wav::ReadStatus st = (*reader)->read_i16s(block.data(), block.size(), got);
+    if (st == wav::ReadStatus::error) return error("scan_failed");
+    // A lone mic sample at the end is not measured.
+    for (size_t k = 0; k + 1 < got; k += 2) {
+      mic.take(block[k]);
+      sys.take(block[k + 1]);
+      if (track) track->push_frame(block[k], block[k + 1]);
+    }
     if (st == wav::ReadStatus::end) break;
-    if (st == wav::ReadStatus::error) return error("scan_failed");
-    st = (*reader)->read_i16(y);
-    if (st == wav::ReadStatus::error) return error("scan_failed");
-    if (st == wav::ReadStatus::end) break;  // a lone mic sample is not measured
-    mic.take(m);
-    sys.take(y);
-    if (track) track->push_frame(m, y);
   }
   return LevelScan{channel_stats(mic), channel_stats(sys), std::move(track)};
 }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <optional>
+#include <vector>
 
 #include "resample/decimator.hpp"
 #include "wav/stage_path.hpp"
@@ -23,15 +24,14 @@ Result<std::optional<std::string>> run(const std::string& input, const std::stri
   auto writer = create_16k_writer(out);
   if (!writer) return writer.error();
   Decimator3 dec;
+  std::vector<int16_t> block(2 * kBlockFrames);
   for (;;) {
-    int16_t l, r;
-    wav::ReadStatus st = (*reader)->read_i16(l);
-    if (st == wav::ReadStatus::end) break;
+    size_t got = 0;
+    const wav::ReadStatus st = (*reader)->read_i16s(block.data(), block.size(), got);
+    // A lone left sample at the end is not resampled; an error counts after the good frames.
+    if (Status s = dec.push_frames(**writer, block.data(), got / 2); !s) return s.error();
     if (st == wav::ReadStatus::error) return error("resample_read_failed");
-    st = (*reader)->read_i16(r);
-    if (st == wav::ReadStatus::error) return error("resample_read_failed");
     if (st == wav::ReadStatus::end) break;
-    if (Status s = dec.push(**writer, l, r); !s) return s.error();
   }
   if (!(*writer)->finalize()) return error("resample_finalize_failed");
   return std::optional<std::string>{out};

@@ -1,6 +1,7 @@
 // The program killed at random moments: each run is its own process (the program with its real
 // helper on the helper's scripted audio system, one fresh home per case), killed with SIGKILL,
-// then started again on the same home. The moments come from a seed that is printed;
+// then started again on the same home. Drafts go on to a real tus server on loopback, behind the
+// proxy that can slow the transfer. The moments come from a seed that is printed;
 // VANTOR_CRASH_SEED repeats a run and VANTOR_SOAK=N runs N moments per case.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -20,11 +21,13 @@
 
 #include "audio_fixtures.hpp"
 #include "desktop/setup.hpp"
+#include "drafts/draft_json.hpp"
 #include "drafts/store.hpp"
 #include "dsp/samples.hpp"
 #include "postpass_job/job.hpp"
 #include "tests/support/program.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/upload/tus_server.hpp"
 #include "wav/output_file.hpp"
 
 namespace vantor {
@@ -33,6 +36,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using shell::Json;
+using upload::testing::TusServer;
 using namespace std::chrono_literals;
 
 // Temporary tracks are mono 16-bit at the output rate; what the helper buffers before writing
@@ -190,6 +194,55 @@ int start_again(const fs::path& home) {
   return 0;
 }
 
+// The pages' part once a draft is ready: upload it through the kept URL store, then mark it
+// uploaded. The answer (or error code) is left in "upload-answer".
+int upload_draft(const fs::path& home, const std::string& path, const std::string& endpoint,
+                 const std::string& object) {
+  auto p = program_on(home, testing::Wiring::StatesAndCommands);
+  testing::write_file(home / "scratch", p->dir.path.string());
+  auto sent = p->call("upload_recording", Json{{"path", path},
+                                               {"endpoint", endpoint},
+                                               {"token", "test-token"},
+                                               {"bucket", "audio"},
+                                               {"object", object},
+                                               {"contentType", "application/octet-stream"}});
+  testing::write_file(home / "upload-answer", sent.is_error() ? sent.error : sent.json.dump());
+  std::string said;
+  for (const auto& m : p->logs->messages(log::kUpload)) said += m + "\n";
+  testing::write_file(home / "upload.log", said);
+  int code = sent.is_error() ? 3 : 0;
+  if (code == 0 && p->call("mark_draft_uploaded", Json{{"path", path}}).is_error()) code = 4;
+  testing::remove_tree(p->dir.path);
+  (void)p.release();
+  return code;
+}
+
+// The server's upload of `object`, or null.
+Json upload_of(TusServer& server, const std::string& object) {
+  for (const auto& u : server.uploads())
+    if (u["metadata"].value("objectName", "") == object) return u;
+  return Json();
+}
+
+// Uploads the one draft on `home` in a process of its own and checks that it ends uploaded with
+// the server holding exactly its file.
+void expect_uploaded_identical(TusServer& server, const fs::path& home, const std::string& object) {
+  const auto before = drafts_on_disk(home);
+  ASSERT_EQ(before.size(), 1u) << before.dump();
+  const std::string path = before[0].value("path", "");
+  ASSERT_EQ(wait_exit(in_child([&] { return upload_draft(home, path, server.endpoint(), object); }),
+                      std::chrono::seconds(60)),
+            0)
+      << testing::read_file(home / "upload-answer");
+  const Json stored = upload_of(server, object);
+  ASSERT_TRUE(stored.is_object()) << server.uploads().dump();
+  EXPECT_EQ(stored["offset"], stored["size"]);
+  EXPECT_EQ(testing::read_file(stored["file"].get<std::string>()), testing::read_file(path));
+  const auto after = drafts_on_disk(home);
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_TRUE(after[0]["uploaded_at_ms"].is_number()) << after.dump();
+}
+
 struct Figures {
   int cases = 0;
   int survived = 0;
@@ -202,6 +255,9 @@ TEST(CrashSuite, KilledWhileRecordingTheNextStartRecoversBothChannels) {
   std::mt19937_64 rng(seed);
   std::uniform_real_distribution<double> moment(3.0, 20.0);
   Figures figures;
+  testing::TempDir store;
+  TusServer server(store.path);
+  ASSERT_TRUE(server.running()) << server.error();
 
   for (int run = 0; run < moments_per_case(); ++run) {
     const double kill_after = moment(rng);
@@ -268,6 +324,7 @@ TEST(CrashSuite, KilledWhileRecordingTheNextStartRecoversBothChannels) {
     EXPECT_LT(fixtures::tone_amplitude(sys, begin, end, wav.rate, 440), 0.02);
     for (const char* tail : {".mic.caf", ".sys.caf"})
       EXPECT_FALSE(fs::exists(stem + tail)) << tail << " left behind";
+    expect_uploaded_identical(server, home.path, "recording-kill-" + std::to_string(run));
     if (!HasFailure()) ++figures.survived;
   }
   std::cout << "crash suite recording kills: cases " << figures.cases << ", survived "
@@ -281,6 +338,9 @@ TEST(CrashSuite, KilledDuringThePostPassTheNextStartFinishesIt) {
   std::mt19937_64 rng(seed);
   // Within the post-pass of a four-second recording, which takes a few hundred milliseconds.
   std::uniform_int_distribution<int> moment_ms(0, 400);
+  testing::TempDir store;
+  TusServer server(store.path);
+  ASSERT_TRUE(server.running()) << server.error();
   int landed = 0;
   int survived = 0;
   const int runs = moments_per_case();
@@ -323,10 +383,114 @@ TEST(CrashSuite, KilledDuringThePostPassTheNextStartFinishesIt) {
     EXPECT_EQ(testing::read_file(path).substr(0, 4), "fLaC");
     EXPECT_TRUE(drafts[0].contains("quality_flags")) << drafts.dump();
     EXPECT_GT(drafts[0].value("duration_s", 0.0), 2.0) << drafts.dump();
+    expect_uploaded_identical(server, home.path, "postpass-kill-" + std::to_string(run));
     if (!HasFailure()) ++survived;
   }
   std::cout << "crash suite post-pass kills: cases " << runs << ", landed during the post-pass "
             << landed << ", survived " << survived << std::endl;
+}
+
+TEST(CrashSuite, KilledDuringTheUploadTheNextStartResumesFromTheServersOffset) {
+  const uint64_t seed = seed_of_run();
+  std::cout << "crash suite seed " << seed << " (VANTOR_CRASH_SEED)" << std::endl;
+  std::mt19937_64 rng(seed);
+  // The proxy lets 3 MiB a second through (after what the connection buffers at first), so a
+  // kill within 3 s of the upload's creation lands well inside the 16 MiB file.
+  constexpr uint64_t kSize = 16 * 1024 * 1024;
+  std::uniform_int_distribution<int> moment_ms(0, 3000);
+  testing::TempDir store;
+  TusServer server(store.path);
+  ASSERT_TRUE(server.running()) << server.error();
+  server.faults(Json::array(
+      {{{"method", "PATCH"}, {"action", "slow"}, {"rate", 3 * 1024 * 1024}, {"times", 1000000}}}));
+  const int runs = moments_per_case();
+  int survived = 0;
+  uint64_t resumed_bytes = 0;
+
+  for (int run = 0; run < runs; ++run) {
+    const auto kill_after = std::chrono::milliseconds(moment_ms(rng));
+    SCOPED_TRACE("seed " + std::to_string(seed) + " run " + std::to_string(run) + " kill " +
+                 std::to_string(kill_after.count()) + " ms into the upload");
+    testing::TempDir home;
+    // A ready draft on bytes that differ from place to place, so a misplaced piece shows.
+    const fs::path rec = home.path / "data" / "recordings";
+    fs::create_directories(rec);
+    const std::string path = (rec / "recording-1767225000000.flac").string();
+    std::string bytes(kSize, '\0');
+    std::mt19937 fill(static_cast<uint32_t>(seed) + static_cast<uint32_t>(run));
+    for (auto& c : bytes) c = static_cast<char>(fill());
+    testing::write_file(path, bytes);
+    drafts::Draft draft;
+    draft.id = "draft-1";
+    draft.path = path;
+    draft.created_at_ms = 1;
+    draft.size_bytes = kSize;
+    testing::write_file(rec / "drafts.json", drafts::write_drafts({draft}));
+    const std::string object = "upload-kill-" + std::to_string(run);
+
+    pid_t program =
+        in_child([&] { return upload_draft(home.path, path, server.endpoint(), object); });
+    ASSERT_GT(program, 0);
+    const bool begun =
+        wait_for([&] { return upload_of(server, object).is_object(); }, std::chrono::seconds(30));
+    if (begun) std::this_thread::sleep_for(kill_after);
+    ::kill(program, SIGKILL);
+    ::waitpid(program, nullptr, 0);
+    testing::remove_tree(testing::read_file(home.path / "scratch"));
+    ASSERT_TRUE(begun) << testing::read_file(home.path / "upload-answer");
+    const auto kept = drafts_on_disk(home.path);
+    ASSERT_EQ(kept.size(), 1u);
+    ASSERT_TRUE(kept[0]["tus_upload_url"].is_string()) << kept.dump();
+    EXPECT_FALSE(kept[0]["uploaded_at_ms"].is_number());
+
+    // The next start asks the server where it stands and sends only the rest.
+    ASSERT_EQ(wait_exit(in_child([&] {
+                          return upload_draft(home.path, path, server.endpoint(), object);
+                        }),
+                        std::chrono::seconds(60)),
+              0)
+        << testing::read_file(home.path / "upload-answer");
+    const std::string said = testing::read_file(home.path / "upload.log");
+    const std::string resume = "tus_resume family=recording-1767225000000 offset=";
+    ASSERT_EQ(said.rfind(resume, 0), 0u) << said;
+    const uint64_t offset = std::stoull(said.substr(resume.size()));
+    EXPECT_LT(offset, kSize) << "the kill came after the last byte";
+    EXPECT_EQ(testing::read_file(home.path / "upload-answer"), std::to_string(kSize - offset));
+    const Json stored = upload_of(server, object);
+    ASSERT_TRUE(stored.is_object());
+    const std::string id = stored["id"].get<std::string>();
+    // The first request of this upload after its HEAD sends from the offset the HEAD reported.
+    const Json log = server.log();
+    std::optional<size_t> head;
+    for (size_t i = 0; i < log.size(); ++i)
+      if (log[i]["path"].get<std::string>().ends_with(id) && log[i]["method"] == "HEAD") head = i;
+    ASSERT_TRUE(head.has_value()) << log.dump();
+    std::optional<Json> next;
+    for (size_t i = *head + 1; i < log.size() && !next; ++i)
+      if (log[i]["path"].get<std::string>().ends_with(id)) next = log[i];
+    if (offset < kSize) {
+      ASSERT_TRUE(next.has_value()) << log.dump();
+      EXPECT_EQ((*next)["method"], "PATCH");
+      EXPECT_EQ((*next)["uploadOffset"], std::to_string(offset));
+    }
+    // One upload, never begun again, holding exactly the draft's file; the draft ends uploaded.
+    int uploads_of_object = 0;
+    for (const auto& u : server.uploads())
+      uploads_of_object += u["metadata"].value("objectName", "") == object ? 1 : 0;
+    EXPECT_EQ(uploads_of_object, 1);
+    EXPECT_EQ(stored["offset"], kSize);
+    EXPECT_TRUE(testing::read_file(stored["file"].get<std::string>()) == bytes)
+        << "the stored object differs from the draft's file";
+    const auto after = drafts_on_disk(home.path);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_TRUE(after[0]["uploaded_at_ms"].is_number()) << after.dump();
+    std::cout << "run " << run << ": killed " << kill_after.count() << " ms into the upload, "
+              << "resumed from " << offset << " of " << kSize << std::endl;
+    resumed_bytes += offset;
+    if (!HasFailure()) ++survived;
+  }
+  std::cout << "crash suite upload kills: cases " << runs << ", survived " << survived
+            << ", bytes kept by the server across the kills " << resumed_bytes << std::endl;
 }
 
 TEST(CrashSuite, AHelperStoppedLikeASleepingMachineRecordsOnAndKeepsEverything) {

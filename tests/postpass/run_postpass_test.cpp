@@ -196,4 +196,44 @@ TEST(RunPostpass, A44100HzRecordingIsTrimmedButNotResampled) {
   EXPECT_EQ(run.result.quality_flags, Strings{});
 }
 
+// FNV-1a over a file's bytes, as hex.
+std::string digest(const std::string& path) {
+  uint64_t h = 1469598103934665603ull;
+  for (const uint8_t b : fixtures::read_bytes(path)) {
+    h ^= b;
+    h *= 1099511628211ull;
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+  return hex;
+}
+
+// The digests of each stage's file for the default session, taken from the stages as they stood
+// before their speed-ups: any change in the bytes a stage writes shows here.
+TEST(RunPostpass, EveryStageWritesTheSameBytesAsBefore) {
+  struct Case {
+    bool fused;
+    const char* name;
+    const char* digest;
+  };
+  const std::vector<Case> cases = {
+      {false, "recording-1-aec3.wav", "29253289962e234b"},
+      {false, "recording-1-aec3-vad.wav", "24539353c366c585"},
+      {false, "recording-1-aec3-vad-16k.wav", "71f60babe4e90173"},
+      {false, "recording-1-aec3-vad-16k.flac", "d38233cacda504a4"},
+      {true, "recording-1-aec3.wav", "29253289962e234b"},
+      {true, "recording-1-aec3-vad-16k.wav", "71f60babe4e90173"},
+      {true, "recording-1-aec3-vad-16k.flac", "d38233cacda504a4"},
+  };
+  fixtures::TempDir normal_dir, fused_dir;
+  write_recording(normal_dir.file("recording-1.wav"), {});
+  write_recording(fused_dir.file("recording-1.wav"), {});
+  postpass(normal_dir.file("recording-1.wav"), false);
+  postpass(fused_dir.file("recording-1.wav"), true);
+  for (const Case& c : cases) {
+    const fixtures::TempDir& dir = c.fused ? fused_dir : normal_dir;
+    EXPECT_EQ(digest(dir.file(c.name)), c.digest) << (c.fused ? "fused " : "normal ") << c.name;
+  }
+}
+
 }  // namespace

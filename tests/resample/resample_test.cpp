@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -89,6 +90,45 @@ TEST(Resample, CentreTapOfOutputFrameJFallsOnInputFrame3JMinus1) {
   const auto peak = std::max_element(y.begin(), y.end()) - y.begin();
   EXPECT_EQ(peak, 40);
   EXPECT_GT(y[40], 20000 * 0.2);  // the centre tap carries about a quarter of the impulse
+}
+
+// Blocks of any size, one after another and after single frames, write what frame-by-frame
+// pushes write: the lanes computed side by side add in the same order.
+TEST(Resample, BlocksGiveTheSameBytesAsSingleFrames) {
+  const auto l = fixtures::to_i16(fixtures::noise(10000, 0.9f, 5));
+  const auto r = fixtures::to_i16(fixtures::noise(10000, 0.9f, 6));
+  std::vector<int16_t> frames;
+  for (size_t i = 0; i < l.size(); ++i) {
+    frames.push_back(l[i]);
+    frames.push_back(r[i]);
+  }
+  fixtures::TempDir dir;
+  const auto written = [&](const std::string& name, const std::vector<size_t>& blocks) {
+    auto w = vantor::wav::WavWriter::create(dir.file(name), {2, 16000, 16, false});
+    EXPECT_TRUE(w.ok());
+    vantor::resample::Decimator3 dec;
+    size_t at = 0;
+    for (size_t i = 0; at < l.size(); ++i) {
+      const size_t n = std::min(blocks[i % blocks.size()], l.size() - at);
+      if (n == 1) {
+        EXPECT_TRUE(dec.push(**w, l[at], r[at]).ok());
+      } else {
+        EXPECT_TRUE(dec.push_frames(**w, frames.data() + 2 * at, n).ok());
+      }
+      at += n;
+    }
+    EXPECT_EQ(dec.frames(), l.size());
+    EXPECT_TRUE((*w)->finalize().ok());
+    return fixtures::read_bytes(dir.file(name));
+  };
+  const auto single = written("single.wav", {1});
+  EXPECT_EQ(fixtures::read_pcm16(dir.file("single.wav")).frames(),
+            vantor::resample::Decimator3::output_frames(l.size()));
+  const std::vector<std::vector<size_t>> splits = {
+      {10000}, {4096}, {2, 30, 1, 63, 64, 7}, {31}, {1, 1, 40, 3, 3, 3}, {62, 1, 1, 5000}};
+  for (size_t i = 0; i < splits.size(); ++i) {
+    EXPECT_EQ(written("blocks.wav", splits[i]), single) << "split " << i;
+  }
 }
 
 TEST(Resample, SixteenKilohertzPassesThroughUntouched) {

@@ -2,8 +2,11 @@
 //   node tus_server.mjs <node_modules dir> <store dir> [relative|absolute]
 // Prints one JSON line {"port": <proxy>, "tusPort": <server>} once both listen. Control routes on
 // the proxy port, under /__ctl:
-//   POST /__ctl/faults   [{method, action: "cut"|"status"|"offset", after, status, value,
-//                          times, skip}]
+//   POST /__ctl/faults   [{method, action: "cut"|"status"|"offset"|"slow"|"stall", after,
+//                          status, value, rate, ms, times, skip}]
+//     "cut" passes `after` bytes of the body on (at most all but one) and drops the connection;
+//     "stall" does the same after hanging for `ms` milliseconds; "slow" passes the body on at
+//     `rate` bytes a second.
 //   GET  /__ctl/uploads  [{id, size, offset, metadata, file}]
 //   POST /__ctl/forget/<id>   removes an upload from the store (the server no longer knows it)
 //   GET  /__ctl/log      [{method, path, authorization, uploadOffset, bodyBytes, fault}]
@@ -101,23 +104,51 @@ function forward(req, res, fault, entry) {
     },
   );
   upstream.on('error', () => res.destroy());
-  if (fault?.action === 'cut') {
-    // Pass the first `after` bytes of the body on, then drop both connections mid-request.
+  if (fault?.action === 'cut' || fault?.action === 'stall') {
+    // Pass the first `after` bytes of the body on (never all of it, so the request cannot be
+    // complete), hang, then drop both connections mid-request.
+    const length = Number(req.headers['content-length'] ?? 0);
+    const cutAt = Math.max(0, Math.min(fault.after ?? 0, length - 1));
+    const drop = () =>
+      setTimeout(
+        () => {
+          upstream.destroy();
+          req.socket.destroy();
+        },
+        fault.action === 'stall' ? fault.ms : 100,
+      );
     let passed = 0;
+    if (cutAt === 0) {
+      req.pause();
+      drop();
+      return;
+    }
     req.on('data', (chunk) => {
-      if (passed >= fault.after) return;
-      const take = chunk.subarray(0, Math.max(0, fault.after - passed));
+      if (passed >= cutAt) return;
+      const take = chunk.subarray(0, cutAt - passed);
       passed += take.length;
       entry.bodyBytes = passed;
       upstream.write(take);
-      if (passed >= fault.after) {
+      if (passed >= cutAt) {
         req.pause();
-        setTimeout(() => {
-          upstream.destroy();
-          req.socket.destroy();
-        }, 100);
+        drop();
       }
     });
+    return;
+  }
+  // A client that goes away mid-body (killed, timed out) takes the upstream request with it, as
+  // a real proxy's closed connection would.
+  req.on('close', () => {
+    if (!req.complete) upstream.destroy();
+  });
+  if (fault?.action === 'slow') {
+    req.on('data', (chunk) => {
+      entry.bodyBytes += chunk.length;
+      upstream.write(chunk);
+      req.pause();
+      setTimeout(() => req.resume(), (chunk.length / fault.rate) * 1000);
+    });
+    req.on('end', () => upstream.end());
     return;
   }
   req.on('data', (c) => (entry.bodyBytes += c.length));

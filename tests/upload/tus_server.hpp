@@ -8,10 +8,13 @@
 #include <filesystem>
 #include <string>
 
-#include "fixture.hpp"
 #include "platform/child_process.hpp"
+#include "shell/types.hpp"
 
 namespace vantor::upload::testing {
+
+namespace fs = std::filesystem;
+using shell::Json;
 
 class TusServer {
  public:

@@ -1,6 +1,7 @@
 // Uploads through libcurl to a real tus server on loopback, with faults injected by a proxy.
 #include <gtest/gtest.h>
 
+#include "fixture.hpp"
 #include "tus_server.hpp"
 #include "upload/curl_transport.hpp"
 

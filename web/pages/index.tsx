@@ -39,7 +39,7 @@ import { OnboardingWizard, PermissionRegate, STARTED_KEY } from '@/features/onbo
 import { readLocal } from '@/lib/storage';
 import { invokeQuiet } from '@/desktop';
 import { Button } from '@/ui/Button';
-import { ScheduleTab, watchBookingRequests } from '@/features/schedule';
+import { MeetingConnectHost, ScheduleTab, useScheduleBadge, watchBookingRequests } from '@/features/schedule';
 import { InsightsView } from '@/features/insights';
 
 /** A sign-out in a browser first asks about recordings it has not uploaded; "no" keeps everything. */
@@ -224,6 +224,8 @@ export default function HomePage() {
     resumingOnboarding: resuming,
   });
   const shownProfile = loadedProfile ?? (snapshot && (userId === null || snapshot.userId === userId) ? snapshot.profile : null);
+  const scheduleOn = screen === 'shell' && shownProfile?.schedule_section_enabled === true;
+  const scheduleBadge = useScheduleBadge(scheduleOn ? client : null, scheduleOn ? userId : null);
 
   // The desktop holds back meeting prompts while nobody with a profile is shown.
   useEffect(() => {
@@ -309,10 +311,21 @@ export default function HomePage() {
           profile={shownProfile}
           therapistName={name}
           onSignOut={() => void signOutAsking(client, strings, userId)}
+          scheduleBadge={scheduleBadge.count}
           scheduleView={
-            session.status === 'in' ? (
-              <ScheduleTab strings={strings} locale={locale} client={client} userId={session.session.user.id} email={session.session.user.email ?? ''} />
-            ) : undefined
+            session.status === 'in'
+              ? (host) => (
+                  <ScheduleTab
+                    strings={strings}
+                    locale={locale}
+                    client={client}
+                    userId={session.session.user.id}
+                    email={session.session.user.email ?? ''}
+                    {...host}
+                    onPendingCount={scheduleBadge.report}
+                  />
+                )
+              : undefined
           }
           insightsView={
             session.status === 'in' ? (
@@ -359,6 +372,7 @@ export default function HomePage() {
         <meta name="description" content={strings.meta.description} />
       </Head>
       <div data-session={session.status}>{content}</div>
+      {isDesktopShell() && isMainWindow() ? <MeetingConnectHost strings={strings} client={client} /> : null}
       {about ? <AboutDialog strings={strings} onClose={() => setAbout(false)} /> : null}
       {session.status === 'in' && client && !isDesktopShell() ? (
         <WebSessionGuard client={client} session={session.session} strings={strings} />

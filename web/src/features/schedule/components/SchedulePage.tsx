@@ -23,7 +23,7 @@ import { HolidaySet, holidayRegion } from '../lib/holidays';
 import { hiddenName } from '../lib/hiddenNames';
 import type { Scope } from '../lib/mutations';
 import { openOutsideLink } from '../lib/openLink';
-import { byDate, pageOccurrences } from '../lib/pageItems';
+import { byDate, pageOccurrences, pendingBadgeCount } from '../lib/pageItems';
 import type { ScheduleView } from '../lib/prefs';
 import { editorFields, meetingLinkErrorText } from '../lib/editorSubmit';
 import { type AppointmentForm, formFromOccurrence, newForm, ruleFromForm } from '../lib/repeatForm';
@@ -75,6 +75,8 @@ export interface SchedulePageProps {
   onOpenSession?: (sessionId: string) => void;
   onManageCurrencies?: () => void;
   registerCommands?: (commands: ScheduleCommand[]) => () => void;
+  /** The navigation badge's count from this page's own data; null once the page goes. */
+  onPendingCount?: (count: number | null) => void;
 }
 
 type ScopeAsk = { action: 'edit' | 'cancel' | 'reschedule'; o: Occurrence; go: (scope: Scope) => void };
@@ -168,6 +170,14 @@ export function SchedulePage(props: SchedulePageProps) {
   const days = visibleDays(cursor, layout, mondayFirst, sched.settings, holidays, all.filter((o) => o.dateKey >= addDays(cursor, -7) && o.dateKey <= addDays(cursor, 7)));
   const strip = agendaStrip(cursor, today, mondayFirst, sched.settings, holidays, all.filter((o) => o.dateKey >= addDays(cursor, -7) && o.dateKey <= addDays(cursor, 7)));
   const requests = sched.bookingRequests;
+
+  // The nav badge follows this page's changes at once while it is shown.
+  const { onPendingCount } = props;
+  const pending = useMemo(() => pendingBadgeCount(sched.data, sched.bookingRequests, today), [sched.data, sched.bookingRequests, today]);
+  useEffect(() => {
+    if (sched.hydrated) onPendingCount?.(pending);
+  }, [onPendingCount, pending, sched.hydrated]);
+  useEffect(() => () => onPendingCount?.(null), [onPendingCount]);
 
   useEffect(() => track('schedule_opened', { view }), []); // eslint-disable-line react-hooks/exhaustive-deps
 

@@ -9,9 +9,12 @@ import { useColorMode } from '@/lib/theme';
 import { type ScheduleClients, fetchScheduleClients } from '../api/scheduleClients';
 import { sectionSwitches } from '../api/sectionSwitch';
 import { ScheduleSwitchedOff } from './ScheduleSwitchedOff';
-import { SchedulePage } from './SchedulePage';
+import { SchedulePage, type SchedulePageProps } from './SchedulePage';
 
-interface Props {
+/** What the main window hands the schedule besides the account. */
+type HostProps = Pick<SchedulePageProps, 'sessions' | 'createForClientId' | 'registerCommands' | 'onStartSession' | 'onOpenClient' | 'onOpenSession' | 'onAddClient' | 'onPendingCount'>;
+
+interface Props extends HostProps {
   strings: Strings;
   locale: string;
   client: SupabaseClient;
@@ -19,7 +22,7 @@ interface Props {
   email: string;
 }
 
-export function ScheduleTab({ strings, locale, client, userId, email }: Props) {
+export function ScheduleTab({ strings, locale, client, userId, email, ...host }: Props) {
   const [clients, setClients] = useState<ScheduleClients>({ active: [], archivedIds: [] });
   const [hidden, setHidden] = useState(false);
   const [busy, setBusy] = useState(false);
@@ -49,7 +52,7 @@ export function ScheduleTab({ strings, locale, client, userId, email }: Props) {
       userId={userId}
       clients={clients.active}
       archivedClientIds={clients.archivedIds}
-      sessions={[]}
+      {...host}
       privacy={hidden}
       setPrivacy={setHidden}
       bookingSiteUrl={PRODUCT_SITE}

@@ -37,6 +37,25 @@ import { inTextField, isMac } from '@/lib/keys';
 import { Frame } from '@/features/frame';
 import { PermissionBanner, PermissionStore } from '@/features/permissions';
 
+/** A command another view adds to the palette while it is shown. */
+export interface HostCommand {
+  id: string;
+  label: string;
+  shortcut: string | null;
+  run: () => void;
+}
+
+/** What the shell hands the schedule view: the sessions and the shell's own actions. */
+export interface ScheduleHost {
+  sessions: Array<{ id: string; clientId: string; dateKey: string }>;
+  createForClientId: string | null;
+  registerCommands: (commands: HostCommand[]) => () => void;
+  onStartSession: (clientId: string) => void;
+  onOpenClient: (clientId: string) => void;
+  onOpenSession: (sessionId: string) => void;
+  onAddClient: (done: (c: { id: string; name: string; avatarUrl: string | null }) => void) => void;
+}
+
 export interface WorkspaceProps {
   strings: Strings;
   locale: Locale;
@@ -46,7 +65,9 @@ export interface WorkspaceProps {
   therapistName: string;
   onSignOut: () => void;
   /** Views that other parts of the window provide; a missing one shows its placeholder. */
-  scheduleView?: ReactNode;
+  scheduleView?: (host: ScheduleHost) => ReactNode;
+  /** Pending appointments and booking requests, shown on the schedule's nav item. */
+  scheduleBadge?: number;
   insightsView?: ReactNode;
   settingsView?: (section: SettingsSection) => ReactNode;
   /** The upload flow for a session file; without it the upload entries are hidden. */
@@ -76,6 +97,10 @@ export function Workspace(props: WorkspaceProps) {
   const [firstUpload, setFirstUpload] = useState<{ file: File; fallbackName: string; run: number } | null>(null);
   const [typedName, setTypedName] = useState<{ clientId: string; name: string } | null>(null);
   const [discarding, setDiscarding] = useState<string | null>(null);
+  const [scheduleCommands, setScheduleCommands] = useState<HostCommand[]>([]);
+  const [newFor, setNewFor] = useState<string | null>(null);
+  /** The schedule editor waiting for the client being added in the client dialog. */
+  const addDone = useRef<((c: { id: string; name: string; avatarUrl: string | null }) => void) | null>(null);
   const importHistoryOn = useFlagOn('vantor-import-history');
   const searchRef = useRef<HTMLButtonElement>(null);
   const lastQuery = useRef<string | null>(null);
@@ -93,12 +118,24 @@ export function Workspace(props: WorkspaceProps) {
     [account.archived, account.contacts, account.avatarUrls],
   );
   const real = clients.filter((c) => !c.isDemo);
+  const scheduleSessions = useMemo(
+    () => account.sessions.flatMap((s) => (s.clientId ? [{ id: s.id, clientId: s.clientId, dateKey: s.sessionDate.slice(0, 10) }] : [])),
+    [account.sessions],
+  );
+  // The schedule's palette commands, replaced while it is shown and dropped when it goes.
+  const registerCommands = useCallback((commands: HostCommand[]) => {
+    setScheduleCommands(commands);
+    return () => setScheduleCommands((now) => (now === commands ? [] : now));
+  }, []);
   const example = clients.find((c) => c.isDemo) ?? null;
 
   // Opening one overlay closes the others.
   const exclusive = useCallback((which: 'palette' | 'dialog' | 'upload' | 'settings') => {
     if (which !== 'palette') setPaletteOpen(false);
-    if (which !== 'dialog') setDialog(null);
+    if (which !== 'dialog') {
+      setDialog(null);
+      addDone.current = null;
+    }
     if (which !== 'upload') setUploadOpen(false);
     setGate(null);
   }, []);
@@ -111,6 +148,7 @@ export function Workspace(props: WorkspaceProps) {
     lastQuery.current = search;
     const arrival = parseQuery(new URLSearchParams(search));
     setView(arrival.state);
+    setNewFor(arrival.newFor);
     if (arrival.addClient !== null) {
       exclusive('dialog');
       setDialog({ editing: null, name: arrival.addClient });
@@ -314,6 +352,28 @@ export function Workspace(props: WorkspaceProps) {
     openClient(data);
   };
 
+  const scheduleHost: ScheduleHost = {
+    sessions: scheduleSessions,
+    createForClientId: newFor,
+    registerCommands,
+    onStartSession: (id) => void startFor(id),
+    onOpenClient: openClient,
+    onOpenSession: (id) => void router.push(`/sessions/${id}`),
+    onAddClient: (done) => {
+      openAdd('');
+      addDone.current = done;
+    },
+  };
+  const paletteGroups = useMemo<PaletteGroup[]>(
+    () => [
+      ...(scheduleCommands.length > 0
+        ? [{ heading: t.nav.schedule, items: scheduleCommands.map((c) => ({ id: c.id, label: c.label, meta: c.shortcut ?? undefined, onSelect: () => setTimeout(c.run, 0) })) }]
+        : []),
+      ...(props.paletteGroups ?? []),
+    ],
+    [scheduleCommands, props.paletteGroups, t.nav.schedule],
+  );
+
   let content: ReactNode;
   if (view.view === 'settings') {
     content =
@@ -338,7 +398,7 @@ export function Workspace(props: WorkspaceProps) {
         (props.settingsView?.(view.section) ?? <EmptyState title={t.nav.settings} description={t.nav.settingsSoon} />)
       );
   } else if (shownNav === 'schedule') {
-    content = props.scheduleView ?? <EmptyState icon={<CalendarDays />} title={t.nav.noSchedule} description={t.nav.noScheduleBody} />;
+    content = props.scheduleView?.(scheduleHost) ?? <EmptyState icon={<CalendarDays />} title={t.nav.noSchedule} description={t.nav.noScheduleBody} />;
   } else if (shownNav === 'insights') {
     content = props.insightsView ?? <EmptyState icon={<LineChart />} title={t.nav.noInsights} description={t.nav.noInsightsBody} />;
   } else {
@@ -369,6 +429,11 @@ export function Workspace(props: WorkspaceProps) {
     <button type="button" ref={id === 'search' ? searchRef : undefined} className={cn('vt-nav-item', active && 'is-active')} aria-current={active ? 'page' : undefined} onClick={onClick} data-testid={`nav-${id}`}>
       {icon}
       <span>{label}</span>
+      {id === 'schedule' && props.scheduleBadge ? (
+        <span className="vt-nav-badge" data-testid="nav-schedule-badge">
+          {props.scheduleBadge}
+        </span>
+      ) : null}
       {modHeld || id === 'search' ? <kbd className="vt-kbd">{shortcutLabel(shortcut, { mac })}</kbd> : null}
     </button>
   );
@@ -463,7 +528,7 @@ export function Workspace(props: WorkspaceProps) {
               const s = q.toString();
               void router.push(`/sessions/${id}${s ? `?${s}` : ''}`);
             }}
-            extraGroups={props.paletteGroups}
+            extraGroups={paletteGroups}
           />
           <ClientDialog
             strings={strings}
@@ -471,6 +536,7 @@ export function Workspace(props: WorkspaceProps) {
             onClose={() => {
               setDialog(null);
               setRecordAfterCreate(false);
+              addDone.current = null;
             }}
             submitLabel={recordAfterCreate ? t.welcome.startRecording : undefined}
             active={clients}
@@ -479,6 +545,16 @@ export function Workspace(props: WorkspaceProps) {
             initialName={dialog?.name}
             countryCode={typeof profile?.country_code === 'string' ? profile.country_code : null}
             onCreate={async (input) => {
+              const done = addDone.current;
+              if (done) {
+                // Added from the schedule's editor: stay there and hand the client back.
+                const r = await store.createClient(input, { surface: 'dialog', stay: true });
+                if (r.ok && r.clientId) {
+                  addDone.current = null;
+                  done({ id: r.clientId, name: input.displayName, avatarUrl: null });
+                }
+                return r;
+              }
               if (!recordAfterCreate) return store.createClient(input, { surface: 'dialog' });
               const r = await store.createClient(input, { surface: 'welcome', stay: true });
               if (r.ok && r.clientId) {

@@ -226,6 +226,14 @@ export const main: MainStrings = {
     signOut: 'Abmelden',
     signOutEverywhereFailed:
       'Sie wurden hier abgemeldet, aber Vantor konnte Ihre anderen Geräte nicht abmelden. Versuchen Sie es erneut, wenn Sie online sind.',
+    integrationsSection: {
+      confirmConnectTitle: (email: string | null, provider: string) => (email ? `${email} verbinden?` : `Dieses ${provider}-Konto verbinden?`),
+      confirmConnectBody: (provider: string) => `Vantor erstellt in diesem Konto ${provider}-Links für Ihre Sitzungen. Wenn es nicht Ihr Konto ist, brechen Sie ab.`,
+      connect: "Verbinden",
+      cancel: "Abbrechen",
+      toastConnectClaimFailed: "Dieser Verbindungslink ist nicht mehr gültig. Starten Sie die Verbindung erneut.",
+      toastConnected: "Mit Ihrem Konto verbunden.",
+    },
   },
   fallbacks: {
     signedInAs: (email: string) => `Angemeldet als ${email}`,

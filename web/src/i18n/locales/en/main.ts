@@ -225,6 +225,14 @@ export const main = {
     signOut: 'Sign out',
     signOutEverywhereFailed:
       "Signed out here, but Vantor could not sign out your other devices. Try again when you're online.",
+    integrationsSection: {
+      confirmConnectTitle: (email: string | null, provider: string) => (email ? `Connect ${email}?` : `Connect this ${provider} account?`),
+      confirmConnectBody: (provider: string) => `Vantor will create ${provider} links for your sessions in this account. If this account isn’t yours, cancel.`,
+      connect: "Connect",
+      cancel: "Cancel",
+      toastConnectClaimFailed: "That connection link is no longer valid. Start the connection again.",
+      toastConnected: "Connected to your account.",
+    },
   },
   fallbacks: {
     signedInAs: (email: string) => `Signed in as ${email}`,

@@ -226,6 +226,14 @@ export const main: MainStrings = {
     signOut: 'Cerrar sesión',
     signOutEverywhereFailed:
       'Se cerró la sesión aquí, pero Vantor no pudo cerrarla en tus otros dispositivos. Inténtalo de nuevo cuando tengas conexión.',
+    integrationsSection: {
+      confirmConnectTitle: (email: string | null, provider: string) => (email ? `¿Conectar ${email}?` : `¿Conectar esta cuenta de ${provider}?`),
+      confirmConnectBody: (provider: string) => `Vantor creará enlaces de ${provider} para tus sesiones en esta cuenta. Si la cuenta no es tuya, cancela.`,
+      connect: "Conectar",
+      cancel: "Cancelar",
+      toastConnectClaimFailed: "Ese enlace de conexión ya no es válido. Vuelve a iniciar la conexión.",
+      toastConnected: "Conectado a tu cuenta.",
+    },
   },
   fallbacks: {
     signedInAs: (email: string) => `Sesión iniciada como ${email}`,

@@ -226,6 +226,14 @@ export const main: MainStrings = {
     signOut: 'Se déconnecter',
     signOutEverywhereFailed:
       'Vous êtes déconnecté ici, mais Vantor n’a pas pu déconnecter vos autres appareils. Réessayez une fois en ligne.',
+    integrationsSection: {
+      confirmConnectTitle: (email: string | null, provider: string) => (email ? `Connecter ${email} ?` : `Connecter ce compte ${provider} ?`),
+      confirmConnectBody: (provider: string) => `Vantor créera des liens ${provider} pour vos séances dans ce compte. Si ce compte n’est pas le vôtre, annulez.`,
+      connect: "Connecter",
+      cancel: "Annuler",
+      toastConnectClaimFailed: "Ce lien de connexion n’est plus valide. Relancez la connexion.",
+      toastConnected: "Connecté à votre compte.",
+    },
   },
   fallbacks: {
     signedInAs: (email: string) => `Connecté en tant que ${email}`,

@@ -226,6 +226,14 @@ export const main: MainStrings = {
     signOut: 'Sair',
     signOutEverywhereFailed:
       'Você saiu aqui, mas o Vantor não conseguiu encerrar a sessão nos seus outros dispositivos. Tente de novo quando estiver online.',
+    integrationsSection: {
+      confirmConnectTitle: (email: string | null, provider: string) => (email ? `Conectar ${email}?` : `Conectar esta conta do ${provider}?`),
+      confirmConnectBody: (provider: string) => `O Vantor vai criar links do ${provider} para as suas sessões nesta conta. Se a conta não for sua, cancele.`,
+      connect: "Conectar",
+      cancel: "Cancelar",
+      toastConnectClaimFailed: "Esse link de conexão não é mais válido. Inicie a conexão novamente.",
+      toastConnected: "Conectado à sua conta.",
+    },
   },
   fallbacks: {
     signedInAs: (email: string) => `Conectado como ${email}`,

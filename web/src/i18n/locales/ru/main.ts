@@ -226,6 +226,14 @@ export const main: MainStrings = {
     signOut: 'Выйти',
     signOutEverywhereFailed:
       'Вы вышли здесь, но Vantor не смог выйти на других устройствах. Попробуйте снова, когда будете в сети.',
+    integrationsSection: {
+      confirmConnectTitle: (email: string | null, provider: string) => (email ? `Подключить ${email}?` : `Подключить этот аккаунт ${provider}?`),
+      confirmConnectBody: (provider: string) => `Vantor будет создавать ссылки ${provider} для ваших сессий в этом аккаунте. Если аккаунт не ваш, отмените.`,
+      connect: "Подключить",
+      cancel: "Отмена",
+      toastConnectClaimFailed: "Эта ссылка для подключения больше не действует. Начните подключение заново.",
+      toastConnected: "Аккаунт подключён.",
+    },
   },
   fallbacks: {
     signedInAs: (email: string) => `Вы вошли как ${email}`,

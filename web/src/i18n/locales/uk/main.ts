@@ -226,6 +226,14 @@ export const main: MainStrings = {
     signOut: 'Вийти',
     signOutEverywhereFailed:
       'Ви вийшли тут, але Vantor не зміг вийти на інших пристроях. Спробуйте знову, коли будете в мережі.',
+    integrationsSection: {
+      confirmConnectTitle: (email: string | null, provider: string) => (email ? `Підключити ${email}?` : `Підключити цей акаунт ${provider}?`),
+      confirmConnectBody: (provider: string) => `Vantor створюватиме посилання ${provider} для ваших сесій у цьому акаунті. Якщо акаунт не ваш, скасуйте.`,
+      connect: "Підключити",
+      cancel: "Скасувати",
+      toastConnectClaimFailed: "Це посилання для підключення більше не дійсне. Почніть підключення знову.",
+      toastConnected: "Акаунт підключено.",
+    },
   },
   fallbacks: {
     signedInAs: (email: string) => `Ви увійшли як ${email}`,
