@@ -9,7 +9,7 @@ import { fetchScheduleClients } from '../api/scheduleClients';
 import type { DateKey } from '../lib/dates';
 import { editorFields, meetingLinkErrorText } from '../lib/editorSubmit';
 import { type AppointmentForm, newForm, ruleFromForm } from '../lib/repeatForm';
-import { useSchedule } from '../lib/useSchedule';
+import { editorSettings, useSchedule } from '../lib/useSchedule';
 import { AppointmentEditor } from './AppointmentEditor';
 import { IntegrationsDialog } from './IntegrationsDialog';
 import type { PageClient } from './viewTypes';
@@ -99,10 +99,7 @@ export function NewAppointmentDialog(p: NewAppointmentDialogProps) {
       locale={p.locale}
       init={{ mode: 'create', form, hideRepeat: false }}
       clients={clients}
-      stepMin={sched.settings.gridStepMin}
-      currency={sched.prefs.currency}
-      currencies={sched.prefs.enabledCurrencies}
-      addresses={sched.prefs.locations}
+      {...editorSettings(sched)}
       hub={{
         connected: hub,
         createLink: (provider, f) => createMeetingLink(p.client, provider, f.dateKey, f.startMin, f.durationMin),
@@ -112,9 +109,7 @@ export function NewAppointmentDialog(p: NewAppointmentDialogProps) {
         },
         errorText: (e, provider) => meetingLinkErrorText(S, e, provider),
       }}
-      onCurrency={sched.setCurrency}
       onManageCurrencies={null}
-      onForgetAddress={sched.forgetLocation}
       onAddClient={null}
       onSubmit={submit}
       onDelete={null}

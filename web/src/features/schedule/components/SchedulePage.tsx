@@ -29,7 +29,7 @@ import { editorFields, meetingLinkErrorText } from '../lib/editorSubmit';
 import { type AppointmentForm, formFromOccurrence, newForm, ruleFromForm } from '../lib/repeatForm';
 import type { ScheduleSettings } from '../lib/settings';
 import type { Occurrence, Patch } from '../lib/types';
-import { useSchedule } from '../lib/useSchedule';
+import { editorSettings, useSchedule } from '../lib/useSchedule';
 import { zoneDisplayName } from '../lib/zones';
 import { AgendaView } from './AgendaView';
 import { AppointmentEditor, type EditorInit } from './AppointmentEditor';
@@ -592,10 +592,7 @@ export function SchedulePage(props: SchedulePageProps) {
           locale={locale}
           init={editor}
           clients={props.clients}
-          stepMin={sched.settings.gridStepMin}
-          currency={sched.prefs.currency}
-          currencies={sched.prefs.enabledCurrencies}
-          addresses={sched.prefs.locations}
+          {...editorSettings(sched)}
           hub={{
             connected: hub,
             createLink: (provider, f) => createMeetingLink(client, provider, f.dateKey, f.startMin, f.durationMin),
@@ -605,9 +602,7 @@ export function SchedulePage(props: SchedulePageProps) {
             },
             errorText: (e, provider) => meetingLinkErrorText(S, e, provider),
           }}
-          onCurrency={sched.setCurrency}
           onManageCurrencies={props.onManageCurrencies ?? null}
-          onForgetAddress={sched.forgetLocation}
           onAddClient={
             props.onAddClient
               ? (f) => {
