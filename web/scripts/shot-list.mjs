@@ -97,6 +97,29 @@ const activeRecording = async ({ page }) => {
   await page.evaluate(() => window.__VANTOR_FAKE__.programEmit('vantor-capture-level', 0.3));
 };
 
+// The recording client's next appointment, a week from now at 10:00 (seeded before the page reads the schedule).
+const activeWithNextAppointment = async ({ page }) => {
+  const date = new Date(Date.now() + 7 * DAY);
+  const dateKey = `${date.getFullYear()}-${String(date.getMonth() + 1).padStart(2, '0')}-${String(date.getDate()).padStart(2, '0')}`;
+  const row = {
+    id: 'shot-next-a1', kind: 'appointment', client_id: 'client-1', client_name: 'Velna K.', date_key: dateKey, start_min: 600, duration_min: 50,
+    status: 'confirmed', mode: 'online', location: null, video_link: null, price: null, recurrence: null, time_zone: 'UTC', session_id: null, deleted_at: null,
+  };
+  await fetch(`${fakeCloudUrl()}/__fake/seed`, { method: 'POST', body: JSON.stringify({ table: 'appointments', email: SEED_EMAIL, rows: [row], ownerColumn: 'therapist_id' }) });
+  await activeRecording({ page });
+  await page.getByTestId('header-next-session').filter({ hasText: /\d/ }).waitFor();
+};
+// The microphone refused: the full-page question put off, the frame's banner stays.
+const permissionBanner = async ({ page }) => {
+  await page.getByTestId('home-view').waitFor();
+  await page.evaluate(() => {
+    window.__VANTOR_FAKE__.patchState({ permissions: { microphone: 'denied', screen: 'granted', accessibility: 'granted' } });
+    window.dispatchEvent(new window.Event('focus'));
+  });
+  await page.getByTestId('permission-regate').getByRole('button').last().click();
+  await page.getByTestId('permission-banner').waitFor();
+};
+
 const SMALL_SURFACES = [
   { route: '/tray/', state: 'clients', window: 'tray', size: TRAY, signedIn: true, transparent: true, ready: view('tray-panel', 'idle') },
   { route: '/tray/', state: 'recording', window: 'tray', size: TRAY, signedIn: true, transparent: true, ready: trayRecording },
@@ -140,16 +163,26 @@ const SMALL_SURFACES = [
     ready: testId('privacy-toast'),
   },
   { route: '/active-session/', state: 'recording', window: 'main', size: MAIN, signedIn: true, ready: activeRecording },
+  { route: '/active-session/', state: 'next-appointment', window: 'main', size: MAIN, signedIn: true, ready: activeWithNextAppointment },
+  { route: '/', state: 'permission-banner', window: 'main', size: MAIN, signedIn: true, ready: permissionBanner },
 ];
 
 export const SHOTS = [
   { route: '/', state: 'sign-in', window: 'main', size: MAIN, ready: testId('auth-providers') },
   { route: '/?auth_screen=email', state: 'email', window: 'main', size: MAIN, ready: testId('auth-email') },
   { route: '/', state: 'about', window: 'main', size: MAIN, ready: menuAction({ action: 'about' }, 'about-dialog') },
-  { route: '/', state: 'home', window: 'main', size: MAIN, signedIn: true, ready: testId('home') },
+  {
+    route: '/',
+    state: 'home',
+    window: 'main',
+    size: MAIN,
+    signedIn: true,
+    ready: async ({ page }) => {
+      await testId('home-view')({ page });
+      await testId('session-row')({ page });
+    },
+  },
   { route: '/active-session/', state: 'initial', window: 'main', size: MAIN, signedIn: true, ready: testId('control-bar') },
-  { route: '/', state: 'home', window: 'main', size: MAIN, signedIn: true, ready: testId('session-row') },
-  { route: '/active-session/', state: 'initial', window: 'main', size: MAIN, signedIn: true, ready: testId('page') },
   {
     route: '/active-session/?pickClient=1',
     state: 'pick-client',

@@ -15,9 +15,10 @@ export function clientHue(key: string): number {
 
 /** The first letters of the first and the last word, upper-cased for the locale ("Anna Maria Petrova" -> "AP"). */
 export function initials(name: string): string {
-  const words = name.trim().split(/\s+/).filter(Boolean);
+  // Brackets, quotes and dashes are no initials: each word gives its first letter or digit.
+  const first = (w: string) => /[\p{L}\p{N}]/u.exec(w)?.[0] ?? '';
+  const words = name.trim().split(/\s+/).filter((w) => first(w) !== '');
   if (words.length === 0) return '';
-  const first = (w: string) => Array.from(w)[0] ?? '';
   return (words.length === 1 ? first(words[0]) : first(words[0]) + first(words[words.length - 1])).toLocaleUpperCase();
 }
 

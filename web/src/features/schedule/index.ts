@@ -37,3 +37,5 @@ export { useScheduleBadge } from './lib/useScheduleBadge';
 export type { ScheduleBadge } from './lib/useScheduleBadge';
 export { MeetingConnectHost } from './components/MeetingConnectHost';
 export { recordingTargetHandoff } from './lib/recordingTarget';
+export { NewAppointmentDialog } from './components/NewAppointmentDialog';
+export type { NewAppointmentDialogProps } from './components/NewAppointmentDialog';

@@ -170,6 +170,38 @@ export function register(getSuite) {
       await context.close();
     });
 
+    it('the main window frame: Hide sidebar collapses it, Ctrl+B expands it, and the state survives a reload', async () => {
+      const suite = getSuite();
+      const { session } = await seedSession(suite.cloud);
+      const context = await suite.browser.newContext({ locale: 'en-US' });
+      const main = await programWindow(context, suite.site.url, '/', { label: 'main', session });
+      await main.getByTestId('home-view').waitFor();
+      const frame = main.getByTestId('workspace');
+      const sidebar = frame.locator('aside.vt-frame-sidebar');
+      const sidebarWidth = async () => Math.round((await sidebar.boundingBox()).width);
+      const clients = main.getByTestId('client-list');
+      assert.equal(await sidebarWidth(), 280);
+
+      await main.getByRole('button', { name: 'Hide sidebar' }).click();
+      await main.locator('[data-testid="workspace"][data-sidebar-collapsed="true"]').waitFor();
+      assert.equal(await sidebarWidth(), 64);
+      assert.equal(await clients.isVisible(), false);
+      assert.equal(await main.getByRole('button', { name: 'Show sidebar' }).count(), 1);
+
+      await main.keyboard.press('Control+B');
+      await main.locator('[data-testid="workspace"]:not([data-sidebar-collapsed])').waitFor();
+      assert.equal(await sidebarWidth(), 280);
+      assert.equal(await clients.isVisible(), true);
+
+      await main.keyboard.press('Control+B');
+      await main.locator('[data-testid="workspace"][data-sidebar-collapsed="true"]').waitFor();
+      await main.reload();
+      await main.getByTestId('home-view').waitFor();
+      await main.locator('[data-testid="workspace"][data-sidebar-collapsed="true"]').waitFor();
+      assert.equal(await sidebarWidth(), 64);
+      await context.close();
+    });
+
     it('the small windows show no key, placeholder or untranslated English in German and Russian', async () => {
       const suite = getSuite();
       const dicts = await loadDictionaries();

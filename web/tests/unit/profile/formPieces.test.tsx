@@ -26,6 +26,9 @@ describe('photo input', () => {
     ['Anna Maria Petrova', 'AP'],
     ['ёлка', 'Ё'],
     ['  ', ''],
+    ['Velna (example)', 'VE'],
+    ['"Mark" – Lee', 'ML'],
+    ['( )', ''],
   ])('initials of %j are %j', (name, out) => expect(initials(name)).toBe(out));
 
   it('empty: initials and "Upload photo"; an image goes to onPick, anything else is ignored', () => {

@@ -28,6 +28,7 @@ import { announcePointDone, nextSessionPreparation, onPointDone, planPoints, set
 import { ClientPickerDialog } from '@/features/noteReady';
 import { useQuickStartChoice } from '@/features/quickStart';
 import { onWindowDragRegion } from '@/features/frame';
+import { NewAppointmentDialog, addDays, todayKey, type DateKey } from '@/features/schedule';
 import { EmptyState } from '@/ui/EmptyState';
 import { Button } from '@/ui/Button';
 import { showToast } from '@/lib/toast';
@@ -152,12 +153,21 @@ export function ActiveSessionPage({ cloud, asPath, replace, navigate, takeAutoCh
   }, [cloud, client?.id]);
   const plan = usePlan(client?.id ?? null, planSource);
   const approaches = useMemo(
-    () => (prep?.methodologies ?? []).map((m) => ({ id: m.id, label: methodologyName(s, locale, { slug: m.slug }) })),
+    () =>
+      (prep?.methodologies ?? []).map((m) => {
+        const named = methodologyName(s, locale, { slug: m.slug });
+        // A row without a translated name still carries its own display name.
+        return { id: m.id, label: named === m.slug && m.name?.trim() ? m.name : named };
+      }),
     [prep, s, locale],
   );
   const activeApproach = draft.methodologyId ?? prep?.defaultMethodologyId ?? null;
 
   const schedule = useClientSchedule(cloud, client?.id ?? null, locale);
+  // The next appointment is offered on the same weekday next week, at the current hour.
+  const [booking, setBooking] = useState<{ dateKey: DateKey; startMin: number } | null>(null);
+  const openBooking = () => setBooking({ dateKey: addDays(todayKey(), 7), startMin: new Date().getHours() * 60 });
+  const bookingCloud = cloud();
   usePlannedEnd(cloud, client?.id ?? null, schedule.currentEndMs);
 
   // ---- stop
@@ -221,6 +231,7 @@ export function ActiveSessionPage({ cloud, asPath, replace, navigate, takeAutoCh
           sessionNumberLabel={prep ? a.sessionNumber(prep.sessionNumber) : null}
           scheduleEnabled={schedule.enabled && !!client}
           nextAppointment={schedule.nextLabel}
+          onOpenSchedule={openBooking}
           onPickApproach={draft.pickMethodology}
           onAssign={(c) => void assign(toClient(c))}
           onCreateClient={async (name) => (await createClient(name)) !== null}
@@ -283,6 +294,20 @@ export function ActiveSessionPage({ cloud, asPath, replace, navigate, takeAutoCh
         question={question}
         texts={{ pause: a.pause, resume: a.resume, stop: a.stop, level: s.tray.levelLabel }}
       />
+      {booking && client && bookingCloud && schedule.userId ? (
+        <NewAppointmentDialog
+          strings={s}
+          locale={locale}
+          client={bookingCloud}
+          userId={schedule.userId}
+          clientId={client.id}
+          dateKey={booking.dateKey}
+          startMin={booking.startMin}
+          surface="active_session"
+          onClose={() => setBooking(null)}
+          onCreated={schedule.reload}
+        />
+      ) : null}
       <ActiveSessionPicker cloud={cloud} asPath={asPath} dropQuery={() => replace('/active-session')} onPicked={(c) => setPicked({ ...c, avatar: '' })} />
       <ClientPickerDialog
         active={flow.whoseOpen}

@@ -11,6 +11,8 @@ export interface ClientSchedule {
   currentEndMs: number | null | undefined;
   /** "<date>, <time>" of the client's next appointment, or null. */
   nextLabel: string | null;
+  /** The signed-in therapist, once known. */
+  userId: string | null;
   /** Reads the schedule again (after an appointment was added). */
   reload: () => void;
 }
@@ -21,11 +23,13 @@ export function useClientSchedule(cloud: () => SupabaseClient | null, clientId: 
   const enabled = useSyncExternalStore((l) => sectionSwitches.subscribe(l), sectionState, sectionState).schedule;
   const [data, setData] = useState<ScheduleData | null | undefined>(undefined);
   const [generation, setGeneration] = useState(0);
+  const [userId, setUserId] = useState<string | null>(null);
   useEffect(() => {
     const sb = cloud();
     if (!sb) return;
     void sb.auth.getSession().then(({ data: d }) => {
       const uid = d.session?.user.id;
+      setUserId(uid ?? null);
       if (uid) void sectionSwitches.load(sb, uid);
     });
   }, [cloud]);
@@ -48,5 +52,5 @@ export function useClientSchedule(cloud: () => SupabaseClient | null, clientId: 
   const today = todayKey(now);
   const currentEndMs = data === undefined ? undefined : data && clientId ? currentAppointmentEnd(data, clientId, today, now) : null;
   const next = data && clientId ? nextAppointment(data, clientId, today, nowMinute(now)) : null;
-  return { enabled, currentEndMs, nextLabel: next ? appointmentLabel(next, locale) : null, reload: () => setGeneration((g) => g + 1) };
+  return { enabled, currentEndMs, nextLabel: next ? appointmentLabel(next, locale) : null, userId, reload: () => setGeneration((g) => g + 1) };
 }

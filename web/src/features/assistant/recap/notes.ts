@@ -203,7 +203,7 @@ export async function transcriptExcerpts(sb: SupabaseClient, clientId: string, s
 export interface NextSessionPrep {
   sessionNumber: number;
   plan: LivePoint[];
-  methodologies: Array<{ id: string; slug: string }>;
+  methodologies: Array<{ id: string; slug: string; name?: string | null }>;
   defaultMethodologyId: string | null;
 }
 
@@ -212,12 +212,12 @@ export async function nextSessionPreparation(sb: SupabaseClient, clientId: strin
   const [count, client, all, mine, profile] = await Promise.all([
     sb.from('sessions').select('id').eq('client_id', clientId),
     sb.from('clients').select('methodology_id, method_override').eq('id', clientId).maybeSingle(),
-    sb.from('methodologies').select('id, slug').order('sort_order', { ascending: true }),
+    sb.from('methodologies').select('id, slug, name').order('sort_order', { ascending: true }),
     uid ? sb.from('user_methodologies').select('methodology_id').eq('user_id', uid) : Promise.resolve({ data: [], error: null }),
     uid ? sb.from('therapist_profiles').select('default_method').eq('id', uid).maybeSingle() : Promise.resolve({ data: null, error: null }),
   ]);
   if (count.error || client.error || all.error) return null;
-  const catalogue = (all.data ?? []) as Array<{ id: string; slug: string }>;
+  const catalogue = (all.data ?? []) as Array<{ id: string; slug: string; name?: string | null }>;
   const chosen = new Set(((mine.data ?? []) as Array<{ methodology_id: string }>).map((r) => r.methodology_id));
   const methodologies = chosen.size === 0 ? catalogue : catalogue.filter((m) => chosen.has(m.id));
   const c = (client.data ?? {}) as { methodology_id?: string | null; method_override?: string | null };

@@ -14,7 +14,7 @@ import { Skeleton } from '@/ui/Skeleton';
 import { EmptyState } from '@/ui/EmptyState';
 import { BookingDecisionFailure, confirmBooking, declineBooking } from '../api/bookingDecision';
 import { CloudBookingLinks } from '../api/bookingLinks';
-import { type Provider, MeetingHubError, PROVIDER_NAMES, createMeetingLink, hubStatus } from '../api/meetingHub';
+import { type Provider, createMeetingLink, hubStatus } from '../api/meetingHub';
 import { type Layout, agendaStrip, newAppointmentDate, stepCursor, visibleDays } from '../lib/calendarNav';
 import { type DateKey, addDays, deviceTimeZone, gmtLabel, localToInstant, nowMinute, todayKey, weekStartsMonday, zoneOffsetMinutes } from '../lib/dates';
 import { formatDayMonth, formatMonthYear, formatRangeTitle, formatTimeOfDay } from '../lib/format';
@@ -25,10 +25,11 @@ import type { Scope } from '../lib/mutations';
 import { openOutsideLink } from '../lib/openLink';
 import { byDate, pageOccurrences, pendingBadgeCount } from '../lib/pageItems';
 import type { ScheduleView } from '../lib/prefs';
+import { editorFields, meetingLinkErrorText } from '../lib/editorSubmit';
 import { type AppointmentForm, formFromOccurrence, newForm, ruleFromForm } from '../lib/repeatForm';
 import type { ScheduleSettings } from '../lib/settings';
 import type { Occurrence, Patch } from '../lib/types';
-import { useSchedule } from '../lib/useSchedule';
+import { editorSettings, useSchedule } from '../lib/useSchedule';
 import { zoneDisplayName } from '../lib/zones';
 import { AgendaView } from './AgendaView';
 import { AppointmentEditor, type EditorInit } from './AppointmentEditor';
@@ -165,6 +166,7 @@ export function SchedulePage(props: SchedulePageProps) {
   const all = useMemo(() => pageOccurrences(sched.data, sched.bookingRequests, today, archived), [sched.data, sched.bookingRequests, today, archived]);
   const grouped = useMemo(() => byDate(all), [all]);
   const clientsById = useMemo(() => new Map(props.clients.map((c) => [c.id, c])), [props.clients]);
+  const clientNames = useMemo(() => new Map(props.clients.map((c) => [c.id, c.name])), [props.clients]);
   const days = visibleDays(cursor, layout, mondayFirst, sched.settings, holidays, all.filter((o) => o.dateKey >= addDays(cursor, -7) && o.dateKey <= addDays(cursor, 7)));
   const strip = agendaStrip(cursor, today, mondayFirst, sched.settings, holidays, all.filter((o) => o.dateKey >= addDays(cursor, -7) && o.dateKey <= addDays(cursor, 7)));
   const requests = sched.bookingRequests;
@@ -309,19 +311,7 @@ export function SchedulePage(props: SchedulePageProps) {
 
   const submitEditor = (f: AppointmentForm) => {
     if (!editor) return;
-    const block = f.kind === 'block';
-    const clientName = block ? f.clientName.trim() || S.blocked : (clientsById.get(f.clientId ?? '')?.name ?? f.clientName);
-    const fields = {
-      kind: f.kind,
-      clientId: block ? null : f.clientId,
-      clientName,
-      startMin: f.startMin,
-      durationMin: f.durationMin,
-      mode: block ? ('offline' as const) : f.mode,
-      location: !block && f.mode === 'offline' && f.location.trim() ? f.location.trim() : null,
-      videoLink: !block && f.mode === 'online' && f.videoLink.trim() ? f.videoLink.trim() : null,
-      price: !block && f.price ? Number(f.price) : null,
-    };
+    const fields = editorFields(f, clientNames, S.blocked);
     if (fields.location) sched.rememberLocation(fields.location);
     const rule = ruleFromForm(f);
     if (editor.mode === 'create' || !editor.occ) {
@@ -602,10 +592,7 @@ export function SchedulePage(props: SchedulePageProps) {
           locale={locale}
           init={editor}
           clients={props.clients}
-          stepMin={sched.settings.gridStepMin}
-          currency={sched.prefs.currency}
-          currencies={sched.prefs.enabledCurrencies}
-          addresses={sched.prefs.locations}
+          {...editorSettings(sched)}
           hub={{
             connected: hub,
             createLink: (provider, f) => createMeetingLink(client, provider, f.dateKey, f.startMin, f.durationMin),
@@ -613,16 +600,9 @@ export function SchedulePage(props: SchedulePageProps) {
               setIntegrations({ ...editor, form: f });
               setEditor(null);
             },
-            errorText: (e, provider) =>
-              e instanceof MeetingHubError && e.reason === 'provider_reauth_required'
-                ? formatTemplate(S.toastLinkReconnect, { provider: PROVIDER_NAMES[provider] })
-                : e instanceof MeetingHubError && e.reason === 'provider_not_configured'
-                  ? S.notConfigured
-                  : S.linkFailed,
+            errorText: (e, provider) => meetingLinkErrorText(S, e, provider),
           }}
-          onCurrency={sched.setCurrency}
           onManageCurrencies={props.onManageCurrencies ?? null}
-          onForgetAddress={sched.forgetLocation}
           onAddClient={
             props.onAddClient
               ? (f) => {

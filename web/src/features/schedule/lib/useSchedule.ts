@@ -57,3 +57,15 @@ export function useSchedule(opts: UseScheduleOptions) {
     forgetLocation: (a: string) => update(P.forgetLocation(prefs, a)),
   };
 }
+
+/** What the appointment editor takes from the schedule: grid step, currencies and remembered addresses. */
+export function editorSettings(sched: ReturnType<typeof useSchedule>) {
+  return {
+    stepMin: sched.settings.gridStepMin,
+    currency: sched.prefs.currency,
+    currencies: sched.prefs.enabledCurrencies,
+    addresses: sched.prefs.locations,
+    onCurrency: sched.setCurrency,
+    onForgetAddress: sched.forgetLocation,
+  };
+}
