@@ -41,7 +41,7 @@ import { activeTab, mobileTabs, viewForTab } from '../lib/mobileTabs';
 import { invoke, invokeOr } from '@/desktop';
 import { flagOn } from '@/analytics/flags';
 import { getSupabaseClient } from '@/cloud/client';
-import { deviceTimeZone, expand, loadSchedule, nowMinute, todayKey } from '@/features/schedule';
+import { deviceTimeZone, expand, loadSchedule, nowMinute, recordingTargetHandoff, todayKey } from '@/features/schedule';
 import { RecordingPicker } from '@/features/recording';
 import { Dialog, DialogContent, DialogTitle } from '@/ui/Dialog';
 import { inTextField, isMac } from '@/lib/keys';
@@ -290,7 +290,12 @@ export function Workspace(props: WorkspaceProps) {
           const day = todayKey(ms, deviceTimeZone());
           return appointmentClient(expand(data, day, day), nowMinute(ms, deviceTimeZone()));
         },
-        start: (id) => (id ? startForRef.current(id) : startWithoutRef.current()),
+        start: (id) => {
+          if (!id) return startWithoutRef.current();
+          // The active session page tells the therapist which client quick start chose by itself.
+          recordingTargetHandoff.remember(id);
+          return startForRef.current(id);
+        },
       }),
     [],
   );
