@@ -14,6 +14,8 @@ const ONLY_ON_THEIR_PLATFORM = new Set([
   'recordingHandoff.needAppWindowsBody',
   'recordingHandoff.needAppOtherBody',
   'recordingHandoff.downloadMacTitle',
+  // The dock shows the Mac shortcut only where isMac() holds.
+  'vaxo.dock.shortcutMac',
 ]);
 const OTHER_PLATFORM = /Windows|macOS|\bMac\b|Finder|Explorer|⌘/;
 
