@@ -143,6 +143,9 @@ export function register(getSuite) {
       await wizard.getByTestId('onboarding-continue').click();
       await wizard.getByRole('heading', { name: 'Let Vantor record you and your client' }).waitFor();
       await wizard.getByRole('button', { name: 'Continue' }).click();
+      // Inside the program the wizard ends on the reminders step.
+      await wizard.getByRole('heading', { name: 'Turn on reminders' }).waitFor();
+      await wizard.getByTestId('onboarding-continue').click();
       await main.getByTestId('workspace').waitFor();
       await main.getByText('Start with your first session').waitFor();
       await context.close();
