@@ -35,7 +35,8 @@ export function register(getSuite) {
         { id: 'req-b', therapist_id: uid, status: 'pending', starts_at: r2, duration_min: 50, therapist_time_zone: 'UTC', client_name: 'Boris Request', client_email: 'boris@x.test', client_note: '', platform: 'zoom', location: null },
       ]);
 
-      const context = await suite.browser.newContext({ locale: 'en-US', timezoneId: 'UTC', viewport: { width: 1200, height: 800 } });
+      // Wide enough for the seven-day grid beside the sidebar and a pinned assistant panel.
+      const context = await suite.browser.newContext({ locale: 'en-US', timezoneId: 'UTC', viewport: { width: 1600, height: 800 } });
       const page = await programWindow(context, suite.site.url, '/?nav=schedule', { label: 'main', session: data.session });
       try {
         await page.getByTestId('schedule-page').waitFor();
