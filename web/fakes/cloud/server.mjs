@@ -968,6 +968,9 @@ export async function startFakeCloud(options = {}) {
     });
   });
 
+  // Idle connections stay open until their client drops them: a server-side idle timeout races a
+  // client that reuses the socket at that moment, and the request dies with ECONNRESET.
+  server.keepAliveTimeout = 0;
   await new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(options.port ?? 0, '127.0.0.1', resolve);
