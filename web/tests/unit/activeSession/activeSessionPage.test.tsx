@@ -124,6 +124,10 @@ describe('active session page', () => {
     await waitFor(() => expect(went).toHaveLength(1));
     const after = Date.now();
     expect(went[0]).toMatch(/^\/clients\/c1/);
+    // While the page is open the assistant's card shows it; leaving hands it to the generic toaster.
+    await waitFor(() => expect(screen.getByTestId('assistant-card').textContent).toContain('Velna'));
+    expect(toasts).toEqual([]);
+    cleanup();
     const saved = toasts.filter((t) => t.key === 'active-session-saved-for');
     // The typography of the dictionaries binds a short name to the word before it.
     expect(saved.map((t) => [t.title?.replace(/\u00a0/g, ' '), t.color])).toEqual([['Session saved to Velna', 'positive']]);

@@ -39,6 +39,8 @@ import { useIsDesktopShell } from '@/desktop/shell';
 import { usePlannedEnd } from '../lib/usePlannedEnd';
 import { useClientSchedule } from '../lib/useClientSchedule';
 import { useTakenOnce } from '../lib/savedFor';
+import { useRecordingStrip } from '../lib/recordingStrip';
+import { RecordingAssistantCard, RecordingToastCard } from './AssistantCards';
 
 export interface ActiveSessionPageProps {
   cloud: () => SupabaseClient | null;
@@ -59,6 +61,10 @@ export function ActiveSessionPage({ cloud, asPath, replace, navigate, takeAutoCh
   const { strings: s, locale } = useLocale();
   const a = s.activeSession;
   const quickStart = useFlagOn('vantor-quick-start');
+  const ask = useFlagOn('vantor-ask');
+  const assistantCardOn = ask && quickStart;
+  const strip = useRecordingStrip(ask, s.vaxo.toasts.heldWhileRecording);
+  const [pickerRequest, setPickerRequest] = useState(0);
   const desktop = useIsDesktopShell();
   const { client: programClient, ready } = useRecordingClient(12);
   const lookupDone = ready || !desktop;
@@ -282,8 +288,20 @@ export function ActiveSessionPage({ cloud, asPath, replace, navigate, takeAutoCh
             errors: { browser: a.points.errorBrowser, stt: a.points.errorStt, empty: a.points.errorEmpty },
           }}
         />
-        <PlanPoints points={plan.points} onToggle={plan.toggle} texts={a.plan} />
+        <div className="vt-active-side">
+          {assistantCardOn ? (
+            <RecordingAssistantCard
+              lookupDone={lookupDone}
+              hasClient={!!client}
+              host={strip}
+              onSelectClient={() => setPickerRequest((n) => n + 1)}
+              texts={{ selectClient: a.selectClient, dismiss: s.vaxo.toasts.dismiss }}
+            />
+          ) : null}
+          <PlanPoints points={plan.points} onToggle={plan.toggle} texts={a.plan} />
+        </div>
       </div>
+      {strip && (!client || !assistantCardOn) ? <RecordingToastCard host={strip} texts={{ dismiss: s.vaxo.toasts.dismiss }} /> : null}
       <ControlBar
         elapsed={formatDuration(clock.elapsedSeconds)}
         paused={paused}
@@ -308,7 +326,9 @@ export function ActiveSessionPage({ cloud, asPath, replace, navigate, takeAutoCh
           onCreated={schedule.reload}
         />
       ) : null}
-      <ActiveSessionPicker cloud={cloud} asPath={asPath} dropQuery={() => replace('/active-session')} onPicked={(c) => setPicked({ ...c, avatar: '' })} />
+      <ActiveSessionPicker cloud={cloud} asPath={asPath} dropQuery={() => replace('/active-session')} onPicked={(c) => setPicked({ ...c, avatar: '' })}
+        openRequest={pickerRequest}
+      />
       <ClientPickerDialog
         active={flow.whoseOpen}
         title={s.quickStart.whoseSession}

@@ -1,5 +1,5 @@
 // The active session page's client picker: opened by the widget's request or by "pickClient=1".
-import { useRef, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import type { SupabaseClient } from '@supabase/supabase-js';
 import { useLocale } from '@/i18n/useLocale';
 import { fetchPickerClients, createClientQuick, announceClientsChanged } from '@/features/clients';
@@ -14,9 +14,11 @@ export interface ActiveSessionPickerProps {
   /** Replaces the address with the bare page address, without a new history entry. */
   dropQuery: () => void;
   onPicked?: (client: { id: string; label: string }) => void;
+  /** Each new value above 0 opens the picker (a button of the page asked for it). */
+  openRequest?: number;
 }
 
-export function ActiveSessionPicker({ cloud, asPath, dropQuery, onPicked }: ActiveSessionPickerProps) {
+export function ActiveSessionPicker({ cloud, asPath, dropQuery, onPicked, openRequest = 0 }: ActiveSessionPickerProps) {
   const { strings } = useLocale();
   const a = strings.activeSession;
   const [open, setOpen] = useState(false);
@@ -36,6 +38,11 @@ export function ActiveSessionPicker({ cloud, asPath, dropQuery, onPicked }: Acti
       .catch(() => gen === loadGen.current && setClients((c) => c ?? []));
   };
   usePickerRequests(asPath, show, dropQuery);
+  const showRef = useRef(show);
+  showRef.current = show;
+  useEffect(() => {
+    if (openRequest > 0) showRef.current();
+  }, [openRequest]);
 
   const pick = async (c: { id: string; label: string }) => {
     setOpen(false);

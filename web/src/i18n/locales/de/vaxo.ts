@@ -6,6 +6,8 @@ export const vaxo: VaxoStrings = {
     etaLeftSeconds: (n: number) => `noch ≈ ${n} s`,
     etaLeftMinutes: (n: number) => `noch ≈ ${n} Min.`,
     etaUsualMinutes: (n: number) => `meist ≈ ${n} Min.`,
+    heldWhileRecording: 'Während Sie aufgenommen haben',
+    dismiss: 'Schließen',
   },
   waitTour: {
     recapReady: (name: string) => `Die Analyse ist fertig: Rückblick für ${name}`,

@@ -5,6 +5,8 @@ export const vaxo = {
     etaLeftSeconds: (n: number) => `≈ ${n} s left`,
     etaLeftMinutes: (n: number) => `≈ ${n} min left`,
     etaUsualMinutes: (n: number) => `usually ≈ ${n} min`,
+    heldWhileRecording: 'While you were recording',
+    dismiss: 'Close',
   },
   waitTour: {
     recapReady: (name: string) => `The analysis is ready: recap for ${name}`,

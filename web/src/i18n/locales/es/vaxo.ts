@@ -6,6 +6,8 @@ export const vaxo: VaxoStrings = {
     etaLeftSeconds: (n: number) => `quedan ≈ ${n} s`,
     etaLeftMinutes: (n: number) => `quedan ≈ ${n} min`,
     etaUsualMinutes: (n: number) => `normalmente ≈ ${n} min`,
+    heldWhileRecording: 'Mientras grababas',
+    dismiss: 'Cerrar',
   },
   waitTour: {
     recapReady: (name: string) => `El análisis está listo: resumen de ${name}`,

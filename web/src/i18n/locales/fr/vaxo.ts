@@ -6,6 +6,8 @@ export const vaxo: VaxoStrings = {
     etaLeftSeconds: (n: number) => `encore ≈ ${n} s`,
     etaLeftMinutes: (n: number) => `encore ≈ ${n} min`,
     etaUsualMinutes: (n: number) => `en général ≈ ${n} min`,
+    heldWhileRecording: 'Pendant l’enregistrement',
+    dismiss: 'Fermer',
   },
   waitTour: {
     recapReady: (name: string) => `L’analyse est prête : synthèse pour ${name}`,

@@ -6,6 +6,8 @@ export const vaxo: VaxoStrings = {
     etaLeftSeconds: (n: number) => `faltam ≈ ${n} s`,
     etaLeftMinutes: (n: number) => `faltam ≈ ${n} min`,
     etaUsualMinutes: (n: number) => `normalmente ≈ ${n} min`,
+    heldWhileRecording: 'Enquanto você gravava',
+    dismiss: 'Fechar',
   },
   waitTour: {
     recapReady: (name: string) => `A análise está pronta: resumo de ${name}`,

@@ -7,6 +7,8 @@ export const vaxo: VaxoStrings = {
     etaLeftSeconds: (n: number) => `осталось ≈ ${n} с`,
     etaLeftMinutes: (n: number) => `осталось ≈ ${n} мин`,
     etaUsualMinutes: (n: number) => `обычно ≈ ${n} мин`,
+    heldWhileRecording: 'Пока шла запись',
+    dismiss: 'Закрыть',
   },
   waitTour: {
     recapReady: (name: string) => `Анализ готов: итоги для ${ruGenitive(name)}`,

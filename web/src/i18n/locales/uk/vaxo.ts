@@ -7,6 +7,8 @@ export const vaxo: VaxoStrings = {
     etaLeftSeconds: (n: number) => `залишилось ≈ ${n} с`,
     etaLeftMinutes: (n: number) => `залишилось ≈ ${n} хв`,
     etaUsualMinutes: (n: number) => `зазвичай ≈ ${n} хв`,
+    heldWhileRecording: 'Поки тривав запис',
+    dismiss: 'Закрити',
   },
   waitTour: {
     recapReady: (name: string) => `Аналіз готовий: підсумки для ${ukGenitive(name)}`,
