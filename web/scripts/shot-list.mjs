@@ -163,6 +163,18 @@ const SMALL_SURFACES = [
     ready: testId('privacy-toast'),
   },
   { route: '/active-session/', state: 'recording', window: 'main', size: MAIN, signedIn: true, ready: activeRecording },
+  {
+    route: '/active-session/',
+    state: 'toast-card',
+    window: 'main',
+    size: MAIN,
+    signedIn: true,
+    ready: async ({ page }) => {
+      await activeRecording({ page });
+      await page.evaluate(() => window.__VANTOR_FAKE__.programEmit('vantor-recovery-failed', null));
+      await page.getByTestId('recording-toast-card').waitFor();
+    },
+  },
   { route: '/active-session/', state: 'next-appointment', window: 'main', size: MAIN, signedIn: true, ready: activeWithNextAppointment },
   { route: '/', state: 'permission-banner', window: 'main', size: MAIN, signedIn: true, ready: permissionBanner },
 ];
