@@ -82,7 +82,8 @@ const meeting = (detection, then) => async ({ page }) => {
 const ZOOM = { source: 'Zoom', sourceKey: 'zoom', ended: false, canMute: true, askMute: false };
 const trayRecording = async ({ page }) => {
   await view('tray-panel', 'idle')({ page });
-  await page.getByRole('option', { name: 'Start recording for Velna K.', exact: true }).click();
+  // By the client's name, so that the same step works in every locale.
+  await page.getByTestId('recording-picker-row').filter({ hasText: 'Velna K.' }).click();
   await view('tray-panel', 'recording')({ page });
   await page.evaluate(() => window.__VANTOR_FAKE__.programEmit('vantor-capture-level', 0.42));
 };
@@ -132,7 +133,7 @@ const SMALL_SURFACES = [
     transparent: true,
     ready: programState({ permissions: { microphone: 'denied', screen: 'granted', accessibility: 'granted' } }, async ({ page }) => {
       await view('tray-panel', 'idle')({ page });
-      await page.getByRole('option', { name: 'Start recording for Velna K.', exact: true }).click();
+      await page.getByTestId('recording-picker-row').filter({ hasText: 'Velna K.' }).click();
       await view('tray-panel', 'permission')({ page });
     }),
   },

@@ -1,6 +1,7 @@
 #!/usr/bin/env node
 // Screenshots of every page and state for people reviewing the UI (not a test):
-//   npm run shots -- <dir> [--locale de] [--only <text in route or state>] [--modes light,dark]
+//   npm run shots -- <dir> [--locale de] [--only <text in route or state>]... [--modes light,dark]
+//   (--only may be given several times: a shot matching any of them is taken)
 // Renders the export built for the fake cloud in Debian's chromium, each page in its program window
 // (the fake bridge) against the fake cloud's seed data, and writes <route>--<state>--<mode>.png into
 // <dir>. It also reports text left untranslated or unfilled (tests/e2e/leftovers.mjs) and pages wider
@@ -16,11 +17,11 @@ import { SHOTS } from './shot-list.mjs';
 const BCP47 = { en: 'en-US', ru: 'ru-RU', es: 'es-ES', pt: 'pt-BR', fr: 'fr-FR', de: 'de-DE', uk: 'uk-UA' };
 
 function parseArgs(argv) {
-  const args = { dir: null, locale: 'en', only: null, modes: ['light', 'dark'] };
+  const args = { dir: null, locale: 'en', only: [], modes: ['light', 'dark'] };
   for (let i = 0; i < argv.length; i += 1) {
     const a = argv[i];
     if (a === '--locale') args.locale = argv[++i];
-    else if (a === '--only') args.only = argv[++i];
+    else if (a === '--only') args.only.push(argv[++i]);
     else if (a === '--modes') args.modes = argv[++i].split(',');
     else if (!a.startsWith('--') && !args.dir) args.dir = path.resolve(a);
     else throw new Error(`unknown argument: ${a}`);
@@ -81,7 +82,7 @@ async function main() {
     }
     const { session } = await seedSession(suite.cloud);
     showSeedClients(suite.cloud, session.user.id);
-    const shots = SHOTS.filter((s) => !args.only || s.route.includes(args.only) || s.state.includes(args.only));
+    const shots = SHOTS.filter((s) => !args.only.length || args.only.some((o) => s.route.includes(o) || s.state.includes(o)));
     for (const shot of shots) {
       for (const mode of args.modes) {
         const name = fileName(shot, mode);
