@@ -1,28 +1,22 @@
 // The active session page against the fake program: stop, capture events and the whose-session question.
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { createFakeRecordingProgram, type FakeRecordingProgram } from '../../../fakes/desktop/fake-recording.js';
-import { fakeDesktop, noDesktop } from '../helpers';
+import { fakeDesktop } from '../helpers';
+import { flagsFromCache, pageWorld } from './pageWorld';
 import { ActiveSessionPage } from '@/features/activeSession';
-import { FLAG_CACHE_KEY, loadFlags, resetFlags } from '@/analytics/flags';
-import { setAnalyticsConfigForTests } from '@/analytics/config';
-import { registerToastHost, resetToastsForTests, type Toast } from '@/lib/toast';
 
 let program: FakeRecordingProgram;
 let fake: ReturnType<typeof fakeDesktop>;
 let went: string[];
 let opened: string[];
 let autoChosen: string | null;
-let toasts: Toast[];
+const toasts = pageWorld();
 
 const cmds = (name: string) => fake.control.calls.filter((c) => c.cmd === name).map((c) => c.args);
 const emitLine = (line: string) => act(async () => fake.control.programEmit('vantor-capture-event', line));
 
-async function quickStartOn() {
-  setAnalyticsConfigForTests({ key: 'phc_test', host: 'https://ingest.test', debug: false });
-  localStorage.setItem(FLAG_CACHE_KEY, JSON.stringify({ flags: { 'vantor-quick-start': true }, fetchedAt: Date.now(), distinctId: 'u1' }));
-  await loadFlags('u1');
-}
+const quickStartOn = () => flagsFromCache({ 'vantor-quick-start': true });
 
 function setup({ recording = true, client = null as null | { id: string; label: string; avatar: string }, extra = {}, auto = null as string | null } = {}) {
   autoChosen = auto;
@@ -33,20 +27,6 @@ function setup({ recording = true, client = null as null | { id: string; label: 
   went = [];
   render(<ActiveSessionPage cloud={() => null} asPath="/active-session" replace={(u) => went.push(u)} navigate={(u) => opened.push(u)} takeAutoChosen={() => autoChosen} />);
 }
-
-beforeEach(() => {
-  resetFlags();
-  resetToastsForTests();
-  toasts = [];
-  registerToastHost({ show: (t) => void toasts.push(t), hide: () => undefined });
-});
-afterEach(() => {
-  cleanup();
-  noDesktop();
-  resetFlags();
-  setAnalyticsConfigForTests(null);
-  localStorage.clear();
-});
 
 describe('active session page', () => {
   it('a stop with nothing written and no draft found stops at once and goes home', async () => {

@@ -1,21 +1,14 @@
 // The assistant beside the recording: which card shows the page's toasts for each flag and client
 // state, the toasts held for the recording and handed on when the page goes, the client picker.
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { createFakeRecordingProgram } from '../../../fakes/desktop/fake-recording.js';
-import { fakeDesktop, noDesktop } from '../helpers';
+import { fakeDesktop } from '../helpers';
+import { flagsFromCache, pageWorld } from './pageWorld';
 import { ActiveSessionPage } from '@/features/activeSession';
-import { FLAG_CACHE_KEY, loadFlags, resetFlags } from '@/analytics/flags';
-import { setAnalyticsConfigForTests } from '@/analytics/config';
-import { registerToastHost, resetToastsForTests, showToast, type Toast } from '@/lib/toast';
+import { showToast } from '@/lib/toast';
 
-let toasts: Toast[];
-
-async function flags(values: Record<string, boolean>) {
-  setAnalyticsConfigForTests({ key: 'phc_test', host: 'https://ingest.test', debug: false });
-  localStorage.setItem(FLAG_CACHE_KEY, JSON.stringify({ flags: values, fetchedAt: Date.now(), distinctId: 'u1' }));
-  await loadFlags('u1');
-}
+const toasts = pageWorld();
 
 function setup(client: { id: string; label: string; avatar: string } | null) {
   const program = createFakeRecordingProgram();
@@ -27,20 +20,6 @@ function setup(client: { id: string; label: string; avatar: string } | null) {
 const velna = { id: 'c1', label: 'Velna', avatar: '' };
 const text = (id: string) => screen.queryByTestId(id)?.textContent ?? null;
 
-beforeEach(() => {
-  resetFlags();
-  resetToastsForTests();
-  toasts = [];
-  registerToastHost({ show: (t) => void toasts.push(t), hide: () => undefined });
-});
-afterEach(() => {
-  cleanup();
-  noDesktop();
-  resetFlags();
-  setAnalyticsConfigForTests(null);
-  localStorage.clear();
-});
-
 describe('the assistant beside the recording', () => {
   it.each([
     { name: 'assistant on, quick start off, a client', ask: true, quick: false, client: velna, card: null, toastIn: 'recording-toast-card' },
@@ -48,7 +27,7 @@ describe('the assistant beside the recording', () => {
     { name: 'assistant and quick start on, no client', ask: true, quick: true, client: null, card: 'no-client', toastIn: 'recording-toast-card' },
     { name: 'assistant off', ask: false, quick: true, client: velna, card: null, toastIn: null },
   ])('$name', async ({ ask, quick, client, card, toastIn }) => {
-    await flags({ 'vantor-ask': ask, 'vantor-quick-start': quick });
+    await flagsFromCache({ 'vantor-ask': ask, 'vantor-quick-start': quick });
     setup(client);
     if (client) await screen.findByTestId('header-client-name');
     // The client lookup asks 12 times, 150 ms apart, before it counts as finished without one.
@@ -66,7 +45,7 @@ describe('the assistant beside the recording', () => {
   }, 15_000);
 
   it('shows a placeholder while the client is looked up, then the picker button that opens the picker', async () => {
-    await flags({ 'vantor-quick-start': true });
+    await flagsFromCache({ 'vantor-quick-start': true });
     setup(null);
     expect(screen.getByTestId('assistant-card').getAttribute('data-state')).toBe('loading');
     const pick = await screen.findByTestId('assistant-card-select-client', {}, { timeout: 4_000 });
