@@ -67,8 +67,18 @@ Status start_caller(Caller& caller, const fs::path& dir, const std::string& name
   return {};
 }
 
-Status run_xdotool(const std::string& args) {
-  return std::system(("xdotool " + args).c_str()) == 0 ? Status{} : Status(error("xdotool_failed"));
+// A click in the middle of a rectangle of the screen, as a person's pointer would make it.
+Status click_centre(const shell::Rect& r) {
+  const std::string cmd = "xdotool mousemove " + std::to_string(int(r.x + r.width / 2)) + " " +
+                          std::to_string(int(r.y + r.height / 2)) + " click 1";
+  return std::system(cmd.c_str()) == 0 ? Status{} : Status(error("xdotool_failed"));
+}
+
+// Main thread. The window exists and is shown.
+bool visible(shell::App& app, const std::string& label) {
+  auto w = app.get_window(label);
+  auto v = w ? w->is_visible() : Result<bool>(error("no_window"));
+  return v.ok() && *v;
 }
 
 using SmallWindowsRoad = testing::RoadTest;
@@ -119,10 +129,7 @@ TEST_F(SmallWindowsRoad, TrayPanelStartsARecordingTheWidgetShowsItAndAMeetingOpe
                    60s),
                "tray icon embedded"))
       return;
-    if (!check(run_xdotool("mousemove " + std::to_string(int(icon->x + icon->width / 2)) + " " +
-                           std::to_string(int(icon->y + icon->height / 2)) + " click 1"),
-               "click the tray icon"))
-      return;
+    if (!check(click_centre(*icon), "click the tray icon")) return;
 
     // The panel's page: the idle view listing the therapist's clients (the example client is
     // not offered for recording).
@@ -140,11 +147,7 @@ TEST_F(SmallWindowsRoad, TrayPanelStartsARecordingTheWidgetShowsItAndAMeetingOpe
       shown(tray::kPanelLabel, "the click");
       return;
     }
-    auto panel_visible = [&] {
-      auto w = app.get_window(tray::kPanelLabel);
-      auto v = w ? w->is_visible() : Result<bool>(error("none"));
-      return v.ok() && *v;
-    };
+    auto panel_visible = [&] { return visible(app, tray::kPanelLabel); };
     check(holds(panel_visible, 10s), "panel on screen");
 
     // Anna K. picked in the panel: the recording starts and its widget names her and counts.
@@ -163,19 +166,11 @@ TEST_F(SmallWindowsRoad, TrayPanelStartsARecordingTheWidgetShowsItAndAMeetingOpe
       shown("widget", "the start");
       return;
     }
-    bool widget_up = on_main([&] {
-      auto w = app.get_window("widget");
-      auto v = w ? w->is_visible() : Result<bool>(error("none"));
-      return v.ok() && *v;
-    });
+    bool widget_up = on_main([&] { return visible(app, "widget"); });
     check(widget_up ? Status{} : Status(error("not_visible")), "widget on screen");
 
     // The panel, opened again from the icon, follows the recording and stops it.
-    if (!on_main(panel_visible) &&
-        !check(run_xdotool("mousemove " + std::to_string(int(icon->x + icon->width / 2)) + " " +
-                           std::to_string(int(icon->y + icon->height / 2)) + " click 1"),
-               "click the tray icon again"))
-      return;
+    if (!on_main(panel_visible) && !check(click_centre(*icon), "click the tray icon again")) return;
     if (!check(pages.wait_until(page_true(tray::kPanelLabel,
                                           "const b = " + last("tray-stop") +
                                               "; if (!b || b.disabled) return false; b.click(); "
