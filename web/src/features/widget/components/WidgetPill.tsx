@@ -646,7 +646,8 @@ export function WidgetPill({ capture = dictationCapture }: { capture?: SpeechCap
         <span className="vt-widget-lead" data-reflect-check={flow.phase === 'reflectSaved' || undefined}>
           {leading}
         </span>
-        <span className="vt-widget-client" data-testid="widget-client">
+        {/* The pill has no room for the name beside the clock and the wave; the avatar shows who it is. */}
+        <span className="vt-sr-only" data-testid="widget-client">
           {client?.label ?? ''}
         </span>
         {body}
