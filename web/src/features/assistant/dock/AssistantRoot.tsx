@@ -15,6 +15,8 @@ import type { ConversationStore, Message } from '../conversation/store';
 import type { ThreadGroups, ThreadRow } from '../conversation/threads';
 import { Character } from './Character';
 import { bodyGlyph, hoverGlyph, moodFor, type Mood } from './character';
+import { GLYPH_MS, noticeWins, toastGlyph, toastMood, type NoticeKind } from '../strip/view';
+import { StripLine, useStripEntry, useStripHost } from './StripLine';
 import { HEIGHT_DEFAULT, HEIGHT_KEY, PANEL_KEY, buttonLabel, clampHeight, placeholder, readHeight, readPanel, squeezes, type PanelLayout } from './panel';
 
 export interface AssistantRootProps {
@@ -148,6 +150,9 @@ function AssistantSurface(p: AssistantRootProps) {
   const commandsOn = useFlagOn('vantor-ask-commands');
   const docked = !p.embedded && !p.inline;
   const panel = usePanel(docked);
+  const strip = useStripHost(strings.strip, docked);
+  const entry = useStripEntry(strip);
+  const glyphNow = useGlyphClock(entry);
   const [hover, setHover] = useState(false);
   const [focused, setFocused] = useState(false);
   const inputRef = useRef<HTMLTextAreaElement>(null);
@@ -237,6 +242,10 @@ function AssistantSurface(p: AssistantRootProps) {
   const lastAnswer = [...state.thread.messages].reverse().find((m) => m.role === 'vaxo');
   const flashMood: Mood | null = state.flash ? state.flash.emotion : null;
   const noticeWaits = !!state.inline || state.unread;
+  const noticeKind: NoticeKind | null = state.open ? null : !state.online ? 'offline' : state.unread && lastAnswer ? 'ready' : null;
+  const showNotice = noticeWins(noticeKind, entry?.view ?? null);
+  const quiet = !busy && !state.draft && !state.flash && !open && !focused && !noticeWaits && !hover && state.online;
+  const lent = entry && quiet && !showNotice ? entry : null;
   const mood = moodFor({
     online: state.online,
     answering: busy,
@@ -247,7 +256,7 @@ function AssistantSurface(p: AssistantRootProps) {
     noticeWaits,
     hover,
     dictation: 'idle',
-    toast: null,
+    toast: lent ? toastMood(lent) : null,
   });
   const label = buttonLabel({ busy, draft: state.draft, open: state.open, unread: state.unread }, { stop: strings.dialog.stop, send: strings.dialog.send, collapse: d.collapse, unread: d.unreadOpen, open: d.openDialog });
   const shortcut = isMac() ? d.shortcutMac : d.shortcut;
@@ -297,7 +306,7 @@ function AssistantSurface(p: AssistantRootProps) {
       mood={mood}
       size={size}
       glyph={bodyGlyph(busy, state.draft)}
-      eyeGlyph={lastAnswer && lastAnswer.status === 'error' ? null : hoverGlyph(hover, state.open, true)}
+      eyeGlyph={lastAnswer && lastAnswer.status === 'error' ? null : (hoverGlyph(hover, state.open, true) ?? (lent ? toastGlyph(lent, glyphNow) : null))}
       breathe={!open && !noticeWaits}
       lively
       trackIn={trackEl}
@@ -368,14 +377,16 @@ function AssistantSurface(p: AssistantRootProps) {
 
   if (!docked) return dialog;
 
-  const notice = !state.open && !state.online ? (
+  const notice = !showNotice ? (
+    entry ? <StripLine host={strip} entry={entry} strings={strings.strip} /> : null
+  ) : noticeKind === 'offline' ? (
     <div className="vx-notice" data-tone="critical" role="status">
       <strong>{d.offlineTitle}</strong> <span>{d.offlineText}</span>
       <Button variant="ghost" size="small" onClick={() => store.setOnline(navigator.onLine)}>
         {d.retry}
       </Button>
     </div>
-  ) : !state.open && state.unread && lastAnswer && lastAnswer.role === 'vaxo' ? (
+  ) : noticeKind === 'ready' && lastAnswer && lastAnswer.role === 'vaxo' ? (
     <div className="vx-notice" data-tone="positive" role="status">
       <strong>{d.readyTitle}</strong> <span>«{lastAnswer.question}»</span>
       <Button variant="ghost" size="small" onClick={() => store.open('ready')}>
@@ -407,6 +418,22 @@ function AssistantSurface(p: AssistantRootProps) {
       </div>
     </>
   );
+}
+
+/** Re-renders when a toast's timed glyph runs out, so the eyes come back. */
+function useGlyphClock(entry: { shownAt: number } | null): number {
+  const [now, setNow] = useState(() => Date.now());
+  const shownAt = entry?.shownAt ?? null;
+  useEffect(() => {
+    setNow(Date.now());
+    if (shownAt === null) return;
+    const timers = Object.values(GLYPH_MS)
+      .map((ms) => shownAt + ms - Date.now())
+      .filter((left) => left > 0)
+      .map((left) => setTimeout(() => setNow(Date.now()), left + 5));
+    return () => timers.forEach(clearTimeout);
+  }, [shownAt]);
+  return now;
 }
 
 function ResizeHandle({ title, onHeight }: { title: string; onHeight: (fraction: number, done: boolean) => void }) {

@@ -11,6 +11,11 @@ export const vaxo: VaxoStrings = {
     recapReady: (name: string) => `Die Analyse ist fertig: Rückblick für ${name}`,
     nextSession: (name: string) => `Nächste Sitzung mit ${name}`,
   },
+  strip: {
+    held: 'Während der Aufnahme',
+    next: 'Nächste Meldung',
+    dismiss: 'Schließen',
+  },
   dialog: {
     inputLabel: 'Frage an Vaxo',
     send: 'Senden',

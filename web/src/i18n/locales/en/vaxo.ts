@@ -10,6 +10,11 @@ export const vaxo = {
     recapReady: (name: string) => `The analysis is ready: recap for ${name}`,
     nextSession: (name: string) => `Next session with ${name}`,
   },
+  strip: {
+    held: 'While you were recording',
+    next: 'Next message',
+    dismiss: 'Dismiss',
+  },
   dialog: {
     inputLabel: 'Question for Vaxo',
     send: 'Send',

@@ -11,6 +11,11 @@ export const vaxo: VaxoStrings = {
     recapReady: (name: string) => `El análisis está listo: resumen de ${name}`,
     nextSession: (name: string) => `Próxima sesión con ${name}`,
   },
+  strip: {
+    held: 'Mientras grababas',
+    next: 'Siguiente mensaje',
+    dismiss: 'Cerrar',
+  },
   dialog: {
     inputLabel: 'Pregunta para Vaxo',
     send: 'Enviar',

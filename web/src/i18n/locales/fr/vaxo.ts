@@ -11,6 +11,11 @@ export const vaxo: VaxoStrings = {
     recapReady: (name: string) => `L’analyse est prête : synthèse pour ${name}`,
     nextSession: (name: string) => `Prochaine séance avec ${name}`,
   },
+  strip: {
+    held: 'Pendant l’enregistrement',
+    next: 'Message suivant',
+    dismiss: 'Fermer',
+  },
   dialog: {
     inputLabel: 'Question pour Vaxo',
     send: 'Envoyer',

@@ -11,6 +11,11 @@ export const vaxo: VaxoStrings = {
     recapReady: (name: string) => `A análise está pronta: resumo de ${name}`,
     nextSession: (name: string) => `Próxima sessão com ${name}`,
   },
+  strip: {
+    held: 'Enquanto você gravava',
+    next: 'Próxima mensagem',
+    dismiss: 'Fechar',
+  },
   dialog: {
     inputLabel: 'Pergunta para o Vaxo',
     send: 'Enviar',

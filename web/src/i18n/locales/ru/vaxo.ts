@@ -12,6 +12,11 @@ export const vaxo: VaxoStrings = {
     recapReady: (name: string) => `Анализ готов: итоги для ${ruGenitive(name)}`,
     nextSession: (name: string) => `Следующая сессия с ${ruInstrumental(name)}`,
   },
+  strip: {
+    held: 'Пока шла запись',
+    next: 'Следующее сообщение',
+    dismiss: 'Закрыть',
+  },
   dialog: {
     inputLabel: 'Вопрос для Vaxo',
     send: 'Отправить',

@@ -12,6 +12,11 @@ export const vaxo: VaxoStrings = {
     recapReady: (name: string) => `Аналіз готовий: підсумки для ${ukGenitive(name)}`,
     nextSession: (name: string) => `Наступна сесія з ${ukInstrumental(name)}`,
   },
+  strip: {
+    held: 'Поки тривав запис',
+    next: 'Наступне повідомлення',
+    dismiss: 'Закрити',
+  },
   dialog: {
     inputLabel: 'Питання для Vaxo',
     send: 'Надіслати',
