@@ -11,6 +11,7 @@ import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuLabel,
 import type { Scope } from '../commands/types';
 import type { Citation } from '../conversation/answer';
 import { MessageList, useConversation } from '../conversation/ConversationView';
+import { showsThinkDeeper } from '../conversation/NoteCheckCard';
 import type { ConversationStore, Message } from '../conversation/store';
 import type { ThreadGroups, ThreadRow } from '../conversation/threads';
 import { Character } from './Character';
@@ -225,6 +226,10 @@ function AssistantSurface(p: AssistantRootProps) {
   }, [store, docked, p.inline, p.embedded, panel.layout.mode]);
 
   useEffect(() => {
+    store.setStrings({ reflectTitle: strings.check.reflectTitle, thinkDeeper: strings.check.thinkDeeper });
+  }, [store, strings.check]);
+
+  useEffect(() => {
     if (state.focusTick) inputRef.current?.focus();
   }, [state.focusTick]);
 
@@ -369,9 +374,17 @@ function AssistantSurface(p: AssistantRootProps) {
         strings={strings.dialog}
         openLink={p.openLink}
         openCitation={openCitation}
+        check={strings.check}
         renderOther={p.renderOther}
       />
       {p.embedded || p.inline ? input : null}
+      {showsThinkDeeper(store) ? (
+        <div className="vx-chips vx-after-input">
+          <Button variant="outline" size="small" onClick={() => void store.thinkDeeper()}>
+            {strings.check.thinkDeeper}
+          </Button>
+        </div>
+      ) : null}
     </section>
   ) : null;
 
