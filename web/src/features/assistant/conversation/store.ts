@@ -5,7 +5,7 @@ import { applyAnswerEvent, type AnswerEvent, type AnswerMessage } from './answer
 import type { AskCode, AskFunction, AskOutcome } from './askStream';
 import { DeltaBuffer, type Delta, type FrameClock } from './coalesce';
 import { checkKind, checkText, readChatReply, readCheckReply, reflectCode } from './reflect';
-import { recipeQuestion, targetOf, type OwnRecipe, type RecipeDb, type RecipeRef } from './recipes';
+import { recipeQuestion, targetOf, type BuiltInKey, type OwnRecipe, type RecipeDb, type RecipeRef } from './recipes';
 import { groupThreads, messageBody, readStoredMessages, scopeColumns, threadTitle, type Fragment, type ThreadDb, type ThreadGroups, type ThreadRow, type UserMessage } from './threads';
 
 export type Source = 'typed' | 'dictated' | 'suggestion' | 'follow_up';
@@ -43,6 +43,8 @@ export interface ConversationState {
   reflectNote: ReflectNote | null;
   /** The user's own recipes; null until loaded. */
   recipes: OwnRecipe[] | null;
+  /** A picked recipe that waits for its topic. */
+  recipeDraft: { key: BuiltInKey; title: string } | null;
 }
 
 /** Texts the store itself puts into the conversation. */
@@ -172,6 +174,7 @@ export class ConversationStore {
       nudgesEnabled: this.deps.storage.get(NUDGES_KEY) !== '-1',
       reflectNote: null,
       recipes: null,
+      recipeDraft: null,
     };
   }
 
@@ -218,6 +221,10 @@ export class ConversationStore {
 
   setDraft(draft: string): void {
     this.set({ draft });
+  }
+
+  setRecipeDraft(recipeDraft: ConversationState['recipeDraft']): void {
+    this.set({ recipeDraft });
   }
 
   setFragment(fragment: Fragment | null): void {
@@ -326,7 +333,7 @@ export class ConversationStore {
     if (via) this.deps.track('vaxo_scope_changed', { from: this.effectiveScope()?.kind ?? null, to: scope.kind, via });
     if (this.state.thread.messages.length) this.dropThread();
     const f = this.state.fragment;
-    this.set({ pickedScope: scope, fragment: f && scope.kind === 'session' && f.sessionId === scope.sessionId ? f : null });
+    this.set({ pickedScope: scope, recipeDraft: null, fragment: f && scope.kind === 'session' && f.sessionId === scope.sessionId ? f : null });
   }
 
   newDialog(): void {
@@ -395,6 +402,7 @@ export class ConversationStore {
     this.set({
       thread: { ...thread, messages: [...thread.messages, user, answer] },
       draft: '',
+      recipeDraft: null,
       inline: null,
       unread: false,
       // A recipe keeps the excerpt it was asked about; a typed line uses it up.

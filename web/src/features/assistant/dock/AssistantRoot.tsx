@@ -18,6 +18,10 @@ import { Character } from './Character';
 import { bodyGlyph, hoverGlyph, moodFor, type Mood } from './character';
 import { GLYPH_MS, noticeWins, toastGlyph, toastMood, type NoticeKind } from '../strip/view';
 import { StripLine, useStripEntry, useStripHost } from './StripLine';
+import { InputMenu, PresetEditor, dockMenu } from './InputMenus';
+import { applyMention, type MentionClient } from './mentions';
+import { showToast } from '@/lib/toast';
+import type { MenuEntry, OwnRecipe } from '../conversation/recipes';
 import { HEIGHT_DEFAULT, HEIGHT_KEY, PANEL_KEY, buttonLabel, clampHeight, placeholder, readHeight, readPanel, squeezes, type PanelLayout } from './panel';
 
 export interface AssistantRootProps {
@@ -30,6 +34,10 @@ export interface AssistantRootProps {
   subLine?: ReactNode;
   /** Other clients the scope menu offers. */
   clients?: { id: string; name: string }[];
+  /** The client recap preset: opens the recap editor for the scope. */
+  clientRecap?: (scope: Scope) => void;
+  /** The supervision prep preset: starts the supervision run for the scope. */
+  supervision?: (scope: Scope) => void;
   /** Carries out an in-app path (a citation, a client page). */
   navigate: (path: string) => void;
   openLink: (href: string) => void;
@@ -234,9 +242,66 @@ function AssistantSurface(p: AssistantRootProps) {
   }, [state.focusTick]);
 
   const blocked = !state.online && !commandsOn;
+  const [caret, setCaret] = useState(0);
+  const [menuAt, setMenuAt] = useState(0);
+  const [menuClosed, setMenuClosed] = useState<string | null>(null);
+  const [editor, setEditor] = useState(false);
+  const menu = menuClosed === state.draft ? null : dockMenu(state.draft, caret, scope, p.clients ?? [], state.recipes ?? [], strings.presets);
+  const menuSize = menu ? (menu.kind === 'mention' ? menu.items.length : menu.items.length + 1) : 0;
+  useEffect(() => {
+    if (menu?.kind === 'presets') void store.loadRecipes();
+  }, [menu?.kind, store]);
+  useEffect(() => setMenuAt(0), [menu?.kind, menuSize]);
+
   const send = () => {
     const text = state.draft.trim();
-    if (text && !blocked && !busy && (scope || commandsOn)) void store.send(text, 'typed');
+    if (!text || blocked || busy || !(scope || commandsOn)) return;
+    const waiting = state.recipeDraft;
+    if (waiting) void store.send('', 'typed', { ref: { key: waiting.key, topic: text }, title: waiting.title });
+    else void store.send(text, 'typed');
+  };
+  const pickClient = (c: MentionClient) => {
+    if (menu?.kind !== 'mention') return;
+    const next = applyMention(state.draft, menu.start, caret, c);
+    store.pickScope({ kind: 'client', clientId: c.id, clientName: c.name }, 'mention');
+    store.setDraft(next.draft);
+    setCaret(next.caret);
+    requestAnimationFrame(() => inputRef.current?.setSelectionRange(next.caret, next.caret));
+  };
+  const pickPreset = (e: MenuEntry) => {
+    store.setDraft('');
+    if ('own' in e.ref) {
+      void store.send('', 'typed', { ref: e.ref, title: e.title });
+      return;
+    }
+    const key = e.ref.key;
+    if (key === 'client_recap' || key === 'supervision_prep') {
+      if (scope) (key === 'client_recap' ? p.clientRecap : p.supervision)?.(scope);
+      if (key === 'client_recap') store.close();
+      return;
+    }
+    if (e.needsTopic) store.setRecipeDraft({ key, title: e.title });
+    else void store.send('', 'typed', { ref: { key }, title: e.title });
+  };
+  const deletePreset = async (r: OwnRecipe) => {
+    const ok = await store.deleteRecipe(r.id);
+    showToast(ok ? { title: strings.presets.deleted, color: 'positive' } : { title: strings.presets.deleteFailed, color: 'critical' });
+  };
+  const pickActive = () => {
+    if (!menu) return false;
+    if (menu.kind === 'mention') {
+      const c = menu.items[menuAt];
+      if (!c) return false;
+      pickClient(c);
+      return true;
+    }
+    const e = menu.items[menuAt];
+    if (e) pickPreset(e);
+    else {
+      store.setDraft('');
+      setEditor(true);
+    }
+    return true;
   };
   const onButton = () => {
     if (busy) store.stop();
@@ -266,7 +331,7 @@ function AssistantSurface(p: AssistantRootProps) {
   const label = buttonLabel({ busy, draft: state.draft, open: state.open, unread: state.unread }, { stop: strings.dialog.stop, send: strings.dialog.send, collapse: d.collapse, unread: d.unreadOpen, open: d.openDialog });
   const shortcut = isMac() ? d.shortcutMac : d.shortcut;
   const ph = placeholder(
-    { whatsNewVersion: null, blocked, presetWaiting: false, fragment: !!state.fragment, openWithMessages: state.open && state.thread.messages.length > 0, scope },
+    { whatsNewVersion: null, blocked, presetWaiting: !!state.recipeDraft, fragment: !!state.fragment, openWithMessages: state.open && state.thread.messages.length > 0, scope },
     { whatsNew: d.phWhatsNew, unavailable: d.phUnavailable, presetTopic: d.phPresetTopic, fragment: d.phFragment, followUp: d.phFollowUp, practice: d.phPractice, session: d.phSession, client: d.phClient, none: d.phNone },
   );
 
@@ -276,6 +341,24 @@ function AssistantSurface(p: AssistantRootProps) {
 
   const input = (
     <div className="vx-input-line">
+      {menu ? (
+        <InputMenu
+          menu={menu}
+          active={menuAt}
+          strings={strings.presets}
+          onPickClient={pickClient}
+          onPickPreset={pickPreset}
+          onNewPreset={() => {
+            store.setDraft('');
+            setEditor(true);
+          }}
+          onDeletePreset={(r) => void deletePreset(r)}
+        />
+      ) : null}
+      {state.recipeDraft ? (
+        <span className="vt-tag vx-preset-chip">{state.recipeDraft.title}</span>
+      ) : null}
+      <PresetEditor open={editor} scope={scope} strings={strings.presets} onClose={() => setEditor(false)} onSave={(r) => store.createRecipe(r)} />
       <textarea
         ref={inputRef}
         className="vx-input"
@@ -287,14 +370,36 @@ function AssistantSurface(p: AssistantRootProps) {
         disabled={blocked}
         onFocus={() => setFocused(true)}
         onBlur={() => setFocused(false)}
-        onChange={(e) => store.setDraft(e.target.value)}
+        onChange={(e) => {
+          store.setDraft(e.target.value);
+          setCaret(e.target.selectionStart ?? e.target.value.length);
+          setMenuClosed(null);
+        }}
+        onSelect={(e) => setCaret(e.currentTarget.selectionStart ?? 0)}
         onKeyDown={(e) => {
+          if (menu && menuSize && (e.key === 'ArrowDown' || e.key === 'ArrowUp')) {
+            e.preventDefault();
+            setMenuAt((i) => (i + (e.key === 'ArrowDown' ? 1 : menuSize - 1)) % menuSize);
+            return;
+          }
+          if (menu && menuSize && (e.key === 'Tab' || (e.key === 'Enter' && !e.shiftKey)) && !e.nativeEvent.isComposing) {
+            if (pickActive()) {
+              e.preventDefault();
+              return;
+            }
+          }
+          if ((e.key === 'Escape' || e.key === 'Backspace') && !state.draft && state.recipeDraft) {
+            e.preventDefault();
+            store.setRecipeDraft(null);
+            return;
+          }
           if (e.key === 'Enter' && !e.shiftKey && !e.nativeEvent.isComposing) {
             e.preventDefault();
             send();
           } else if (e.key === 'Escape') {
             e.preventDefault();
-            if (state.draft) store.setDraft('');
+            if (menu) setMenuClosed(state.draft);
+            else if (state.draft) store.setDraft('');
             else {
               store.close();
               e.currentTarget.blur();
