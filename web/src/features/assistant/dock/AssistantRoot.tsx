@@ -1,10 +1,12 @@
 // The assistant on a page: the dock (character button, input line, notice strip) and the dialog
 // panel in its floating, pinned, embedded or inline mode, over the page's conversation store.
 import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
-import { ChevronDown, History, PanelRight, PanelBottom, Plus } from 'lucide-react';
+import { ChevronDown, History, Mic, PanelRight, PanelBottom, Plus } from 'lucide-react';
+import { deliverTo } from '../dictation/pushToTalk';
+import { dictationEnabled, usePushToTalk } from '../dictation/usePushToTalk';
 import type { VaxoStrings } from '@/i18n/locales/en/vaxo';
 import { track } from '@/analytics';
-import { useFlagOn } from '@/analytics/flags';
+import { flagOn, useFlagOn } from '@/analytics/flags';
 import { readLocal, writeLocal } from '@/lib/storage';
 import { Button } from '@/ui/Button';
 import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuLabel, DropdownMenuSeparator, DropdownMenuTrigger } from '@/ui/DropdownMenu';
@@ -309,6 +311,12 @@ function AssistantSurface(p: AssistantRootProps) {
     else if (state.open) store.close();
     else store.open('button');
   };
+  const canSendNow = () => !store.busy() && !blocked && !!(store.effectiveScope() || commandsOn);
+  const talk = usePushToTalk(docked && dictationEnabled(flagOn), inputRef, () => !store.busy() && !blocked, (text) => {
+    const to = deliverTo(store.get().draft, canSendNow(), text);
+    if ('send' in to) void store.send(to.send, 'dictated');
+    else store.setDraft(to.draft);
+  });
   const lastAnswer = [...state.thread.messages].reverse().find((m) => m.role === 'vaxo');
   const flashMood: Mood | null = state.flash ? state.flash.emotion : null;
   const noticeWaits = !!state.inline || state.unread;
@@ -325,7 +333,7 @@ function AssistantSurface(p: AssistantRootProps) {
     inputFocused: focused,
     noticeWaits,
     hover,
-    dictation: 'idle',
+    dictation: talk.phase === 'listening' ? 'listening' : talk.phase === 'processing' ? 'transcribing' : talk.error === 'empty' ? 'silence_error' : talk.error ? 'error' : 'idle',
     toast: lent ? toastMood(lent) : null,
   });
   const label = buttonLabel({ busy, draft: state.draft, open: state.open, unread: state.unread }, { stop: strings.dialog.stop, send: strings.dialog.send, collapse: d.collapse, unread: d.unreadOpen, open: d.openDialog });
@@ -407,7 +415,22 @@ function AssistantSurface(p: AssistantRootProps) {
           }
         }}
       />
-      {!focused && !state.draft && !state.open && docked ? <kbd className="vt-kbd vx-key-hint">{shortcut}</kbd> : null}
+      {!focused && !state.draft && !state.open && docked && talk.phase === 'idle' ? <kbd className="vt-kbd vx-key-hint">{shortcut}</kbd> : null}
+      {docked && dictationEnabled(flagOn) ? (
+        talk.phase === 'listening' ? (
+          <Button variant="outline" size="small" onClick={talk.click}>
+            {strings.dictation.stopAndSend}
+          </Button>
+        ) : state.draft ? (
+          <Button variant="ghost" size="small" aria-label={strings.dictation.dictate} title={strings.dictation.dictate} onClick={talk.click}>
+            <Mic size={16} aria-hidden />
+          </Button>
+        ) : (
+          <button type="button" className="vx-dictate-badge" onClick={talk.click}>
+            {strings.dictation.dictate} <kbd className="vt-kbd">{strings.dictation.space}</kbd>
+          </button>
+        )
+      ) : null}
     </div>
   );
 
@@ -495,7 +518,22 @@ function AssistantSurface(p: AssistantRootProps) {
 
   if (!docked) return dialog;
 
-  const notice = !showNotice ? (
+  const dz = strings.dictation;
+  const talkError = talk.error ? { empty: [dz.emptyTitle, dz.emptyText], stt: [dz.sttTitle, dz.sttText], browser: [dz.browserTitle, dz.browserText] }[talk.error] : null;
+  const notice = talk.phase !== 'idle' ? (
+    <div className="vx-notice" data-tone={talk.phase === 'listening' ? 'critical' : 'neutral'} role="status">
+      {talk.phase === 'listening' ? <span className="vx-rec-dot" aria-hidden /> : null}
+      <strong>{talk.phase === 'listening' ? dz.listening : dz.transcribing}</strong>
+      <span />
+    </div>
+  ) : talkError ? (
+    <div className="vx-notice" data-tone="warning" role="alert">
+      <strong>{talkError[0]}</strong> <span>{talkError[1]}</span>
+      <Button variant="ghost" size="small" onClick={talk.dismiss}>
+        {dz.close}
+      </Button>
+    </div>
+  ) : !showNotice ? (
     entry ? <StripLine host={strip} entry={entry} strings={strings.strip} /> : null
   ) : noticeKind === 'offline' ? (
     <div className="vx-notice" data-tone="critical" role="status">
