@@ -458,6 +458,10 @@ function assistantShots() {
       await page.keyboard.press('Enter');
       await page.locator('.vx-dialog .vx-cite button:enabled').waitFor();
     }),
+    shot('assistant-presets', async (page) => {
+      await page.locator('.vx-dock .vx-input').fill('/');
+      await page.locator('.vx-input-menu').waitFor();
+    }),
   ];
 }
 
