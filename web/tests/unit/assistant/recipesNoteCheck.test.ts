@@ -4,22 +4,11 @@ import { filterMenu, menuQuery, recipeMenu, recipeQuestion, type BuiltInKey, typ
 import { checkKind, checkText, readCheckReply } from '@/features/assistant/conversation/reflect';
 import { noteHash, type ReflectNote } from '@/features/assistant/conversation/store';
 import type { AnswerMessage } from '@/features/assistant/conversation/answer';
+import { vaxo as en } from '@/i18n/locales/en/vaxo';
 import { makeStore, settle } from './conversationKit';
 
-const TITLES: Record<BuiltInKey, string> = {
-  prep_session: 'Prepare for the session',
-  what_changed: 'What changed since last session',
-  agreements: 'Agreements and homework',
-  client_quotes: 'Client quotes on…',
-  recurring_themes: 'Recurring themes',
-  dynamics: 'Progress over time',
-  people: "People in the client's life",
-  my_questions: 'My questions in the session',
-  client_recap: 'Client recap',
-  supervision_prep: 'Supervision prep',
-  check_support: 'Check my hypothesis',
-};
-const texts = { title: (k: BuiltInKey) => TITLES[k], hint: (k: BuiltInKey) => (k === 'people' ? 'Who is who and what is known about them' : '') };
+const TITLES: Record<BuiltInKey, string> = en.presets.titles;
+const texts = { title: (k: BuiltInKey) => TITLES[k], hint: (k: BuiltInKey) => (k === 'people' ? en.presets.hints.people : '') };
 const own = (id: string, scope: OwnRecipe['scope']): OwnRecipe => ({ id, title: `Mine ${id}`, prompt: `Prompt ${id}`, scope });
 const SESSION = { kind: 'session', sessionId: 's1', clientId: 'c1', clientName: 'Anna', sessionDate: '2026-03-01' } as const;
 const CLIENT = { kind: 'client', clientId: 'c1', clientName: 'Anna' } as const;
