@@ -469,7 +469,11 @@ function assistantShots() {
     shot('assistant-answer', async (page) => {
       await page.locator('.vx-dock .vx-input').fill('How does the client sleep?');
       await page.keyboard.press('Enter');
-      await page.locator('.vx-dialog .vx-cite button:enabled').waitFor();
+      await page.locator('.vx-dialog .vx-cite button:enabled').last().waitFor();
+    }),
+    shot('assistant-presets', async (page) => {
+      await page.locator('.vx-dock .vx-input').fill('/');
+      await page.locator('.vx-input-menu').waitFor();
     }),
   ];
 }

@@ -103,6 +103,12 @@ export function showToastDirect(toast: Toast): void {
   else queue.push({ kind: 'show', toast });
 }
 
+/** A toast taken back from a strip that went away: to another strip when one hosts, else the page's host. */
+export function handOffToast(toast: Toast): void {
+  if (assistantHostsToasts()) assistantStack!.show(toast);
+  else showToastDirect(toast);
+}
+
 export function showToast(toast: Toast): void {
   record(toast);
   if (assistantHostsToasts()) {

@@ -26,6 +26,7 @@ describe('strip host', () => {
     showToast({ key: 'long', title: 'Failed', color: 'critical' });
     expect(vi.getTimerCount()).toBe(1);
     off();
+    vi.advanceTimersByTime(1_500);
     expect(vi.getTimerCount()).toBe(0);
   });
 

@@ -4,7 +4,7 @@ import { getStrings, type Locale } from '@/i18n';
 import { methodologyName } from '@/i18n/methodologyNames';
 import { exampleDisplayName } from '@/lib/timing';
 import { isRussianLike } from '@/i18n';
-import { CLIENTS_EMITTED_EVENT } from '@/features/clients';
+import { CLIENTS_EMITTED_EVENT } from '@/lib/clientEvents';
 import type { CachedClient, CachedMethodology } from './types';
 
 export const CACHE_FRESH_MS = 30_000;

@@ -4,6 +4,7 @@ import type { VaxoStrings } from '@/i18n/locales/en/vaxo';
 import { Button } from '@/ui/Button';
 import type { AnswerMessage, Citation } from './answer';
 import { AnswerText } from './AnswerText';
+import { NoteCheckCard } from './NoteCheckCard';
 import type { ConversationStore, Message } from './store';
 
 export interface ConversationViewProps {
@@ -11,6 +12,8 @@ export interface ConversationViewProps {
   strings: VaxoStrings['dialog'];
   openLink: (href: string) => void;
   openCitation: (citation: Citation, path: string | null) => void;
+  /** The note check's texts; without them a check shows as plain answer text. */
+  check?: VaxoStrings['check'];
   /** Cards the surface draws itself (a recap, for one). */
   renderOther?: (m: Message) => ReactNode;
 }
@@ -26,6 +29,11 @@ function errorText(s: VaxoStrings['dialog'], code: string | undefined): string {
 function Answer({ m, p }: { m: AnswerMessage; p: ConversationViewProps }) {
   const s = p.strings;
   if (m.status === 'error') return <p role="alert">{errorText(s, m.errorCode)}</p>;
+  if (m.recipe === 'check_support' && p.check) {
+    const state = p.store.get();
+    const stale = !!state.reflectNote && !!state.thread.noteHash && state.thread.noteHash !== state.reflectNote.hash;
+    return <NoteCheckCard m={m} store={p.store} strings={p.check} stale={stale} />;
+  }
   if (m.status === 'progress' && !m.answer) return <p className="vx-writing">{s.writing}</p>;
   return (
     <>

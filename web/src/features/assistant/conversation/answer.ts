@@ -1,4 +1,6 @@
 // An answer message and the streamed events that build it, read defensively from the wire.
+import type { NoteCheck } from './reflect';
+
 export type AnswerStatus = 'progress' | 'stream' | 'done' | 'error' | 'stopped';
 export type AnswerMode = 'session' | 'client' | 'list' | 'short';
 export type AnswerKind = 'answer' | 'refusal' | 'boundary';
@@ -53,6 +55,10 @@ export interface AnswerMessage {
   flagged?: boolean;
   errorCode?: string;
   supportive?: boolean;
+  /** A note check's result, the note it checked, or the question starters shown instead. */
+  check?: NoteCheck;
+  checkNoteId?: string | null;
+  starters?: boolean;
 }
 
 export interface DoneResult {

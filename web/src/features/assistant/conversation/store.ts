@@ -4,6 +4,8 @@ import type { Scope } from '../commands/types';
 import { applyAnswerEvent, type AnswerEvent, type AnswerMessage } from './answer';
 import type { AskCode, AskFunction, AskOutcome } from './askStream';
 import { DeltaBuffer, type Delta, type FrameClock } from './coalesce';
+import { checkKind, checkText, readChatReply, readCheckReply, reflectCode } from './reflect';
+import { recipeQuestion, targetOf, type BuiltInKey, type OwnRecipe, type RecipeDb, type RecipeRef } from './recipes';
 import { groupThreads, messageBody, readStoredMessages, scopeColumns, threadTitle, type Fragment, type ThreadDb, type ThreadGroups, type ThreadRow, type UserMessage } from './threads';
 
 export type Source = 'typed' | 'dictated' | 'suggestion' | 'follow_up';
@@ -15,6 +17,8 @@ export interface Thread {
   scope: Scope | null;
   messages: Message[];
   mode: 'reflect' | null;
+  /** The hash of the note a note check answered. */
+  noteHash?: string | null;
   /** How many messages are stored (the next position). */
   saved: number;
   /** Local ids of the messages already stored. */
@@ -35,6 +39,30 @@ export interface ConversationState {
   focusTick: number;
   resumeSettled: boolean;
   nudgesEnabled: boolean;
+  /** The session page's current note: its hash and method. */
+  reflectNote: ReflectNote | null;
+  /** The user's own recipes; null until loaded. */
+  recipes: OwnRecipe[] | null;
+  /** A picked recipe that waits for its topic. */
+  recipeDraft: { key: BuiltInKey; title: string } | null;
+}
+
+/** Texts the store itself puts into the conversation. */
+export interface StoreTexts {
+  reflectTitle: string;
+  thinkDeeper: string;
+}
+
+export interface ReflectNote {
+  sessionId: string;
+  hash: string;
+  method: { slug: string; label: string } | null;
+}
+
+/** A recipe run: which one, and its title in the interface language (built-ins). */
+export interface RecipeRun {
+  ref: RecipeRef;
+  title: string;
 }
 
 export interface ConversationDeps {
@@ -50,6 +78,12 @@ export interface ConversationDeps {
   commands?: (line: string, scope: Scope | null) => Promise<boolean>;
   /** The attention budget is told every question's source. */
   engaged?: (source: Source) => void;
+  /** The note-check server function; failures carry the service's code. */
+  reflect?: (body: Record<string, unknown>) => Promise<{ ok: true; data: unknown } | { ok: false; code: string }>;
+  /** Marks a stored note deleted; resolves whether it was. */
+  deleteNote?: (noteId: string) => Promise<boolean>;
+  /** The user's own recipes at the cloud service. */
+  recipes?: () => RecipeDb | null;
   /** Reads and writes local storage (guarded by the caller). */
   storage: { get: (k: string) => string | null; set: (k: string, v: string) => void; remove: (k: string) => void };
 }
@@ -88,6 +122,14 @@ export function isTimingQuestion(text: string): boolean {
   return SESSION_WORDS.some((w) => t.includes(w)) && TIMING_WORDS.some((w) => t.includes(w));
 }
 
+/** The scope a built-in recipe asks about: the session, its client or the practice; null when it sends nothing here. */
+export function askedScope(target: ReturnType<typeof targetOf>, scope: Scope): Scope | null {
+  if (target === 'session') return scope.kind === 'session' ? scope : null;
+  if (target === 'client') return scope.kind === 'practice' ? null : { kind: 'client', clientId: scope.clientId, clientName: scope.clientName };
+  if (target === 'practice') return scope.kind === 'practice' ? scope : null;
+  return null;
+}
+
 const isAnswer = (m: Message): m is AnswerMessage => m.role === 'vaxo';
 const busyIn = (t: Thread) => t.messages.some((m) => isAnswer(m) && (m.status === 'progress' || m.status === 'stream'));
 
@@ -106,6 +148,10 @@ export class ConversationStore {
   private readonly rowInserted = new Set<string>();
   private commandBusy = false;
   private generation = 0;
+  /** Set by "think deeper" for the next question only. */
+  private deepNext = false;
+  private recipesLoading: Promise<void> | null = null;
+  private texts: StoreTexts = { reflectTitle: 'Session discussion', thinkDeeper: 'Think deeper' };
 
   constructor(private readonly deps: ConversationDeps) {
     this.state = this.fresh();
@@ -126,6 +172,9 @@ export class ConversationStore {
       focusTick: 0,
       resumeSettled: false,
       nudgesEnabled: this.deps.storage.get(NUDGES_KEY) !== '-1',
+      reflectNote: null,
+      recipes: null,
+      recipeDraft: null,
     };
   }
 
@@ -172,6 +221,10 @@ export class ConversationStore {
 
   setDraft(draft: string): void {
     this.set({ draft });
+  }
+
+  setRecipeDraft(recipeDraft: ConversationState['recipeDraft']): void {
+    this.set({ recipeDraft });
   }
 
   setFragment(fragment: Fragment | null): void {
@@ -280,7 +333,7 @@ export class ConversationStore {
     if (via) this.deps.track('vaxo_scope_changed', { from: this.effectiveScope()?.kind ?? null, to: scope.kind, via });
     if (this.state.thread.messages.length) this.dropThread();
     const f = this.state.fragment;
-    this.set({ pickedScope: scope, fragment: f && scope.kind === 'session' && f.sessionId === scope.sessionId ? f : null });
+    this.set({ pickedScope: scope, recipeDraft: null, fragment: f && scope.kind === 'session' && f.sessionId === scope.sessionId ? f : null });
   }
 
   newDialog(): void {
@@ -304,11 +357,13 @@ export class ConversationStore {
 
   // --- asking -----------------------------------------------------------------------------------
 
-  async send(text: string, source: Source = 'typed'): Promise<void> {
-    const question = text.trim();
+  async send(text: string, source: Source = 'typed', recipe: RecipeRun | null = null, regenerate = false): Promise<void> {
+    const own = recipe && 'own' in recipe.ref ? recipe.ref.own : null;
+    const builtIn = recipe && 'key' in recipe.ref ? recipe.ref : null;
+    const question = own ? own.title.trim() : builtIn ? recipeQuestion(recipe!.title, builtIn.topic) : text.trim();
     if (!question || this.busy() || this.commandBusy) return;
     this.deps.engaged?.(source);
-    if (this.deps.commands && source !== 'follow_up') {
+    if (this.deps.commands && source !== 'follow_up' && !recipe && !regenerate) {
       this.commandBusy = true;
       try {
         if (await this.deps.commands(question, this.effectiveScope())) return;
@@ -321,7 +376,14 @@ export class ConversationStore {
       this.appendNote(question, 'pick_client');
       return;
     }
+    const target = builtIn ? targetOf(builtIn.key, scope.kind) : null;
+    if (target === 'check') {
+      await this.noteCheck(false, 'recipe');
+      return;
+    }
     if (!this.state.online) return;
+    const asked = builtIn ? askedScope(target, scope) : scope;
+    if (!asked) return;
     let thread = this.state.thread;
     if (thread.scope && !(sameScope(thread.scope, scope) && sameScope(scope, thread.scope))) thread = empty();
     if (!thread.id) thread = { ...thread, id: this.deps.uuid() };
@@ -333,17 +395,28 @@ export class ConversationStore {
       .slice(-HISTORY_ANSWERS)
       .map((m) => ({ question: m.question, answer: m.answer }));
     const fragment = this.state.fragment;
-    const sent = fragment ? `«${fragment.text.slice(0, FRAGMENT_CHARS)}» (${fragment.time})\n\n${question}` : question;
-    const user: UserMessage = { id: this.newId(), role: 'user', text: question, fragment, recipe: null, dictated: source === 'dictated' };
-    const answer: AnswerMessage = { id: this.newId(), role: 'vaxo', question, status: 'progress', steps: [], answer: '', citations: [], doubted: [], recipe: null, parts: [] };
+    const sent = own ? own.prompt : fragment ? `«${fragment.text.slice(0, FRAGMENT_CHARS)}» (${fragment.time})\n\n${question}` : question;
+    const recipeKey = own ? 'custom' : (builtIn?.key ?? null);
+    const user: UserMessage = { id: this.newId(), role: 'user', text: question, fragment, recipe: recipeKey, dictated: source === 'dictated' };
+    const answer: AnswerMessage = { id: this.newId(), role: 'vaxo', question, status: 'progress', steps: [], answer: '', citations: [], doubted: [], recipe: recipeKey, parts: [] };
     this.set({
       thread: { ...thread, messages: [...thread.messages, user, answer] },
       draft: '',
+      recipeDraft: null,
       inline: null,
       unread: false,
-      fragment: null,
+      // A recipe keeps the excerpt it was asked about; a typed line uses it up.
+      fragment: recipe ? fragment : null,
     });
+    const deep = this.deepNext;
+    this.deepNext = false;
+    if (this.state.thread.mode === 'reflect' && !recipe && (source === 'typed' || source === 'suggestion') && scope.kind === 'session') {
+      if (!this.state.open) this.open('ask');
+      await this.reflectChat(answer.id, scope, sent, history, deep, regenerate);
+      return;
+    }
     this.deps.track('ask_question_sent', { scope: scope.kind, follow_up: history.length, source });
+    if (recipe) this.deps.track('vaxo_recipe_run', { id: recipeKey, scope: scope.kind });
 
     const deferOpen = source === 'dictated' || isTimingQuestion(question);
     if (!this.state.open && !deferOpen) this.open('ask');
@@ -352,10 +425,22 @@ export class ConversationStore {
     const controller = new AbortController();
     this.controller = controller;
     const threadId = thread.id!;
-    const body: Record<string, unknown> = { ...this.scopeFields(scope), question: sent, history, stream: true, marks: true, thread_id: threadId };
-    if (this.deps.flag('vantor-ask') && this.deps.flag('vantor-vaxo-skills')) {
+    const body: Record<string, unknown> = { ...this.scopeFields(asked), question: sent, history, stream: true, marks: true, thread_id: threadId };
+    if (!recipe && this.deps.flag('vantor-ask') && this.deps.flag('vantor-ask-free')) {
+      body.free = true;
+      body.methods = this.noteMethods(scope);
+      if (deep) body.deep = true;
+      body.regenerations = regenerate ? 1 : 0;
+    }
+    if (!recipe && this.deps.flag('vantor-ask') && this.deps.flag('vantor-vaxo-skills')) {
       body.skills = true;
       if (this.deps.flag('vantor-vaxo-risk-quotes')) body.risk = true;
+    }
+    if (builtIn) {
+      const r: Record<string, unknown> = { key: builtIn.key, language: this.deps.locale() };
+      if (builtIn.topic?.trim()) r.topic = builtIn.topic.trim();
+      if (builtIn.key === 'what_changed' && scope.kind === 'session') r.focus_session_id = scope.sessionId;
+      body.recipe = r;
     }
     if (!this.state.open && deferOpen && source !== 'dictated') {
       this.lateOpenTimer = setTimeout(() => {
@@ -368,7 +453,7 @@ export class ConversationStore {
       for (const d of deltas) this.patchAnswer(answer.id, (m) => applyAnswerEvent(m, { type: 'delta', ...d }));
     });
     this.buffer = buffer;
-    const fn: AskFunction = scope.kind === 'session' ? 'ask_session' : scope.kind === 'client' ? 'ask_client' : 'ask_practice';
+    const fn: AskFunction = asked.kind === 'session' ? 'ask_session' : asked.kind === 'client' ? 'ask_client' : 'ask_practice';
     let first = true;
     const outcome = await this.deps.ask(fn, body, controller.signal, (e) => {
       if (this.controller !== controller) return;
@@ -443,6 +528,135 @@ export class ConversationStore {
     if (!answer) return;
     this.patchAnswer(answer.id, (m) => ({ ...m, status: 'stopped' }));
     void this.save();
+  }
+
+  // --- note check -------------------------------------------------------------------------------
+
+  setStrings(texts: StoreTexts): void {
+    this.texts = texts;
+  }
+
+  setReflectNote(note: ReflectNote | null): void {
+    this.set({ reflectNote: note });
+  }
+
+  /** The note's method when the scope is the session of the current note. */
+  private noteMethods(scope: Scope): string[] {
+    const n = this.state.reflectNote;
+    return n && n.method && scope.kind === 'session' && scope.sessionId === n.sessionId ? [n.method.slug] : [];
+  }
+
+  /** Whether the note check can run: the current note belongs to the screen's session. */
+  canCheckNote(): boolean {
+    const n = this.state.reflectNote;
+    const sc = this.state.screen.scope;
+    return !!n && sc?.kind === 'session' && sc.sessionId === n.sessionId;
+  }
+
+  /** Checks the session's note against its transcript, or just opens a check of the same note. */
+  async noteCheck(force: boolean, via: 'click' | 'recipe'): Promise<void> {
+    const note = this.state.reflectNote;
+    const scope = this.state.screen.scope;
+    if (!note || scope?.kind !== 'session' || scope.sessionId !== note.sessionId || this.busy()) return;
+    const t = this.state.thread;
+    const fresh = t.mode === 'reflect' && t.scope?.kind === 'session' && t.scope.sessionId === note.sessionId;
+    const finished = t.messages.some((m) => isAnswer(m) && m.status === 'done' && (!!m.check || !!m.starters));
+    if (fresh && finished && t.noteHash === note.hash && !force) {
+      this.open(via);
+      return;
+    }
+    const reflect = this.deps.reflect;
+    if (!reflect) return;
+    this.abort();
+    const answer: AnswerMessage = { id: this.newId(), role: 'vaxo', question: this.texts.reflectTitle, status: 'progress', steps: [], answer: '', citations: [], doubted: [], recipe: 'check_support', parts: [] };
+    const base: Thread = fresh ? t : { ...empty(), id: this.deps.uuid(), scope, mode: 'reflect' };
+    this.set({ thread: { ...base, messages: [...base.messages, answer] }, inline: null, unread: false });
+    this.open(via);
+    const reply = await reflect({ session_id: note.sessionId, action: 'check', methods: note.method ? [note.method.slug] : [], force });
+    if (!this.findAnswer(answer.id)) return; // dropped meanwhile
+    const read = reply.ok ? readCheckReply(reply.data) : null;
+    if (!read) {
+      const code = reply.ok ? 'reflect_failed' : reflectCode(reply.code);
+      this.patchAnswer(answer.id, (m) => ({ ...m, status: 'error', errorCode: code === 'transcript_not_ready' ? code : 'ask_failed' }));
+      this.deps.track('reflect_failed', { code });
+      return;
+    }
+    if (read.kind === 'starters') {
+      this.patchAnswer(answer.id, (m) => ({ ...m, status: 'done', starters: true }));
+      this.deps.track('reflect_starters_shown', { forced: force });
+    } else {
+      const c = read.check;
+      this.patchAnswer(answer.id, (m) => ({ ...m, status: 'done', check: c, answer: checkText(c), checkNoteId: read.noteId }));
+      this.deps.track('reflect_check_shown', { kind: checkKind(c), support: c.support.length, against: c.against.length, dropped: c.dropped, cached: read.cached, forced: force });
+    }
+    this.setThread((th) => ({ ...th, noteHash: note.hash }));
+  }
+
+  private async reflectChat(id: number, scope: Extract<Scope, { kind: 'session' }>, question: string, history: { question: string; answer: string }[], deep: boolean, regenerate: boolean): Promise<void> {
+    const reflect = this.deps.reflect;
+    const reply = reflect
+      ? await reflect({ session_id: scope.sessionId, action: 'chat', question, history, deep, regenerations: regenerate ? 1 : 0, methods: this.noteMethods(scope) })
+      : ({ ok: false, code: 'reflect_failed' } as const);
+    const m = this.findAnswer(id);
+    if (!m || m.status !== 'progress') return; // dropped or stopped meanwhile
+    const read = reply.ok ? readChatReply(reply.data) : null;
+    if (!read) {
+      const code = reply.ok ? 'reflect_failed' : reflectCode(reply.code);
+      this.patchAnswer(id, (a) => ({ ...a, status: 'error', errorCode: code === 'transcript_not_ready' ? code : 'ask_failed' }));
+      this.deps.track('reflect_failed', { code });
+      return;
+    }
+    this.patchAnswer(id, (a) => ({ ...a, status: 'done', answer: read.answer, citations: read.citations, supportive: read.distress }));
+    this.deps.track('reflect_chat_answered', { deep, citation_count: read.citations.length });
+    if (!read.distress) this.flash('joy');
+  }
+
+  /** Sends "Think deeper" with the deep flag set for this one question. */
+  async thinkDeeper(): Promise<void> {
+    if (this.busy()) return;
+    this.deepNext = true;
+    await this.send(this.texts.thinkDeeper, 'suggestion');
+    this.deepNext = false;
+  }
+
+  /** Deletes a note check's stored note; the answer goes only once that worked. */
+  async deleteCheck(id: number): Promise<boolean> {
+    const m = this.findAnswer(id);
+    if (!m || !m.checkNoteId || !this.deps.deleteNote) return false;
+    if (!(await this.deps.deleteNote(m.checkNoteId))) return false;
+    this.setThread((t) => ({ ...t, noteHash: null, messages: t.messages.filter((x) => x.id !== id) }));
+    return true;
+  }
+
+  // --- own recipes ------------------------------------------------------------------------------
+
+  /** Loads the user's own recipes once per sign-in. */
+  loadRecipes(): Promise<void> {
+    if (this.state.recipes || this.recipesLoading) return this.recipesLoading ?? Promise.resolve();
+    const db = this.deps.recipes?.();
+    if (!db) return Promise.resolve();
+    const gen = this.generation;
+    this.recipesLoading = db.list().then((rows) => {
+      this.recipesLoading = null;
+      if (rows && gen === this.generation) this.set({ recipes: rows });
+    });
+    return this.recipesLoading;
+  }
+
+  async createRecipe(r: Omit<OwnRecipe, 'id'>): Promise<boolean> {
+    const db = this.deps.recipes?.();
+    if (!db || !r.title.trim() || !r.prompt.trim()) return false;
+    const made = await db.create(r);
+    if (!made) return false;
+    this.set({ recipes: [...(this.state.recipes ?? []), made] });
+    return true;
+  }
+
+  async deleteRecipe(id: string): Promise<boolean> {
+    const db = this.deps.recipes?.();
+    if (!db || !(await db.remove(id))) return false;
+    this.set({ recipes: (this.state.recipes ?? []).filter((r) => r.id !== id) });
+    return true;
   }
 
   // --- saving -----------------------------------------------------------------------------------
@@ -578,6 +792,8 @@ export class ConversationStore {
     this.generation += 1;
     this.saves.clear();
     this.resumeCandidate = null;
+    this.recipesLoading = null;
+    this.deepNext = false;
     const keep = { focusTick: this.state.focusTick, resumeSettled: this.state.resumeSettled };
     this.state = { ...this.fresh(), ...keep };
     this.listeners.forEach((l) => l());

@@ -1,20 +1,29 @@
 // The assistant on a page: the dock (character button, input line, notice strip) and the dialog
 // panel in its floating, pinned, embedded or inline mode, over the page's conversation store.
 import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
-import { ChevronDown, History, PanelRight, PanelBottom, Plus } from 'lucide-react';
+import { ChevronDown, History, Mic, PanelRight, PanelBottom, Plus } from 'lucide-react';
+import { deliverTo } from '../dictation/pushToTalk';
+import { dictationEnabled, usePushToTalk } from '../dictation/usePushToTalk';
 import type { VaxoStrings } from '@/i18n/locales/en/vaxo';
 import { track } from '@/analytics';
-import { useFlagOn } from '@/analytics/flags';
+import { flagOn, useFlagOn } from '@/analytics/flags';
 import { readLocal, writeLocal } from '@/lib/storage';
 import { Button } from '@/ui/Button';
 import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuLabel, DropdownMenuSeparator, DropdownMenuTrigger } from '@/ui/DropdownMenu';
 import type { Scope } from '../commands/types';
 import type { Citation } from '../conversation/answer';
 import { MessageList, useConversation } from '../conversation/ConversationView';
+import { showsThinkDeeper } from '../conversation/NoteCheckCard';
 import type { ConversationStore, Message } from '../conversation/store';
 import type { ThreadGroups, ThreadRow } from '../conversation/threads';
 import { Character } from './Character';
 import { bodyGlyph, hoverGlyph, moodFor, type Mood } from './character';
+import { GLYPH_MS, noticeWins, toastGlyph, toastMood, type NoticeKind } from '../strip/view';
+import { StripLine, useStripEntry, useStripHost } from './StripLine';
+import { InputMenu, PresetEditor, dockMenu } from './InputMenus';
+import { applyMention, type MentionClient } from './mentions';
+import { showToast } from '@/lib/toast';
+import type { MenuEntry, OwnRecipe } from '../conversation/recipes';
 import { HEIGHT_DEFAULT, HEIGHT_KEY, PANEL_KEY, buttonLabel, clampHeight, placeholder, readHeight, readPanel, squeezes, type PanelLayout } from './panel';
 
 export interface AssistantRootProps {
@@ -27,6 +36,10 @@ export interface AssistantRootProps {
   subLine?: ReactNode;
   /** Other clients the scope menu offers. */
   clients?: { id: string; name: string }[];
+  /** The client recap preset: opens the recap editor for the scope. */
+  clientRecap?: (scope: Scope) => void;
+  /** The supervision prep preset: starts the supervision run for the scope. */
+  supervision?: (scope: Scope) => void;
   /** Carries out an in-app path (a citation, a client page). */
   navigate: (path: string) => void;
   openLink: (href: string) => void;
@@ -148,6 +161,9 @@ function AssistantSurface(p: AssistantRootProps) {
   const commandsOn = useFlagOn('vantor-ask-commands');
   const docked = !p.embedded && !p.inline;
   const panel = usePanel(docked);
+  const strip = useStripHost(strings.strip, docked);
+  const entry = useStripEntry(strip);
+  const glyphNow = useGlyphClock(entry);
   const [hover, setHover] = useState(false);
   const [focused, setFocused] = useState(false);
   const inputRef = useRef<HTMLTextAreaElement>(null);
@@ -220,13 +236,74 @@ function AssistantSurface(p: AssistantRootProps) {
   }, [store, docked, p.inline, p.embedded, panel.layout.mode]);
 
   useEffect(() => {
+    store.setStrings({ reflectTitle: strings.check.reflectTitle, thinkDeeper: strings.check.thinkDeeper });
+  }, [store, strings.check]);
+
+  useEffect(() => {
     if (state.focusTick) inputRef.current?.focus();
   }, [state.focusTick]);
 
   const blocked = !state.online && !commandsOn;
+  const [caret, setCaret] = useState(0);
+  const [menuAt, setMenuAt] = useState(0);
+  const [menuClosed, setMenuClosed] = useState<string | null>(null);
+  const [editor, setEditor] = useState(false);
+  const menu = menuClosed === state.draft ? null : dockMenu(state.draft, caret, scope, p.clients ?? [], state.recipes ?? [], strings.presets);
+  const menuSize = menu ? (menu.kind === 'mention' ? menu.items.length : menu.items.length + 1) : 0;
+  useEffect(() => {
+    if (menu?.kind === 'presets') void store.loadRecipes();
+  }, [menu?.kind, store]);
+  useEffect(() => setMenuAt(0), [menu?.kind, menuSize]);
+
   const send = () => {
     const text = state.draft.trim();
-    if (text && !blocked && !busy && (scope || commandsOn)) void store.send(text, 'typed');
+    if (!text || blocked || busy || !(scope || commandsOn)) return;
+    const waiting = state.recipeDraft;
+    if (waiting) void store.send('', 'typed', { ref: { key: waiting.key, topic: text }, title: waiting.title });
+    else void store.send(text, 'typed');
+  };
+  const pickClient = (c: MentionClient) => {
+    if (menu?.kind !== 'mention') return;
+    const next = applyMention(state.draft, menu.start, caret, c);
+    store.pickScope({ kind: 'client', clientId: c.id, clientName: c.name }, 'mention');
+    store.setDraft(next.draft);
+    setCaret(next.caret);
+    requestAnimationFrame(() => inputRef.current?.setSelectionRange(next.caret, next.caret));
+  };
+  const pickPreset = (e: MenuEntry) => {
+    store.setDraft('');
+    if ('own' in e.ref) {
+      void store.send('', 'typed', { ref: e.ref, title: e.title });
+      return;
+    }
+    const key = e.ref.key;
+    if (key === 'client_recap' || key === 'supervision_prep') {
+      if (scope) (key === 'client_recap' ? p.clientRecap : p.supervision)?.(scope);
+      if (key === 'client_recap') store.close();
+      return;
+    }
+    if (e.needsTopic) store.setRecipeDraft({ key, title: e.title });
+    else void store.send('', 'typed', { ref: { key }, title: e.title });
+  };
+  const deletePreset = async (r: OwnRecipe) => {
+    const ok = await store.deleteRecipe(r.id);
+    showToast(ok ? { title: strings.presets.deleted, color: 'positive' } : { title: strings.presets.deleteFailed, color: 'critical' });
+  };
+  const pickActive = () => {
+    if (!menu) return false;
+    if (menu.kind === 'mention') {
+      const c = menu.items[menuAt];
+      if (!c) return false;
+      pickClient(c);
+      return true;
+    }
+    const e = menu.items[menuAt];
+    if (e) pickPreset(e);
+    else {
+      store.setDraft('');
+      setEditor(true);
+    }
+    return true;
   };
   const onButton = () => {
     if (busy) store.stop();
@@ -234,9 +311,19 @@ function AssistantSurface(p: AssistantRootProps) {
     else if (state.open) store.close();
     else store.open('button');
   };
+  const canSendNow = () => !store.busy() && !blocked && !!(store.effectiveScope() || commandsOn);
+  const talk = usePushToTalk(docked && dictationEnabled(flagOn), inputRef, () => !store.busy() && !blocked, (text) => {
+    const to = deliverTo(store.get().draft, canSendNow(), text);
+    if ('send' in to) void store.send(to.send, 'dictated');
+    else store.setDraft(to.draft);
+  });
   const lastAnswer = [...state.thread.messages].reverse().find((m) => m.role === 'vaxo');
   const flashMood: Mood | null = state.flash ? state.flash.emotion : null;
   const noticeWaits = !!state.inline || state.unread;
+  const noticeKind: NoticeKind | null = state.open ? null : !state.online ? 'offline' : state.unread && lastAnswer ? 'ready' : null;
+  const showNotice = noticeWins(noticeKind, entry?.view ?? null);
+  const quiet = !busy && !state.draft && !state.flash && !open && !focused && !noticeWaits && !hover && state.online;
+  const lent = entry && quiet && !showNotice ? entry : null;
   const mood = moodFor({
     online: state.online,
     answering: busy,
@@ -246,13 +333,13 @@ function AssistantSurface(p: AssistantRootProps) {
     inputFocused: focused,
     noticeWaits,
     hover,
-    dictation: 'idle',
-    toast: null,
+    dictation: talk.phase === 'listening' ? 'listening' : talk.phase === 'processing' ? 'transcribing' : talk.error === 'empty' ? 'silence_error' : talk.error ? 'error' : 'idle',
+    toast: lent ? toastMood(lent) : null,
   });
   const label = buttonLabel({ busy, draft: state.draft, open: state.open, unread: state.unread }, { stop: strings.dialog.stop, send: strings.dialog.send, collapse: d.collapse, unread: d.unreadOpen, open: d.openDialog });
   const shortcut = isMac() ? d.shortcutMac : d.shortcut;
   const ph = placeholder(
-    { whatsNewVersion: null, blocked, presetWaiting: false, fragment: !!state.fragment, openWithMessages: state.open && state.thread.messages.length > 0, scope },
+    { whatsNewVersion: null, blocked, presetWaiting: !!state.recipeDraft, fragment: !!state.fragment, openWithMessages: state.open && state.thread.messages.length > 0, scope },
     { whatsNew: d.phWhatsNew, unavailable: d.phUnavailable, presetTopic: d.phPresetTopic, fragment: d.phFragment, followUp: d.phFollowUp, practice: d.phPractice, session: d.phSession, client: d.phClient, none: d.phNone },
   );
 
@@ -262,6 +349,24 @@ function AssistantSurface(p: AssistantRootProps) {
 
   const input = (
     <div className="vx-input-line">
+      {menu ? (
+        <InputMenu
+          menu={menu}
+          active={menuAt}
+          strings={strings.presets}
+          onPickClient={pickClient}
+          onPickPreset={pickPreset}
+          onNewPreset={() => {
+            store.setDraft('');
+            setEditor(true);
+          }}
+          onDeletePreset={(r) => void deletePreset(r)}
+        />
+      ) : null}
+      {state.recipeDraft ? (
+        <span className="vt-tag vx-preset-chip">{state.recipeDraft.title}</span>
+      ) : null}
+      <PresetEditor open={editor} scope={scope} strings={strings.presets} onClose={() => setEditor(false)} onSave={(r) => store.createRecipe(r)} />
       <textarea
         ref={inputRef}
         className="vx-input"
@@ -273,14 +378,36 @@ function AssistantSurface(p: AssistantRootProps) {
         disabled={blocked}
         onFocus={() => setFocused(true)}
         onBlur={() => setFocused(false)}
-        onChange={(e) => store.setDraft(e.target.value)}
+        onChange={(e) => {
+          store.setDraft(e.target.value);
+          setCaret(e.target.selectionStart ?? e.target.value.length);
+          setMenuClosed(null);
+        }}
+        onSelect={(e) => setCaret(e.currentTarget.selectionStart ?? 0)}
         onKeyDown={(e) => {
+          if (menu && menuSize && (e.key === 'ArrowDown' || e.key === 'ArrowUp')) {
+            e.preventDefault();
+            setMenuAt((i) => (i + (e.key === 'ArrowDown' ? 1 : menuSize - 1)) % menuSize);
+            return;
+          }
+          if (menu && menuSize && (e.key === 'Tab' || (e.key === 'Enter' && !e.shiftKey)) && !e.nativeEvent.isComposing) {
+            if (pickActive()) {
+              e.preventDefault();
+              return;
+            }
+          }
+          if ((e.key === 'Escape' || e.key === 'Backspace') && !state.draft && state.recipeDraft) {
+            e.preventDefault();
+            store.setRecipeDraft(null);
+            return;
+          }
           if (e.key === 'Enter' && !e.shiftKey && !e.nativeEvent.isComposing) {
             e.preventDefault();
             send();
           } else if (e.key === 'Escape') {
             e.preventDefault();
-            if (state.draft) store.setDraft('');
+            if (menu) setMenuClosed(state.draft);
+            else if (state.draft) store.setDraft('');
             else {
               store.close();
               e.currentTarget.blur();
@@ -288,7 +415,22 @@ function AssistantSurface(p: AssistantRootProps) {
           }
         }}
       />
-      {!focused && !state.draft && !state.open && docked ? <kbd className="vt-kbd vx-key-hint">{shortcut}</kbd> : null}
+      {!focused && !state.draft && !state.open && docked && talk.phase === 'idle' ? <kbd className="vt-kbd vx-key-hint">{shortcut}</kbd> : null}
+      {docked && dictationEnabled(flagOn) ? (
+        talk.phase === 'listening' ? (
+          <Button variant="outline" size="small" onClick={talk.click}>
+            {strings.dictation.stopAndSend}
+          </Button>
+        ) : state.draft ? (
+          <Button variant="ghost" size="small" aria-label={strings.dictation.dictate} title={strings.dictation.dictate} onClick={talk.click}>
+            <Mic size={16} aria-hidden />
+          </Button>
+        ) : (
+          <button type="button" className="vx-dictate-badge" onClick={talk.click}>
+            {strings.dictation.dictate} <kbd className="vt-kbd">{strings.dictation.space}</kbd>
+          </button>
+        )
+      ) : null}
     </div>
   );
 
@@ -297,7 +439,7 @@ function AssistantSurface(p: AssistantRootProps) {
       mood={mood}
       size={size}
       glyph={bodyGlyph(busy, state.draft)}
-      eyeGlyph={lastAnswer && lastAnswer.status === 'error' ? null : hoverGlyph(hover, state.open, true)}
+      eyeGlyph={lastAnswer && lastAnswer.status === 'error' ? null : (hoverGlyph(hover, state.open, true) ?? (lent ? toastGlyph(lent, glyphNow) : null))}
       breathe={!open && !noticeWaits}
       lively
       trackIn={trackEl}
@@ -360,22 +502,47 @@ function AssistantSurface(p: AssistantRootProps) {
         strings={strings.dialog}
         openLink={p.openLink}
         openCitation={openCitation}
+        check={strings.check}
         renderOther={p.renderOther}
       />
       {p.embedded || p.inline ? input : null}
+      {showsThinkDeeper(store) ? (
+        <div className="vx-chips vx-after-input">
+          <Button variant="outline" size="small" onClick={() => void store.thinkDeeper()}>
+            {strings.check.thinkDeeper}
+          </Button>
+        </div>
+      ) : null}
     </section>
   ) : null;
 
   if (!docked) return dialog;
 
-  const notice = !state.open && !state.online ? (
+  const dz = strings.dictation;
+  const talkError = talk.error ? { empty: [dz.emptyTitle, dz.emptyText], stt: [dz.sttTitle, dz.sttText], browser: [dz.browserTitle, dz.browserText] }[talk.error] : null;
+  const notice = talk.phase !== 'idle' ? (
+    <div className="vx-notice" data-tone={talk.phase === 'listening' ? 'critical' : 'neutral'} role="status">
+      {talk.phase === 'listening' ? <span className="vx-rec-dot" aria-hidden /> : null}
+      <strong>{talk.phase === 'listening' ? dz.listening : dz.transcribing}</strong>
+      <span />
+    </div>
+  ) : talkError ? (
+    <div className="vx-notice" data-tone="warning" role="alert">
+      <strong>{talkError[0]}</strong> <span>{talkError[1]}</span>
+      <Button variant="ghost" size="small" onClick={talk.dismiss}>
+        {dz.close}
+      </Button>
+    </div>
+  ) : !showNotice ? (
+    entry ? <StripLine host={strip} entry={entry} strings={strings.strip} /> : null
+  ) : noticeKind === 'offline' ? (
     <div className="vx-notice" data-tone="critical" role="status">
       <strong>{d.offlineTitle}</strong> <span>{d.offlineText}</span>
       <Button variant="ghost" size="small" onClick={() => store.setOnline(navigator.onLine)}>
         {d.retry}
       </Button>
     </div>
-  ) : !state.open && state.unread && lastAnswer && lastAnswer.role === 'vaxo' ? (
+  ) : noticeKind === 'ready' && lastAnswer && lastAnswer.role === 'vaxo' ? (
     <div className="vx-notice" data-tone="positive" role="status">
       <strong>{d.readyTitle}</strong> <span>«{lastAnswer.question}»</span>
       <Button variant="ghost" size="small" onClick={() => store.open('ready')}>
@@ -407,6 +574,22 @@ function AssistantSurface(p: AssistantRootProps) {
       </div>
     </>
   );
+}
+
+/** Re-renders when a toast's timed glyph runs out, so the eyes come back. */
+function useGlyphClock(entry: { shownAt: number } | null): number {
+  const [now, setNow] = useState(() => Date.now());
+  const shownAt = entry?.shownAt ?? null;
+  useEffect(() => {
+    setNow(Date.now());
+    if (shownAt === null) return;
+    const timers = Object.values(GLYPH_MS)
+      .map((ms) => shownAt + ms - Date.now())
+      .filter((left) => left > 0)
+      .map((left) => setTimeout(() => setNow(Date.now()), left + 5));
+    return () => timers.forEach(clearTimeout);
+  }, [shownAt]);
+  return now;
 }
 
 function ResizeHandle({ title, onHeight }: { title: string; onHeight: (fraction: number, done: boolean) => void }) {

@@ -1,5 +1,9 @@
 // The main window's dock over the page's conversation; loaded apart from the page's first script.
+import { useEffect, useState } from 'react';
 import { useRouter } from 'next/router';
+import { getSupabaseClient } from '@/cloud/client';
+import { CLIENTS_EMITTED_EVENT } from '@/lib/clientEvents';
+import { useLocale } from '@/i18n/useLocale';
 import { track } from '@/analytics';
 import { flagOn } from '@/analytics/flags';
 import { isDesktopShell } from '@/desktop';
@@ -8,6 +12,7 @@ import type { Locale } from '@/i18n';
 import type { VaxoStrings } from '@/i18n/locales/en/vaxo';
 import type { ConversationStore } from '../conversation/store';
 import { createConversation } from '../conversation/wire';
+import { ClientCache, displayClients } from '../commands/caches';
 import { AssistantRoot } from './AssistantRoot';
 
 export function pageConversation(userId: string, locale: Locale): ConversationStore {
@@ -34,7 +39,31 @@ export interface DockMountProps {
   strings: VaxoStrings;
 }
 
+/** The clients the dock's "@" menu and scope menu offer; re-read when the client list changes. */
+function useDockClients(): { id: string; name: string }[] {
+  const { locale } = useLocale();
+  const [clients, setClients] = useState<{ id: string; name: string }[]>([]);
+  useEffect(() => {
+    const cache = new ClientCache(getSupabaseClient);
+    let alive = true;
+    const load = () => {
+      cache.invalidate();
+      void cache.get().then((list) => {
+        if (alive) setClients(displayClients(list.filter((c) => !c.archived), locale).map((c) => ({ id: c.id, name: c.name })));
+      });
+    };
+    load();
+    window.addEventListener(CLIENTS_EMITTED_EVENT, load);
+    return () => {
+      alive = false;
+      window.removeEventListener(CLIENTS_EMITTED_EVENT, load);
+    };
+  }, [locale]);
+  return clients;
+}
+
 export function DockMount({ store, strings }: DockMountProps) {
   const router = useRouter();
-  return <AssistantRoot store={store} strings={strings} navigate={(path) => void router.push(path)} openLink={openAnswerLink} />;
+  const clients = useDockClients();
+  return <AssistantRoot store={store} strings={strings} clients={clients} navigate={(path) => void router.push(path)} openLink={openAnswerLink} />;
 }

@@ -1,6 +1,6 @@
 // The strip as the page's toast stack while the dock is mounted: one timer for the next end,
 // a cue for each new or changed toast.
-import { registerAssistantToasts, type Toast } from '@/lib/toast';
+import { handOffToast, registerAssistantToasts, type Toast } from '@/lib/toast';
 import { StripQueue, type Entry } from './queue';
 import type { CueName } from './sounds';
 
@@ -11,10 +11,15 @@ export interface StripHostDeps {
   heldHeading: () => string;
 }
 
+/** A strip that went away keeps taking toasts this long (a next page's dock may mount), then hands them on. */
+export const HANDOFF_MS = 1_500;
+
 export class StripHost {
   readonly queue = new StripQueue();
   private timer: ReturnType<typeof setTimeout> | null = null;
   private readonly listeners = new Set<() => void>();
+  /** Grows with every change; a view reads it to know when to re-render. */
+  version = 0;
 
   constructor(private readonly deps: StripHostDeps) {}
 
@@ -38,6 +43,7 @@ export class StripHost {
         this.changed();
       }, Math.max(0, end - this.deps.now()) + 5);
     }
+    this.version += 1;
     this.listeners.forEach((l) => l());
   }
 
@@ -62,6 +68,16 @@ export class StripHost {
     this.changed();
   }
 
+  page(): void {
+    this.queue.page(this.deps.now());
+    this.changed();
+  }
+
+  /** How many entries wait in the queue. */
+  size(): number {
+    return this.queue.entries.length;
+  }
+
   setHover(on: boolean): void {
     this.queue.setHover(on, this.deps.now());
     this.changed();
@@ -73,13 +89,21 @@ export class StripHost {
     this.changed();
   }
 
-  /** Takes the page's toasts until the returned function is called; then stops its timer. */
+  /**
+   * Takes the page's toasts; after the returned function is called it keeps them for a grace
+   * period, then hands what is queued to whoever shows toasts now and stops its timers.
+   */
   register(): () => void {
     const off = registerAssistantToasts({ show: (t) => this.show(t), hide: (k) => this.hide(k), active: () => true });
+    let leaving: ReturnType<typeof setTimeout> | null = null;
     return () => {
-      off();
-      if (this.timer) clearTimeout(this.timer);
-      this.timer = null;
+      if (leaving) return;
+      leaving = setTimeout(() => {
+        off();
+        if (this.timer) clearTimeout(this.timer);
+        this.timer = null;
+        for (const t of this.queue.drain(this.deps.now())) handOffToast(t);
+      }, HANDOFF_MS);
     };
   }
 }

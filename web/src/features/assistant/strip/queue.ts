@@ -18,7 +18,7 @@ export interface ToastView {
   priority: number;
 }
 
-type StripToast = Toast & { link?: string; destructive?: boolean; rank?: number; newsKind?: 'update' | 'updated' | 'feature' | 'ask' };
+export type StripToast = Toast & { link?: string; destructive?: boolean; rank?: number; newsKind?: 'update' | 'updated' | 'feature' | 'ask' };
 
 const BASE_LIFE: Partial<Record<ToastKind, number>> = { pos: 4_000, info: 6_000, warn: 9_000, err: 10_000, pause: 9_000 };
 
@@ -185,6 +185,7 @@ export class StripQueue {
     action.onClick();
   }
 
+  /** Moves the cursor to the next entry in priority order; past the last one, back to none. */
   page(t: number): void {
     const list = this.sorted();
     const at = list.findIndex((e) => e.slot === this.current()?.slot);
@@ -204,6 +205,16 @@ export class StripQueue {
     const message = this.held.join(' · ');
     this.held = [];
     return this.add({ key: 'vaxo:held', title: heading, message }, t);
+  }
+
+  /** Empties the queue; what was queued (news left out) keeps its remaining life, at least 1 s. */
+  drain(t: number): StripToast[] {
+    this.sync(t);
+    const out = this.sorted()
+      .filter((e) => e.view.kind !== 'news')
+      .map((e) => (e.lifeLeft === null ? e.toast : { ...e.toast, durationMs: Math.max(1_000, e.lifeLeft) }));
+    this.reset();
+    return out;
   }
 
   reset(): void {

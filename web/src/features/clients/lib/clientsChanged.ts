@@ -3,7 +3,9 @@ import { emit } from '@/desktop';
 import type { PickerListStore } from './pickerStore';
 import type { ClientsScreenCache } from './clientsCache';
 
-export const CLIENTS_EMITTED_EVENT = 'vantor:clients-emitted';
+import { CLIENTS_EMITTED_EVENT } from '@/lib/clientEvents';
+
+export { CLIENTS_EMITTED_EVENT };
 export const CLIENTS_CHANGED_HERE_EVENT = 'vantor:clients-changed-here';
 export const CLIENTS_CHANGED_APP_EVENT = 'vantor-clients-changed';
 

@@ -1,0 +1,62 @@
+// Push-to-talk in the dock: Space held anywhere but in a text field, or the microphone button.
+import { useEffect, useRef, useState, type RefObject } from 'react';
+import { invoke, isDesktopShell } from '@/desktop';
+import { desktopSpeech } from './desktopSpeech';
+import { focusKind, PushToTalk, type TalkError, type TalkPhase } from './pushToTalk';
+
+/** On-device dictation in the desktop program, behind the platform's flag. */
+export function dictationEnabled(flag: (name: string) => boolean): boolean {
+  if (!isDesktopShell() || typeof navigator === 'undefined') return false;
+  const p = navigator.platform || navigator.userAgent;
+  if (/Mac/.test(p)) return flag('vantor-dictation');
+  if (/Win/.test(p)) return flag('vantor-dictation-windows');
+  return false;
+}
+
+export interface PushToTalkView {
+  phase: TalkPhase;
+  error: TalkError | null;
+  click: () => void;
+  dismiss: () => void;
+}
+
+export function usePushToTalk(enabled: boolean, input: RefObject<HTMLTextAreaElement | null>, canStart: () => boolean, deliver: (text: string) => void): PushToTalkView {
+  const [, setTick] = useState(0);
+  const latest = useRef({ canStart, deliver });
+  latest.current = { canStart, deliver };
+  const [ptt] = useState(
+    () =>
+      new PushToTalk({
+        speech: desktopSpeech,
+        canStart: () => latest.current.canStart(),
+        focus: () => focusKind(document.activeElement, input.current),
+        modalOpen: () => !!document.querySelector('[role="dialog"][aria-modal="true"], [role="alertdialog"]'),
+        // On-device dictation has no browser service to fail.
+        isBrowserFailure: () => false,
+        deliver: (t) => latest.current.deliver(t),
+        changed: () => setTick((n) => n + 1),
+        now: () => Date.now(),
+        setTimer: (fn, ms) => setTimeout(fn, ms),
+        clearTimer: (t) => clearTimeout(t as ReturnType<typeof setTimeout>),
+      }),
+  );
+  useEffect(() => {
+    if (!enabled) return;
+    void invoke('dictation_prepare').catch(() => undefined);
+    const down = (e: KeyboardEvent) => {
+      if (ptt.keyDown({ key: e.key, repeat: e.repeat, composing: e.isComposing, modifier: e.ctrlKey || e.metaKey || e.altKey || e.shiftKey })) e.preventDefault();
+    };
+    const up = (e: KeyboardEvent) => ptt.keyUp(e.key);
+    const blur = () => ptt.blur();
+    window.addEventListener('keydown', down);
+    window.addEventListener('keyup', up);
+    window.addEventListener('blur', blur);
+    return () => {
+      window.removeEventListener('keydown', down);
+      window.removeEventListener('keyup', up);
+      window.removeEventListener('blur', blur);
+      ptt.dispose();
+    };
+  }, [enabled, ptt]);
+  return { phase: ptt.phase, error: ptt.error, click: () => ptt.click(), dismiss: () => ptt.dismissError() };
+}
