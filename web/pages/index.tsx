@@ -13,6 +13,8 @@ import {
   StatusCard,
   completeSignIn,
   isExpiredLinkMessage,
+  hasPageRedirect,
+  withoutRedirectFields,
   clearSignInStarted,
   peekSignInStarted,
   signOut,
@@ -31,7 +33,7 @@ import { isDesktopShell, isMainWindow } from '@/desktop/shell';
 import { PAGE_MENU_EVENT, type MenuAction } from '@/desktop/menu';
 import { AboutDialog } from '@/features/about';
 import { trimPath } from '@/lib/routes';
-import { clearProfileSnapshot, readProfileSnapshot, reportPresence, selectScreen, useAccount, useAccountDuties, useAccountState, useProfileLoad, writeProfileSnapshot } from '@/features/account';
+import { changedEmail, clearProfileSnapshot, deleteAccountAndLeave, readProfileSnapshot, reportPresence, selectScreen, useAccount, useAccountDuties, useAccountState, useProfileLoad, writeProfileSnapshot } from '@/features/account';
 import { track } from '@/analytics';
 import { logRecordingRecovery } from '@/features/recording';
 import { Workspace } from '@/features/workspace';
@@ -44,7 +46,9 @@ import { MeetingConnectHost, ScheduleTab, useScheduleBadge, watchBookingRequests
 import { InsightsView } from '@/features/insights';
 import { SHOW_ABOUT_EVENT, SettingsView, deleteAccount } from '@/features/settings';
 import { useFlagOn } from '@/analytics/flags';
-import { removeLocal } from '@/lib/storage';
+import { showToast } from '@/lib/toast';
+import { clearSessionPageDataCaches } from '@/features/sessionPage';
+import { clientPageCache } from '@/features/clients';
 
 /** A sign-out in a browser first asks about recordings it has not uploaded; "no" keeps everything. */
 async function signOutAsking(client: Parameters<typeof signOut>[0], strings: Parameters<typeof signOut>[1], userId: string | null, everywhere = false): Promise<void> {
@@ -65,6 +69,7 @@ export default function HomePage() {
   const [about, setAbout] = useState(false);
   const [autoGoogle, setAutoGoogle] = useState(false);
   const [handoff, setHandoff] = useState<string | null>(null);
+  const [expired, setExpired] = useState(false);
   const stringsRef = useRef(strings);
   stringsRef.current = strings;
   const signedIn = session.status === 'in';
@@ -111,6 +116,16 @@ export default function HomePage() {
     };
   }, []);
 
+  // A confirmed e-mail change arrives as a new session of the same user.
+  const email = session.status === 'in' ? (session.session.user.email ?? '') : '';
+  const lastAddress = useRef<{ userId: string; email: string } | null>(null);
+  useEffect(() => {
+    const next = userId ? { userId, email } : null;
+    const changed = changedEmail(lastAddress.current, next);
+    lastAddress.current = next;
+    if (changed) showToast({ key: 'screen-toast', color: 'positive', message: stringsRef.current.settingsPage.security.confirmedToast(changed), durationMs: 6000 });
+  }, [userId, email]);
+
   // A sign-out starts over at the first card, not where the last sign-in left off.
   const wasSignedIn = useRef(false);
   useEffect(() => {
@@ -154,7 +169,7 @@ export default function HomePage() {
         const hasHash = link.query.has('token_hash');
         const verifier = getVerifierClient();
         if (hasHash && (!start?.email || !verifier)) {
-          setCard('expired');
+          setExpired(true);
           return;
         }
         const message = await completeSignIn(client, link.url, s, {
@@ -162,13 +177,27 @@ export default function HomePage() {
           tokenHashFor: hasHash && start?.email && verifier ? { email: start.email, verifier } : null,
         });
         if (message) {
-          if (isExpiredLinkMessage(message, s)) setCard('expired');
+          if (isExpiredLinkMessage(message, s)) setExpired(true);
           else setNotice({ kind: 'error', text: s.auth.signIn.oauthFailed });
           return;
         }
         clearSignInStarted();
         setNotice(null);
       })();
+    });
+  }, []);
+
+  // A browser sign-in that came back to this page: finish it, then take its fields off the address.
+  useEffect(() => {
+    if (isDesktopShell() || !hasPageRedirect(window.location.href)) return;
+    const href = window.location.href;
+    window.history.replaceState(window.history.state, '', withoutRedirectFields(href));
+    const client = getSupabaseClient();
+    if (!client) return;
+    void completeSignIn(client, href, stringsRef.current).then((message) => {
+      if (!message) return;
+      if (isExpiredLinkMessage(message, stringsRef.current)) setExpired(true);
+      else setNotice({ kind: 'error', text: stringsRef.current.auth.signIn.oauthFailed });
     });
   }, []);
 
@@ -214,7 +243,7 @@ export default function HomePage() {
     devPreview: false,
     testAuth: false,
     handoff: !!handoff,
-    expiredLink: false,
+    expiredLink: expired,
     online,
     hasBackend: session.status !== 'unconfigured' && (session.status === 'loading' || !!client),
     sessionReading: session.status === 'loading',
@@ -274,6 +303,26 @@ export default function HomePage() {
           setCard('email');
         }}
       />
+    );
+  } else if (screen === 'expired') {
+    const leave = (path: string, next: AuthCard) => {
+      setExpired(false);
+      setNotice(null);
+      setCard(next);
+      window.history.replaceState(window.history.state, '', path);
+    };
+    content = (
+      <AuthStage>
+        <StatusCard
+          testId="auth-expired"
+          title={strings.auth.expiredLink.title}
+          body={strings.auth.expiredLink.body}
+          buttons={[
+            { label: strings.auth.expiredLink.sendNew, onClick: () => leave('/?auth_screen=email', 'email') },
+            { label: strings.auth.expiredLink.backToSignIn, variant: 'ghost', onClick: () => leave('/', 'providers') },
+          ]}
+        />
+      </AuthStage>
     );
   } else if (screen === 'busy' && session.status === 'loading') {
     content = <div className="vt-busy" aria-busy="true" />;
@@ -381,12 +430,18 @@ export default function HomePage() {
                       onBack={frame.onBack}
                       onSignOut={({ everywhere }) => signOutAsking(client, strings, u.id, everywhere)}
                       onDeleteAccount={async () => {
-                        const problem = await deleteAccount(client);
-                        if (problem) return problem;
-                        clearProfileSnapshot();
-                        removeLocal(`vantor:client-order:${u.id}`);
-                        await signOut(client, strings, { userId: u.id });
-                        return null;
+                        const r = await deleteAccountAndLeave({
+                          userId: u.id,
+                          callDelete: () => deleteAccount(client),
+                          clearState: () => {
+                            store.reset();
+                            clearSessionPageDataCaches();
+                            clientPageCache.clear();
+                          },
+                          signOutLocal: () => signOut(client, strings, { userId: u.id }),
+                          texts: { signInFirst: strings.main.clientOps.signInFirst, ...strings.settingsPage.deleteAccount },
+                        });
+                        return r.ok ? null : (r.code ?? 'account_delete_failed');
                       }}
                       onProfileUpdated={(patch) => setProfilePatch((p) => ({ userId: u.id, patch: { ...(p && p.userId === u.id ? p.patch : {}), ...patch } }))}
                       onLocale={setLocale}
