@@ -48,7 +48,7 @@ import { SHOW_ABOUT_EVENT, SettingsView, deleteAccount } from '@/features/settin
 import { useFlagOn } from '@/analytics/flags';
 import { showToast } from '@/lib/toast';
 import { clearSessionPageDataCaches } from '@/features/sessionPage';
-import { clientPageCache } from '@/features/clients';
+import { announceClientsChanged, clientPageCache } from '@/features/clients';
 
 /** A sign-out in a browser first asks about recordings it has not uploaded; "no" keeps everything. */
 async function signOutAsking(client: Parameters<typeof signOut>[0], strings: Parameters<typeof signOut>[1], userId: string | null, everywhere = false): Promise<void> {
@@ -264,6 +264,7 @@ export default function HomePage() {
   const telegramFlag = useFlagOn('vantor-telegram-bot');
   const referralFlag = useFlagOn('vantor-referral');
   const scheduleFlag = useFlagOn('vantor-schedule');
+  const clientTestsFlag = useFlagOn('vantor-client-tests');
   // The About dialog opens when the settings ask for it.
   useEffect(() => {
     const open = () => setAbout(true);
@@ -281,6 +282,8 @@ export default function HomePage() {
     track: (e) => track(e),
     log: (line) => logRecordingRecovery(line),
     onPhotoSaved: profile.retry,
+    clientTestsOn: clientTestsFlag,
+    announce: () => announceClientsChanged(),
   });
   const scheduleOn = screen === 'shell' && shownProfile?.schedule_section_enabled === true;
   const scheduleBadge = useScheduleBadge(scheduleOn ? client : null, scheduleOn ? userId : null);

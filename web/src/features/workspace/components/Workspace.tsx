@@ -560,6 +560,21 @@ export function Workspace(props: WorkspaceProps) {
       sidebarLabel={t.sidebar.clientsHeading}
       texts={{ showSidebar: t.sidebar.showSidebar, hideSidebar: t.sidebar.hideSidebar, shortcut: t.sidebar.shortcutDefault, resizeSidebar: t.sidebar.resizeSidebar }}
       banner={<PermissionBanner store={permissions} />}
+      mobileTabBar={
+        narrow ? (
+          <MobileTabBar
+            strings={strings}
+            tabs={mobileTabs({ siteVisible, scheduleEnabled })}
+            active={activeTab({ ...view, nav: shownNav }, siteVisible)}
+            floating={floatingNav}
+            onSelect={(tab) => {
+              const next = viewForTab(tab, view, siteVisible);
+              if (next.view === 'settings') exclusive('settings');
+              setView(next);
+            }}
+          />
+        ) : undefined
+      }
       sidebar={
         <div className="vt-sidebar">
           {canRecord && real.length > 0 ? (
@@ -697,19 +712,6 @@ export function Workspace(props: WorkspaceProps) {
             />
           ) : null}
           {props.uploadOverlay?.({ open: uploadOpen, onClose: () => setUploadOpen(false), clients: real })}
-          {narrow ? (
-            <MobileTabBar
-              strings={strings}
-              tabs={mobileTabs({ siteVisible, scheduleEnabled })}
-              active={activeTab({ ...view, nav: shownNav }, siteVisible)}
-              floating={floatingNav}
-              onSelect={(tab) => {
-                const next = viewForTab(tab, view, siteVisible);
-                if (next.view === 'settings') exclusive('settings');
-                setView(next);
-              }}
-            />
-          ) : null}
           <Dialog open={pickerOpen} onOpenChange={setPickerOpen}>
             <DialogContent className="vt-start-picker" data-testid="start-picker">
               <DialogTitle>{t.nav.startSession}</DialogTitle>
