@@ -33,7 +33,7 @@ import { isDesktopShell, isMainWindow } from '@/desktop/shell';
 import { PAGE_MENU_EVENT, type MenuAction } from '@/desktop/menu';
 import { AboutDialog } from '@/features/about';
 import { trimPath } from '@/lib/routes';
-import { changedEmail, clearProfileSnapshot, deleteAccountAndLeave, readProfileSnapshot, reportPresence, selectScreen, useAccount, useAccountDuties, useAccountState, useProfileLoad, writeProfileSnapshot } from '@/features/account';
+import { changedEmail, clearProfileSnapshot, deleteAccountAndLeave, enterTestAuth, leaveTestAuth, testAuthOn, readProfileSnapshot, reportPresence, selectScreen, useAccount, useAccountDuties, useAccountState, useProfileLoad, writeProfileSnapshot } from '@/features/account';
 import { track } from '@/analytics';
 import { logRecordingRecovery } from '@/features/recording';
 import { Workspace } from '@/features/workspace';
@@ -72,10 +72,12 @@ export default function HomePage() {
   const [expired, setExpired] = useState(false);
   const stringsRef = useRef(strings);
   stringsRef.current = strings;
-  const signedIn = session.status === 'in';
+  // Test-auth mode shows the shell as if nobody were signed in; the stored session stays untouched.
+  const [testAuth, setTestAuth] = useState(false);
+  const signedIn = session.status === 'in' && !testAuth;
   const signedInRef = useRef(signedIn);
   signedInRef.current = signedIn;
-  const userId = session.status === 'in' ? session.session.user.id : null;
+  const userId = session.status === 'in' && !testAuth ? session.session.user.id : null;
   useAnalyticsUser(userId, session.status !== 'loading');
   const profile = useProfileLoad(signedIn ? getSupabaseClient() : null, userId);
   const [snapshot] = useState(() => (typeof window === 'undefined' ? null : readProfileSnapshot(!isDesktopShell())));
@@ -87,8 +89,19 @@ export default function HomePage() {
     log: (line: string) => logRecordingRecovery(line),
     useClientsSnapshot: isDesktopShell(),
   });
-  const store = useAccount(signedIn ? getSupabaseClient() : null, userId, accountDeps.current);
+  const store = useAccount(signedIn || testAuth ? getSupabaseClient() : null, userId, accountDeps.current);
   const account = useAccountState(store);
+  /** Sign-out: in test-auth mode only this page's state goes. */
+  const leave = () => {
+    if (testAuth) {
+      leaveTestAuth();
+      setTestAuth(false);
+      store?.reset();
+      return;
+    }
+    const c = getSupabaseClient();
+    if (c) void signOutAsking(c, stringsRef.current, userId);
+  };
   const duties = useSignedInDuties(
     session.status === 'in' ? getSupabaseClient() : null,
     userId,
@@ -103,6 +116,7 @@ export default function HomePage() {
   }, [userId, isReady, strings.locale]);
 
   useEffect(() => {
+    if (testAuthOn(isDesktopShell())) setTestAuth(true);
     if (new URLSearchParams(window.location.search).get('auth_screen') === 'email') setCard('email');
     if (takeClaimFromAddress() === 'google') setAutoGoogle(true);
     if (!isDesktopShell()) setHandoff(desktopCompletionLink(window.location.search));
@@ -223,14 +237,17 @@ export default function HomePage() {
     const onAction = (e: Event) => {
       const a = (e as CustomEvent<MenuAction>).detail;
       if (a.action === 'about') setAbout(true);
-      if (a.action === 'sign_out') {
-        const client = getSupabaseClient();
-        if (client) void signOutAsking(client, stringsRef.current, userId);
+      if (a.action === 'sign_out') leave();
+      if (a.action === 'test_auth' && isDesktopShell()) {
+        enterTestAuth();
+        setTestAuth(true);
+        setNotice(null);
+        setExpired(false);
       }
     };
     window.addEventListener(PAGE_MENU_EVENT, onAction);
     return () => window.removeEventListener(PAGE_MENU_EVENT, onAction);
-  }, [userId]);
+  });
 
   const client = session.status === 'loading' ? null : getSupabaseClient();
   // A wizard started earlier with a stored step is resumed even once the profile exists.
@@ -241,7 +258,7 @@ export default function HomePage() {
   const screen = selectScreen({
     localeReady: isReady,
     devPreview: false,
-    testAuth: false,
+    testAuth,
     handoff: !!handoff,
     expiredLink: expired,
     online,
@@ -258,7 +275,7 @@ export default function HomePage() {
   });
   // Changes saved in settings show at once, without reading the profile again.
   const [profilePatch, setProfilePatch] = useState<{ userId: string; patch: Record<string, unknown> } | null>(null);
-  const baseProfile = loadedProfile ?? (snapshot && (userId === null || snapshot.userId === userId) ? snapshot.profile : null);
+  const baseProfile = testAuth ? null : (loadedProfile ?? (snapshot && (userId === null || snapshot.userId === userId) ? snapshot.profile : null));
   const shownProfile = baseProfile && profilePatch && profilePatch.userId === userId ? { ...baseProfile, ...profilePatch.patch } : baseProfile;
   const siteFlag = useFlagOn('vantor-therapist-site');
   const telegramFlag = useFlagOn('vantor-telegram-bot');
@@ -278,7 +295,7 @@ export default function HomePage() {
     userMeta: session.status === 'in' ? ((session.session.user.user_metadata ?? null) as Record<string, unknown> | null) : null,
     strings,
     desktopMain: isDesktopShell() && isMainWindow(),
-    testAuth: false,
+    testAuth,
     track: (e) => track(e),
     log: (line) => logRecordingRecovery(line),
     onPhotoSaved: profile.retry,
@@ -380,28 +397,29 @@ export default function HomePage() {
         onSignOut={() => void signOutAsking(client, strings, userId)}
       />
     );
-  } else if (screen === 'shell' && store && account) {
-    const name = typeof shownProfile?.display_name === 'string' && shownProfile.display_name ? shownProfile.display_name : (session.status === 'in' ? (session.session.user.email ?? '') : '');
+  } else if ((screen === 'shell' || screen === 'test-shell') && store && account) {
+    const live = screen === 'shell' && session.status === 'in' ? session.session : null;
+    const name = typeof shownProfile?.display_name === 'string' && shownProfile.display_name ? shownProfile.display_name : (live ? (live.user.email ?? '') : '');
     content = (
       <PermissionRegate strings={strings}>
         <Workspace
           strings={strings}
           locale={locale}
           store={store}
-          account={account}
+          account={live ? account : { ...account, loading: false }}
           profile={shownProfile}
           therapistName={name}
-          onSignOut={() => void signOutAsking(client, strings, userId)}
+          onSignOut={leave}
           scheduleBadge={scheduleBadge.count}
           scheduleView={
-            session.status === 'in'
+            live
               ? (host) => (
                   <ScheduleTab
                     strings={strings}
                     locale={locale}
                     client={client}
-                    userId={session.session.user.id}
-                    email={session.session.user.email ?? ''}
+                    userId={live.user.id}
+                    email={live.user.email ?? ''}
                     {...host}
                     onPendingCount={scheduleBadge.report}
                   />
@@ -409,9 +427,9 @@ export default function HomePage() {
               : undefined
           }
           settingsView={
-            session.status === 'in'
+            live
               ? (frame) => {
-                  const u = session.session.user;
+                  const u = live.user;
                   return (
                     <SettingsView
                       strings={strings}
@@ -455,8 +473,8 @@ export default function HomePage() {
               : undefined
           }
           insightsView={
-            session.status === 'in' ? (
-              <InsightsView strings={strings} locale={locale} client={client} userId={session.session.user.id} clients={account.clients.map((c) => ({ id: c.id, name: c.display_name }))} />
+            live ? (
+              <InsightsView strings={strings} locale={locale} client={client} userId={live.user.id} clients={account.clients.map((c) => ({ id: c.id, name: c.display_name }))} />
             ) : undefined
           }
         />

@@ -15,3 +15,4 @@ export { useAccountDuties } from './api/useAccountDuties';
 export { deleteAccountAndLeave, userKeys } from './api/deleteAccount';
 export type { DeleteAccountCode, DeleteAccountTexts } from './api/deleteAccount';
 export { changedEmail } from './lib/emailChange';
+export { TEST_AUTH_KEY, enterTestAuth, leaveTestAuth, testAuthOn } from './lib/testAuth';
