@@ -33,7 +33,7 @@ import { isDesktopShell, isMainWindow } from '@/desktop/shell';
 import { PAGE_MENU_EVENT, type MenuAction } from '@/desktop/menu';
 import { AboutDialog } from '@/features/about';
 import { trimPath } from '@/lib/routes';
-import { changedEmail, clearProfileSnapshot, deleteAccountAndLeave, enterTestAuth, leaveTestAuth, testAuthOn, readProfileSnapshot, reportPresence, selectScreen, useAccount, useAccountDuties, useAccountState, useProfileLoad, writeProfileSnapshot } from '@/features/account';
+import { IDLE_FALLBACK_MS, PageWarmer, whenIdle, changedEmail, clearProfileSnapshot, deleteAccountAndLeave, enterTestAuth, leaveTestAuth, testAuthOn, readProfileSnapshot, reportPresence, selectScreen, useAccount, useAccountDuties, useAccountState, useProfileLoad, writeProfileSnapshot } from '@/features/account';
 import { track } from '@/analytics';
 import { logRecordingRecovery } from '@/features/recording';
 import { Workspace } from '@/features/workspace';
@@ -44,11 +44,11 @@ import { invokeQuiet } from '@/desktop';
 import { Button } from '@/ui/Button';
 import { MeetingConnectHost, ScheduleTab, useScheduleBadge, watchBookingRequests } from '@/features/schedule';
 import { InsightsView } from '@/features/insights';
-import { SHOW_ABOUT_EVENT, SettingsView, deleteAccount } from '@/features/settings';
+import { AccountPrefetch, SHOW_ABOUT_EVENT, SettingsView, deleteAccount } from '@/features/settings';
 import { useFlagOn } from '@/analytics/flags';
 import { showToast } from '@/lib/toast';
 import { clearSessionPageDataCaches } from '@/features/sessionPage';
-import { announceClientsChanged, clientPageCache } from '@/features/clients';
+import { announceClientsChanged, clientPageCache, warmClientPagesData } from '@/features/clients';
 
 /** A sign-out in a browser first asks about recordings it has not uploaded; "no" keeps everything. */
 async function signOutAsking(client: Parameters<typeof signOut>[0], strings: Parameters<typeof signOut>[1], userId: string | null, everywhere = false): Promise<void> {
@@ -302,6 +302,40 @@ export default function HomePage() {
     clientTestsOn: clientTestsFlag,
     announce: () => announceClientsChanged(),
   });
+  // Once a profile shows: account settings at once, the first clients and the session page when idle.
+  const [accountPrefetch] = useState(() => new AccountPrefetch());
+  const routerRef = useRef(router);
+  routerRef.current = router;
+  const [warmer] = useState(
+    () =>
+      new PageWarmer({
+        prefetchAccount: () => {
+          const c = getSupabaseClient();
+          const uid = store?.get().userId;
+          if (c && uid) void accountPrefetch.fill(c, uid);
+        },
+        warmClients: (ids) => {
+          const c = getSupabaseClient();
+          if (c) void warmClientPagesData(c, ids);
+        },
+        preloadSessionPage: () => void routerRef.current.prefetch('/sessions/[id]').catch(() => undefined),
+      }),
+  );
+  const warmReady = screen === 'shell' && !!loadedProfile && !!account?.loadedOnce && !!userId;
+  const activeIds = useRef<string[]>([]);
+  activeIds.current = account?.clients.map((c) => c.id) ?? [];
+  useEffect(() => {
+    if (!warmReady || !userId) return;
+    const cancel = warmer.warm(userId, activeIds.current, (cb) => whenIdle(cb, IDLE_FALLBACK_MS));
+    return () => {
+      cancel();
+      warmer.forget(userId);
+    };
+  }, [warmReady, userId, warmer]);
+  // The read-ahead account data belongs to one user.
+  useEffect(() => {
+    if (!userId || accountPrefetch.get(userId) === null) accountPrefetch.clear();
+  }, [userId, accountPrefetch]);
   const scheduleOn = screen === 'shell' && shownProfile?.schedule_section_enabled === true;
   const scheduleBadge = useScheduleBadge(scheduleOn ? client : null, scheduleOn ? userId : null);
 
@@ -466,6 +500,7 @@ export default function HomePage() {
                       }}
                       onProfileUpdated={(patch) => setProfilePatch((p) => ({ userId: u.id, patch: { ...(p && p.userId === u.id ? p.patch : {}), ...patch } }))}
                       onLocale={setLocale}
+                      prefetch={accountPrefetch}
                       extra={{ archivedClients: frame.archived }}
                     />
                   );

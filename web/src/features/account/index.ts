@@ -16,3 +16,4 @@ export { deleteAccountAndLeave, userKeys } from './api/deleteAccount';
 export type { DeleteAccountCode, DeleteAccountTexts } from './api/deleteAccount';
 export { changedEmail } from './lib/emailChange';
 export { TEST_AUTH_KEY, enterTestAuth, leaveTestAuth, testAuthOn } from './lib/testAuth';
+export { IDLE_FALLBACK_MS, PageWarmer, WARM_CLIENTS, whenIdle } from './lib/warming';

@@ -20,7 +20,7 @@ import { FirstRunUploadDialog, importSessionFile, openHistoryImport, readSession
 import { formatTemplate, type Locale, type Strings } from '@/i18n';
 import type { AccountState, AccountStore, ClientView } from '@/features/account';
 import { toClientView } from '@/features/account';
-import { missingPermission } from '@/features/clients';
+import { missingPermission, prefetchClientPageData } from '@/features/clients';
 import { startErrorMessage, startRecording } from '@/features/recording';
 import type { PaletteGroup } from '@/features/commandPalette';
 import { INITIAL_VIEW, effectiveNav, parseQuery, writeQuery, type Nav, type SettingsSection, type ViewState } from '../lib/viewState';
@@ -539,6 +539,10 @@ export function Workspace(props: WorkspaceProps) {
       onCreateByName={createByName}
       onOpenFull={(name) => openAdd(name)}
       onOpen={openClient}
+      onPrefetch={(id) => {
+        const sb = getSupabaseClient();
+        if (sb) void prefetchClientPageData(sb, id);
+      }}
       onEdit={openEdit}
       onArchive={askArchive}
       onRestore={(id) => {
