@@ -290,7 +290,7 @@ export function register(getSuite) {
       const context = await suite.browser.newContext({ locale: 'en-US' });
       const main = await programWindow(context, suite.site.url, '/', { label: 'main', session: data.session });
       await main.getByTestId('client-row').filter({ hasText: 'Anna K.' }).waitFor();
-      await main.evaluate(() => window.dispatchEvent(new CustomEvent('vantor:menu-action', { detail: { action: 'test_auth' } })));
+      await main.evaluate(() => window.dispatchEvent(new window.CustomEvent('vantor:menu-action', { detail: { action: 'test_auth' } })));
       await main.getByText('Start with your first session').waitFor();
       assert.equal(await main.getByTestId('client-row').count(), 0);
       await main.reload();
@@ -298,7 +298,7 @@ export function register(getSuite) {
       await main.getByText('Start with your first session').waitFor();
       assert.equal(await main.getByTestId('client-row').count(), 0);
       assert.equal(await main.evaluate(() => localStorage.getItem('vantor:test-auth')), '1');
-      await main.evaluate(() => window.dispatchEvent(new CustomEvent('vantor:menu-action', { detail: { action: 'sign_out' } })));
+      await main.evaluate(() => window.dispatchEvent(new window.CustomEvent('vantor:menu-action', { detail: { action: 'sign_out' } })));
       // The stored session was never touched: the account comes back.
       await main.getByTestId('client-row').filter({ hasText: 'Anna K.' }).waitFor();
       assert.equal(await main.evaluate(() => localStorage.getItem('vantor:test-auth')), null);
