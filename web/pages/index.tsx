@@ -13,6 +13,8 @@ import {
   StatusCard,
   completeSignIn,
   isExpiredLinkMessage,
+  hasPageRedirect,
+  withoutRedirectFields,
   clearSignInStarted,
   peekSignInStarted,
   signOut,
@@ -31,7 +33,7 @@ import { isDesktopShell, isMainWindow } from '@/desktop/shell';
 import { PAGE_MENU_EVENT, type MenuAction } from '@/desktop/menu';
 import { AboutDialog } from '@/features/about';
 import { trimPath } from '@/lib/routes';
-import { clearProfileSnapshot, readProfileSnapshot, reportPresence, selectScreen, useAccount, useAccountDuties, useAccountState, useProfileLoad, writeProfileSnapshot } from '@/features/account';
+import { IDLE_FALLBACK_MS, PageWarmer, whenIdle, changedEmail, clearProfileSnapshot, deleteAccountAndLeave, enterTestAuth, leaveTestAuth, testAuthOn, readProfileSnapshot, reportPresence, selectScreen, useAccount, useAccountDuties, useAccountState, useProfileLoad, writeProfileSnapshot } from '@/features/account';
 import { track } from '@/analytics';
 import { logRecordingRecovery } from '@/features/recording';
 import { Workspace } from '@/features/workspace';
@@ -42,9 +44,11 @@ import { invokeQuiet } from '@/desktop';
 import { Button } from '@/ui/Button';
 import { MeetingConnectHost, ScheduleTab, useScheduleBadge, watchBookingRequests } from '@/features/schedule';
 import { InsightsView } from '@/features/insights';
-import { SHOW_ABOUT_EVENT, SettingsView, deleteAccount } from '@/features/settings';
+import { AccountPrefetch, SHOW_ABOUT_EVENT, SettingsView, deleteAccount } from '@/features/settings';
 import { useFlagOn } from '@/analytics/flags';
-import { removeLocal } from '@/lib/storage';
+import { showToast } from '@/lib/toast';
+import { clearSessionPageDataCaches } from '@/features/sessionPage';
+import { announceClientsChanged, clientPageCache, warmClientPagesData } from '@/features/clients';
 
 /** A sign-out in a browser first asks about recordings it has not uploaded; "no" keeps everything. */
 async function signOutAsking(client: Parameters<typeof signOut>[0], strings: Parameters<typeof signOut>[1], userId: string | null, everywhere = false): Promise<void> {
@@ -65,12 +69,15 @@ export default function HomePage() {
   const [about, setAbout] = useState(false);
   const [autoGoogle, setAutoGoogle] = useState(false);
   const [handoff, setHandoff] = useState<string | null>(null);
+  const [expired, setExpired] = useState(false);
   const stringsRef = useRef(strings);
   stringsRef.current = strings;
-  const signedIn = session.status === 'in';
+  // Test-auth mode shows the shell as if nobody were signed in; the stored session stays untouched.
+  const [testAuth, setTestAuth] = useState(false);
+  const signedIn = session.status === 'in' && !testAuth;
   const signedInRef = useRef(signedIn);
   signedInRef.current = signedIn;
-  const userId = session.status === 'in' ? session.session.user.id : null;
+  const userId = session.status === 'in' && !testAuth ? session.session.user.id : null;
   useAnalyticsUser(userId, session.status !== 'loading');
   const profile = useProfileLoad(signedIn ? getSupabaseClient() : null, userId);
   const [snapshot] = useState(() => (typeof window === 'undefined' ? null : readProfileSnapshot(!isDesktopShell())));
@@ -82,8 +89,19 @@ export default function HomePage() {
     log: (line: string) => logRecordingRecovery(line),
     useClientsSnapshot: isDesktopShell(),
   });
-  const store = useAccount(signedIn ? getSupabaseClient() : null, userId, accountDeps.current);
+  const store = useAccount(signedIn || testAuth ? getSupabaseClient() : null, userId, accountDeps.current);
   const account = useAccountState(store);
+  /** Sign-out: in test-auth mode only this page's state goes. */
+  const leave = () => {
+    if (testAuth) {
+      leaveTestAuth();
+      setTestAuth(false);
+      store?.reset();
+      return;
+    }
+    const c = getSupabaseClient();
+    if (c) void signOutAsking(c, stringsRef.current, userId);
+  };
   const duties = useSignedInDuties(
     session.status === 'in' ? getSupabaseClient() : null,
     userId,
@@ -98,6 +116,7 @@ export default function HomePage() {
   }, [userId, isReady, strings.locale]);
 
   useEffect(() => {
+    if (testAuthOn(isDesktopShell())) setTestAuth(true);
     if (new URLSearchParams(window.location.search).get('auth_screen') === 'email') setCard('email');
     if (takeClaimFromAddress() === 'google') setAutoGoogle(true);
     if (!isDesktopShell()) setHandoff(desktopCompletionLink(window.location.search));
@@ -110,6 +129,16 @@ export default function HomePage() {
       window.removeEventListener('offline', update);
     };
   }, []);
+
+  // A confirmed e-mail change arrives as a new session of the same user.
+  const email = session.status === 'in' ? (session.session.user.email ?? '') : '';
+  const lastAddress = useRef<{ userId: string; email: string } | null>(null);
+  useEffect(() => {
+    const next = userId ? { userId, email } : null;
+    const changed = changedEmail(lastAddress.current, next);
+    lastAddress.current = next;
+    if (changed) showToast({ key: 'screen-toast', color: 'positive', message: stringsRef.current.settingsPage.security.confirmedToast(changed), durationMs: 6000 });
+  }, [userId, email]);
 
   // A sign-out starts over at the first card, not where the last sign-in left off.
   const wasSignedIn = useRef(false);
@@ -154,7 +183,7 @@ export default function HomePage() {
         const hasHash = link.query.has('token_hash');
         const verifier = getVerifierClient();
         if (hasHash && (!start?.email || !verifier)) {
-          setCard('expired');
+          setExpired(true);
           return;
         }
         const message = await completeSignIn(client, link.url, s, {
@@ -162,13 +191,27 @@ export default function HomePage() {
           tokenHashFor: hasHash && start?.email && verifier ? { email: start.email, verifier } : null,
         });
         if (message) {
-          if (isExpiredLinkMessage(message, s)) setCard('expired');
+          if (isExpiredLinkMessage(message, s)) setExpired(true);
           else setNotice({ kind: 'error', text: s.auth.signIn.oauthFailed });
           return;
         }
         clearSignInStarted();
         setNotice(null);
       })();
+    });
+  }, []);
+
+  // A browser sign-in that came back to this page: finish it, then take its fields off the address.
+  useEffect(() => {
+    if (isDesktopShell() || !hasPageRedirect(window.location.href)) return;
+    const href = window.location.href;
+    window.history.replaceState(window.history.state, '', withoutRedirectFields(href));
+    const client = getSupabaseClient();
+    if (!client) return;
+    void completeSignIn(client, href, stringsRef.current).then((message) => {
+      if (!message) return;
+      if (isExpiredLinkMessage(message, stringsRef.current)) setExpired(true);
+      else setNotice({ kind: 'error', text: stringsRef.current.auth.signIn.oauthFailed });
     });
   }, []);
 
@@ -194,14 +237,17 @@ export default function HomePage() {
     const onAction = (e: Event) => {
       const a = (e as CustomEvent<MenuAction>).detail;
       if (a.action === 'about') setAbout(true);
-      if (a.action === 'sign_out') {
-        const client = getSupabaseClient();
-        if (client) void signOutAsking(client, stringsRef.current, userId);
+      if (a.action === 'sign_out') leave();
+      if (a.action === 'test_auth' && isDesktopShell()) {
+        enterTestAuth();
+        setTestAuth(true);
+        setNotice(null);
+        setExpired(false);
       }
     };
     window.addEventListener(PAGE_MENU_EVENT, onAction);
     return () => window.removeEventListener(PAGE_MENU_EVENT, onAction);
-  }, [userId]);
+  });
 
   const client = session.status === 'loading' ? null : getSupabaseClient();
   // A wizard started earlier with a stored step is resumed even once the profile exists.
@@ -212,9 +258,9 @@ export default function HomePage() {
   const screen = selectScreen({
     localeReady: isReady,
     devPreview: false,
-    testAuth: false,
+    testAuth,
     handoff: !!handoff,
-    expiredLink: false,
+    expiredLink: expired,
     online,
     hasBackend: session.status !== 'unconfigured' && (session.status === 'loading' || !!client),
     sessionReading: session.status === 'loading',
@@ -229,12 +275,13 @@ export default function HomePage() {
   });
   // Changes saved in settings show at once, without reading the profile again.
   const [profilePatch, setProfilePatch] = useState<{ userId: string; patch: Record<string, unknown> } | null>(null);
-  const baseProfile = loadedProfile ?? (snapshot && (userId === null || snapshot.userId === userId) ? snapshot.profile : null);
+  const baseProfile = testAuth ? null : (loadedProfile ?? (snapshot && (userId === null || snapshot.userId === userId) ? snapshot.profile : null));
   const shownProfile = baseProfile && profilePatch && profilePatch.userId === userId ? { ...baseProfile, ...profilePatch.patch } : baseProfile;
   const siteFlag = useFlagOn('vantor-therapist-site');
   const telegramFlag = useFlagOn('vantor-telegram-bot');
   const referralFlag = useFlagOn('vantor-referral');
   const scheduleFlag = useFlagOn('vantor-schedule');
+  const clientTestsFlag = useFlagOn('vantor-client-tests');
   // The About dialog opens when the settings ask for it.
   useEffect(() => {
     const open = () => setAbout(true);
@@ -248,11 +295,47 @@ export default function HomePage() {
     userMeta: session.status === 'in' ? ((session.session.user.user_metadata ?? null) as Record<string, unknown> | null) : null,
     strings,
     desktopMain: isDesktopShell() && isMainWindow(),
-    testAuth: false,
+    testAuth,
     track: (e) => track(e),
     log: (line) => logRecordingRecovery(line),
     onPhotoSaved: profile.retry,
+    clientTestsOn: clientTestsFlag,
+    announce: () => announceClientsChanged(),
   });
+  // Once a profile shows: account settings at once, the first clients and the session page when idle.
+  const [accountPrefetch] = useState(() => new AccountPrefetch());
+  const routerRef = useRef(router);
+  routerRef.current = router;
+  const [warmer] = useState(
+    () =>
+      new PageWarmer({
+        prefetchAccount: () => {
+          const c = getSupabaseClient();
+          const uid = store?.get().userId;
+          if (c && uid) void accountPrefetch.fill(c, uid);
+        },
+        warmClients: (ids) => {
+          const c = getSupabaseClient();
+          if (c) void warmClientPagesData(c, ids);
+        },
+        preloadSessionPage: () => void routerRef.current.prefetch('/sessions/[id]').catch(() => undefined),
+      }),
+  );
+  const warmReady = screen === 'shell' && !!loadedProfile && !!account?.loadedOnce && !!userId;
+  const activeIds = useRef<string[]>([]);
+  activeIds.current = account?.clients.map((c) => c.id) ?? [];
+  useEffect(() => {
+    if (!warmReady || !userId) return;
+    const cancel = warmer.warm(userId, activeIds.current, (cb) => whenIdle(cb, IDLE_FALLBACK_MS));
+    return () => {
+      cancel();
+      warmer.forget(userId);
+    };
+  }, [warmReady, userId, warmer]);
+  // The read-ahead account data belongs to one user.
+  useEffect(() => {
+    if (!userId || accountPrefetch.get(userId) === null) accountPrefetch.clear();
+  }, [userId, accountPrefetch]);
   const scheduleOn = screen === 'shell' && shownProfile?.schedule_section_enabled === true;
   const scheduleBadge = useScheduleBadge(scheduleOn ? client : null, scheduleOn ? userId : null);
 
@@ -274,6 +357,26 @@ export default function HomePage() {
           setCard('email');
         }}
       />
+    );
+  } else if (screen === 'expired') {
+    const leave = (path: string, next: AuthCard) => {
+      setExpired(false);
+      setNotice(null);
+      setCard(next);
+      window.history.replaceState(window.history.state, '', path);
+    };
+    content = (
+      <AuthStage>
+        <StatusCard
+          testId="auth-expired"
+          title={strings.auth.expiredLink.title}
+          body={strings.auth.expiredLink.body}
+          buttons={[
+            { label: strings.auth.expiredLink.sendNew, onClick: () => leave('/?auth_screen=email', 'email') },
+            { label: strings.auth.expiredLink.backToSignIn, variant: 'ghost', onClick: () => leave('/', 'providers') },
+          ]}
+        />
+      </AuthStage>
     );
   } else if (screen === 'busy' && session.status === 'loading') {
     content = <div className="vt-busy" aria-busy="true" />;
@@ -328,28 +431,29 @@ export default function HomePage() {
         onSignOut={() => void signOutAsking(client, strings, userId)}
       />
     );
-  } else if (screen === 'shell' && store && account) {
-    const name = typeof shownProfile?.display_name === 'string' && shownProfile.display_name ? shownProfile.display_name : (session.status === 'in' ? (session.session.user.email ?? '') : '');
+  } else if ((screen === 'shell' || screen === 'test-shell') && store && account) {
+    const live = screen === 'shell' && session.status === 'in' ? session.session : null;
+    const name = typeof shownProfile?.display_name === 'string' && shownProfile.display_name ? shownProfile.display_name : (live ? (live.user.email ?? '') : '');
     content = (
       <PermissionRegate strings={strings}>
         <Workspace
           strings={strings}
           locale={locale}
           store={store}
-          account={account}
+          account={live ? account : { ...account, loading: false }}
           profile={shownProfile}
           therapistName={name}
-          onSignOut={() => void signOutAsking(client, strings, userId)}
+          onSignOut={leave}
           scheduleBadge={scheduleBadge.count}
           scheduleView={
-            session.status === 'in'
+            live
               ? (host) => (
                   <ScheduleTab
                     strings={strings}
                     locale={locale}
                     client={client}
-                    userId={session.session.user.id}
-                    email={session.session.user.email ?? ''}
+                    userId={live.user.id}
+                    email={live.user.email ?? ''}
                     {...host}
                     onPendingCount={scheduleBadge.report}
                   />
@@ -357,9 +461,9 @@ export default function HomePage() {
               : undefined
           }
           settingsView={
-            session.status === 'in'
+            live
               ? (frame) => {
-                  const u = session.session.user;
+                  const u = live.user;
                   return (
                     <SettingsView
                       strings={strings}
@@ -381,15 +485,22 @@ export default function HomePage() {
                       onBack={frame.onBack}
                       onSignOut={({ everywhere }) => signOutAsking(client, strings, u.id, everywhere)}
                       onDeleteAccount={async () => {
-                        const problem = await deleteAccount(client);
-                        if (problem) return problem;
-                        clearProfileSnapshot();
-                        removeLocal(`vantor:client-order:${u.id}`);
-                        await signOut(client, strings, { userId: u.id });
-                        return null;
+                        const r = await deleteAccountAndLeave({
+                          userId: u.id,
+                          callDelete: () => deleteAccount(client),
+                          clearState: () => {
+                            store.reset();
+                            clearSessionPageDataCaches();
+                            clientPageCache.clear();
+                          },
+                          signOutLocal: () => signOut(client, strings, { userId: u.id }),
+                          texts: { signInFirst: strings.main.clientOps.signInFirst, ...strings.settingsPage.deleteAccount },
+                        });
+                        return r.ok ? null : (r.code ?? 'account_delete_failed');
                       }}
                       onProfileUpdated={(patch) => setProfilePatch((p) => ({ userId: u.id, patch: { ...(p && p.userId === u.id ? p.patch : {}), ...patch } }))}
                       onLocale={setLocale}
+                      prefetch={accountPrefetch}
                       extra={{ archivedClients: frame.archived }}
                     />
                   );
@@ -397,8 +508,8 @@ export default function HomePage() {
               : undefined
           }
           insightsView={
-            session.status === 'in' ? (
-              <InsightsView strings={strings} locale={locale} client={client} userId={session.session.user.id} clients={account.clients.map((c) => ({ id: c.id, name: c.display_name }))} />
+            live ? (
+              <InsightsView strings={strings} locale={locale} client={client} userId={live.user.id} clients={account.clients.map((c) => ({ id: c.id, name: c.display_name }))} />
             ) : undefined
           }
         />

@@ -289,6 +289,32 @@ export const SHOTS = [
   { route: '/?addClient=1', state: 'client-dialog', window: 'main', size: MAIN, signedIn: true, ready: testId('client-dialog') },
   {
     route: '/',
+    state: 'session-deleted-undo',
+    window: 'main',
+    size: MAIN,
+    signedIn: true,
+    ready: async ({ page }) => {
+      const row = page.getByTestId('session-row').first();
+      await row.waitFor();
+      await row.getByRole('button').last().click();
+      await page.getByRole('alertdialog').getByRole('button').last().click();
+      await page.locator('.vt-toast').first().waitFor();
+    },
+  },
+  {
+    route: '/',
+    state: 'test-auth',
+    window: 'main',
+    size: MAIN,
+    signedIn: true,
+    ready: async ({ page }) => {
+      await page.getByTestId('client-row').first().waitFor();
+      await menuAction({ action: 'test_auth' }, 'workspace')({ page });
+      await page.getByTestId('client-row').first().waitFor({ state: 'detached' });
+    },
+  },
+  {
+    route: '/',
     state: 'palette',
     window: 'main',
     size: MAIN,

@@ -498,6 +498,16 @@ export async function startFakeCloud(options = {}) {
       for (const r of tables.visible('sessions', user.id).filter((r) => r.client_id === id)) tables.remove('sessions', user.id, new URLSearchParams({ id: `eq.${r.id}` }));
       return [200, { ok: true }];
     },
+    // The account goes with everything it owned; its sessions stop working.
+    async delete_account(_body, user) {
+      if (!user) return [401, { error: 'unauthorized', message: 'Sign in first.' }];
+      for (const table of ['client_contacts', 'sessions', 'clients', 'appointments', 'therapist_profiles']) tables.remove(table, user.id, new URLSearchParams());
+      users.delete(user.id);
+      byEmail.delete(user.email);
+      for (const [sid, uid] of sessions) if (uid === user.id) sessions.delete(sid);
+      for (const [token, r] of refresh) if (r.userId === user.id) refresh.delete(token);
+      return [200, { ok: true }];
+    },
     async delete_session(body, user) {
       if (!user) return [401, { error: 'unauthorized', message: 'Sign in first.' }];
       tables.remove('sessions', user.id, new URLSearchParams({ id: `eq.${body.session_id}` }));
@@ -665,7 +675,16 @@ export async function startFakeCloud(options = {}) {
     },
     claim_client_test_links: (_args, user) => {
       if (!user) throw new TableError(401, '42501', 'permission denied');
-      return [{ links_claimed: 0, clients_created: 0 }];
+      const waiting = seedState.clientTestLinks.get(user.email) ?? [];
+      seedState.clientTestLinks.delete(user.email);
+      const known = new Set(tables.visible('clients', user.id).map((c) => c.display_name));
+      let created = 0;
+      for (const name of new Set(waiting.map((w) => w.clientName))) {
+        if (known.has(name)) continue;
+        tables.insert('clients', user.id, { therapist_id: user.id, display_name: name, archived_at: null, is_demo: false, client_order_position: null }, new URLSearchParams());
+        created += 1;
+      }
+      return [{ links_claimed: waiting.length, clients_created: created }];
     },
   };
 
@@ -931,6 +950,8 @@ export async function startFakeCloud(options = {}) {
     vocabPack: { version: 'builtin', lists: {} },
     feedback: [],
     feedbackLinks: new Map(),
+    // Tests taken on the web site by clients of a therapist (by e-mail), waiting to be claimed.
+    clientTestLinks: new Map(),
   };
   if (options.seed !== false && !store) seedInto({ tables, makeUser, storage, seedState });
   if (options.processUploads) resumeProcessing();

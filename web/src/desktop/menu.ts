@@ -8,7 +8,7 @@ export const PAGE_MENU_EVENT = 'vantor:menu-action';
 
 export type MenuAction =
   | { action: 'about' | 'check_updates' | 'whats_new' | 'sign_out' | 'toggle_sidebar' }
-  | { action: 'quit_to_menubar' | 'main_revealed' | 'open_settings' }
+  | { action: 'quit_to_menubar' | 'main_revealed' | 'open_settings' | 'test_auth' }
   | { action: 'locale'; locale: Locale }
   | { action: 'theme'; theme: 'light' | 'dark' }
   | { action: 'open_client'; clientId: string }
@@ -16,7 +16,7 @@ export type MenuAction =
 
 const SIMPLE = new Set([
   'about', 'check_updates', 'whats_new', 'sign_out', 'toggle_sidebar', 'quit_to_menubar',
-  'main_revealed', 'open_settings',
+  'main_revealed', 'open_settings', 'test_auth',
 ]);
 
 /** Validates a payload; a locale outside the seven becomes "en" before any handler sees it. */

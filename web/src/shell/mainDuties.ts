@@ -54,7 +54,7 @@ export function useMainDuties(active: boolean): void {
           if (path() !== '/active-session') void routerRef.current.push(`/clients/${encodeURIComponent(a.clientId)}`);
           return;
         default:
-          // about, sign_out, toggle_sidebar, main_revealed, open_settings: the page's own.
+          // about, sign_out, test_auth, toggle_sidebar, main_revealed, open_settings: the page's own.
           window.dispatchEvent(new CustomEvent(PAGE_MENU_EVENT, { detail: a }));
       }
     });

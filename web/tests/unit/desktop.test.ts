@@ -99,6 +99,7 @@ describe('menu actions', () => {
     [{ action: 'theme', theme: 'dark' }, { action: 'theme', theme: 'dark' }],
     [{ action: 'theme', theme: 'blue' }, null],
     [{ action: 'open_client', clientId: 'c1' }, { action: 'open_client', clientId: 'c1' }],
+    [{ action: 'test_auth', extra: 1 }, { action: 'test_auth' }],
     [{ action: 'reboot' }, null],
     ['about', null],
   ])('%j -> %j', (payload, expected) => expect(normalizeMenuAction(payload)).toEqual(expected));

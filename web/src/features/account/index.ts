@@ -12,3 +12,8 @@ export type { ClientRow, ClientView, SessionSummary } from './lib/clientModel';
 export type { OpResult } from './lib/messages';
 export { clearProfileSnapshot, readProfileSnapshot, writeProfileSnapshot } from './lib/snapshots';
 export { useAccountDuties } from './api/useAccountDuties';
+export { deleteAccountAndLeave, userKeys } from './api/deleteAccount';
+export type { DeleteAccountCode, DeleteAccountTexts } from './api/deleteAccount';
+export { changedEmail } from './lib/emailChange';
+export { TEST_AUTH_KEY, enterTestAuth, leaveTestAuth, testAuthOn } from './lib/testAuth';
+export { IDLE_FALLBACK_MS, PageWarmer, WARM_CLIENTS, whenIdle } from './lib/warming';

@@ -8,6 +8,7 @@ export { SiteClaimDialog } from './components/SiteClaimDialog';
 export { WebSessionGuard } from './components/WebSessionGuard';
 export { desktopCompletionLink } from './lib/browserHandoff';
 export { completeSignIn, isExpiredLinkMessage, linkFields } from './lib/completeSignIn';
+export { hasPageRedirect, withoutRedirectFields } from './lib/pageRedirect';
 export { clearSignInStarted, consumeSignInStarted, markSignInStarted, peekSignInStarted, setLegalConsent } from './lib/marks';
 export { signOut } from './lib/signOut';
 export { pendingClaim, storePendingClaim } from './lib/siteClaim';

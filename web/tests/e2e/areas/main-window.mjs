@@ -1,14 +1,56 @@
 // The main window signed in: the sidebar's clients, the palette, content search and archiving.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
+import { crc32, deflateSync } from 'node:zlib';
 import { createClient } from '@supabase/supabase-js';
-import { programWindow } from '../setup.mjs';
+import { openBrowserTab, programWindow } from '../setup.mjs';
 
 async function sessionOf(cloud, email) {
   const sb = createClient(cloud.url, cloud.anonKey, { auth: { persistSession: false, autoRefreshToken: false } });
   const { data, error } = await sb.auth.signInWithPassword({ email, password: 'demo-password' });
   if (error) throw new Error(`sign-in failed: ${error.message}`);
   return data;
+}
+
+/** A new account with a profile of its own, for steps that change or end an account. */
+async function ownAccount(cloud, email, name) {
+  const u = cloud.makeUser(email, { full_name: name });
+  u.password = 'demo-password';
+  cloud.tables.seed('therapist_profiles', u.id, [
+    { id: u.id, display_name: name, country_code: 'PT', default_method: 'other', schedule_section_enabled: false, site_section_enabled: false, client_sort_mode: null, username: null, avatar_path: null, avatar_updated_at: null },
+  ]);
+  return sessionOf(cloud, email);
+}
+
+/** An RGB PNG of the given size filled with one colour. */
+function png(width, height) {
+  const chunk = (type, data) => {
+    const len = Buffer.alloc(4);
+    len.writeUInt32BE(data.length);
+    const body = Buffer.concat([Buffer.from(type, 'ascii'), data]);
+    const crc = Buffer.alloc(4);
+    crc.writeUInt32BE(crc32(body));
+    return Buffer.concat([len, body, crc]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header.set([8, 2, 0, 0, 0], 8);
+  const row = Buffer.concat([Buffer.from([0]), Buffer.alloc(width * 3, 0x7a)]);
+  const raw = Buffer.concat(Array.from({ length: height }, () => row));
+  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), chunk('IHDR', header), chunk('IDAT', deflateSync(raw)), chunk('IEND', Buffer.alloc(0))]);
+}
+
+/** Width and height of a baseline or progressive JPEG. */
+function jpegSize(bytes) {
+  let i = 2;
+  while (i < bytes.length) {
+    const marker = bytes[i + 1];
+    const len = bytes.readUInt16BE(i + 2);
+    if (marker >= 0xc0 && marker <= 0xc2) return { width: bytes.readUInt16BE(i + 7), height: bytes.readUInt16BE(i + 5) };
+    i += 2 + len;
+  }
+  return null;
 }
 
 const names = (page) => page.getByTestId('client-list').getByTestId('client-row').locator('.vt-client-name').allTextContents();
@@ -148,6 +190,141 @@ export function register(getSuite) {
       await wizard.getByTestId('onboarding-continue').click();
       await main.getByTestId('workspace').waitFor();
       await main.getByText('Start with your first session').waitFor();
+      await context.close();
+    });
+
+    it('a spent sign-in link that returns to the main page shows the expired-link screen and its way on', async () => {
+      const suite = getSuite();
+      const context = await suite.browser.newContext({ locale: 'en-US' });
+      const page = await openBrowserTab(context, suite.site.url, '/#error=access_denied&error_code=otp_expired&error_description=Email+link+is+invalid+or+has+expired');
+      const card = page.getByTestId('auth-expired');
+      await card.getByText('This link has expired').waitFor();
+      // The answer leaves the address at once.
+      assert.equal(new URL(page.url()).hash, '');
+      await card.getByRole('button', { name: 'Send a new link' }).click();
+      await page.getByTestId('auth-email').waitFor();
+      assert.equal(new URL(page.url()).search, '?auth_screen=email');
+      await page.goto(`${suite.site.url}/?code=not-a-code-anyone-issued`);
+      await page.getByTestId('auth-expired').getByRole('button', { name: 'Back to sign in' }).click();
+      await page.getByTestId('auth-providers').waitFor();
+      assert.equal(new URL(page.url()).search, '');
+      await context.close();
+    });
+
+    it('deleting a session waits out its Undo toast; Undo keeps it', async () => {
+      const suite = getSuite();
+      const data = await sessionOf(suite.cloud, 'demo@vantor.test');
+      const uid = data.user.id;
+      const now = new Date();
+      suite.cloud.tables.seed('sessions', uid, [
+        { id: 'e2e-undo-session', therapist_id: uid, client_id: 'client-2', status: 'ready', session_date: now.toISOString().slice(0, 10), created_at: now.toISOString(), duration_seconds: 2700 },
+      ]);
+      const context = await suite.browser.newContext({ locale: 'en-US' });
+      const main = await programWindow(context, suite.site.url, '/', { label: 'main', session: data.session });
+      const row = main.getByTestId('session-row').filter({ has: main.locator('a[href="/sessions/e2e-undo-session/"], a[href="/sessions/e2e-undo-session"]') });
+      const exists = () => suite.cloud.tables.visible('sessions', uid).some((r) => r.id === 'e2e-undo-session');
+      const remove = async () => {
+        await row.getByRole('button', { name: 'Delete session' }).click();
+        await main.getByRole('alertdialog').getByRole('button', { name: 'Delete' }).click();
+        await row.waitFor({ state: 'detached' });
+      };
+      await row.waitFor();
+      await remove();
+      await main.locator('.vt-toast').filter({ hasText: 'Session deleted.' }).getByRole('button', { name: 'Undo' }).click();
+      await row.waitFor();
+      await new Promise((r) => setTimeout(r, 7000));
+      assert.ok(exists(), 'Undo within the toast never deletes');
+      await remove();
+      await assertEventually(() => assert.ok(!exists(), 'deleted once the toast has passed'), 15_000);
+      await context.close();
+    });
+
+    it('a narrow browser window trades the sidebar for the tab bar, and back when wide', async () => {
+      const suite = getSuite();
+      const data = await sessionOf(suite.cloud, 'demo@vantor.test');
+      const context = await suite.browser.newContext({ locale: 'en-US', viewport: { width: 420, height: 800 } });
+      await context.addInitScript({ content: `localStorage.setItem('sb-127-auth-token', ${JSON.stringify(JSON.stringify(data.session))});` });
+      const page = await openBrowserTab(context, suite.site.url, '/');
+      await page.getByTestId('mobile-tabs').waitFor();
+      assert.equal(await page.locator('.vt-frame-sidebar').count(), 0);
+      await page.getByTestId('mobile-tab-clients').click();
+      await page.locator('.vt-mobile-clients').getByTestId('client-row').filter({ hasText: 'Anna K.' }).waitFor();
+      await page.setViewportSize({ width: 1100, height: 800 });
+      await page.locator('.vt-frame-sidebar').waitFor();
+      assert.equal(await page.getByTestId('mobile-tabs').count(), 0);
+      await context.close();
+    });
+
+    it('a large photo is stored as a JPEG that fits 512 px', async () => {
+      const suite = getSuite();
+      const data = await ownAccount(suite.cloud, 'photo@vantor.test', 'Photo Therapist');
+      const context = await suite.browser.newContext({ locale: 'en-US' });
+      const main = await programWindow(context, suite.site.url, '/?addClient=Mira%20Lund', { label: 'main', session: data.session });
+      const dialog = main.getByRole('dialog');
+      await dialog.getByLabel('Photo').setInputFiles({ name: 'mira.png', mimeType: 'image/png', buffer: png(1600, 1200) });
+      await dialog.getByRole('button', { name: 'Add client' }).click();
+      await main.waitForURL('**/clients/**');
+      const row = suite.cloud.tables.visible('clients', data.user.id).find((r) => r.display_name === 'Mira Lund');
+      assert.ok(row?.avatar_path, 'the client points at its photo');
+      const stored = suite.cloud.storage.get(`client-avatars/${row.avatar_path}`);
+      assert.equal(stored.contentType, 'image/jpeg');
+      assert.deepEqual(jpegSize(stored.bytes), { width: 512, height: 384 });
+      await context.close();
+    });
+
+    it('client tests taken on the web site become clients once the profile shows', async () => {
+      const suite = getSuite();
+      const data = await ownAccount(suite.cloud, 'tests@vantor.test', 'Tests Therapist');
+      suite.cloud.seedState.clientTestLinks.set('tests@vantor.test', [{ clientName: 'Tess Quill' }, { clientName: 'Tess Quill' }, { clientName: 'Ivo Brandt' }]);
+      const context = await suite.browser.newContext({ locale: 'en-US' });
+      const main = await programWindow(context, suite.site.url, '/', { label: 'main', session: data.session });
+      await main.locator('.vt-toast-message').filter({ hasText: '2 clients added from test links' }).waitFor();
+      await main.getByTestId('client-row').filter({ hasText: 'Ivo Brandt' }).waitFor();
+      assert.deepEqual((await names(main)).sort(), ['Ivo Brandt', 'Tess Quill']);
+      await context.close();
+    });
+
+    it('test-auth mode shows the shell without the account until a sign-out', async () => {
+      const suite = getSuite();
+      const data = await sessionOf(suite.cloud, 'demo@vantor.test');
+      const context = await suite.browser.newContext({ locale: 'en-US' });
+      const main = await programWindow(context, suite.site.url, '/', { label: 'main', session: data.session });
+      await main.getByTestId('client-row').filter({ hasText: 'Anna K.' }).waitFor();
+      await main.evaluate(() => window.dispatchEvent(new window.CustomEvent('vantor:menu-action', { detail: { action: 'test_auth' } })));
+      await main.getByText('Start with your first session').waitFor();
+      assert.equal(await main.getByTestId('client-row').count(), 0);
+      await main.reload();
+      await main.getByTestId('workspace').waitFor();
+      await main.getByText('Start with your first session').waitFor();
+      assert.equal(await main.getByTestId('client-row').count(), 0);
+      assert.equal(await main.evaluate(() => localStorage.getItem('vantor:test-auth')), '1');
+      await main.evaluate(() => window.dispatchEvent(new window.CustomEvent('vantor:menu-action', { detail: { action: 'sign_out' } })));
+      // The stored session was never touched: the account comes back.
+      await main.getByTestId('client-row').filter({ hasText: 'Anna K.' }).waitFor();
+      assert.equal(await main.evaluate(() => localStorage.getItem('vantor:test-auth')), null);
+      await context.close();
+    });
+
+    it('account settings are read ahead, and deleting the account ends at sign-in with nothing left', async () => {
+      const suite = getSuite();
+      const data = await ownAccount(suite.cloud, 'leaving@vantor.test', 'Leaving Therapist');
+      const uid = data.user.id;
+      suite.cloud.tables.seed('clients', uid, [{ id: 'leaving-client', therapist_id: uid, display_name: 'Olek Varga', archived_at: null, is_demo: false, client_order_position: 1024, created_at: '2026-12-01T09:00:00Z' }]);
+      const context = await suite.browser.newContext({ locale: 'en-US' });
+      const main = await programWindow(context, suite.site.url, '/', { label: 'main', session: data.session });
+      await main.getByTestId('client-row').filter({ hasText: 'Olek Varga' }).waitFor();
+      await assertEventually(() => assert.ok(suite.cloud.calls.some((c) => c.kind === 'table' && c.table === 'user_methodologies' && c.userId === uid), 'approaches read ahead'));
+      await main.getByRole('button', { name: 'Open account menu for Leaving Therapist' }).click();
+      await main.getByRole('menuitem', { name: 'Settings' }).click();
+      assert.equal(await main.getByTestId('settings-name').inputValue(), 'Leaving Therapist');
+      assert.ok(await main.evaluate((k) => localStorage.getItem(k) !== null, `vantor:client-order:${uid}`));
+      await main.getByRole('button', { name: 'Delete account' }).click();
+      await main.getByTestId('delete-account-dialog').getByRole('button', { name: 'Delete account' }).click();
+      await main.getByTestId('auth-providers').waitFor();
+      assert.equal(suite.cloud.tables.visible('therapist_profiles', uid).length, 0);
+      assert.equal(suite.cloud.tables.visible('clients', uid).length, 0);
+      const left = await main.evaluate(() => Object.keys(localStorage).filter((k) => /^vantor:(client-order|onboarding|account-boot)/.test(k)));
+      assert.deepEqual(left, []);
       await context.close();
     });
   });

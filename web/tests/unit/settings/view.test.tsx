@@ -6,7 +6,7 @@ import { startFakeCloud } from '../../../fakes/cloud/server.mjs';
 import { failNext, noDesktop, signedInClient } from '../helpers';
 import { getStrings } from '@/i18n';
 import { toastHistory } from '@/lib/toast';
-import { SHOW_ABOUT_EVENT, SettingsView, deleteAccount, type SettingsViewProps } from '@/features/settings';
+import { AccountPrefetch, SHOW_ABOUT_EVENT, SettingsView, deleteAccount, type SettingsViewProps } from '@/features/settings';
 import type { SectionContext } from '@/features/settings';
 import { viewProps } from './viewProps';
 
@@ -73,6 +73,25 @@ describe('account section', () => {
     expect(data).toEqual([{ methodology_id: 'method-cbt' }]);
   });
 
+  it('data read ahead shows at once, a refresh never overwrites typing, and saved changes are kept for next time', async () => {
+    const ahead = new AccountPrefetch();
+    await ahead.fill(client, userId);
+    const first = show({ prefetch: ahead });
+    // No skeleton: the fields come from the data read ahead.
+    expect(screen.queryByTestId('settings-account-loading')).toBeNull();
+    const name = screen.getByTestId('settings-name') as HTMLInputElement;
+    expect(name.value).toBe('Demo Therapist');
+    fireEvent.change(name, { target: { value: 'Typed Meanwhile' } });
+    await new Promise((r) => setTimeout(r, 300));
+    expect((screen.getByTestId('settings-name') as HTMLInputElement).value).toBe('Typed Meanwhile');
+    first.unmount();
+    // Data of another user is never shown.
+    expect(ahead.get('someone-else')).toBeNull();
+    ahead.store(userId, { ...ahead.get(userId)!, profile: { ...ahead.get(userId)!.profile, display_name: 'Kept Name' } });
+    show({ prefetch: ahead });
+    expect((screen.getByTestId('settings-name') as HTMLInputElement).value).toBe('Kept Name');
+  });
+
   it.each([
     ['DEMO@Vantor.test', S.security.same],
     ['demo@vantor', S.security.invalid],
@@ -90,6 +109,8 @@ describe('account section', () => {
   });
 
   it('keeps the delete dialog open with the reason when the service cannot delete', async () => {
+    // The service answers as one without the function.
+    await fetch(`${cloud.url}/__fake/fail`, { method: 'POST', body: JSON.stringify({ function: 'delete_account', status: 404, body: { code: 'NOT_FOUND', message: 'Function not found' } }), headers: { 'content-type': 'application/json' } });
     show();
     fireEvent.click(await screen.findByText(S.deleteAccount.confirm, { selector: 'button' }));
     const dialog = await screen.findByTestId('delete-account-dialog');

@@ -130,6 +130,8 @@ describe('client dialog', () => {
     URL.createObjectURL = () => 'blob:local-1';
     const revoke = URL.revokeObjectURL;
     URL.revokeObjectURL = (u: string) => void revoked.push(u);
+    // A small square picture is uploaded as it was chosen.
+    vi.stubGlobal('createImageBitmap', async () => ({ width: 64, height: 64, close: () => undefined }));
     try {
       const onCreate = vi.fn(async () => ({ ok: true, message: 'Client created.', clientId: 'n' }));
       const onUpdate = vi.fn(async () => ({ ok: true, message: 'Client updated.' }));
@@ -149,6 +151,23 @@ describe('client dialog', () => {
     } finally {
       URL.createObjectURL = created;
       URL.revokeObjectURL = revoke;
+      vi.unstubAllGlobals();
+    }
+  });
+
+  it('a picture that cannot be read is not uploaded and the client is saved saying so', async () => {
+    vi.stubGlobal('createImageBitmap', async () => {
+      throw new Error('InvalidStateError');
+    });
+    try {
+      const onCreate = vi.fn(async () => ({ ok: true, message: 'Client created.', clientId: 'n' }));
+      render(<ClientDialog strings={getStrings('en')} open onClose={vi.fn()} active={[]} archived={[]} editing={null} initialName="Zoe" countryCode="PT" onCreate={onCreate} onUpdate={vi.fn()} onOpenExisting={vi.fn()} onRestore={vi.fn()} />);
+      fireEvent.change(screen.getByLabelText('Photo'), { target: { files: [new File(['heic'], 'me.heic', { type: 'image/heic' })] } });
+      fireEvent.click(screen.getByRole('button', { name: /^Add.client$/ }));
+      await waitFor(() => expect(onCreate).toHaveBeenCalledTimes(1));
+      expect(onCreate).toHaveBeenCalledWith(expect.objectContaining({ photo: null, photoFailed: true }));
+    } finally {
+      vi.unstubAllGlobals();
     }
   });
 });

@@ -48,6 +48,8 @@ export interface ClientInput {
   whatsapp?: string | null;
   telegram?: string | null;
   photo?: Blob | null;
+  /** A chosen photo could not be made ready for upload: the client is saved without it. */
+  photoFailed?: boolean;
   removePhoto?: boolean;
 }
 
@@ -235,7 +237,7 @@ export class AccountStore {
       contactRows = groupContacts((ins.data ?? []) as never).get(created.id) ?? [];
     }
     let finalRow = created;
-    let message = s.created;
+    let message = input.photoFailed ? s.createdNoAvatar : s.created;
     if (input.photo) {
       const saved = await this.savePhoto(userId, created.id, input.photo);
       if (saved) finalRow = { ...created, ...saved };
@@ -310,7 +312,7 @@ export class AccountStore {
       }
     }
     let row = up.data as ClientRow;
-    let message = s.updated;
+    let message = input.photoFailed ? s.updatedNoAvatar : s.updated;
     if (input.photo) {
       const saved = await this.savePhoto(userId, id, input.photo);
       if (saved) row = { ...row, ...saved };

@@ -17,21 +17,26 @@ export async function loadProfile(client: SupabaseClient, userId: string): Promi
   }
 }
 
-/** Loads the profile for the user and again on every retry; a newer load wins over an older one. */
+const LOADING: ProfileLoad = { status: 'loading' };
+
+/**
+ * Loads the profile for the user and again on every retry; a newer load wins over an older one.
+ * A load belongs to its user: after a sign-out or while another user's load runs it is not shown.
+ */
 export function useProfileLoad(client: SupabaseClient | null, userId: string | null): { load: ProfileLoad; retry: () => void } {
-  const [load, setLoad] = useState<ProfileLoad>({ status: 'loading' });
+  const [state, setState] = useState<{ userId: string | null; load: ProfileLoad }>({ userId: null, load: LOADING });
   const [attempt, setAttempt] = useState(0);
   useEffect(() => {
     if (!client || !userId) return;
     let current = true;
-    setLoad({ status: 'loading' });
+    setState({ userId, load: LOADING });
     void loadProfile(client, userId).then((r) => {
-      if (current) setLoad(r);
+      if (current) setState({ userId, load: r });
     });
     return () => {
       current = false;
     };
   }, [client, userId, attempt]);
   const retry = useCallback(() => setAttempt((n) => n + 1), []);
-  return { load, retry };
+  return { load: userId !== null && state.userId === userId ? state.load : LOADING, retry };
 }

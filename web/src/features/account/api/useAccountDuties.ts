@@ -1,12 +1,14 @@
 // Account-wide duties of the main window once a profile shows: the note back-fill sweep and the
 // offer to take the sign-in provider's new photo.
-import { useEffect, useRef } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import type { SupabaseClient } from '@supabase/supabase-js';
 import { readLocal, writeLocal } from '@/lib/storage';
 import { showToast } from '@/lib/toast';
-import type { Strings } from '@/i18n';
+import { preparePhoto } from '@/lib/photo';
+import { formatPlural, type Strings } from '@/i18n';
 import { SEEN_PHOTO_KEY_PREFIX, downloadProviderPhoto, photoSeen, providerPhotoLink } from '../lib/providerPhoto';
 import { noteBackfillSweep } from './noteBackfill';
+import { ClientTestsClaim } from './clientTestsClaim';
 
 export const THERAPIST_PHOTO_BUCKET = 'therapist-avatars';
 export const PHOTO_OFFER_MS = 12_000;
@@ -30,10 +32,14 @@ export interface AccountDutiesInput {
   /** The desktop program's main window: only there the photo refresh is offered. */
   desktopMain: boolean;
   testAuth: boolean;
-  track: (event: string) => void;
+  track: (event: string, props?: Record<string, unknown>) => void;
   log: (line: string) => void;
   /** The therapist photo changed here. */
   onPhotoSaved: () => void;
+  /** Client tests taken on the web site are claimed (the "vantor-client-tests" flag). */
+  clientTestsOn: boolean;
+  /** Clients changed here: every window loads its lists again. */
+  announce: () => void;
 }
 
 export function useAccountDuties(input: AccountDutiesInput): void {
@@ -48,6 +54,22 @@ export function useAccountDuties(input: AccountDutiesInput): void {
     swept.current = true;
     void noteBackfillSweep(client, (l) => latest.current.log(l));
   }, [shown, testAuth, client]);
+
+  const [testsClaim] = useState(
+    () =>
+      new ClientTestsClaim({
+        rpc: () => latest.current.client?.rpc('claim_client_test_links') ?? Promise.resolve({ data: null, error: { code: 'no_client' } }),
+        track: (e, p) => latest.current.track(e, p),
+        log: (l) => latest.current.log(l),
+        announce: () => latest.current.announce(),
+        toast: (n) => showToast({ key: 'screen-toast', color: 'positive', durationMs: 6000, message: formatPlural(latest.current.strings.locale, n, latest.current.strings.clientTests.claimedToast) }),
+      }),
+  );
+  const clientTestsOn = input.clientTestsOn;
+  useEffect(() => {
+    if (!shown || testAuth || !clientTestsOn || !userId) return;
+    void testsClaim.run(userId);
+  }, [shown, testAuth, clientTestsOn, userId, testsClaim]);
 
   const photoPath = typeof profile?.avatar_path === 'string' ? profile.avatar_path : '';
   useEffect(() => {
@@ -71,7 +93,9 @@ export function useAccountDuties(input: AccountDutiesInput): void {
             void (async () => {
               const file = await downloadProviderPhoto(link);
               if (!file) return latest.current.log('oauth_avatar_download_failed');
-              if (!(await saveTherapistPhoto(client, userId, file, Date.now()))) return latest.current.log('oauth_avatar_save_failed');
+              const ready = await preparePhoto(file);
+              if ('error' in ready) return latest.current.log(`oauth_avatar_prepare_failed ${ready.error}`);
+              if (!(await saveTherapistPhoto(client, userId, ready.file, Date.now()))) return latest.current.log('oauth_avatar_save_failed');
               latest.current.track('oauth_avatar_refresh_applied');
               latest.current.onPhotoSaved();
             })(),

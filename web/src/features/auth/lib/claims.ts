@@ -1,5 +1,4 @@
 // Claims that run once a user is signed in: the site draft, client test links, attribution.
-import type { SupabaseClient } from '@supabase/supabase-js';
 import { callFunction } from '@/cloud/client';
 import { track } from '@/analytics';
 import { readLocal, removeLocal, writeLocal } from '@/lib/storage';
@@ -78,23 +77,6 @@ export async function runSiteClaim(via: 'auto' | 'confirmed'): Promise<{ outcome
 
 export function dropPendingClaim(): void {
   clearPending();
-}
-
-/** Once per user per page: client test links; the count of created clients, or null. */
-const testLinksDone = new Set<string>();
-export async function claimClientTestLinks(client: SupabaseClient, userId: string): Promise<number | null> {
-  if (testLinksDone.has(userId)) return null;
-  testLinksDone.add(userId);
-  const { data, error } = await client.rpc('claim_client_test_links');
-  if (error) {
-    console.warn('Client test claim failed.', error.code);
-    return null;
-  }
-  const row = Array.isArray(data) ? data[0] : data;
-  const links = Number(row?.links_claimed ?? 0);
-  const clients = Number(row?.clients_created ?? 0);
-  if (links > 0) track('client_test_links_claimed', { links, clients });
-  return clients > 0 ? clients : null;
 }
 
 /** Unless already recorded for this user, tells the service where the user came from. */

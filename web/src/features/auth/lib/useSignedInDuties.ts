@@ -1,9 +1,8 @@
 import { useEffect, useRef, useState } from 'react';
 import type { SupabaseClient } from '@supabase/supabase-js';
-import { formatPlural, type Locale, type Strings } from '@/i18n';
+import type { Locale, Strings } from '@/i18n';
 import { showToast } from '@/lib/toast';
-import { flagOn } from '@/analytics/flags';
-import { claimClientTestLinks, runAttributionClaimOnce, runSiteClaim } from './claims';
+import { runAttributionClaimOnce, runSiteClaim } from './claims';
 import { storePendingClaim } from './siteClaim';
 
 /** Moves "claim", "block" and "signin" from the page address into the pending claim; returns "signin". */
@@ -38,12 +37,6 @@ export function useSignedInDuties(
       const { outcome } = await runSiteClaim('auto');
       if (outcome === 'has_site') showToast({ color: 'neutral', message: stringsRef.current.siteClaim.hasSite });
       if (outcome === 'confirm') setAskClaim(true);
-      if (flagOn('vantor-client-tests')) {
-        const created = await claimClientTestLinks(client, userId);
-        if (created) {
-          showToast({ color: 'positive', message: formatPlural(locale, created, stringsRef.current.clientTests.claimedToast) });
-        }
-      }
       await runAttributionClaimOnce(userId);
     })();
   }, [client, userId, ready, locale]);

@@ -26,27 +26,33 @@ export function AccountSection(props: SettingsViewProps) {
   const { strings, client, userId } = props;
   const S = strings.settingsPage;
   const A = S.account;
-  const [data, setData] = useState<AccountData | null>(null);
+  // Data read ahead by the main window shows at once; the fields start from it.
+  const [ahead] = useState(() => props.prefetch?.get(userId) ?? null);
+  const p0 = ahead?.profile ?? {};
+  const [data, setData] = useState<AccountData | null>(ahead);
   const [failed, setFailed] = useState(false);
-  const [name, setName] = useState('');
-  const [username, setUsername] = useState('');
+  const [name, setName] = useState(str(p0.display_name));
+  const [username, setUsername] = useState(str(p0.username));
   const [userState, setUserState] = useState<UsernameState | null>(null);
-  const [city, setCity] = useState('');
-  const [languages, setLanguages] = useState('');
-  const [years, setYears] = useState<number | null>(null);
-  const [supervises, setSupervises] = useState<boolean | null>(null);
-  const [approaches, setApproaches] = useState<string[]>([]);
+  const [city, setCity] = useState(str(p0.city));
+  const [languages, setLanguages] = useState(Array.isArray(p0.languages) ? (p0.languages as string[]).join(', ') : '');
+  const [years, setYears] = useState<number | null>(typeof p0.years_of_practice_bucket === 'number' ? p0.years_of_practice_bucket : null);
+  const [supervises, setSupervises] = useState<boolean | null>(typeof p0.supervises_therapists === 'boolean' ? p0.supervises_therapists : null);
+  const [approaches, setApproaches] = useState<string[]>(ahead?.methodologyIds ?? []);
   const [emailOpen, setEmailOpen] = useState(false);
   const [deleteOpen, setDeleteOpen] = useState(false);
+  const prefetch = props.prefetch;
 
   useEffect(() => {
     let live = true;
+    const known = !!prefetch?.get(userId);
     loadAccount(client, userId).then(
       (d) => {
         if (!live) return;
-        // Fields are filled only on this fresh load, so typing is never overwritten.
-        const p = d.profile ?? {};
         setData(d);
+        // Fields are filled only on a fresh load, so typing is never overwritten by a refresh.
+        if (known) return;
+        const p = d.profile ?? {};
         setName(str(p.display_name));
         setUsername(str(p.username));
         setCity(str(p.city));
@@ -55,12 +61,16 @@ export function AccountSection(props: SettingsViewProps) {
         setSupervises(typeof p.supervises_therapists === 'boolean' ? p.supervises_therapists : null);
         setApproaches(d.methodologyIds);
       },
-      () => live && setFailed(true),
+      () => live && !known && setFailed(true),
     );
     return () => {
       live = false;
     };
-  }, [client, userId]);
+  }, [client, userId, prefetch]);
+  // Saved changes go into the read-ahead data too, so coming back shows them.
+  useEffect(() => {
+    if (data) prefetch?.store(userId, data);
+  }, [data, prefetch, userId]);
 
   const check = useMemo(() => createUsernameCheck((n) => checkUsernameAvailable(client, n), setUserState), [client]);
   useEffect(() => () => check.dispose(), [check]);

@@ -9,6 +9,7 @@ import { Button } from '@/ui/Button';
 import { DialogActions } from '@/ui/Dialog';
 import { type SectionContext, type SettingsSectionId, sectionOff, sectionToOpen, visibleSections } from '../lib/sections';
 import { AccountSection } from './AccountSection';
+import type { AccountPrefetch } from '../api/accountPrefetch';
 import { DataPrivacySection } from './DataPrivacySection';
 import { HelpCenterSection } from './HelpCenterSection';
 import { ReferralSection } from './ReferralSection';
@@ -35,6 +36,8 @@ export interface SettingsViewProps {
   onDeleteAccount: () => Promise<DeleteAccountError | null>;
   onProfileUpdated: (patch: Record<string, unknown>) => void;
   onLocale: (locale: Locale) => void;
+  /** The account section's data read ahead by the main window. */
+  prefetch?: AccountPrefetch;
   /** Sections that other features provide (archived clients, schedule, website). */
   extra?: Partial<Record<SettingsSectionId, ReactNode>>;
 }

@@ -10,6 +10,7 @@ import { Avatar } from '@/ui/Avatar';
 import { Field, FieldControl } from '@/ui/Field';
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '@/ui/Select';
 import type { Strings } from '@/i18n';
+import { preparePhoto } from '@/lib/photo';
 import type { ClientInput, ClientView, OpResult } from '@/features/account';
 import {
   CONTACT_KINDS,
@@ -47,10 +48,13 @@ function usePhotoChoice(open: boolean, stored: string | null) {
   const [file, setFile] = useState<File | null>(null);
   const [local, setLocal] = useState<string | null>(null);
   const [removed, setRemoved] = useState(false);
+  // The chosen picture made ready for upload while the rest of the form is filled in.
+  const prepared = useRef<Promise<Awaited<ReturnType<typeof preparePhoto>>> | null>(null);
   useEffect(() => {
     setFile(null);
     setRemoved(false);
     setLocal(null);
+    prepared.current = null;
   }, [open, stored]);
   useEffect(() => () => {
     if (local) URL.revokeObjectURL(local);
@@ -63,11 +67,19 @@ function usePhotoChoice(open: boolean, stored: string | null) {
       setFile(f);
       setRemoved(false);
       setLocal(URL.createObjectURL(f));
+      prepared.current = preparePhoto(f);
     },
     remove: () => {
       setFile(null);
       setRemoved(true);
       setLocal(null);
+      prepared.current = null;
+    },
+    /** The file to upload; a picture that could not be prepared is not uploaded and says so. */
+    ready: async (): Promise<{ photo: File | null; photoFailed: boolean }> => {
+      if (!file || !prepared.current) return { photo: null, photoFailed: false };
+      const r = await prepared.current;
+      return 'file' in r ? { photo: r.file, photoFailed: false } : { photo: null, photoFailed: true };
     },
   };
 }
@@ -139,7 +151,7 @@ export function ClientDialog(props: ClientDialogProps) {
     else props.onClose();
   };
 
-  const toInput = (v: ClientFormValues): ClientInput => ({
+  const toInput = async (v: ClientFormValues): Promise<ClientInput> => ({
     displayName: v.displayName.trim(),
     email: v.email.trim() || null,
     pronouns: v.pronounsOption ? PRONOUN_TEXT[v.pronounsOption] : null,
@@ -147,7 +159,7 @@ export function ClientDialog(props: ClientDialogProps) {
     phone: v.activeContactTypes.includes('phone') ? toE164(v.phone, countryCode) : null,
     whatsapp: v.activeContactTypes.includes('whatsapp') ? toE164(v.whatsapp, countryCode) : null,
     telegram: v.activeContactTypes.includes('telegram') ? v.telegram : null,
-    photo: photo.file,
+    ...(await photo.ready()),
     removePhoto: photo.removed && !photo.file,
   });
 
@@ -159,12 +171,12 @@ export function ClientDialog(props: ClientDialogProps) {
         setDuplicate(match);
         return;
       }
-      const r = await props.onCreate(toInput(v));
+      const r = await props.onCreate(await toInput(v));
       if (!r.ok) setFeedback(r.message);
       else props.onClose();
       return;
     }
-    const r = await props.onUpdate(editing.id, toInput(v));
+    const r = await props.onUpdate(editing.id, await toInput(v));
     if (!r.ok) setFeedback(r.message);
     else props.onClose();
   });

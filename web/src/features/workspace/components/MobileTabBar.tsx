@@ -5,7 +5,8 @@ import { cn } from '@/lib/classNames';
 import type { Strings } from '@/i18n';
 import type { MobileTab } from '../lib/mobileTabs';
 
-export const NARROW_QUERY = '(max-width: 640px)';
+// The same width at which the frame drops the sidebar for the tab bar.
+export const NARROW_QUERY = '(max-width: 639px)';
 
 /** Whether the window is narrow, following changes of its width. */
 export function useNarrow(enabled: boolean): boolean {

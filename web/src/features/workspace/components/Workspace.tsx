@@ -20,7 +20,7 @@ import { FirstRunUploadDialog, importSessionFile, openHistoryImport, readSession
 import { formatTemplate, type Locale, type Strings } from '@/i18n';
 import type { AccountState, AccountStore, ClientView } from '@/features/account';
 import { toClientView } from '@/features/account';
-import { missingPermission } from '@/features/clients';
+import { missingPermission, prefetchClientPageData } from '@/features/clients';
 import { startErrorMessage, startRecording } from '@/features/recording';
 import type { PaletteGroup } from '@/features/commandPalette';
 import { INITIAL_VIEW, effectiveNav, parseQuery, writeQuery, type Nav, type SettingsSection, type ViewState } from '../lib/viewState';
@@ -539,6 +539,10 @@ export function Workspace(props: WorkspaceProps) {
       onCreateByName={createByName}
       onOpenFull={(name) => openAdd(name)}
       onOpen={openClient}
+      onPrefetch={(id) => {
+        const sb = getSupabaseClient();
+        if (sb) void prefetchClientPageData(sb, id);
+      }}
       onEdit={openEdit}
       onArchive={askArchive}
       onRestore={(id) => {
@@ -560,6 +564,21 @@ export function Workspace(props: WorkspaceProps) {
       sidebarLabel={t.sidebar.clientsHeading}
       texts={{ showSidebar: t.sidebar.showSidebar, hideSidebar: t.sidebar.hideSidebar, shortcut: t.sidebar.shortcutDefault, resizeSidebar: t.sidebar.resizeSidebar }}
       banner={<PermissionBanner store={permissions} />}
+      mobileTabBar={
+        narrow ? (
+          <MobileTabBar
+            strings={strings}
+            tabs={mobileTabs({ siteVisible, scheduleEnabled })}
+            active={activeTab({ ...view, nav: shownNav }, siteVisible)}
+            floating={floatingNav}
+            onSelect={(tab) => {
+              const next = viewForTab(tab, view, siteVisible);
+              if (next.view === 'settings') exclusive('settings');
+              setView(next);
+            }}
+          />
+        ) : undefined
+      }
       sidebar={
         <div className="vt-sidebar">
           {canRecord && real.length > 0 ? (
@@ -697,19 +716,6 @@ export function Workspace(props: WorkspaceProps) {
             />
           ) : null}
           {props.uploadOverlay?.({ open: uploadOpen, onClose: () => setUploadOpen(false), clients: real })}
-          {narrow ? (
-            <MobileTabBar
-              strings={strings}
-              tabs={mobileTabs({ siteVisible, scheduleEnabled })}
-              active={activeTab({ ...view, nav: shownNav }, siteVisible)}
-              floating={floatingNav}
-              onSelect={(tab) => {
-                const next = viewForTab(tab, view, siteVisible);
-                if (next.view === 'settings') exclusive('settings');
-                setView(next);
-              }}
-            />
-          ) : null}
           <Dialog open={pickerOpen} onOpenChange={setPickerOpen}>
             <DialogContent className="vt-start-picker" data-testid="start-picker">
               <DialogTitle>{t.nav.startSession}</DialogTitle>

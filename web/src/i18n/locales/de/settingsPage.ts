@@ -70,6 +70,7 @@ export const settingsPage: SettingsPageStrings = {
     failed: 'Deine E-Mail konnte nicht geändert werden. Bitte versuche es erneut.',
     sentTitle: 'Sieh in deinem Posteingang nach',
     sentBody: (email: string) => `Wir haben einen Bestätigungslink an ${email} gesendet. Klicke darauf, um die Änderung abzuschließen.`,
+    confirmedToast: (email: string) => `Deine E-Mail-Adresse wurde zu ${email} geändert.`,
     done: 'Fertig',
   },
   deleteAccount: {

@@ -68,6 +68,7 @@ export const settingsPage = {
     failed: "Couldn't update your email. Please try again.",
     sentTitle: 'Check your inbox',
     sentBody: (email: string) => `We sent a confirmation link to ${email}. Click it to finish changing your email.`,
+    confirmedToast: (email: string) => `Your email was changed to ${email}.`,
     done: 'Done',
   },
   deleteAccount: {

@@ -70,6 +70,7 @@ export const settingsPage: SettingsPageStrings = {
     failed: 'No se pudo cambiar el correo. Inténtalo de nuevo.',
     sentTitle: 'Revisa tu bandeja',
     sentBody: (email: string) => `Enviamos un enlace de confirmación a ${email}. Ábrelo para terminar el cambio.`,
+    confirmedToast: (email: string) => `Tu correo se cambió a ${email}.`,
     done: 'Listo',
   },
   deleteAccount: {

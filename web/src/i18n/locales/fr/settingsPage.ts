@@ -70,6 +70,7 @@ export const settingsPage: SettingsPageStrings = {
     failed: 'Impossible de changer votre e-mail. Réessayez.',
     sentTitle: 'Consultez votre boîte de réception',
     sentBody: (email: string) => `Nous avons envoyé un lien de confirmation à ${email}. Cliquez dessus pour terminer le changement.`,
+    confirmedToast: (email: string) => `Votre adresse e-mail a été remplacée par ${email}.`,
     done: 'Terminé',
   },
   deleteAccount: {

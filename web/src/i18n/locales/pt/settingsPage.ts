@@ -70,6 +70,7 @@ export const settingsPage: SettingsPageStrings = {
     failed: 'Não foi possível alterar o e-mail. Tente novamente.',
     sentTitle: 'Confira sua caixa de entrada',
     sentBody: (email: string) => `Enviamos um link de confirmação para ${email}. Clique nele para concluir a alteração.`,
+    confirmedToast: (email: string) => `Seu e-mail foi alterado para ${email}.`,
     done: 'Pronto',
   },
   deleteAccount: {

@@ -70,6 +70,7 @@ export const settingsPage: SettingsPageStrings = {
     failed: 'Не удалось сменить адрес. Попробуйте ещё раз.',
     sentTitle: 'Проверьте почту',
     sentBody: (email: string) => `Мы отправили ссылку для подтверждения на ${email}. Перейдите по ней, чтобы завершить смену.`,
+    confirmedToast: (email: string) => `Ваш email изменён на ${email}.`,
     done: 'Готово',
   },
   deleteAccount: {

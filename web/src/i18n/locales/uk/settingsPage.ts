@@ -70,6 +70,7 @@ export const settingsPage: SettingsPageStrings = {
     failed: 'Не вдалося змінити адресу. Спробуйте ще раз.',
     sentTitle: 'Перевірте пошту',
     sentBody: (email: string) => `Ми надіслали посилання для підтвердження на ${email}. Перейдіть за ним, щоб завершити зміну.`,
+    confirmedToast: (email: string) => `Ваш email змінено на ${email}.`,
     done: 'Готово',
   },
   deleteAccount: {
