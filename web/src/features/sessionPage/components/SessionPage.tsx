@@ -30,6 +30,12 @@ import { SessionHeader } from './SessionHeader';
 import { ShareDialog } from './ShareDialog';
 import { TranscriptPanel } from './TranscriptPanel';
 import { useAssistantScreen } from '@/features/assistant';
+import { useFlagOn } from '@/analytics/flags';
+import { isDesktopShell } from '@/desktop';
+import { useAssistantHooks } from '../lib/useAssistantHooks';
+import { FeedbackLinkHost, useFeedbackLink } from './FeedbackLinkHost';
+import { NextSessionStrip } from './NextSessionStrip';
+import { SessionPalette } from './SessionPalette';
 
 type Tab = 'summary' | 'transcript' | 'note';
 
@@ -193,6 +199,21 @@ export function SessionPage() {
   );
   const actions = useSessionActions({ client, data, update, reload, router, strings, locale, sections, headerInput, methodLabel, onNoteRun: notes.noteGenerationRan });
   const upload = useUploadProgress(session);
+  const activeMethod = data?.methodologies.find((m) => m.id === actions.activeMethodId) ?? null;
+  const { nextSession } = useAssistantHooks({
+    client,
+    data,
+    update,
+    jumpToTurn,
+    addNote: actions.addFreeNote,
+    methodSlug: activeMethod?.slug ?? null,
+    methodLabel: methodLabel(actions.activeMethodId),
+  });
+  const scheduleEnabled = data?.profile.schedule_section_enabled === true;
+  const feedbackFlag = useFlagOn('vantor-client-feedback');
+  const feedbackClientId = data && !data.client.is_demo ? data.client.id : null;
+  const feedback = useFeedbackLink(client, feedbackClientId, feedbackFlag);
+  const [feedbackOpen, setFeedbackOpen] = useState(false);
 
   // ---- query parameters ----
   useEffect(() => {
@@ -310,6 +331,8 @@ export function SessionPage() {
           setShareSide('client');
           setShareOpen(true);
         }}
+        feedback={feedbackFlag && feedbackClientId ? { sentAt: feedback.sentAt } : null}
+        onFeedback={() => setFeedbackOpen(true)}
         player={<AudioPlayer player={player} url={d.audioUrl} canPlay={canPlay} preparing={s.status === 'ready' && !!s.is_demo && !sessionHasAudio(s)} fallbackTime={turns.find((x) => x.id === activeTurnId)?.startSeconds ?? null} strings={t.player} />}
       />
       {actions.banner ? (
@@ -367,6 +390,7 @@ export function SessionPage() {
               onPlay={(sec) => player.playFrom(sec)}
               onCarryOver={(key, letter) => actions.carryOver(key, letter)}
             />
+            {scheduleEnabled && nextSession ? <NextSessionStrip proposal={nextSession} locale={locale} strings={strings} /> : null}
           </TabsContent>
         )}
         {transcriptMounted || shownTab === 'transcript' ? (
@@ -400,6 +424,10 @@ export function SessionPage() {
           <FreeNotes notes={d.sessionNotes} strings={t.notes} onAdd={actions.addFreeNote} onEdit={actions.editFreeNote} onDelete={actions.deleteFreeNote} onReorder={actions.reorderFreeNotes} />
         </TabsContent>
       </Tabs>
+      <SessionPalette strings={strings} locale={locale} router={router} clients={d.activeClients} desktop={isDesktopShell()} scheduleEnabled={scheduleEnabled} />
+      {feedbackClientId && feedbackFlag ? (
+        <FeedbackLinkHost open={feedbackOpen} onClose={() => setFeedbackOpen(false)} links={feedback.links} clientId={feedbackClientId} strings={strings} onCopied={feedback.refresh} />
+      ) : null}
       <ShareDialog
         client={client}
         sessionId={s.id}
