@@ -1,4 +1,4 @@
-// What the session page gives the assistant and takes from it, and its palette key, against the fake cloud.
+// What the session page gives the assistant and takes from it, its palette key and what it reports, against the fake cloud.
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { SEEDED_SESSION_ID } from '../../../fakes/cloud/sessionSeed.mjs';
@@ -9,6 +9,7 @@ import { DwellOffer, NO_SESSION_HOOKS, reflectionTexts, SessionPageHooksContext,
 import { isPaletteKey } from '@/features/sessionPage/components/SessionPalette';
 import { ToastHost } from '@/ui/ToastHost';
 import { resetToastsForTests } from '@/lib/toast';
+import { onTrack } from '@/analytics';
 import { FLAG_CACHE_KEY, loadFlags, resetFlags } from '@/analytics/flags';
 import { setAnalyticsConfigForTests } from '@/analytics/config';
 import { failNext, noDesktop, serveFakeCloud, type FakeCloud } from '../helpers';
@@ -209,5 +210,39 @@ describe('the session page with the assistant', { timeout: 90_000 }, () => {
     await screen.findByRole('dialog', {}, wait);
     fireEvent.keyDown(window, { key: 'k', ctrlKey: true });
     await vi.waitFor(() => expect(screen.queryByRole('dialog')).toBeNull(), wait);
+  });
+});
+
+describe('what the session page reports', { timeout: 90_000 }, () => {
+  it('one opening, a copied summary with its length, and a removed point with its source', async () => {
+    const events: [string, Record<string, unknown>][] = [];
+    const stop = onTrack((e, p) => events.push([e, p]));
+    const copied: string[] = [];
+    Object.defineProperty(navigator, 'clipboard', { configurable: true, value: { writeText: async (t: string) => void copied.push(t) } });
+    try {
+      await openWith(NO_SESSION_HOOKS);
+      const named = (n: string) => events.filter(([e]) => e === n).map(([, p]) => p);
+      expect(named('note_draft_viewed')).toEqual([{ surface: 'session_page', note_status: 'ready', status: 'ready', has_transcript: true }]);
+      expect(named('demo_note_viewed')).toEqual([]);
+
+      const more = screen.getByTestId('more-actions');
+      await act(async () => {
+        more.focus();
+        fireEvent.keyDown(more, { key: 'Enter' });
+      });
+      fireEvent.click(await screen.findByText('Copy summary', {}, wait));
+      await vi.waitFor(() => expect(named('content_copied')).toHaveLength(1), wait);
+      expect(named('content_copied')[0]).toEqual({ surface: 'session_page', content: 'summary', chars: copied[0].length });
+      expect(copied[0].length).toBeGreaterThan(20);
+
+      const item = (await screen.findByLabelText('Edit point: Keep the morning runs.', {}, wait)).closest('li') as HTMLElement;
+      fireEvent.click(item.querySelector('[data-testid="delete-point"]') as HTMLElement);
+      await vi.waitFor(() => expect(named('note_point_removed')).toEqual([{ surface: 'session_page', source: 'ai' }]), wait);
+      // Re-renders and polls do not report the opening again.
+      expect(named('note_draft_viewed')).toHaveLength(1);
+    } finally {
+      stop();
+      Reflect.deleteProperty(navigator, 'clipboard');
+    }
   });
 });

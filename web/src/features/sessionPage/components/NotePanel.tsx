@@ -1,4 +1,4 @@
-import { useMemo, useState } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import { Plus } from 'lucide-react';
 import { Button } from '@/ui/Button';
 import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuLabel, DropdownMenuSeparator, DropdownMenuTrigger } from '@/ui/DropdownMenu';
@@ -9,6 +9,7 @@ import { isReportFormat, type ReportFormatStrings } from '../lib/reportFormats';
 import type { Section } from '../lib/sections';
 import type { Turn } from '../lib/turns';
 import type { LayoutRow } from '../lib/useNoteActions';
+import { reportFlagHintDismissed, reportFlagShown } from '../lib/telemetry';
 import { BlockCard } from './BlockCard';
 import { BlockGrid } from './BlockGrid';
 
@@ -61,7 +62,14 @@ export function NotePanel(props: Props) {
       return true;
     }
   });
+  const flaggedCount = sections.flatMap((s) => s.points).filter((p) => p.flagged).length;
   const firstFlagged = sections.flatMap((s) => s.points).find((p) => p.flagged)?.id ?? null;
+  const flagReported = useRef(false);
+  useEffect(() => {
+    if (flaggedCount === 0 || flagReported.current) return;
+    flagReported.current = true;
+    reportFlagShown(flaggedCount);
+  }, [flaggedCount]);
 
   const rows = (entries: LayoutEntry[]) => reorderedRows(items, entries);
   const hide = (key: string) => props.onSaveLayout(items.map((i) => (i.key === key ? { ...i, enabled: false } : i)));
@@ -103,6 +111,7 @@ export function NotePanel(props: Props) {
             onClick={() => {
               writeLocal(HINT_KEY, '1');
               setHintSeen(true);
+              reportFlagHintDismissed();
             }}
           >
             {strings.gotIt}

@@ -36,6 +36,7 @@ import { useAssistantHooks } from '../lib/useAssistantHooks';
 import { FeedbackLinkHost, useFeedbackLink } from './FeedbackLinkHost';
 import { NextSessionStrip } from './NextSessionStrip';
 import { SessionPalette } from './SessionPalette';
+import { reportCitationOpened, reportOpened } from '../lib/telemetry';
 
 type Tab = 'summary' | 'transcript' | 'note';
 
@@ -127,6 +128,14 @@ export function SessionPage() {
     }),
     [data, session, ordinal],
   );
+
+  // One opening report per session shown.
+  const reportedOpen = useRef<string | null>(null);
+  useEffect(() => {
+    if (!session || reportedOpen.current === session.id) return;
+    reportedOpen.current = session.id;
+    reportOpened(session, !!data?.transcript);
+  }, [session, data?.transcript]);
 
   // ---- player ----
   const refreshUrl = useCallback(() => {
@@ -225,7 +234,10 @@ export function SessionPage() {
       const hit = p.turn ? turns.find((x) => x.id === p.turn) : p.at !== null ? activeTurnAt(turns, p.at + 0.5) : p.find ? firstTurnContaining(turns, p.find) : null;
       if (hit) {
         selectTurn(hit);
-        if (p.turn) setCitedTurn(hit.id);
+        if (p.turn) {
+          setCitedTurn(hit.id);
+          reportCitationOpened('link');
+        }
       }
     } else if (p.tab === 'note' || p.tab === 'reflect') switchTab('note');
     else if (p.tab === 'summary' && p.find) {
@@ -386,7 +398,10 @@ export function SessionPage() {
               onSaveLayout={(rows) => void notes.saveLayout(rows)}
               onBlockAdded={(key, hadPoints) => actions.blockAdded(key, hadPoints, (k) => void notes.regenerateBlock(k, true))}
               onCopy={(sec) => void actions.copyText(sectionClipboardText(sec, formats, headerInput))}
-              onJump={jumpToTurn}
+              onJump={(turnId) => {
+                reportCitationOpened('point');
+                jumpToTurn(turnId);
+              }}
               onPlay={(sec) => player.playFrom(sec)}
               onCarryOver={(key, letter) => actions.carryOver(key, letter)}
             />

@@ -3,6 +3,7 @@
 import { useCallback, useRef, useState } from 'react';
 import type { SupabaseClient } from '@supabase/supabase-js';
 import { showToast } from '@/lib/toast';
+import { reportPointRemoved } from './telemetry';
 import type { SessionPageStrings } from '@/i18n/locales/en/sessionPage';
 import type { VaxoStrings } from '@/i18n/locales/en/vaxo';
 import { loadSessionNotePoints } from '../api/pageData';
@@ -137,6 +138,7 @@ export function useNoteActions({ client, data, update, reload, strings, toastStr
         showToast({ title: strings.couldntSave, message: strings.checkConnection, color: 'critical' });
         return;
       }
+      reportPointRemoved(point.source ?? 'unknown');
       showToast({
         key: `point-deleted-${id}`,
         title: strings.pointDeleted,

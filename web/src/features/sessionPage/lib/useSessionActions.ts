@@ -25,6 +25,7 @@ import { formatLetteredPoint, isReportFormat, parseLetteredPoint, type HeaderInp
 import { rebuildEstimate, type Section } from './sections';
 import { exportWithToasts } from '@/lib/noteExport/save';
 import { sessionExportDocument, type ExportFormat } from './sessionExport';
+import { reportCopied, reportExported } from './telemetry';
 
 interface Args {
   client: SupabaseClient | null;
@@ -159,9 +160,10 @@ export function useSessionActions({ client, data, update, reload, router, string
 
   // ---- copy and export ----
   const copyText = useCallback(
-    async (text: string) => {
+    async (text: string, content: 'summary' | 'section' = 'section') => {
       try {
         await navigator.clipboard.writeText(text);
+        reportCopied(content, text.length);
         showToast({ key: 'section-copy', title: t.summary.copied, color: 'positive' });
       } catch {
         showToast({ key: 'section-copy', title: t.share.copyFailed, message: t.share.copyFailedBody, color: 'critical' });
@@ -172,7 +174,7 @@ export function useSessionActions({ client, data, update, reload, router, string
 
   const formats = strings.clientPage.overview.reportFormats as unknown as ReportFormatStrings;
   const copySummary = useCallback(() => {
-    void copyText(summaryClipboardText(sections, formats, headerInput));
+    void copyText(summaryClipboardText(sections, formats, headerInput), 'summary');
   }, [sections, formats, headerInput, copyText]);
 
   const exportAs = useCallback(
@@ -194,7 +196,7 @@ export function useSessionActions({ client, data, update, reload, router, string
         texts,
         formats,
       );
-      await exportWithToasts(doc, format, { ...texts, empty: texts.nothingToExport, retry: strings.vaxo.toasts.retry }, 'session-export', () => void exportAs(format));
+      if (await exportWithToasts(doc, format, { ...texts, empty: texts.nothingToExport, retry: strings.vaxo.toasts.retry }, 'session-export', () => void exportAs(format))) reportExported(format);
     },
     [strings, methodLabel, activeMethodId, sections, headerInput, locale, formats],
   );
