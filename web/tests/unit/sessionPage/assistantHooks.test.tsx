@@ -246,3 +246,20 @@ describe('what the session page reports', { timeout: 90_000 }, () => {
     }
   });
 });
+
+describe('motion on the page', { timeout: 90_000 }, () => {
+  it('points a block update adds animate in for 1.5 s; the points that were there do not', async () => {
+    await openWith(NO_SESSION_HOOKS);
+    const trigger = await screen.findByLabelText('Section menu: Takeaways', {}, wait);
+    await act(async () => {
+      trigger.focus();
+      fireEvent.keyDown(trigger, { key: 'Enter' });
+    });
+    fireEvent.click(await screen.findByText('Update block', {}, wait));
+    const fresh = await screen.findByLabelText('Edit point: [Local stand-in] A point for “takeaways”.', {}, wait);
+    const item = fresh.closest('li') as HTMLElement;
+    await vi.waitFor(() => expect(item.hasAttribute('data-fresh')).toBe(true), wait);
+    expect(document.querySelectorAll('[data-fresh]')).toHaveLength(1);
+    await vi.waitFor(() => expect(document.querySelectorAll('[data-fresh]')).toHaveLength(0), { timeout: 4_000 });
+  });
+});

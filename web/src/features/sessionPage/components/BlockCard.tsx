@@ -79,6 +79,8 @@ interface Props {
   onJump: (turnId: string) => void;
   onPlay: (seconds: number) => void;
   onCarryOver: (blockKey: string, letter: string) => Promise<boolean>;
+  fresh: ReadonlySet<string>;
+  pulse: boolean;
 }
 
 export function pointSources(p: PointView, turns: readonly Turn[]): PointSource[] {
@@ -110,10 +112,11 @@ export function BlockCard(props: Props) {
       onDelete={props.onDelete}
       onJump={props.onJump}
       onPlay={props.onPlay}
+      fresh={props.fresh.has(p.id)}
     />
   );
   return (
-    <section className="vt-block" id={`summary-section-${section.key}`} data-testid="summary-block" data-regenerating={regenerating || undefined} aria-label={section.title}>
+    <section className="vt-block" id={`summary-section-${section.key}`} data-testid="summary-block" data-regenerating={regenerating || undefined} data-pulse={props.pulse || undefined} aria-label={section.title}>
       <header className="vt-block-header">
         <h3 className="vt-block-title">{section.title}</h3>
         <DropdownMenu>

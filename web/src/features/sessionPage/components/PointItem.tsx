@@ -33,10 +33,12 @@ interface Props {
   onJump: (turnId: string) => void;
   onPlay: (seconds: number) => void;
   drag?: PointDrag;
+  /** Just written by the note writer: it animates in. */
+  fresh?: boolean;
 }
 
 /** One point: click the text to edit it (Enter saves, Shift+Enter breaks the line, Escape cancels). */
-export const PointItem = memo(function PointItem({ id, text, persisted, flagged, testBadge, sources, locale, strings, onSave, onDelete, onJump, onPlay, drag }: Props) {
+export const PointItem = memo(function PointItem({ id, text, persisted, flagged, testBadge, sources, locale, strings, onSave, onDelete, onJump, onPlay, drag, fresh }: Props) {
   const [draft, setDraft] = useState<string | null>(null);
   const finish = (save: boolean) => {
     if (save && draft !== null && draft.trim() && draft.trim() !== text) onSave(id, draft);
@@ -44,7 +46,7 @@ export const PointItem = memo(function PointItem({ id, text, persisted, flagged,
   };
   const first = sources[0];
   return (
-    <li className="vt-point" ref={drag?.setNodeRef} style={drag?.style} data-testid="note-point" data-point-id={id} data-flagged={flagged || undefined} data-dragging={drag?.dragging || undefined}>
+    <li className="vt-point" ref={drag?.setNodeRef} style={drag?.style} data-testid="note-point" data-point-id={id} data-flagged={flagged || undefined} data-dragging={drag?.dragging || undefined} data-fresh={fresh || undefined}>
       {drag && draft === null ? (
         <button type="button" className="vt-point-handle" aria-label={`${strings.dragBlock}: ${text}`} {...drag.handle}>
           <GripVertical size={14} aria-hidden />

@@ -37,6 +37,7 @@ import { FeedbackLinkHost, useFeedbackLink } from './FeedbackLinkHost';
 import { NextSessionStrip } from './NextSessionStrip';
 import { SessionPalette } from './SessionPalette';
 import { reportCitationOpened, reportOpened } from '../lib/telemetry';
+import { FRESH_POINT_MS } from '../lib/motion';
 
 type Tab = 'summary' | 'transcript' | 'note';
 
@@ -193,9 +194,31 @@ export function SessionPage() {
     [switchTab, turns, player],
   );
 
+  // ---- motion: the cards' reveal, and points that just arrived ----
+  const [reveal, setReveal] = useState({ key: 0, afterRegeneration: false });
+  const [fresh, setFresh] = useState<{ ids: ReadonlySet<string> }>({ ids: new Set() });
+  const [producedBefore, setProducedBefore] = useState<{ ids: ReadonlySet<string> } | null>(null);
+  const onProduced = useCallback((before: readonly string[], regeneration = false) => {
+    setProducedBefore({ ids: new Set(before) });
+    if (regeneration) setReveal((r) => ({ key: r.key + 1, afterRegeneration: true }));
+  }, []);
+  const pointIds = data?.notePoints;
+  useEffect(() => {
+    if (!producedBefore || !pointIds) return;
+    setProducedBefore(null);
+    const ids = new Set(pointIds.filter((p) => !p.deleted_at && !producedBefore.ids.has(p.id)).map((p) => p.id));
+    if (ids.size === 0) return;
+    setFresh({ ids });
+  }, [producedBefore, pointIds]);
+  useEffect(() => {
+    if (fresh.ids.size === 0) return;
+    const timer = setTimeout(() => setFresh({ ids: new Set() }), FRESH_POINT_MS);
+    return () => clearTimeout(timer);
+  }, [fresh]);
+
   // ---- actions ----
   const catalogMethodId = catalog?.methodologyId ?? null;
-  const notes = useNoteActions({ client, data, update, reload, strings: t.summary, toastStrings: strings.vaxo.toasts, catalogMethodId });
+  const notes = useNoteActions({ client, data, update, reload, strings: t.summary, toastStrings: strings.vaxo.toasts, catalogMethodId, onProduced });
   const methodLabel = useCallback(
     (id: string | null) => {
       const m = data?.methodologies.find((x) => x.id === id);
@@ -206,7 +229,7 @@ export function SessionPage() {
     },
     [data, strings, locale],
   );
-  const actions = useSessionActions({ client, data, update, reload, router, strings, locale, sections, headerInput, methodLabel, onNoteRun: notes.noteGenerationRan });
+  const actions = useSessionActions({ client, data, update, reload, router, strings, locale, sections, headerInput, methodLabel, onNoteRun: notes.noteGenerationRan, onProduced });
   const upload = useUploadProgress(session);
   const activeMethod = data?.methodologies.find((m) => m.id === actions.activeMethodId) ?? null;
   const { nextSession } = useAssistantHooks({
@@ -404,6 +427,9 @@ export function SessionPage() {
               }}
               onPlay={(sec) => player.playFrom(sec)}
               onCarryOver={(key, letter) => actions.carryOver(key, letter)}
+              resetKey={s.id}
+              reveal={reveal}
+              fresh={fresh.ids}
             />
             {scheduleEnabled && nextSession ? <NextSessionStrip proposal={nextSession} locale={locale} strings={strings} /> : null}
           </TabsContent>

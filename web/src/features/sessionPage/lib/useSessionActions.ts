@@ -39,12 +39,14 @@ interface Args {
   headerInput: HeaderInput;
   methodLabel: (id: string | null) => string | null;
   onNoteRun: () => void;
+  /** The note writer added points: the ids there were before, and whether it rebuilt a summary. */
+  onProduced: (before: readonly string[], regeneration: boolean) => void;
 }
 
 const autoAsked = new Set<string>();
 const firstLayouts = new Set<string>();
 
-export function useSessionActions({ client, data, update, reload, router, strings, locale, sections, headerInput, methodLabel, onNoteRun }: Args) {
+export function useSessionActions({ client, data, update, reload, router, strings, locale, sections, headerInput, methodLabel, onNoteRun, onProduced }: Args) {
   const t = strings.sessionPage;
   const dataRef = useRef(data);
   dataRef.current = data;
@@ -95,6 +97,7 @@ export function useSessionActions({ client, data, update, reload, router, string
         const est = rebuildEstimate(d.transcript.duration_seconds ?? 0);
         setBanner({ method: methodName, ...est, previousMethod: mode.previousMethod ?? null, switched: !!mode.switchedTo });
       } else update((x) => ({ ...x, session: { ...x.session, note_status: 'generating' } }));
+      const before = d.notePoints.map((p) => p.id);
       const outcome = await generateNote(client, { session_id: d.session.id, transcript_id: d.transcript.id, note_template_id: template, auto: mode.auto });
       await reload(true);
       if (mine !== generation.current) return;
@@ -104,10 +107,11 @@ export function useSessionActions({ client, data, update, reload, router, string
         return;
       }
       if (outcome !== 'produced') return;
+      onProduced(before, regeneration);
       if (regeneration) showToast({ title: t.summary.summaryRebuilt(methodName), color: 'positive' });
       else showToast({ title: t.summary.summaryReady, color: 'positive', actions: [{ label: t.summary.open, onClick: () => void router.push({ pathname: '/sessions/[id]', query: { id: d.session.id } }) }] });
     },
-    [client, update, reload, router, activeMethodId, methodLabel, onNoteRun, strings, t],
+    [client, update, reload, router, activeMethodId, methodLabel, onNoteRun, onProduced, strings, t],
   );
 
   const autoNoteOnce = useCallback(
