@@ -101,7 +101,9 @@ export function NotePanel(props: Props) {
   const [pulse, setPulse] = useState<string | null>(null);
   useEffect(() => {
     if (!pulse) return;
-    document.getElementById(`summary-section-${pulse}`)?.scrollIntoView({ block: 'center', behavior: reduced ? 'auto' : 'smooth' });
+    const el = document.getElementById(`summary-section-${pulse}`);
+    // Engines without layout (the unit tests' DOM) have no scrolling.
+    if (el && typeof el.scrollIntoView === 'function') el.scrollIntoView({ block: 'center', behavior: reduced ? 'auto' : 'smooth' });
     const t = setTimeout(() => setPulse(null), BLOCK_PULSE_MS);
     return () => clearTimeout(t);
   }, [pulse, reduced]);
