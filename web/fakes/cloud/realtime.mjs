@@ -57,11 +57,7 @@ export function filterAdmits(filter, row) {
   return row != null && row[m[1]] !== undefined && row[m[1]] !== null && String(row[m[1]]) === m[2];
 }
 
-const clean = (row) => {
-  if (!row) return {};
-  const { __owner: _owner, ...rest } = row;
-  return rest;
-};
+const clean = (row) => (row ? Object.fromEntries(Object.entries(row).filter(([k]) => k !== '__owner')) : {});
 
 /**
  * Serves the channel on `server`. `userOf(token)` names the user of an access token (or null);
