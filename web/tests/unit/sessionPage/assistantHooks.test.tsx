@@ -93,7 +93,7 @@ afterEach(() => {
 const wait = { timeout: 15_000 };
 const sessionRow = () => cloud.tables.table('sessions').find((r: { id: string }) => r.id === SEEDED_SESSION_ID) as { title: string | null };
 
-async function openWith(hooks: SessionPageHooks) {
+async function openWith(hooks: SessionPageHooks, shows = 'summary-block') {
   render(
     <SessionPageHooksContext.Provider value={hooks}>
       <SessionPage />
@@ -101,7 +101,7 @@ async function openWith(hooks: SessionPageHooks) {
     </SessionPageHooksContext.Provider>,
   );
   await screen.findByTestId('session-page', {}, wait);
-  await screen.findAllByTestId('summary-block', {}, wait);
+  await screen.findAllByTestId(shows, {}, wait);
 }
 
 describe('the session page with the assistant', { timeout: 90_000 }, () => {
@@ -261,5 +261,40 @@ describe('motion on the page', { timeout: 90_000 }, () => {
     await vi.waitFor(() => expect(item.hasAttribute('data-fresh')).toBe(true), wait);
     expect(document.querySelectorAll('[data-fresh]')).toHaveLength(1);
     await vi.waitFor(() => expect(document.querySelectorAll('[data-fresh]')).toHaveLength(0), { timeout: 4_000 });
+  });
+});
+
+describe('the page on the realtime channel', { timeout: 90_000 }, () => {
+  it('a change from the cloud ends the note wait at once, although live polls are 30 s apart', async () => {
+    setAnalyticsConfigForTests({ key: 'phc_test', host: 'https://ingest.test', debug: false });
+    localStorage.setItem(FLAG_CACHE_KEY, JSON.stringify({ flags: { 'vantor-perf-realtime-session': true }, fetchedAt: Date.now(), distinctId: 'u1' }));
+    await loadFlags('u1');
+    const row = cloud.tables.table('sessions').find((r: { id: string }) => r.id === SEEDED_SESSION_ID) as Record<string, unknown>;
+    const edit = (cloud.tables as unknown as { edit: (n: string, r: object, p: object) => void }).edit.bind(cloud.tables);
+    edit('sessions', row, { note_status: 'generating' });
+    const polls = () => cloud.calls.filter((c: { kind: string; table?: string; method?: string; query?: string }) => c.kind === 'table' && c.table === 'sessions' && c.method === 'GET' && /select=note_status(&|$)/.test(c.query ?? '')).length;
+    try {
+      await openWith(NO_SESSION_HOOKS, 'processing-panel');
+      await vi.waitFor(() => expect(cloud.realtimeChannels()).toBe(1), wait);
+      // The join's own emit polls once; then the loop waits the live interval.
+      await vi.waitFor(() => expect(polls()).toBeGreaterThan(0), wait);
+      await new Promise((r) => setTimeout(r, 4_000));
+      const quiet = polls();
+      await new Promise((r) => setTimeout(r, 3_500));
+      expect(polls()).toBe(quiet);
+
+      edit('sessions', row, { note_status: 'ready' });
+      await vi.waitFor(() => expect(polls()).toBe(quiet + 1), { timeout: 3_000 });
+      // "generating" then "ready": the page reloads and shows the summary.
+      await screen.findAllByTestId('summary-block', {}, wait);
+    } finally {
+      edit('sessions', row, { note_status: 'ready' });
+      resetFlags();
+      setAnalyticsConfigForTests(null);
+      localStorage.removeItem(FLAG_CACHE_KEY);
+    }
+    // Leaving the page removes the channel.
+    cleanup();
+    await vi.waitFor(() => expect(cloud.realtimeChannels()).toBe(0), wait);
   });
 });
