@@ -147,6 +147,28 @@ describe('the session page with the assistant', { timeout: 90_000 }, () => {
     expect(withdrawn).toBe(1);
   });
 
+  it('a window that goes away after 5 s with the note ready gets the away call 3 s later, not the offer', async () => {
+    const focus = vi.spyOn(document, 'hasFocus').mockReturnValue(true);
+    const offer = vi.fn(() => 'skipped' as const);
+    const away = vi.fn();
+    await openWith({ ...NO_SESSION_HOOKS, offerAfterNote: offer, afterNoteAway: away });
+    await new Promise((r) => setTimeout(r, 5_600));
+    focus.mockReturnValue(false);
+    window.dispatchEvent(new Event('blur'));
+    await new Promise((r) => setTimeout(r, 2_000));
+    expect(away).not.toHaveBeenCalled();
+    await vi.waitFor(() => expect(away).toHaveBeenCalledTimes(1), { timeout: 3_000 });
+    expect(away.mock.calls[0][0]).toMatchObject({ sessionId: SEEDED_SESSION_ID, isDemo: false, noteReady: true, transcriptReady: true });
+    expect(offer).not.toHaveBeenCalled();
+    // Coming back and leaving again does not call it twice.
+    focus.mockReturnValue(true);
+    window.dispatchEvent(new Event('focus'));
+    focus.mockReturnValue(false);
+    window.dispatchEvent(new Event('blur'));
+    await new Promise((r) => setTimeout(r, 3_500));
+    expect(away).toHaveBeenCalledTimes(1);
+  });
+
   it('shows the next-session proposal and says when booking failed', async () => {
     let push: ((p: NextSessionProposal | null) => void) | null = null;
     const book = vi.fn(async () => false);
