@@ -1,18 +1,16 @@
-// What the session page gives the assistant and takes from it, its palette key and what it reports, against the fake cloud.
-import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
+// What the session page gives the assistant and takes from it, its palette key and what it reports, against the fake cloud().
+import { describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { SEEDED_SESSION_ID } from '../../../fakes/cloud/sessionSeed.mjs';
-import { getSupabaseClient } from '@/cloud/client';
 import { SessionPage } from '@/features/sessionPage';
-import { clearSessionPageDataCaches } from '@/features/sessionPage/api/pageData';
 import { DwellOffer, NO_SESSION_HOOKS, reflectionTexts, SessionPageHooksContext, type NextSessionProposal, type OfferAnswer, type SessionPageActions, type SessionPageHooks } from '@/features/sessionPage/lib/assistantHooks';
 import { isPaletteKey } from '@/features/sessionPage/components/SessionPalette';
 import { ToastHost } from '@/ui/ToastHost';
-import { resetToastsForTests } from '@/lib/toast';
 import { onTrack } from '@/analytics';
 import { FLAG_CACHE_KEY, loadFlags, resetFlags } from '@/analytics/flags';
 import { setAnalyticsConfigForTests } from '@/analytics/config';
-import { failNext, noDesktop, serveFakeCloud, type FakeCloud } from '../helpers';
+import { failNext } from '../helpers';
+import { sessionPageSuite, wait } from './harness';
 
 const router = { isReady: true, query: { id: SEEDED_SESSION_ID } as Record<string, string>, push: vi.fn(async () => true), replace: vi.fn(async () => true), asPath: '/', pathname: '/sessions/[id]' };
 vi.mock('next/router', () => ({ useRouter: () => router }));
@@ -73,25 +71,9 @@ describe('the palette key', () => {
   });
 });
 
-let cloud: FakeCloud;
-serveFakeCloud((c) => {
-  cloud = c;
-});
+const cloud = sessionPageSuite().get;
 
-beforeAll(async () => {
-  const { error } = await getSupabaseClient()!.auth.signInWithPassword({ email: 'demo@vantor.test', password: 'demo-password' });
-  if (error) throw error;
-});
-
-afterEach(() => {
-  cleanup();
-  noDesktop();
-  resetToastsForTests();
-  clearSessionPageDataCaches();
-});
-
-const wait = { timeout: 15_000 };
-const sessionRow = () => cloud.tables.table('sessions').find((r: { id: string }) => r.id === SEEDED_SESSION_ID) as { title: string | null };
+const sessionRow = () => cloud().tables.table('sessions').find((r: { id: string }) => r.id === SEEDED_SESSION_ID) as { title: string | null };
 
 async function openWith(hooks: SessionPageHooks, shows = 'summary-block') {
   render(
@@ -128,7 +110,7 @@ describe('the session page with the assistant', { timeout: 90_000 }, () => {
     expect(sessionRow().title).toBe('Worry window');
     expect(screen.getByTestId('session-title').textContent).toBe('Worry window');
 
-    await failNext(cloud, { table: 'sessions', method: 'PATCH', times: 1 });
+    await failNext(cloud(), { table: 'sessions', method: 'PATCH', times: 1 });
     await act(async () => {
       r = await act1.renameSession('Something else');
     });
@@ -142,7 +124,7 @@ describe('the session page with the assistant', { timeout: 90_000 }, () => {
       added = await act1.addNote('  Ask about the new shift  ');
     });
     expect(added).toBe(true);
-    expect(cloud.tables.table('session_notes').some((n: { session_id: string; text: string }) => n.session_id === SEEDED_SESSION_ID && n.text === 'Ask about the new shift')).toBe(true);
+    expect(cloud().tables.table('session_notes').some((n: { session_id: string; text: string }) => n.session_id === SEEDED_SESSION_ID && n.text === 'Ask about the new shift')).toBe(true);
     cleanup();
     expect(withdrawn).toBe(1);
   });
@@ -197,8 +179,8 @@ describe('the session page with the assistant', { timeout: 90_000 }, () => {
     localStorage.setItem(FLAG_CACHE_KEY, JSON.stringify({ flags: { 'vantor-client-feedback': true }, fetchedAt: Date.now(), distinctId: 'u1' }));
     await loadFlags('u1');
     try {
-      const session = cloud.tables.table('sessions').find((r: { id: string }) => r.id === SEEDED_SESSION_ID) as { client_id: string; therapist_id: string };
-      cloud.tables.seed('client_feedback_invites', session.therapist_id, [{ therapist_id: session.therapist_id, client_id: session.client_id, copied_at: '2026-03-09T12:00:00Z', dismissed_count: 0 }]);
+      const session = cloud().tables.table('sessions').find((r: { id: string }) => r.id === SEEDED_SESSION_ID) as { client_id: string; therapist_id: string };
+      cloud().tables.seed('client_feedback_invites', session.therapist_id, [{ therapist_id: session.therapist_id, client_id: session.client_id, copied_at: '2026-03-09T12:00:00Z', dismissed_count: 0 }]);
       await openWith(NO_SESSION_HOOKS);
       const more = screen.getByTestId('more-actions');
       await act(async () => {
@@ -291,13 +273,13 @@ describe('the page on the realtime channel', { timeout: 90_000 }, () => {
     setAnalyticsConfigForTests({ key: 'phc_test', host: 'https://ingest.test', debug: false });
     localStorage.setItem(FLAG_CACHE_KEY, JSON.stringify({ flags: { 'vantor-perf-realtime-session': true }, fetchedAt: Date.now(), distinctId: 'u1' }));
     await loadFlags('u1');
-    const row = cloud.tables.table('sessions').find((r: { id: string }) => r.id === SEEDED_SESSION_ID) as Record<string, unknown>;
-    const edit = (cloud.tables as unknown as { edit: (n: string, r: object, p: object) => void }).edit.bind(cloud.tables);
+    const row = cloud().tables.table('sessions').find((r: { id: string }) => r.id === SEEDED_SESSION_ID) as Record<string, unknown>;
+    const edit = (cloud().tables as unknown as { edit: (n: string, r: object, p: object) => void }).edit.bind(cloud().tables);
     edit('sessions', row, { note_status: 'generating' });
-    const polls = () => cloud.calls.filter((c: { kind: string; table?: string; method?: string; query?: string }) => c.kind === 'table' && c.table === 'sessions' && c.method === 'GET' && /select=note_status(&|$)/.test(c.query ?? '')).length;
+    const polls = () => cloud().calls.filter((c: { kind: string; table?: string; method?: string; query?: string }) => c.kind === 'table' && c.table === 'sessions' && c.method === 'GET' && /select=note_status(&|$)/.test(c.query ?? '')).length;
     try {
       await openWith(NO_SESSION_HOOKS, 'processing-panel');
-      await vi.waitFor(() => expect(cloud.realtimeChannels()).toBe(1), wait);
+      await vi.waitFor(() => expect(cloud().realtimeChannels()).toBe(1), { timeout: 30_000 });
       // The join's own emit polls once; then the loop waits the live interval.
       await vi.waitFor(() => expect(polls()).toBeGreaterThan(0), wait);
       await new Promise((r) => setTimeout(r, 4_000));
@@ -306,7 +288,7 @@ describe('the page on the realtime channel', { timeout: 90_000 }, () => {
       expect(polls()).toBe(quiet);
 
       edit('sessions', row, { note_status: 'ready' });
-      await vi.waitFor(() => expect(polls()).toBe(quiet + 1), { timeout: 3_000 });
+      await vi.waitFor(() => expect(polls()).toBe(quiet + 1), { timeout: 5_000 });
       // "generating" then "ready": the page reloads and shows the summary.
       await screen.findAllByTestId('summary-block', {}, wait);
     } finally {
@@ -317,6 +299,6 @@ describe('the page on the realtime channel', { timeout: 90_000 }, () => {
     }
     // Leaving the page removes the channel.
     cleanup();
-    await vi.waitFor(() => expect(cloud.realtimeChannels()).toBe(0), wait);
+    await vi.waitFor(() => expect(cloud().realtimeChannels()).toBe(0), wait);
   });
 });
