@@ -520,6 +520,16 @@ function sessionShots() {
     shot('transcript', READY, { tab: 'transcript', find: 'worry' }, (page) => page.getByTestId('transcript-turn').first().waitFor()),
     shot('note', READY, { tab: 'note' }, (page) => page.getByTestId('free-notes').waitFor()),
     shot('share', READY, { share: 'client' }, (page) => page.getByTestId('share-editor').waitFor()),
+    shot('palette', READY, {}, async (page) => {
+      await page.getByTestId('summary-block').first().waitFor();
+      await page.keyboard.press('Control+k');
+      await page.getByRole('dialog').waitFor();
+    }),
+    shot('more-actions', READY, {}, async (page) => {
+      await page.getByTestId('summary-block').first().waitFor();
+      await page.getByTestId('more-actions').click();
+      await page.getByRole('menu').waitFor();
+    }),
     shot('processing', PROCESSING, {}, (page) => page.getByTestId('processing-panel').waitFor()),
     shot('failed', FAILED, { tab: 'transcript' }, (page) => page.getByRole('button', { name: /./ }).first().waitFor()),
   ];

@@ -34,6 +34,8 @@ export function startFakeCloud(options?: {
     seed(name: string, owner: string, rows: any[]): void;
   };
   setClock(fn: () => number): void;
+  /** Realtime channels joined now. */
+  realtimeChannels(): number;
   makeUser(email: string, meta?: Record<string, unknown>): { id: string; email: string; password?: string };
   // eslint-disable-next-line @typescript-eslint/no-explicit-any
   seedState: { admins: Set<string>; wizardDrafts: Map<string, { answers: any; photo: string | null; saves: { profile: any; settings: any }[] }>; vocabPack: any; feedback: any[]; feedbackLinks: Map<string, { token: string; active: boolean }> };

@@ -10,6 +10,7 @@ import { Server as TusServer } from '@tus/server';
 import { FileStore } from '@tus/file-store';
 import { FAKE_ANON_KEY } from './anonKey.mjs';
 import { signJwt, verifyJwt } from './jwt.mjs';
+import { attachRealtime } from './realtime.mjs';
 import { Tables, TableError } from './tables.mjs';
 import { SCHEMA, VIEWS, seedInto } from './seed.mjs';
 import { openStore } from './store.mjs';
@@ -204,13 +205,15 @@ export async function startFakeCloud(options = {}) {
   };
 
   /** The signed-in user of a request, or null for the anonymous key. */
+  const tokenUser = (tok) => {
+    const claims = verifyJwt(tok, secret, Math.floor(now() / 1000));
+    if (!claims || !claims.sub || !sessions.has(claims.session_id)) return null;
+    return users.get(claims.sub) ?? null;
+  };
   const authUser = (req) => {
     const h = req.headers.authorization ?? '';
     const m = /^Bearer (.+)$/i.exec(h);
-    if (!m) return null;
-    const claims = verifyJwt(m[1], secret, Math.floor(now() / 1000));
-    if (!claims || !claims.sub || !sessions.has(claims.session_id)) return null;
-    return users.get(claims.sub) ?? null;
+    return m ? tokenUser(m[1]) : null;
   };
   const apiKeyOk = (req) => req.headers.apikey === FAKE_ANON_KEY || !!authUser(req) || (req.headers.authorization ?? '') === `Bearer ${FAKE_ANON_KEY}`;
 
@@ -470,7 +473,7 @@ export async function startFakeCloud(options = {}) {
       // Finalizing again (a retry, the reconciliation sweep) must not start the session over.
       if (row.upload_finalized_at && row.status !== 'uploading') return [200, { ok: true }];
       const at = new Date(now()).toISOString();
-      Object.assign(row, { status: 'ready_for_transcription', upload_finalized_at: at, updated_at: at });
+      tables.edit('sessions', row, { status: 'ready_for_transcription', upload_finalized_at: at, updated_at: at });
       scheduleProcessing(row);
       return [200, { ok: true }];
     },
@@ -484,7 +487,7 @@ export async function startFakeCloud(options = {}) {
       if (!user) return [401, { error: 'unauthorized', message: 'Sign in first.' }];
       const row = tables.visible('sessions', user.id).find((r) => r.id === body.session_id);
       if (!row) return [404, { error: 'session_not_found', message: 'No such session.' }];
-      if (body.allow_upload_reopen) Object.assign(row, { status: 'uploading', failure_code: null, updated_at: new Date(now()).toISOString() });
+      if (body.allow_upload_reopen) tables.edit('sessions', row, { status: 'uploading', failure_code: null, updated_at: new Date(now()).toISOString() });
       return [200, { ok: true }];
     },
     async delete_client(body, user) {
@@ -915,7 +918,7 @@ export async function startFakeCloud(options = {}) {
     if (!row) return;
     const at = new Date(now()).toISOString();
     if (row.status === 'ready_for_transcription') {
-      Object.assign(row, { status: 'transcribing', updated_at: at });
+      tables.edit('sessions', row, { status: 'transcribing', updated_at: at });
       scheduleProcessing(row);
       return;
     }
@@ -924,7 +927,7 @@ export async function startFakeCloud(options = {}) {
     const stand = standInResults(row, audio ? flacSeconds(audio.bytes) : null, at);
     const [transcript] = tables.insert('transcripts', row.__owner, stand.transcript, new URLSearchParams());
     tables.insert('notes', row.__owner, { ...stand.note, transcript_id: transcript.id }, new URLSearchParams());
-    Object.assign(row, { status: 'ready', note_status: 'ready', transcribed_at: at, updated_at: at });
+    tables.edit('sessions', row, { status: 'ready', note_status: 'ready', transcribed_at: at, updated_at: at });
   };
   const resumeProcessing = () => {
     for (const row of tables.table('sessions')) {
@@ -992,6 +995,7 @@ export async function startFakeCloud(options = {}) {
   // Idle connections stay open until their client drops them: a server-side idle timeout races a
   // client that reuses the socket at that moment, and the request dies with ECONNRESET.
   server.keepAliveTimeout = 0;
+  const realtime = attachRealtime(server, { tables, userOf: tokenUser, now: () => now() });
   await new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(options.port ?? 0, '127.0.0.1', resolve);
@@ -1012,7 +1016,9 @@ export async function startFakeCloud(options = {}) {
       now = fn;
     },
     makeUser,
+    realtimeChannels: () => realtime.channelCount(),
     async close() {
+      realtime.close();
       // Connections are cut first: close() alone waits for every client to hang up.
       const closed = new Promise((r) => server.close(r));
       server.closeAllConnections();

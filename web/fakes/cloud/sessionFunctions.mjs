@@ -49,7 +49,7 @@ export function sessionFunctions({ tables, now }) {
           level: 0, original_ai_text: null, transcript_segment_ids: [], done_at: null, deleted_at: null, nli_status: null, nli_min_score: null, created_at: at,
         }, NONE);
       }
-      Object.assign(row, { note_status: 'ready', updated_at: at });
+      tables.edit('sessions', row, { note_status: 'ready', updated_at: at });
       return [200, { status: 'ok', inserted_point_count: keys.length }];
     },
     async swap_transcript_roles(body, user) {

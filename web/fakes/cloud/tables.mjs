@@ -87,6 +87,25 @@ export class Tables {
     this.rows = new Map();
     this.nextId = 1;
     this.newId = options.newId ?? ((name) => `${name}-${this.nextId++}`);
+    this.watchers = new Set();
+  }
+
+  /** Calls `fn(table, type, row, old)` after each change; returns the way to stop. */
+  watch(fn) {
+    this.watchers.add(fn);
+    return () => this.watchers.delete(fn);
+  }
+
+  /** Changes a stored row in place and reports it. */
+  edit(name, row, patch) {
+    const old = { ...row };
+    Object.assign(row, patch);
+    this.changed(name, 'UPDATE', row, old);
+  }
+
+  /** Reports a change to the watchers. */
+  changed(name, type, row, old = null) {
+    for (const fn of this.watchers) fn(name, type, row, old);
   }
 
   table(name) {
@@ -193,8 +212,10 @@ export class Tables {
       const clash = this.findUniqueClash(name, row, upsert ? params.get('on_conflict') : null);
       if (clash && upsert === 'ignore') continue;
       if (clash && upsert) {
+        const old = { ...clash };
         Object.assign(clash, raw);
         inserted.push(clash);
+        this.changed(name, 'UPDATE', clash, old);
         continue;
       }
       if (clash) {
@@ -202,6 +223,7 @@ export class Tables {
       }
       this.table(name).push(row);
       inserted.push(row);
+      this.changed(name, 'INSERT', row);
     }
     return project(inserted, params.get('select'));
   }
@@ -224,13 +246,18 @@ export class Tables {
       const clash = this.findUniqueClash(name, next, null);
       if (clash && clash !== r) throw new TableError(409, '23505', `duplicate key value violates unique constraint "${name}_unique"`);
     }
-    rows.forEach((r) => Object.assign(r, patch, { __owner: r.__owner }));
+    for (const r of rows) {
+      const old = { ...r };
+      Object.assign(r, patch, { __owner: r.__owner });
+      this.changed(name, 'UPDATE', r, old);
+    }
     return project(rows, params.get('select'));
   }
 
   remove(name, uid, params) {
     const doomed = new Set(this.filterRows(this.visible(name, uid), params));
     this.rows.set(name, this.table(name).filter((r) => !doomed.has(r)));
+    for (const r of doomed) this.changed(name, 'DELETE', null, r);
     return project([...doomed], params.get('select'));
   }
 }

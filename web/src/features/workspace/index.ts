@@ -5,3 +5,5 @@ export { shellHref, withoutShellKeys, SETTINGS_SECTIONS } from './lib/viewState'
 export type { ShellTarget } from './lib/viewState';
 export type { Nav, SettingsSection } from './lib/viewState';
 export { searchContent, SearchCache } from './lib/search';
+export { Palette } from './components/Palette';
+export type { PaletteProps } from './components/Palette';

@@ -72,16 +72,19 @@ export interface ExportToastTexts {
 }
 
 /** Saves the document and says how it went: saved, failed (with a retry), or nothing when cancelled. */
-export async function exportWithToasts(doc: ExportDocument, format: ExportFormat, texts: ExportToastTexts, toastKey: string, retry: () => void): Promise<void> {
+/** Whether a file was written. */
+export async function exportWithToasts(doc: ExportDocument, format: ExportFormat, texts: ExportToastTexts, toastKey: string, retry: () => void): Promise<boolean> {
   if (!hasContent(doc)) {
     showToast({ title: texts.empty });
-    return;
+    return false;
   }
   try {
     const r = await exportDocument(doc, format, texts);
     if (r.saved) showToast({ key: toastKey, title: texts.exported, color: 'positive' });
+    return r.saved;
   } catch (e) {
     console.warn(`${toastKey} failed`, e instanceof Error ? e.message : String(e));
     showToast({ key: toastKey, title: texts.exportFailed, color: 'critical', actions: [{ label: texts.retry, onClick: retry }] });
+    return false;
   }
 }

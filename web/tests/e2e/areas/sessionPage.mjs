@@ -126,5 +126,39 @@ export function register(getSuite) {
         await context.close();
       }
     });
+
+    it('drags a point within its card on the page only, and Ctrl+K opens the search palette', async () => {
+      const suite = getSuite();
+      const data = await seedSession(suite.cloud);
+      const context = await suite.browser.newContext({ locale: 'en-US', viewport: { width: 1200, height: 900 } });
+      try {
+        const page = await programWindow(context, suite.site.url, '/sessions/[id]/', { label: 'main', session: data.session });
+        await openSession(page);
+        const order = () => page.locator('[data-block-id="takeaways"] [data-point-id]').evaluateAll((els) => els.map((e) => e.getAttribute('data-point-id')));
+        assert.deepEqual(await order(), ['point-a1-6', 'point-a1-7']);
+        const writesBefore = suite.cloud.calls.filter((c) => c.kind === 'table' && c.table === 'note_points' && c.method !== 'GET').length;
+        const moving = page.locator('[data-point-id="point-a1-7"]');
+        await moving.hover();
+        const handle = await moving.getByRole('button', { name: /^Drag to move: Try a worry window/ }).boundingBox();
+        const target = await page.locator('[data-point-id="point-a1-6"]').boundingBox();
+        await page.mouse.move(handle.x + handle.width / 2, handle.y + handle.height / 2);
+        await page.mouse.down();
+        await page.mouse.move(handle.x + handle.width / 2, handle.y - 6, { steps: 4 });
+        await page.mouse.move(handle.x + handle.width / 2, target.y + 2, { steps: 12 });
+        await page.mouse.up();
+        await page.waitForFunction(() => document.querySelector('[data-block-id="takeaways"] [data-point-id]')?.getAttribute('data-point-id') === 'point-a1-7');
+        assert.deepEqual(await order(), ['point-a1-7', 'point-a1-6']);
+        // The new order lives on the page: nothing was written.
+        assert.equal(suite.cloud.calls.filter((c) => c.kind === 'table' && c.table === 'note_points' && c.method !== 'GET').length, writesBefore);
+
+        await page.keyboard.press('Control+k');
+        const palette = page.getByRole('dialog');
+        await palette.waitFor();
+        await page.keyboard.press('Control+k');
+        await palette.waitFor({ state: 'detached' });
+      } finally {
+        await context.close();
+      }
+    });
   });
 }

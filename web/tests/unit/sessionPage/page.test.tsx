@@ -1,38 +1,18 @@
 // The session page against the fake cloud: point edits with undo, and a hidden block added back.
-import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
-import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { describe, expect, it, vi } from 'vitest';
+import { act, fireEvent, render, screen, within } from '@testing-library/react';
 import { SEEDED_SESSION_ID } from '../../../fakes/cloud/sessionSeed.mjs';
-import { getSupabaseClient } from '@/cloud/client';
 import { SessionPage } from '@/features/sessionPage';
-import { clearSessionPageDataCaches } from '@/features/sessionPage/api/pageData';
 import { ToastHost } from '@/ui/ToastHost';
-import { resetToastsForTests } from '@/lib/toast';
-import { noDesktop, serveFakeCloud, type FakeCloud } from '../helpers';
+import { sessionPageSuite, wait } from './harness';
 
 const router = { isReady: true, query: { id: SEEDED_SESSION_ID } as Record<string, string>, push: vi.fn(async () => true), replace: vi.fn(async () => true), asPath: '/' };
 vi.mock('next/router', () => ({ useRouter: () => router }));
 
-let cloud: FakeCloud;
-serveFakeCloud((c) => {
-  cloud = c;
-});
+const cloud = sessionPageSuite().get;
 
-beforeAll(async () => {
-  const { error } = await getSupabaseClient()!.auth.signInWithPassword({ email: 'demo@vantor.test', password: 'demo-password' });
-  if (error) throw error;
-});
-
-afterEach(() => {
-  cleanup();
-  noDesktop();
-  resetToastsForTests();
-  clearSessionPageDataCaches();
-});
-
-const pointRow = (id: string) => cloud.tables.table('note_points').find((r: { id: string }) => r.id === id) as { deleted_at: string | null; text: string };
-// Generous waits: the page is large for jsdom, and CI runs many suites at once.
-const wait = { timeout: 15_000 };
-const calls = (name: string) => cloud.calls.filter((c: { kind: string; name?: string }) => c.kind === 'function' && c.name === name);
+const pointRow = (id: string) => cloud().tables.table('note_points').find((r: { id: string }) => r.id === id) as { deleted_at: string | null; text: string };
+const calls = (name: string) => cloud().calls.filter((c: { kind: string; name?: string }) => c.kind === 'function' && c.name === name);
 
 async function openPage() {
   render(
@@ -73,7 +53,7 @@ describe('the session page', { timeout: 90_000 }, () => {
     fireEvent.change(again, { target: { value: '  Replays emails until 2 am.  ' } });
     fireEvent.keyDown(again, { key: 'Enter' });
     await vi.waitFor(() => expect(pointRow('point-a1-3').text).toBe('Replays emails until 2 am.'), wait);
-    expect((cloud.tables.table('note_points').find((r: { id: string }) => r.id === 'point-a1-3') as { source: string }).source).toBe('manual');
+    expect((cloud().tables.table('note_points').find((r: { id: string }) => r.id === 'point-a1-3') as { source: string }).source).toBe('manual');
   });
 
   it('adding a hidden block that has no points asks for that block once, filling what is missing', async () => {

@@ -1,4 +1,4 @@
-import { useRef, useState, type ReactNode } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState, type ReactNode, type RefObject } from 'react';
 import { GripVertical } from 'lucide-react';
 import {
   DndContext,
@@ -13,6 +13,7 @@ import {
   type DragEndEvent,
   type DragStartEvent,
 } from '@dnd-kit/core';
+import { EASE_OUT, layoutKey, moves, MOVE_MS, REPAINT_NUDGE_MS, sameIds, type Place } from '../lib/motion';
 import { applySlot, chooseSlot, dropOnto, dropSlots, type DropSlot, type GridSnapshot, type LayoutEntry } from '../lib/blockGrid';
 
 // Block drags only meet other blocks.
@@ -44,16 +45,85 @@ function Cell({ id, width, draggable, handleLabel, children }: { id: string; wid
   );
 }
 
+function places(grid: HTMLElement): Map<string, Place> {
+  const origin = grid.getBoundingClientRect();
+  const out = new Map<string, Place>();
+  grid.querySelectorAll<HTMLElement>('[data-block-id]').forEach((el) => {
+    const r = el.getBoundingClientRect();
+    out.set(el.dataset.blockId as string, { left: r.left - origin.left, top: r.top - origin.top });
+  });
+  return out;
+}
+
+/** Blocks glide from their old places to the new ones when the layout key changes. */
+function useGlide(grid: RefObject<HTMLDivElement | null>, key: string, resetKey: string, reduced: boolean) {
+  const known = useRef<Map<string, Place>>(new Map());
+  const running = useRef<Animation[]>([]);
+  const settling = useRef<{ reset: string; ids: string[] | null }>({ reset: resetKey, ids: null });
+  useLayoutEffect(() => {
+    const el = grid.current;
+    if (!el) return;
+    const now = places(el);
+    const before = known.current;
+    known.current = now;
+    // A new session or client shows its own blocks: nothing glides until its set of blocks settles.
+    let quiet = reduced;
+    const s = settling.current;
+    if (s.reset !== resetKey) {
+      settling.current = { reset: resetKey, ids: [...now.keys()] };
+      quiet = true;
+    } else if (s.ids) {
+      if (sameIds(s.ids, now.keys())) s.ids = null;
+      else {
+        s.ids = [...now.keys()];
+        quiet = true;
+      }
+    }
+    if (quiet) return;
+    running.current.forEach((a) => a.cancel());
+    running.current = [];
+    for (const [id, { dx, dy }] of moves(before, now)) {
+      const node = el.querySelector<HTMLElement>(`[data-block-id="${CSS.escape(id)}"]`);
+      if (!node || typeof node.animate !== 'function') continue;
+      const a = node.animate([{ transform: `translate(${dx}px, ${dy}px)` }, { transform: 'none' }], { duration: MOVE_MS, easing: EASE_OUT });
+      running.current.push(a);
+      a.onfinish = a.oncancel = () => {
+        running.current = running.current.filter((x) => x !== a);
+      };
+    }
+    // Some engines leave stale paint behind moved blocks; a momentary layer and layout clear it.
+    const nudge = setTimeout(() => {
+      el.style.transform = 'translateZ(0)';
+      void el.offsetHeight;
+      el.style.transform = '';
+    }, REPAINT_NUDGE_MS);
+    return () => clearTimeout(nudge);
+  }, [grid, key, resetKey, reduced]);
+  useEffect(() => {
+    const el = grid.current;
+    if (!el || typeof ResizeObserver === 'undefined') return;
+    const ro = new ResizeObserver(() => {
+      if (running.current.length === 0) known.current = places(el);
+    });
+    ro.observe(el);
+    return () => ro.disconnect();
+  }, [grid]);
+}
+
 interface Props {
   layout: LayoutEntry[];
+  /** The session or client shown; a new one does not animate its first layouts. */
+  resetKey: string;
+  reduced: boolean;
   cells: { id: string; node: ReactNode; draggable: boolean }[];
   handleLabel: (id: string) => string;
   onLayout: (next: LayoutEntry[]) => void;
 }
 
 /** The summary's two-column grid; blocks are dragged onto slots between rows or beside a block. */
-export function BlockGrid({ layout, cells, handleLabel, onLayout }: Props) {
+export function BlockGrid({ layout, resetKey, reduced, cells, handleLabel, onLayout }: Props) {
   const grid = useRef<HTMLDivElement>(null);
+  useGlide(grid, layoutKey(layout), resetKey, reduced);
   const pointer = useRef<{ x: number; y: number } | null>(null);
   const drag = useRef<{ id: string; slots: DropSlot[]; snap: GridSnapshot; origin: DOMRect } | null>(null);
   const [active, setActive] = useState<DropSlot | null>(null);

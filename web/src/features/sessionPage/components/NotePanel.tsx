@@ -1,4 +1,4 @@
-import { useMemo, useState } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import { Plus } from 'lucide-react';
 import { Button } from '@/ui/Button';
 import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuLabel, DropdownMenuSeparator, DropdownMenuTrigger } from '@/ui/DropdownMenu';
@@ -9,8 +9,11 @@ import { isReportFormat, type ReportFormatStrings } from '../lib/reportFormats';
 import type { Section } from '../lib/sections';
 import type { Turn } from '../lib/turns';
 import type { LayoutRow } from '../lib/useNoteActions';
+import { reportFlagHintDismissed, reportFlagShown } from '../lib/telemetry';
 import { BlockCard } from './BlockCard';
 import { BlockGrid } from './BlockGrid';
+import { useReducedMotion } from '@/features/recording';
+import { BLOCK_PULSE_MS, EASE_OUT, revealTiming } from '../lib/motion';
 
 export interface LayoutItemView extends LayoutRow {
   title: string;
@@ -39,6 +42,12 @@ interface Props {
   onJump: (turnId: string) => void;
   onPlay: (seconds: number) => void;
   onCarryOver: (blockKey: string, letter: string) => Promise<boolean>;
+  /** The session shown: a new one does not glide its first layouts. */
+  resetKey: string;
+  /** A new key plays the cards' reveal. */
+  reveal: { key: number; afterRegeneration: boolean };
+  /** Points that just arrived from the note writer. */
+  fresh: ReadonlySet<string>;
 }
 
 /** Rows in display order: `first` (with their widths) lead, the other items keep their order. */
@@ -61,7 +70,43 @@ export function NotePanel(props: Props) {
       return true;
     }
   });
+  const flaggedCount = sections.flatMap((s) => s.points).filter((p) => p.flagged).length;
   const firstFlagged = sections.flatMap((s) => s.points).find((p) => p.flagged)?.id ?? null;
+  const flagReported = useRef(false);
+  useEffect(() => {
+    if (flaggedCount === 0 || flagReported.current) return;
+    flagReported.current = true;
+    reportFlagShown(flaggedCount);
+  }, [flaggedCount]);
+
+  const reduced = useReducedMotion();
+  const panel = useRef<HTMLDivElement>(null);
+  const revealKey = props.reveal.key;
+  const afterRegeneration = props.reveal.afterRegeneration;
+  useEffect(() => {
+    const el = panel.current;
+    if (!el || reduced) return;
+    const cards = [...el.querySelectorAll<HTMLElement>('[data-block-id]')];
+    const runs = cards.map((card, i) => {
+      if (typeof card.animate !== 'function') return null;
+      const { durationMs, delayMs } = revealTiming(i, afterRegeneration);
+      return card.animate([{ opacity: 0, transform: 'translateY(8px)' }, { opacity: 1, transform: 'none' }], { duration: durationMs, delay: delayMs, easing: EASE_OUT, fill: 'backwards' });
+    });
+    return () => runs.forEach((a) => a?.cancel());
+    // Only a new reveal key plays the reveal; later renders leave the cards where they are.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [revealKey]);
+
+  // A block that comes back is brought into view and pulses.
+  const [pulse, setPulse] = useState<string | null>(null);
+  useEffect(() => {
+    if (!pulse) return;
+    const el = document.getElementById(`summary-section-${pulse}`);
+    // Engines without layout (the unit tests' DOM) have no scrolling.
+    if (el && typeof el.scrollIntoView === 'function') el.scrollIntoView({ block: 'center', behavior: reduced ? 'auto' : 'smooth' });
+    const t = setTimeout(() => setPulse(null), BLOCK_PULSE_MS);
+    return () => clearTimeout(t);
+  }, [pulse, reduced]);
 
   const rows = (entries: LayoutEntry[]) => reorderedRows(items, entries);
   const hide = (key: string) => props.onSaveLayout(items.map((i) => (i.key === key ? { ...i, enabled: false } : i)));
@@ -72,6 +117,7 @@ export function NotePanel(props: Props) {
     const lastEnabled = rest.filter((i) => i.enabled);
     props.onSaveLayout([...lastEnabled, { ...it, enabled: true }, ...rest.filter((i) => !i.enabled)]);
     props.onBlockAdded(key, sections.some((s) => s.key === key && s.points.length > 0));
+    setPulse(key);
   };
   const move = (key: string, delta: -1 | 1) => {
     const i = layout.findIndex((e) => e.id === key);
@@ -93,7 +139,7 @@ export function NotePanel(props: Props) {
     formats.countries[key] ?? (formats.sections[key as keyof ReportFormatStrings['sections']] ?? []).map(([, label]) => label).join(' · ');
 
   return (
-    <div className="vt-note-panel" data-testid="note-panel">
+    <div className="vt-note-panel" data-testid="note-panel" ref={panel}>
       {firstFlagged && !hintSeen ? (
         <div className="vt-notice" role="status">
           {strings.flagHint}
@@ -103,6 +149,7 @@ export function NotePanel(props: Props) {
             onClick={() => {
               writeLocal(HINT_KEY, '1');
               setHintSeen(true);
+              reportFlagHintDismissed();
             }}
           >
             {strings.gotIt}
@@ -111,6 +158,8 @@ export function NotePanel(props: Props) {
       ) : null}
       <BlockGrid
         layout={layout}
+        resetKey={props.resetKey}
+        reduced={reduced}
         handleLabel={(id) => `${strings.dragBlock}: ${sections.find((x) => x.key === id)?.title ?? id}`}
         onLayout={(next) => props.onSaveLayout(rows(next))}
         cells={sections.map((s) => {
@@ -149,6 +198,8 @@ export function NotePanel(props: Props) {
                 onJump={props.onJump}
                 onPlay={props.onPlay}
                 onCarryOver={props.onCarryOver}
+                fresh={props.fresh}
+                pulse={pulse === s.key}
               />
             ),
           };

@@ -1,5 +1,5 @@
-import { memo, useState } from 'react';
-import { AlertTriangle, Play, Quote, Trash2 } from 'lucide-react';
+import { memo, useState, type ComponentProps, type CSSProperties } from 'react';
+import { AlertTriangle, GripVertical, Play, Quote, Trash2 } from 'lucide-react';
 import { Button } from '@/ui/Button';
 import { Tooltip, TooltipContent, TooltipTrigger } from '@/ui/Tooltip';
 import { formatPlural } from '@/i18n';
@@ -9,6 +9,14 @@ import type { Turn } from '../lib/turns';
 export interface PointSource {
   turn: Turn;
   index: number;
+}
+
+/** What a sortable list gives a point it can move. */
+export interface PointDrag {
+  setNodeRef: (el: HTMLElement | null) => void;
+  style: CSSProperties | undefined;
+  handle: ComponentProps<'button'>;
+  dragging: boolean;
 }
 
 interface Props {
@@ -24,10 +32,13 @@ interface Props {
   onDelete: (id: string) => void;
   onJump: (turnId: string) => void;
   onPlay: (seconds: number) => void;
+  drag?: PointDrag;
+  /** Just written by the note writer: it animates in. */
+  fresh?: boolean;
 }
 
 /** One point: click the text to edit it (Enter saves, Shift+Enter breaks the line, Escape cancels). */
-export const PointItem = memo(function PointItem({ id, text, persisted, flagged, testBadge, sources, locale, strings, onSave, onDelete, onJump, onPlay }: Props) {
+export const PointItem = memo(function PointItem({ id, text, persisted, flagged, testBadge, sources, locale, strings, onSave, onDelete, onJump, onPlay, drag, fresh }: Props) {
   const [draft, setDraft] = useState<string | null>(null);
   const finish = (save: boolean) => {
     if (save && draft !== null && draft.trim() && draft.trim() !== text) onSave(id, draft);
@@ -35,7 +46,12 @@ export const PointItem = memo(function PointItem({ id, text, persisted, flagged,
   };
   const first = sources[0];
   return (
-    <li className="vt-point" data-testid="note-point" data-point-id={id} data-flagged={flagged || undefined}>
+    <li className="vt-point" ref={drag?.setNodeRef} style={drag?.style} data-testid="note-point" data-point-id={id} data-flagged={flagged || undefined} data-dragging={drag?.dragging || undefined} data-fresh={fresh || undefined}>
+      {drag && draft === null ? (
+        <button type="button" className="vt-point-handle" aria-label={`${strings.dragBlock}: ${text}`} {...drag.handle}>
+          <GripVertical size={14} aria-hidden />
+        </button>
+      ) : null}
       {draft === null ? (
         <button type="button" className="vt-point-text" aria-label={`${strings.editPoint}: ${text}`} onClick={() => setDraft(text)} disabled={!persisted}>
           {text}

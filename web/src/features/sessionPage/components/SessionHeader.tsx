@@ -23,6 +23,9 @@ interface Props {
   onExport: (format: 'pdf' | 'markdown') => void;
   onDelete: () => void;
   onRecap: () => void;
+  /** Shown with the client feedback flag for a real client; sentAt is when the link was last copied. */
+  feedback: { sentAt: string | null } | null;
+  onFeedback: () => void;
   player: ReactNode;
 }
 
@@ -54,6 +57,8 @@ export function SessionHeader(p: Props) {
         ? h.uploadingProgress(p.uploadPercent)
         : null;
   const date = p.sessionDate ? new Intl.DateTimeFormat(p.locale, { day: 'numeric', month: 'long', year: 'numeric' }).format(parseDay(p.sessionDate.slice(0, 10))) : null;
+  const sentAt = p.feedback?.sentAt ? new Date(p.feedback.sentAt) : null;
+  const sentDay = sentAt && !Number.isNaN(sentAt.getTime()) ? new Intl.DateTimeFormat(p.locale, { day: 'numeric', month: 'long' }).format(sentAt) : null;
   const active = p.methods.find((m) => m.id === p.activeMethodId);
   return (
     <header className="vt-session-header">
@@ -111,6 +116,12 @@ export function SessionHeader(p: Props) {
             <DropdownMenuItem disabled={p.busy || !p.hasPoints} onSelect={() => p.onExport('markdown')} data-testid="export-markdown">
               {h.exportMarkdown}
             </DropdownMenuItem>
+            {p.feedback ? (
+              <DropdownMenuItem onSelect={p.onFeedback} data-testid="feedback-link">
+                {h.feedbackLink}
+                {sentDay ? <span className="vt-muted vt-menu-hint">{h.feedbackSent(sentDay)}</span> : null}
+              </DropdownMenuItem>
+            ) : null}
             <DropdownMenuSeparator />
             <DropdownMenuItem className="vt-menu-danger" onSelect={p.onDelete}>
               {h.deleteSession}

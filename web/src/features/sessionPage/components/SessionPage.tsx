@@ -30,6 +30,14 @@ import { SessionHeader } from './SessionHeader';
 import { ShareDialog } from './ShareDialog';
 import { TranscriptPanel } from './TranscriptPanel';
 import { useAssistantScreen } from '@/features/assistant';
+import { useFlagOn } from '@/analytics/flags';
+import { isDesktopShell } from '@/desktop';
+import { useAssistantHooks } from '../lib/useAssistantHooks';
+import { FeedbackLinkHost, useFeedbackLink } from './FeedbackLinkHost';
+import { NextSessionStrip } from './NextSessionStrip';
+import { SessionPalette } from './SessionPalette';
+import { reportCitationOpened, reportOpened } from '../lib/telemetry';
+import { FRESH_POINT_MS } from '../lib/motion';
 
 type Tab = 'summary' | 'transcript' | 'note';
 
@@ -122,6 +130,14 @@ export function SessionPage() {
     [data, session, ordinal],
   );
 
+  // One opening report per session shown.
+  const reportedOpen = useRef<string | null>(null);
+  useEffect(() => {
+    if (!session || reportedOpen.current === session.id) return;
+    reportedOpen.current = session.id;
+    reportOpened(session, !!data?.transcript);
+  }, [session, data?.transcript]);
+
   // ---- player ----
   const refreshUrl = useCallback(() => {
     if (!client || !session) return;
@@ -178,9 +194,31 @@ export function SessionPage() {
     [switchTab, turns, player],
   );
 
+  // ---- motion: the cards' reveal, and points that just arrived ----
+  const [reveal, setReveal] = useState({ key: 0, afterRegeneration: false });
+  const [fresh, setFresh] = useState<{ ids: ReadonlySet<string> }>({ ids: new Set() });
+  const [producedBefore, setProducedBefore] = useState<{ ids: ReadonlySet<string> } | null>(null);
+  const onProduced = useCallback((before: readonly string[], regeneration = false) => {
+    setProducedBefore({ ids: new Set(before) });
+    if (regeneration) setReveal((r) => ({ key: r.key + 1, afterRegeneration: true }));
+  }, []);
+  const pointIds = data?.notePoints;
+  useEffect(() => {
+    if (!producedBefore || !pointIds) return;
+    setProducedBefore(null);
+    const ids = new Set(pointIds.filter((p) => !p.deleted_at && !producedBefore.ids.has(p.id)).map((p) => p.id));
+    if (ids.size === 0) return;
+    setFresh({ ids });
+  }, [producedBefore, pointIds]);
+  useEffect(() => {
+    if (fresh.ids.size === 0) return;
+    const timer = setTimeout(() => setFresh({ ids: new Set() }), FRESH_POINT_MS);
+    return () => clearTimeout(timer);
+  }, [fresh]);
+
   // ---- actions ----
   const catalogMethodId = catalog?.methodologyId ?? null;
-  const notes = useNoteActions({ client, data, update, reload, strings: t.summary, toastStrings: strings.vaxo.toasts, catalogMethodId });
+  const notes = useNoteActions({ client, data, update, reload, strings: t.summary, toastStrings: strings.vaxo.toasts, catalogMethodId, onProduced });
   const methodLabel = useCallback(
     (id: string | null) => {
       const m = data?.methodologies.find((x) => x.id === id);
@@ -191,8 +229,23 @@ export function SessionPage() {
     },
     [data, strings, locale],
   );
-  const actions = useSessionActions({ client, data, update, reload, router, strings, locale, sections, headerInput, methodLabel, onNoteRun: notes.noteGenerationRan });
+  const actions = useSessionActions({ client, data, update, reload, router, strings, locale, sections, headerInput, methodLabel, onNoteRun: notes.noteGenerationRan, onProduced });
   const upload = useUploadProgress(session);
+  const activeMethod = data?.methodologies.find((m) => m.id === actions.activeMethodId) ?? null;
+  const { nextSession } = useAssistantHooks({
+    client,
+    data,
+    update,
+    jumpToTurn,
+    addNote: actions.addFreeNote,
+    methodSlug: activeMethod?.slug ?? null,
+    methodLabel: methodLabel(actions.activeMethodId),
+  });
+  const scheduleEnabled = data?.profile.schedule_section_enabled === true;
+  const feedbackFlag = useFlagOn('vantor-client-feedback');
+  const feedbackClientId = data && !data.client.is_demo ? data.client.id : null;
+  const feedback = useFeedbackLink(client, feedbackClientId, feedbackFlag);
+  const [feedbackOpen, setFeedbackOpen] = useState(false);
 
   // ---- query parameters ----
   useEffect(() => {
@@ -204,7 +257,10 @@ export function SessionPage() {
       const hit = p.turn ? turns.find((x) => x.id === p.turn) : p.at !== null ? activeTurnAt(turns, p.at + 0.5) : p.find ? firstTurnContaining(turns, p.find) : null;
       if (hit) {
         selectTurn(hit);
-        if (p.turn) setCitedTurn(hit.id);
+        if (p.turn) {
+          setCitedTurn(hit.id);
+          reportCitationOpened('link');
+        }
       }
     } else if (p.tab === 'note' || p.tab === 'reflect') switchTab('note');
     else if (p.tab === 'summary' && p.find) {
@@ -310,6 +366,8 @@ export function SessionPage() {
           setShareSide('client');
           setShareOpen(true);
         }}
+        feedback={feedbackFlag && feedbackClientId ? { sentAt: feedback.sentAt } : null}
+        onFeedback={() => setFeedbackOpen(true)}
         player={<AudioPlayer player={player} url={d.audioUrl} canPlay={canPlay} preparing={s.status === 'ready' && !!s.is_demo && !sessionHasAudio(s)} fallbackTime={turns.find((x) => x.id === activeTurnId)?.startSeconds ?? null} strings={t.player} />}
       />
       {actions.banner ? (
@@ -363,10 +421,17 @@ export function SessionPage() {
               onSaveLayout={(rows) => void notes.saveLayout(rows)}
               onBlockAdded={(key, hadPoints) => actions.blockAdded(key, hadPoints, (k) => void notes.regenerateBlock(k, true))}
               onCopy={(sec) => void actions.copyText(sectionClipboardText(sec, formats, headerInput))}
-              onJump={jumpToTurn}
+              onJump={(turnId) => {
+                reportCitationOpened('point');
+                jumpToTurn(turnId);
+              }}
               onPlay={(sec) => player.playFrom(sec)}
               onCarryOver={(key, letter) => actions.carryOver(key, letter)}
+              resetKey={s.id}
+              reveal={reveal}
+              fresh={fresh.ids}
             />
+            {scheduleEnabled && nextSession ? <NextSessionStrip proposal={nextSession} locale={locale} strings={strings} /> : null}
           </TabsContent>
         )}
         {transcriptMounted || shownTab === 'transcript' ? (
@@ -400,6 +465,10 @@ export function SessionPage() {
           <FreeNotes notes={d.sessionNotes} strings={t.notes} onAdd={actions.addFreeNote} onEdit={actions.editFreeNote} onDelete={actions.deleteFreeNote} onReorder={actions.reorderFreeNotes} />
         </TabsContent>
       </Tabs>
+      <SessionPalette strings={strings} locale={locale} router={router} clients={d.activeClients} desktop={isDesktopShell()} scheduleEnabled={scheduleEnabled} />
+      {feedbackClientId && feedbackFlag ? (
+        <FeedbackLinkHost open={feedbackOpen} onClose={() => setFeedbackOpen(false)} links={feedback.links} clientId={feedbackClientId} strings={strings} onCopied={feedback.refresh} />
+      ) : null}
       <ShareDialog
         client={client}
         sessionId={s.id}

@@ -3,6 +3,7 @@
 import { useCallback, useRef, useState } from 'react';
 import type { SupabaseClient } from '@supabase/supabase-js';
 import { showToast } from '@/lib/toast';
+import { reportPointRemoved } from './telemetry';
 import type { SessionPageStrings } from '@/i18n/locales/en/sessionPage';
 import type { VaxoStrings } from '@/i18n/locales/en/vaxo';
 import { loadSessionNotePoints } from '../api/pageData';
@@ -35,6 +36,8 @@ interface Args {
   strings: SessionPageStrings['summary'];
   toastStrings: VaxoStrings['toasts'];
   catalogMethodId: string | null;
+  /** The note writer added points to a block: the ids there were before. */
+  onProduced: (before: readonly string[]) => void;
 }
 
 const localId = (blockKey: string) =>
@@ -42,7 +45,7 @@ const localId = (blockKey: string) =>
     ? `${blockKey}-${crypto.randomUUID()}`
     : `${blockKey}-${Date.now()}-${Math.random().toString(36).slice(2)}`;
 
-export function useNoteActions({ client, data, update, reload, strings, toastStrings, catalogMethodId }: Args) {
+export function useNoteActions({ client, data, update, reload, strings, toastStrings, catalogMethodId, onProduced }: Args) {
   const generations = useRef(0);
   const [regenerating, setRegenerating] = useState<string | null>(null);
   const dataRef = useRef(data);
@@ -137,6 +140,7 @@ export function useNoteActions({ client, data, update, reload, strings, toastStr
         showToast({ title: strings.couldntSave, message: strings.checkConnection, color: 'critical' });
         return;
       }
+      reportPointRemoved(point.source ?? 'unknown');
       showToast({
         key: `point-deleted-${id}`,
         title: strings.pointDeleted,
@@ -156,6 +160,7 @@ export function useNoteActions({ client, data, update, reload, strings, toastStr
       if (!template) return null;
       generations.current += 1;
       setRegenerating(key);
+      const before = d.notePoints.map((p) => p.id);
       const outcome = await generateNote(client, {
         session_id: d.session.id,
         transcript_id: d.transcript?.id ?? d.note?.transcript_id ?? null,
@@ -169,10 +174,11 @@ export function useNoteActions({ client, data, update, reload, strings, toastStr
         return outcome;
       }
       await reload(true);
+      if (outcome === 'produced') onProduced(before);
       showToast(outcome === 'produced' ? { title: strings.blockUpdated, color: 'positive' } : { title: strings.blockUnchanged });
       return outcome;
     },
-    [client, reload, strings, toastStrings],
+    [client, reload, onProduced, strings, toastStrings],
   );
 
   /** Stores the layout in display order; shown at once, put back with a retry on failure. */

@@ -25,6 +25,7 @@ import { formatLetteredPoint, isReportFormat, parseLetteredPoint, type HeaderInp
 import { rebuildEstimate, type Section } from './sections';
 import { exportWithToasts } from '@/lib/noteExport/save';
 import { sessionExportDocument, type ExportFormat } from './sessionExport';
+import { reportCopied, reportExported } from './telemetry';
 
 interface Args {
   client: SupabaseClient | null;
@@ -38,12 +39,14 @@ interface Args {
   headerInput: HeaderInput;
   methodLabel: (id: string | null) => string | null;
   onNoteRun: () => void;
+  /** The note writer added points: the ids there were before, and whether it rebuilt a summary. */
+  onProduced: (before: readonly string[], regeneration: boolean) => void;
 }
 
 const autoAsked = new Set<string>();
 const firstLayouts = new Set<string>();
 
-export function useSessionActions({ client, data, update, reload, router, strings, locale, sections, headerInput, methodLabel, onNoteRun }: Args) {
+export function useSessionActions({ client, data, update, reload, router, strings, locale, sections, headerInput, methodLabel, onNoteRun, onProduced }: Args) {
   const t = strings.sessionPage;
   const dataRef = useRef(data);
   dataRef.current = data;
@@ -94,6 +97,7 @@ export function useSessionActions({ client, data, update, reload, router, string
         const est = rebuildEstimate(d.transcript.duration_seconds ?? 0);
         setBanner({ method: methodName, ...est, previousMethod: mode.previousMethod ?? null, switched: !!mode.switchedTo });
       } else update((x) => ({ ...x, session: { ...x.session, note_status: 'generating' } }));
+      const before = d.notePoints.map((p) => p.id);
       const outcome = await generateNote(client, { session_id: d.session.id, transcript_id: d.transcript.id, note_template_id: template, auto: mode.auto });
       await reload(true);
       if (mine !== generation.current) return;
@@ -103,10 +107,11 @@ export function useSessionActions({ client, data, update, reload, router, string
         return;
       }
       if (outcome !== 'produced') return;
+      onProduced(before, regeneration);
       if (regeneration) showToast({ title: t.summary.summaryRebuilt(methodName), color: 'positive' });
       else showToast({ title: t.summary.summaryReady, color: 'positive', actions: [{ label: t.summary.open, onClick: () => void router.push({ pathname: '/sessions/[id]', query: { id: d.session.id } }) }] });
     },
-    [client, update, reload, router, activeMethodId, methodLabel, onNoteRun, strings, t],
+    [client, update, reload, router, activeMethodId, methodLabel, onNoteRun, onProduced, strings, t],
   );
 
   const autoNoteOnce = useCallback(
@@ -159,9 +164,10 @@ export function useSessionActions({ client, data, update, reload, router, string
 
   // ---- copy and export ----
   const copyText = useCallback(
-    async (text: string) => {
+    async (text: string, content: 'summary' | 'section' = 'section') => {
       try {
         await navigator.clipboard.writeText(text);
+        reportCopied(content, text.length);
         showToast({ key: 'section-copy', title: t.summary.copied, color: 'positive' });
       } catch {
         showToast({ key: 'section-copy', title: t.share.copyFailed, message: t.share.copyFailedBody, color: 'critical' });
@@ -172,7 +178,7 @@ export function useSessionActions({ client, data, update, reload, router, string
 
   const formats = strings.clientPage.overview.reportFormats as unknown as ReportFormatStrings;
   const copySummary = useCallback(() => {
-    void copyText(summaryClipboardText(sections, formats, headerInput));
+    void copyText(summaryClipboardText(sections, formats, headerInput), 'summary');
   }, [sections, formats, headerInput, copyText]);
 
   const exportAs = useCallback(
@@ -194,7 +200,7 @@ export function useSessionActions({ client, data, update, reload, router, string
         texts,
         formats,
       );
-      await exportWithToasts(doc, format, { ...texts, empty: texts.nothingToExport, retry: strings.vaxo.toasts.retry }, 'session-export', () => void exportAs(format));
+      if (await exportWithToasts(doc, format, { ...texts, empty: texts.nothingToExport, retry: strings.vaxo.toasts.retry }, 'session-export', () => void exportAs(format))) reportExported(format);
     },
     [strings, methodLabel, activeMethodId, sections, headerInput, locale, formats],
   );

@@ -24,7 +24,15 @@ export const sessionPage: SessionPageStrings = {
     clientRecap: 'Rückblick für Klient',
     availableWhenReady: 'Verfügbar, sobald die Analyse fertig ist',
     summaryCopied: 'Zusammenfassung kopiert',
+    feedbackLink: 'Feedback-Link',
+    feedbackSent: (date: string) => `gesendet ${date}`,
     method: 'Methode',
+  },
+  nextSession: {
+    scheduled: (date: string) => `Geplant: ${date}, jede Woche`,
+    weekly: (date: string) => `${date} · jede Woche`,
+    schedule: 'Planen',
+    failed: 'Konnte nicht geplant werden. Versuche es erneut.',
   },
   tabs: { transcript: 'Transkript', note: 'Notiz', summary: 'Zusammenfassung' },
   processingPanel: {

@@ -24,7 +24,15 @@ export const sessionPage = {
     clientRecap: 'Client Recap',
     availableWhenReady: 'Available once the analysis is ready',
     summaryCopied: 'Summary copied',
+    feedbackLink: 'Feedback link',
+    feedbackSent: (date: string) => `sent ${date}`,
     method: 'Method',
+  },
+  nextSession: {
+    scheduled: (date: string) => `Scheduled: ${date}, every week`,
+    weekly: (date: string) => `${date} · every week`,
+    schedule: 'Schedule',
+    failed: 'Couldn\'t schedule it. Try again.',
   },
   tabs: {
     transcript: 'Transcript',

@@ -24,7 +24,15 @@ export const sessionPage: SessionPageStrings = {
     clientRecap: 'Resumen para el cliente',
     availableWhenReady: 'Disponible cuando el análisis esté listo',
     summaryCopied: 'Resumen copiado',
+    feedbackLink: 'Enlace de opinión',
+    feedbackSent: (date: string) => `enviado ${date}`,
     method: 'Enfoque',
+  },
+  nextSession: {
+    scheduled: (date: string) => `Programada: ${date}, cada semana`,
+    weekly: (date: string) => `${date} · cada semana`,
+    schedule: 'Programar',
+    failed: 'No se pudo programar. Inténtalo de nuevo.',
   },
   tabs: { transcript: 'Transcripción', note: 'Nota', summary: 'Resumen' },
   processingPanel: {

@@ -24,7 +24,15 @@ export const sessionPage: SessionPageStrings = {
     clientRecap: 'Récap pour le client',
     availableWhenReady: 'Disponible quand l’analyse sera prête',
     summaryCopied: 'Synthèse copiée',
+    feedbackLink: 'Lien d’avis',
+    feedbackSent: (date: string) => `envoyé ${date}`,
     method: 'Approche',
+  },
+  nextSession: {
+    scheduled: (date: string) => `Prévue : ${date}, chaque semaine`,
+    weekly: (date: string) => `${date} · chaque semaine`,
+    schedule: 'Planifier',
+    failed: 'Impossible de la planifier. Réessayez.',
   },
   tabs: { transcript: 'Transcription', note: 'Note', summary: 'Synthèse' },
   processingPanel: {

@@ -24,7 +24,15 @@ export const sessionPage: SessionPageStrings = {
     clientRecap: 'Resumo para o cliente',
     availableWhenReady: 'Disponível quando a análise estiver pronta',
     summaryCopied: 'Resumo copiado',
+    feedbackLink: 'Link de feedback',
+    feedbackSent: (date: string) => `enviado ${date}`,
     method: 'Abordagem',
+  },
+  nextSession: {
+    scheduled: (date: string) => `Agendada: ${date}, toda semana`,
+    weekly: (date: string) => `${date} · toda semana`,
+    schedule: 'Agendar',
+    failed: 'Não foi possível agendar. Tente novamente.',
   },
   tabs: { transcript: 'Transcrição', note: 'Nota', summary: 'Resumo' },
   processingPanel: {

@@ -24,7 +24,15 @@ export const sessionPage: SessionPageStrings = {
     clientRecap: 'Итоги для клиента',
     availableWhenReady: 'Будет доступно, когда анализ завершится',
     summaryCopied: 'Сводка скопирована',
+    feedbackLink: 'Ссылка для отзыва',
+    feedbackSent: (date: string) => `отправлена ${date}`,
     method: 'Метод',
+  },
+  nextSession: {
+    scheduled: (date: string) => `Запланировано: ${date}, каждую неделю`,
+    weekly: (date: string) => `${date} · каждую неделю`,
+    schedule: 'Запланировать',
+    failed: 'Не удалось запланировать. Попробуйте ещё раз.',
   },
   tabs: { transcript: 'Расшифровка', note: 'Заметка', summary: 'Сводка' },
   processingPanel: {

@@ -24,7 +24,15 @@ export const sessionPage: SessionPageStrings = {
     clientRecap: 'Підсумки для клієнта',
     availableWhenReady: 'Буде доступно, коли аналіз завершиться',
     summaryCopied: 'Зведення скопійовано',
+    feedbackLink: 'Посилання для відгуку',
+    feedbackSent: (date: string) => `надіслано ${date}`,
     method: 'Метод',
+  },
+  nextSession: {
+    scheduled: (date: string) => `Заплановано: ${date}, щотижня`,
+    weekly: (date: string) => `${date} · щотижня`,
+    schedule: 'Запланувати',
+    failed: 'Не вдалося запланувати. Спробуйте ще раз.',
   },
   tabs: { transcript: 'Розшифровка', note: 'Нотатка', summary: 'Зведення' },
   processingPanel: {
