@@ -23,7 +23,7 @@ export interface EditorContext {
   methods: string[];
   /** The experience line from the profile; null when not set. */
   experience: string | null;
-  /** Currency symbols the schedule offers; the first is the default. */
+  /** Currency symbols the schedule offers, the first the default; none gives a free text field. */
   currencies: string[];
   scheduleOn: boolean;
   newId: () => string;
@@ -231,13 +231,17 @@ export function PricesEditor({ strings, v, set, ctx }: EditorProps) {
       <div className="vt-create-row">
         <Field label={c.currency}>
           <FieldControl>
-            <select className="vt-create-input" value={currency} onChange={(e) => set({ currency: e.target.value })}>
-              {currencies.map((x) => (
-                <option key={x} value={x}>
-                  {x}
-                </option>
-              ))}
-            </select>
+            {ctx.currencies.length > 0 ? (
+              <select className="vt-create-input" value={currency} onChange={(e) => set({ currency: e.target.value })}>
+                {currencies.map((x) => (
+                  <option key={x} value={x}>
+                    {x}
+                  </option>
+                ))}
+              </select>
+            ) : (
+              <input className="vt-create-input" maxLength={8} value={v.currency} onChange={(e) => set({ currency: e.target.value.slice(0, 8) })} />
+            )}
           </FieldControl>
         </Field>
         {ctx.onOpenCurrencies ? (

@@ -165,6 +165,41 @@ const PLACEHOLDER_KEYS = ['telegram', 'whatsapp', 'viber', 'email'] as const;
 function ProfileCard(p: ContentTabProps & { setV: (patch: Partial<SiteContent>) => void }) {
   const c = p.strings.site.content;
   const v = p.doc.v;
+  return (
+    <section className="vt-site-card vt-site-profile" data-testid="site-profile-card">
+      <div className="vt-site-profile-head">
+        <strong>{p.name || c.notSet}</strong>
+        {p.details ? <span className="vt-site-block-desc">{p.details}</span> : null}
+      </div>
+      <Field label={c.tagline}>
+        <FieldControl>
+          <textarea className="vt-create-input" rows={2} maxLength={300} value={v.tagline} onChange={(e) => p.setV({ tagline: e.target.value.slice(0, 300) })} data-testid="site-tagline" />
+        </FieldControl>
+      </Field>
+      <ContactsEditor
+        strings={p.strings}
+        v={v}
+        set={p.setV}
+        suggested={p.suggestedSocials}
+        booking={{ scheduleOn: p.ctx.scheduleOn, hasBookingLink: p.hasBookingLink, onTurnOnSchedule: p.onTurnOnSchedule, onOpenSchedule: p.ctx.onOpenSchedule }}
+      />
+    </section>
+  );
+}
+
+export interface ContactsEditorProps {
+  strings: Strings;
+  v: SiteContent;
+  set: (patch: Partial<SiteContent>) => void;
+  suggested: SocialType[];
+  /** The booking calendar's state, for the notes under the "Vantor calendar" mode; absent shows none. */
+  booking?: { scheduleOn: boolean; hasBookingLink: boolean | null; onTurnOnSchedule?: () => void; onOpenSchedule?: () => void };
+}
+
+/** Contacts (chips with a small editor) and where the booking button leads. */
+export function ContactsEditor(p: ContactsEditorProps) {
+  const c = p.strings.site.content;
+  const v = p.v;
   const [editing, setEditing] = useState<{ index: number; t: SocialType; value: string } | null>(null);
   const hasSocial = (t: SocialType) => v.socials.some((s) => s.t === t && s.u !== '');
   const placeholder = (t: SocialType) => ((PLACEHOLDER_KEYS as readonly string[]).includes(t) ? c.socialPlaceholders[t as (typeof PLACEHOLDER_KEYS)[number]] : c.socialPlaceholders.other);
@@ -177,24 +212,21 @@ function ProfileCard(p: ContentTabProps & { setV: (patch: Partial<SiteContent>) 
       if (value) socials.push({ t: editing.t, u: value });
     } else if (value) socials[editing.index] = { t: editing.t, u: value };
     else socials.splice(editing.index, 1);
-    p.setV({ socials });
+    p.set({ socials });
     setEditing(null);
   };
   const chooseMode = (mode: BookMode) => {
     // A messenger mode needs its contact first.
     if (mode === 'tg' && !hasSocial('telegram')) return setEditing({ index: -1, t: 'telegram', value: '' });
     if (mode === 'wa' && !hasSocial('whatsapp')) return setEditing({ index: -1, t: 'whatsapp', value: '' });
-    p.setV({ bookMode: mode });
+    p.set({ bookMode: mode });
   };
   const linkBad = v.bookMode === 'link' && v.bookUrl.trim() !== '' && checkLink(v.bookUrl) === null;
   const modes: BookMode[] = ['booking', 'tg', 'wa', 'link'];
+  const b = p.booking;
 
   return (
-    <section className="vt-site-card vt-site-profile" data-testid="site-profile-card">
-      <div className="vt-site-profile-head">
-        <strong>{p.name || c.notSet}</strong>
-        {p.details ? <span className="vt-site-block-desc">{p.details}</span> : null}
-      </div>
+    <div className="vt-create-stack" data-testid="site-contacts">
       <span className="vt-site-label">{c.socialsTitle}</span>
       <div className="vt-create-chips">
         {v.socials.map((s, i) => (
@@ -202,7 +234,7 @@ function ProfileCard(p: ContentTabProps & { setV: (patch: Partial<SiteContent>) 
             {c.socialNames[s.t]}: {s.u}
           </button>
         ))}
-        {socialChips(p.suggestedSocials, v.socials).map((t) => (
+        {socialChips(p.suggested, v.socials).map((t) => (
           <button key={t} type="button" className="vt-chip" onClick={() => setEditing({ index: -1, t, value: '' })} data-testid={`site-suggest-${t}`}>
             + {c.socialNames[t]}
           </button>
@@ -231,54 +263,50 @@ function ProfileCard(p: ContentTabProps & { setV: (patch: Partial<SiteContent>) 
           </Button>
         </div>
       ) : null}
-      <Field label={c.tagline}>
-        <FieldControl>
-          <textarea className="vt-create-input" rows={2} maxLength={300} value={v.tagline} onChange={(e) => p.setV({ tagline: e.target.value.slice(0, 300) })} data-testid="site-tagline" />
-        </FieldControl>
-      </Field>
       <div className="vt-create-row">
         <Field label={c.cta}>
           <FieldControl>
-            <input className="vt-create-input" maxLength={80} value={v.cta} onChange={(e) => p.setV({ cta: e.target.value.slice(0, 80) })} />
+            <input className="vt-create-input" maxLength={80} value={v.cta} onChange={(e) => p.set({ cta: e.target.value.slice(0, 80) })} />
           </FieldControl>
         </Field>
-        <Field label={c.bookingButton}>
+        <div className="vt-field">
+          <span className="vt-site-label">{c.bookingButton}</span>
           <div className="vt-create-chips" role="radiogroup" aria-label={c.bookingButton}>
             {modes.map((m) => (
-              <button key={m} type="button" role="radio" className="vt-chip" aria-checked={v.bookMode === m} aria-pressed={v.bookMode === m} onClick={() => chooseMode(m)} data-testid={`site-book-${m}`}>
+              <button key={m} type="button" role="radio" className="vt-chip" aria-checked={v.bookMode === m} onClick={() => chooseMode(m)} data-testid={`site-book-${m}`}>
                 {c.bookModes[m]}
               </button>
             ))}
           </div>
-        </Field>
+        </div>
       </div>
       {v.bookMode === 'link' ? (
         <Field label={c.bookUrl} error={linkBad ? c.linkInvalid : undefined}>
           <FieldControl>
-            <input className="vt-create-input" maxLength={500} autoCapitalize="off" spellCheck={false} value={v.bookUrl} onChange={(e) => p.setV({ bookUrl: e.target.value.slice(0, 500) })} data-testid="site-book-url" />
+            <input className="vt-create-input" maxLength={500} autoCapitalize="off" spellCheck={false} value={v.bookUrl} onChange={(e) => p.set({ bookUrl: e.target.value.slice(0, 500) })} data-testid="site-book-url" />
           </FieldControl>
         </Field>
       ) : null}
-      {v.bookMode === 'booking' && !p.ctx.scheduleOn ? (
+      {b && v.bookMode === 'booking' && !b.scheduleOn ? (
         <p className="vt-site-note" data-testid="site-schedule-off">
           {c.scheduleOff}{' '}
-          {p.onTurnOnSchedule ? (
-            <Button size="small" variant="ghost" onClick={p.onTurnOnSchedule}>
+          {b.onTurnOnSchedule ? (
+            <Button size="small" variant="ghost" onClick={b.onTurnOnSchedule}>
               {c.turnOnSchedule}
             </Button>
           ) : null}
         </p>
       ) : null}
-      {v.bookMode === 'booking' && p.ctx.scheduleOn && p.hasBookingLink === false ? (
+      {b && v.bookMode === 'booking' && b.scheduleOn && b.hasBookingLink === false ? (
         <p className="vt-site-note" data-testid="site-no-booking-link">
           {c.noBookingLink}{' '}
-          {p.ctx.onOpenSchedule ? (
-            <Button size="small" variant="ghost" onClick={p.ctx.onOpenSchedule}>
+          {b.onOpenSchedule ? (
+            <Button size="small" variant="ghost" onClick={b.onOpenSchedule}>
               {c.setUp}
             </Button>
           ) : null}
         </p>
       ) : null}
-    </section>
+    </div>
   );
 }

@@ -4,7 +4,7 @@ import type { SupabaseClient } from '@supabase/supabase-js';
 import { Copy, ExternalLink, Monitor, RefreshCw, Smartphone } from 'lucide-react';
 import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 import { track } from '@/analytics';
-import { CloudBookingLinks, sectionSwitches } from '@/features/schedule';
+import { CloudBookingLinks, currencySymbol, defaultCurrency, readPrefs, sectionSwitches } from '@/features/schedule';
 import type { Locale, Strings } from '@/i18n';
 import { methodologyName } from '@/i18n/methodologyNames';
 import { PRODUCT_SITE } from '@/lib/productSite';
@@ -121,7 +121,8 @@ export function SiteEditor(props: SiteEditorProps) {
       schedule,
       methods: site.methods.map((m) => methodologyName(strings, props.locale, m)),
       experience: null,
-      currencies: [],
+      // The schedule's enabled currencies as symbols, its main one first.
+      currencies: [...new Set(readPrefs(defaultCurrency(props.locale, typeof navigator === 'undefined' ? null : navigator.language)).enabledCurrencies.map(currencySymbol))],
       scheduleOn: sections.schedule,
       newId: () => crypto.randomUUID(),
       onOpenAccount: () => props.onOpenSection('account'),
