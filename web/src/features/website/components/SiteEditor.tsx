@@ -40,6 +40,8 @@ export interface SiteEditorProps {
   siteHost?: string;
   /** Origin of the font stylesheet; null draws samples with fallback fonts. */
   fontsOrigin?: string | null;
+  /** The autosave's quiet period; the default outside tests. */
+  saveDelayMs?: number;
 }
 
 type State = { kind: 'loading' } | { kind: 'failed' } | { kind: 'ready'; site: LoadedSite };
@@ -79,13 +81,15 @@ export function SiteEditor(props: SiteEditorProps) {
       removePhotos: (paths) => removeSitePhotos(client, paths),
       onSaved: () => showToast({ key: 'site-save', message: E.saved, color: 'positive' }),
       onFailed: () => showToast({ key: 'site-save', message: E.saveFailed, color: 'critical', actions: [{ label: E.retry, onClick: () => saver.retry() }] }),
+      // The autosave keeps those photos and removes them after the next successful save.
       onRemoveFailed: () => undefined,
+      delayMs: props.saveDelayMs,
     });
     autosave.current?.flush();
     autosave.current = saver;
     setDoc(r.site.doc);
     setState({ kind: 'ready', site: r.site });
-  }, [client, userId, strings.siteDraft.faq, E.saved, E.saveFailed, E.retry]);
+  }, [client, userId, strings.siteDraft.faq, E.saved, E.saveFailed, E.retry, props.saveDelayMs]);
 
   useEffect(() => {
     void load();
