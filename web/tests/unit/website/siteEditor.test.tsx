@@ -87,4 +87,21 @@ describe('SiteEditor', () => {
     fireEvent.click(screen.getByRole('button', { name: E.openAccount }));
     expect(opened).toEqual(['account']);
   });
+
+  it('with an address, the preview frames exactly the public page, sandboxed to scripts and its own origin', async () => {
+    const set = await client.from('therapist_profiles').update({ username: 'demo_therapist' }).eq('id', userId);
+    expect(set.error).toBeNull();
+    try {
+      render(<SiteEditor strings={strings} locale="en" client={client} userId={userId} onOpenSection={() => undefined} siteHost="https://site.test/" />);
+      await screen.findByTestId('site-content', {}, { timeout: 10_000 });
+      expect(screen.getByTestId('site-address').textContent).toBe('site.test/demo_therapist');
+      fireEvent.mouseDown(screen.getByTestId('site-tab-preview'), { button: 0 });
+      const frame = (await screen.findByTestId('site-preview-frame', {}, { timeout: 10_000 })) as HTMLIFrameElement;
+      expect(frame.getAttribute('src')).toBe('https://site.test/demo_therapist');
+      expect(frame.getAttribute('sandbox')?.split(' ').sort()).toEqual(['allow-same-origin', 'allow-scripts']);
+      expect(frame.getAttribute('referrerpolicy')).toBe('no-referrer');
+    } finally {
+      await client.from('therapist_profiles').update({ username: null }).eq('id', userId);
+    }
+  });
 });

@@ -306,7 +306,7 @@ function PreviewTab(p: { strings: Strings; address: string | null; whenSaved: ()
             key={`${frame}-${reloads}`}
             title={E.previewTitle}
             src={p.address}
-            sandbox="allow-scripts allow-same-origin allow-popups"
+            sandbox="allow-scripts allow-same-origin"
             referrerPolicy="no-referrer"
             style={{ width: size.width, height: size.height, transform: `scale(${scale})`, transformOrigin: '0 0', border: 0 }}
             data-testid="site-preview-frame"
