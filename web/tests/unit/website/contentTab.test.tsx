@@ -154,4 +154,18 @@ describe('ContentTab', () => {
     openBlock('reviews');
     expect(screen.getByText(plain(C.unsafeLink))).toBeTruthy();
   });
+
+  it('up and down buttons reorder blocks; the ends do not move further', () => {
+    const seen: SiteSettings[] = [];
+    render(<Harness initial={{ added: ['about', 'req', 'faq'] }} seen={seen} />);
+    const row = (id: string) => within(screen.getByTestId(`site-block-${id}`));
+    fireEvent.click(row('about').getAllByRole('button', { name: C.moveDown })[0] as HTMLElement);
+    expect(last(seen).added).toEqual(['req', 'about', 'faq']);
+    fireEvent.click(row('faq').getAllByRole('button', { name: C.moveUp })[0] as HTMLElement);
+    expect(last(seen).added).toEqual(['req', 'faq', 'about']);
+    expect((row('req').getAllByRole('button', { name: C.moveUp })[0] as HTMLButtonElement).disabled).toBe(true);
+    expect((row('about').getAllByRole('button', { name: C.moveDown })[0] as HTMLButtonElement).disabled).toBe(true);
+    // The drag handle is a button reachable by keyboard.
+    expect(row('req').getByTestId('site-drag-req').getAttribute('aria-roledescription')).toBe('sortable');
+  });
 });

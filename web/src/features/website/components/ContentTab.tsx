@@ -1,5 +1,8 @@
 // The Content tab: the profile card (tagline, contacts, booking button), the added blocks with
 // their switches, order and editors, the "Add block" picker and the tip card.
+import { DndContext, type DragEndEvent, KeyboardSensor, PointerSensor, closestCenter, useSensor, useSensors } from '@dnd-kit/core';
+import { SortableContext, sortableKeyboardCoordinates, useSortable, verticalListSortingStrategy } from '@dnd-kit/sortable';
+import { CSS } from '@dnd-kit/utilities';
 import { ArrowDown, ArrowUp, ChevronDown, ChevronRight, Plus } from 'lucide-react';
 import { useState, type ReactNode } from 'react';
 import type { Strings } from '@/i18n';
@@ -45,6 +48,21 @@ function BlockIcon({ id }: { id: BlockId }) {
   return <span className="vt-site-block-icon" style={{ background: `oklch(0.72 0.12 ${HUE[id]})` }} aria-hidden="true" />;
 }
 
+/** A block row that moves by dragging its icon (pointer or keyboard). */
+function SortableRow({ id, label, children }: { id: BlockId; label: string; children: (handle: ReactNode) => ReactNode }) {
+  const sort = useSortable({ id });
+  const handle = (
+    <button type="button" className="vt-site-block-handle" aria-label={label} {...sort.attributes} {...sort.listeners} data-testid={`site-drag-${id}`}>
+      <BlockIcon id={id} />
+    </button>
+  );
+  return (
+    <li ref={sort.setNodeRef} style={{ transform: CSS.Transform.toString(sort.transform), transition: sort.transition }} className="vt-site-block" data-testid={`site-block-${id}`} data-dragging={sort.isDragging || undefined}>
+      {children(handle)}
+    </li>
+  );
+}
+
 export function ContentTab(p: ContentTabProps) {
   const c = p.strings.site.content;
   const { doc } = p;
@@ -73,6 +91,11 @@ export function ContentTab(p: ContentTabProps) {
     p.onEvent?.('site_block_toggled', { block: id, on });
   };
   const tip = currentTip(doc, p.dismissedTips);
+  const sensors = useSensors(useSensor(PointerSensor, { activationConstraint: { distance: 4 } }), useSensor(KeyboardSensor, { coordinateGetter: sortableKeyboardCoordinates }));
+  const onDragEnd = ({ active, over }: DragEndEvent) => {
+    if (!over || active.id === over.id) return;
+    p.onChange(moveBlock(doc, doc.added.indexOf(active.id as BlockId), doc.added.indexOf(over.id as BlockId)));
+  };
 
   return (
     <div className="vt-site-content" data-testid="site-content">
@@ -98,43 +121,51 @@ export function ContentTab(p: ContentTabProps) {
           <span>{c.emptyBody}</span>
         </div>
       ) : null}
-      <ol className="vt-site-blocks">
-        {doc.added.map((id, i) => {
-          const shown = isShown(doc, id);
-          const expanded = open === id;
-          return (
-            <li key={id} className="vt-site-block" data-testid={`site-block-${id}`} data-shown={shown}>
-              <div className="vt-site-block-row">
-                <BlockIcon id={id} />
-                <button type="button" className="vt-site-block-head" aria-expanded={expanded} onClick={() => setOpen(expanded ? null : id)}>
-                  <span className="vt-site-block-title">
-                    {c.blocks[id].title}
-                    {shown && needsFilling(doc.v, id) ? <span className="vt-site-dot" title={c.needsFilling} aria-label={c.needsFilling} data-testid="site-needs-filling" /> : null}
-                    {shown ? null : <span className="vt-set-badge">{c.hidden}</span>}
-                  </span>
-                  <span className="vt-site-block-desc">{c.blocks[id].desc}</span>
-                </button>
-                <Button size="small" variant="ghost" aria-label={c.moveUp} disabled={i === 0} onClick={() => p.onChange(moveBlock(doc, i, i - 1))}>
-                  <ArrowUp size={14} aria-hidden="true" />
-                </Button>
-                <Button size="small" variant="ghost" aria-label={c.moveDown} disabled={i === doc.added.length - 1} onClick={() => p.onChange(moveBlock(doc, i, i + 1))}>
-                  <ArrowDown size={14} aria-hidden="true" />
-                </Button>
-                <Switch checked={shown} onCheckedChange={(on) => toggle(id, on)} aria-label={c.showOnSite} data-testid={`site-block-switch-${id}`} />
-                <span aria-hidden="true">{expanded ? <ChevronDown size={16} /> : <ChevronRight size={16} />}</span>
-              </div>
-              {expanded ? (
-                <div className="vt-site-block-body">
-                  <BlockEditor id={id} strings={p.strings} v={doc.v} set={setV} ctx={p.ctx} reviewSettings={p.reviewSettings} />
-                  <Button size="small" variant="ghost" onClick={() => remove(id)} data-testid="site-remove-block">
-                    {c.removeBlock}
-                  </Button>
-                </div>
-              ) : null}
-            </li>
-          );
-        })}
-      </ol>
+      <DndContext sensors={sensors} collisionDetection={closestCenter} onDragEnd={onDragEnd}>
+        <SortableContext items={doc.added} strategy={verticalListSortingStrategy}>
+          <ol className="vt-site-blocks">
+            {doc.added.map((id, i) => {
+              const shown = isShown(doc, id);
+              const expanded = open === id;
+              return (
+                <SortableRow key={id} id={id} label={c.dragHandle}>
+                  {(handle) => (
+                    <div className="vt-site-block-wrap" data-shown={shown}>
+                      <div className="vt-site-block-row">
+                        {handle}
+                        <button type="button" className="vt-site-block-head" aria-expanded={expanded} onClick={() => setOpen(expanded ? null : id)}>
+                          <span className="vt-site-block-title">
+                            {c.blocks[id].title}
+                            {shown && needsFilling(doc.v, id) ? <span className="vt-site-dot" title={c.needsFilling} aria-label={c.needsFilling} data-testid="site-needs-filling" /> : null}
+                            {shown ? null : <span className="vt-set-badge">{c.hidden}</span>}
+                          </span>
+                          <span className="vt-site-block-desc">{c.blocks[id].desc}</span>
+                        </button>
+                        <Button size="small" variant="ghost" aria-label={c.moveUp} disabled={i === 0} onClick={() => p.onChange(moveBlock(doc, i, i - 1))}>
+                          <ArrowUp size={14} aria-hidden="true" />
+                        </Button>
+                        <Button size="small" variant="ghost" aria-label={c.moveDown} disabled={i === doc.added.length - 1} onClick={() => p.onChange(moveBlock(doc, i, i + 1))}>
+                          <ArrowDown size={14} aria-hidden="true" />
+                        </Button>
+                        <Switch checked={shown} onCheckedChange={(on) => toggle(id, on)} aria-label={c.showOnSite} data-testid={`site-block-switch-${id}`} />
+                        <span aria-hidden="true">{expanded ? <ChevronDown size={16} /> : <ChevronRight size={16} />}</span>
+                      </div>
+                      {expanded ? (
+                        <div className="vt-site-block-body">
+                          <BlockEditor id={id} strings={p.strings} v={doc.v} set={setV} ctx={p.ctx} reviewSettings={p.reviewSettings} />
+                          <Button size="small" variant="ghost" onClick={() => remove(id)} data-testid="site-remove-block">
+                            {c.removeBlock}
+                          </Button>
+                        </div>
+                      ) : null}
+                    </div>
+                  )}
+                </SortableRow>
+              );
+            })}
+          </ol>
+        </SortableContext>
+      </DndContext>
       <Button variant="outline" onClick={() => setPicker(true)} data-testid="site-add-block">
         <Plus size={14} aria-hidden="true" /> {c.addBlock}
       </Button>
