@@ -11,6 +11,7 @@ const C = strings.site.content;
 
 const ctx = (over: Partial<EditorContext> = {}): EditorContext => ({
   schedule: { sessionMin: 50, cancelHours: 24, rescheduleHours: 24, onlineBooking: false, replyHours: null },
+  fromSchedule: true,
   methods: ['CBT'],
   experience: null,
   currencies: ['€'],

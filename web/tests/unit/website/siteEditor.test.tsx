@@ -4,6 +4,7 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import type { SupabaseClient } from '@supabase/supabase-js';
 import { getStrings } from '@/i18n';
+import { sectionSwitches } from '@/features/schedule';
 import { SiteEditor } from '@/features/website';
 import { type FakeCloud, failNext, serveFakeCloud, signedInClient } from '../helpers';
 
@@ -20,6 +21,9 @@ const opened: string[] = [];
 beforeEach(async () => {
   ({ client, userId } = await signedInClient(cloud, { auth: { storageKey: `editor-${Math.random()}` } }));
   await client.from('therapist_site_settings').delete().eq('therapist_id', userId);
+  // The seeded account has its site switched off; these tests edit a switched-on site.
+  await client.from('therapist_profiles').update({ site_section_enabled: true }).eq('id', userId);
+  sectionSwitches.reset();
   cloud.calls.splice(0);
   opened.splice(0);
 });
@@ -103,5 +107,23 @@ describe('SiteEditor', () => {
     } finally {
       await client.from('therapist_profiles').update({ username: null }).eq('id', userId);
     }
+  });
+
+  it('turning the site off asks first, then hides the tabs; turning it on brings them back', async () => {
+    const T = strings.sectionToggles.site;
+    const enabled = async () => ((await client.from('therapist_profiles').select('site_section_enabled').eq('id', userId).single()).data as { site_section_enabled: unknown }).site_section_enabled;
+    renderEditor();
+    await screen.findByTestId('site-content', {}, { timeout: 10_000 });
+    fireEvent.click(screen.getByTestId('site-switch'));
+    await screen.findByTestId('site-off-dialog');
+    expect(await enabled()).not.toBe(false);
+    fireEvent.click(screen.getByTestId('site-turn-off'));
+    await screen.findByTestId('site-off');
+    expect(screen.queryByTestId('site-content')).toBeNull();
+    await waitFor(async () => expect(await enabled()).toBe(false));
+    expect(plain(screen.getByTestId('site-turn-on').textContent ?? '')).toBe(plain(T.turnOn));
+    fireEvent.click(screen.getByTestId('site-turn-on'));
+    await screen.findByTestId('site-content');
+    await waitFor(async () => expect(await enabled()).toBe(true));
   });
 });

@@ -19,6 +19,8 @@ import { screenshotProblem } from '../lib/screenshot';
 
 export interface EditorContext {
   schedule: ScheduleSummary;
+  /** The schedule figures are the therapist's own (not defaults before an account exists). */
+  fromSchedule: boolean;
   /** Names of the therapist's methods. */
   methods: string[];
   /** The experience line from the profile; null when not set. */
@@ -177,14 +179,14 @@ export function PricesEditor({ strings, v, set, ctx }: EditorProps) {
   const currencies = [...new Set([currency, ...ctx.currencies].filter(Boolean))];
   return (
     <div className="vt-create-stack">
-      <span className="vt-site-label">{c.defaultLength(ctx.schedule.sessionMin)}</span>
+      {ctx.fromSchedule ? <span className="vt-site-label">{c.defaultLength(ctx.schedule.sessionMin)}</span> : null}
       {v.services.map((s, i) => {
         const total = packageTotal(s);
         return (
           <div key={i} className="vt-create-box" data-testid="site-service" data-hidden={s.hidden || undefined}>
             <TextField label={c.name} value={s.title} max={200} onChange={(title) => edit(i, { title })} />
             <div className="vt-create-row">
-              <TextField label={c.length} value={s.dur} max={8} inputMode="numeric" placeholder={c.lengthPlaceholder(ctx.schedule.sessionMin)} onChange={(dur) => edit(i, { dur: digitsOnly(dur) })} />
+              <TextField label={c.length} value={s.dur} max={8} inputMode="numeric" placeholder={ctx.fromSchedule ? c.lengthPlaceholder(ctx.schedule.sessionMin) : undefined} onChange={(dur) => edit(i, { dur: digitsOnly(dur) })} />
               {v.priceOnRequest ? null : (
                 <TextField label={`${c.price}, ${currency}`} value={s.price} max={16} inputMode="decimal" onChange={(price) => edit(i, { price: price.replace(/[^\d.,]/g, '') })} />
               )}

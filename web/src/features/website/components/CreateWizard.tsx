@@ -364,7 +364,7 @@ export function CreateWizard() {
     );
 
   // The block editors of the settings, on the wizard's answers: no schedule yet, so its defaults.
-  const editorCtx: EditorContext = { schedule: scheduleSummary(null), methods: methodNames(), experience: null, currencies: [], scheduleOn: false, newId: () => crypto.randomUUID() };
+  const editorCtx: EditorContext = { schedule: scheduleSummary(null), fromSchedule: false, methods: methodNames(), experience: null, currencies: [], scheduleOn: false, newId: () => crypto.randomUUID() };
   const heads = [s.identity, s.place, s.approach, s.requests, s.prices, s.publications, s.contact];
   const canGoOn = step !== 0 || answers.name.trim() !== '';
   return frame(

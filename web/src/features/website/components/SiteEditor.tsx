@@ -1,7 +1,7 @@
 // The website editor in settings: header with the address, the tabs (Content, Design, Preview),
 // loading and load failure, and the autosave of every change.
 import type { SupabaseClient } from '@supabase/supabase-js';
-import { Copy, ExternalLink, Monitor, RefreshCw, Smartphone } from 'lucide-react';
+import { Check, Copy, ExternalLink, Monitor, RefreshCw, Smartphone } from 'lucide-react';
 import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 import { track } from '@/analytics';
 import { CloudBookingLinks, currencySymbol, defaultCurrency, readPrefs, sectionSwitches } from '@/features/schedule';
@@ -9,7 +9,10 @@ import type { Locale, Strings } from '@/i18n';
 import { methodologyName } from '@/i18n/methodologyNames';
 import { PRODUCT_SITE } from '@/lib/productSite';
 import { hideToast, showToast } from '@/lib/toast';
+import { AlertDialog, AlertDialogCancel, AlertDialogContent, AlertDialogDescription, AlertDialogTitle } from '@/ui/AlertDialog';
 import { Button } from '@/ui/Button';
+import { DialogActions } from '@/ui/Dialog';
+import { Switch } from '@/ui/Switch';
 import { SegmentedControl } from '@/ui/SegmentedControl';
 import { Skeleton } from '@/ui/Skeleton';
 import { Tabs, TabsContent, TabsList, TabsTrigger } from '@/ui/Tabs';
@@ -64,6 +67,7 @@ export function SiteEditor(props: SiteEditorProps) {
   const [tab, setTab] = useState<SiteTab>('content');
   const [dismissed, setDismissed] = useState<Set<string>>(() => new Set());
   const [hasBookingLink, setHasBookingLink] = useState<boolean | null>(null);
+  const [askOff, setAskOff] = useState(false);
   const autosave = useRef<Autosave<SiteSettings> | null>(null);
   const sections = useSyncExternalStore(
     (l) => sectionSwitches.subscribe(l),
@@ -123,6 +127,7 @@ export function SiteEditor(props: SiteEditorProps) {
     const schedule = scheduleSummary(site.scheduleSettings);
     return {
       schedule,
+      fromSchedule: true,
       methods: site.methods.map((m) => methodologyName(strings, props.locale, m)),
       experience: null,
       // The schedule's enabled currencies as symbols, its main one first.
@@ -141,6 +146,12 @@ export function SiteEditor(props: SiteEditorProps) {
       },
     };
   }, [site, strings, props, sections.schedule, userId, client]);
+
+  const T = strings.sectionToggles.site;
+  const switchSite = async (on: boolean) => {
+    setAskOff(false);
+    if (!(await sectionSwitches.write(client, userId, 'site', on))) showToast({ key: 'site-switch', color: 'critical', message: T.saveFailed });
+  };
 
   const copyLink = async () => {
     if (!address) return;
@@ -171,7 +182,10 @@ export function SiteEditor(props: SiteEditorProps) {
   return (
     <div className="vt-site-editor" data-testid="site-editor" data-state={state.kind}>
       <header className="vt-site-header">
-        <h1 className="vt-set-title">{E.title}</h1>
+        <div className="vt-site-title-row">
+          <h1 className="vt-set-title">{E.title}</h1>
+          <Switch checked={sections.site} aria-label={T.switchAria} onCheckedChange={(on) => (on ? void switchSite(true) : setAskOff(true))} data-testid="site-switch" />
+        </div>
         <p className="vt-set-sub" data-testid="site-address">
           {address ? withoutScheme(address) : E.noAddress}
         </p>
@@ -203,7 +217,36 @@ export function SiteEditor(props: SiteEditorProps) {
           </Button>
         </div>
       ) : null}
-      {site && doc && ctx ? (
+      {!sections.site ? (
+        <section className="vt-site-card" data-testid="site-off">
+          <p className="vt-site-lead">{T.lead}</p>
+          <ul className="vt-site-benefits">
+            {[T.b1, T.b2, T.b3, T.b4].map((b) => (
+              <li key={b}>
+                <Check size={14} aria-hidden="true" /> {b}
+              </li>
+            ))}
+          </ul>
+          <Button onClick={() => void switchSite(true)} data-testid="site-turn-on">
+            {T.turnOn}
+          </Button>
+        </section>
+      ) : null}
+      <AlertDialog open={askOff} onOpenChange={setAskOff}>
+        <AlertDialogContent data-testid="site-off-dialog">
+          <AlertDialogTitle>{T.turnOffTitle}</AlertDialogTitle>
+          <AlertDialogDescription>{T.turnOffBody}</AlertDialogDescription>
+          <DialogActions>
+            <AlertDialogCancel asChild>
+              <Button variant="outline">{T.cancel}</Button>
+            </AlertDialogCancel>
+            <Button onClick={() => void switchSite(false)} data-testid="site-turn-off">
+              {T.turnOff}
+            </Button>
+          </DialogActions>
+        </AlertDialogContent>
+      </AlertDialog>
+      {site && doc && ctx && sections.site ? (
         <Tabs value={tab} onValueChange={(t) => openTab(t as SiteTab)}>
           <TabsList aria-label={E.title}>
             {TABS.map((t) => (
