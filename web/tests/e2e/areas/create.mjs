@@ -31,7 +31,13 @@ export function register(getSuite) {
       await page.getByLabel('City').fill('Lisbon');
       await page.getByLabel('Office address').fill('Rua Augusta 10');
       for (let step = 2; step <= 7; step += 1) {
-        if (step === 5) await page.getByLabel(/^Price/).fill('80');
+        if (step === 4) {
+          // The requests step is the site editor's: a suggestion chip appends itself.
+          const chip = (await page.getByTestId('site-req-chip').first().textContent()).replace(/^\+\s*/, '');
+          await page.getByTestId('site-req-chip').first().click();
+          assert.match(await page.getByTestId('site-req-text').inputValue(), new RegExp(`${chip}$`));
+        }
+        if (step === 5) await page.getByRole('textbox', { name: /^Price/ }).fill('80');
         await page.getByRole('button', { name: step === 7 ? 'Create my site' : 'Next' }).click();
         if (step < 7) await page.locator(`[data-testid="create-steps"][data-step="${step + 1}"]`).waitFor();
       }
