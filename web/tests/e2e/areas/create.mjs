@@ -54,7 +54,8 @@ export function register(getSuite) {
       assert.equal(settings.v.address, 'Rua Augusta 10, Lisbon');
       // The read Telegram contact stands in for calendar booking before an account exists.
       assert.equal(settings.v.bookMode, 'tg');
-      assert.deepEqual(settings.added, ['about', 'prices', 'approach', 'process', 'faq', 'office', 'crisis']);
+      // The requests typed through the chip bring their block.
+      assert.deepEqual(settings.added, ['about', 'req', 'prices', 'approach', 'process', 'faq', 'office', 'crisis']);
       // Dictionary texts bind short words with no-break spaces.
       assert.match(settings.v.about.replace(/\u00A0/g, ' '), /^I'm a therapist\. I see clients in person in Lisbon\.$/);
       await context.close();
