@@ -9,6 +9,7 @@ import '@/styles/admin.css';
 import '@/styles/insights.css';
 import '@/styles/assistant.css';
 import '@/styles/settings.css';
+import '@/styles/site.css';
 import { LightShell } from '@/shell/LightShell';
 import { FixedShell } from '@/shell/FixedShell';
 import { shellFor } from '@/lib/routes';

@@ -35,7 +35,7 @@ export function seedClientPage(tables, uid) {
   const iso = (ms) => new Date(ms).toISOString();
   const t0 = Date.parse('2026-12-01T10:00:00Z');
   tables.seed('therapist_profiles', uid, [{ id: uid, full_name: 'Demo Therapist', default_method: 'cbt', languages: ['en', 'ru'], avatar_path: null }]);
-  tables.seed('methodologies', uid, [
+  tables.seed('methodologies', null, [
     { id: 'method-cbt', slug: 'cbt', name: 'CBT', sort_order: 1 },
     { id: 'method-act', slug: 'act', name: 'ACT', sort_order: 2 },
     { id: 'method-group', slug: 'group_goal_100', name: 'Group', sort_order: 3 },

@@ -9,7 +9,9 @@ export const SCHEMA = {
   clients: { unique: [] },
   sessions: { unique: [] },
   session_notes: { unique: [['session_id', 'recording_draft_id', 'recording_draft_note_index']] },
-  methodologies: { unique: [['therapist_id', 'name']] },
+  // The methods list is the service's shared reference list: everyone reads it, signed in or not
+  // (the site creation wizard reads it with the anonymous key).
+  methodologies: { unique: [['therapist_id', 'name']], shared: true },
   therapist_usernames: { unique: [['username']] },
   appointments: { unique: [] },
   appointment_series_splits: { unique: [] },

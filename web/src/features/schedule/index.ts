@@ -39,3 +39,5 @@ export { MeetingConnectHost } from './components/MeetingConnectHost';
 export { recordingTargetHandoff } from './lib/recordingTarget';
 export { NewAppointmentDialog } from './components/NewAppointmentDialog';
 export type { NewAppointmentDialogProps } from './components/NewAppointmentDialog';
+export { currencySymbol, defaultCurrency } from './lib/currency';
+export { readPrefs } from './lib/prefs';

@@ -91,3 +91,8 @@ export { INVITE_LINKS_MAX, INVITE_MESSAGE_MAX, readColleagueDraft, telegramShare
 export type { ColleagueDraft } from './lib/colleagues';
 export { SiteDraftsPage } from './components/SiteDraftsPage';
 export { CreateWizard } from './components/CreateWizard';
+export { SiteEditor } from './components/SiteEditor';
+export type { SiteEditorProps } from './components/SiteEditor';
+export { BlockEditor, BlogEditor, PricesEditor, ReqEditor } from './components/BlockEditors';
+export type { EditorContext } from './components/BlockEditors';
+export { screenshotProblem } from './lib/screenshot';

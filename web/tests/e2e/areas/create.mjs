@@ -31,7 +31,13 @@ export function register(getSuite) {
       await page.getByLabel('City').fill('Lisbon');
       await page.getByLabel('Office address').fill('Rua Augusta 10');
       for (let step = 2; step <= 7; step += 1) {
-        if (step === 5) await page.getByLabel('Price', { exact: true }).fill('80');
+        if (step === 4) {
+          // The requests step is the site editor's: a suggestion chip appends itself.
+          const chip = (await page.getByTestId('site-req-chip').first().textContent()).replace(/^\+\s*/, '');
+          await page.getByTestId('site-req-chip').first().click();
+          assert.match(await page.getByTestId('site-req-text').inputValue(), new RegExp(`${chip}$`));
+        }
+        if (step === 5) await page.getByRole('textbox', { name: /^Price/ }).fill('80');
         await page.getByRole('button', { name: step === 7 ? 'Create my site' : 'Next' }).click();
         if (step < 7) await page.locator(`[data-testid="create-steps"][data-step="${step + 1}"]`).waitFor();
       }
@@ -48,7 +54,8 @@ export function register(getSuite) {
       assert.equal(settings.v.address, 'Rua Augusta 10, Lisbon');
       // The read Telegram contact stands in for calendar booking before an account exists.
       assert.equal(settings.v.bookMode, 'tg');
-      assert.deepEqual(settings.added, ['about', 'prices', 'approach', 'process', 'faq', 'office', 'crisis']);
+      // The requests typed through the chip bring their block.
+      assert.deepEqual(settings.added, ['about', 'req', 'prices', 'approach', 'process', 'faq', 'office', 'crisis']);
       // Dictionary texts bind short words with no-break spaces.
       assert.match(settings.v.about.replace(/\u00A0/g, ' '), /^I'm a therapist\. I see clients in person in Lisbon\.$/);
       await context.close();

@@ -1,4 +1,5 @@
 import { beforeEach, describe, expect, it } from 'vitest';
+import { createClient } from '@supabase/supabase-js';
 import { loadSite, removeSitePhotos, saveSite } from '@/features/website/api/site';
 import { normaliseSettings } from '@/features/website/lib/document';
 import { type FakeCloud, serveFakeCloud, signedInClient } from '../helpers';
@@ -86,5 +87,17 @@ describe('site settings in the cloud', () => {
     await removeSitePhotos(c, [path]);
     const down = await c.storage.from('therapist-site-photos').download(path);
     expect(down.error).not.toBeNull();
+  });
+
+  it('gives the methods list to anonymous visitors (the creation wizard) and to signed-in users alike', async () => {
+    const anonymous = createClient(cloud.url, cloud.anonKey, { auth: { persistSession: false, autoRefreshToken: false } });
+    const a = await anonymous.from('methodologies').select('slug').order('sort_order', { ascending: true });
+    expect(a.error).toBeNull();
+    expect((a.data ?? []).map((m) => m.slug)).toEqual(['cbt', 'act', 'group_goal_100']);
+    const { client: c } = await client();
+    const b = await c.from('methodologies').select('slug').order('sort_order', { ascending: true });
+    expect(b.data).toEqual(a.data);
+    const write = await anonymous.from('methodologies').insert({ slug: 'x', name: 'X', sort_order: 9 });
+    expect(write.error).not.toBeNull();
   });
 });

@@ -4,6 +4,7 @@ import type { SupabaseClient } from '@supabase/supabase-js';
 import { ArrowLeft } from 'lucide-react';
 import type { Locale, Strings } from '@/i18n';
 import { isDesktopShell } from '@/desktop';
+import { SiteEditor } from '@/features/website';
 import { AlertDialog, AlertDialogCancel, AlertDialogContent, AlertDialogDescription, AlertDialogTitle } from '@/ui/AlertDialog';
 import { Button } from '@/ui/Button';
 import { DialogActions } from '@/ui/Dialog';
@@ -71,6 +72,7 @@ export function SettingsView(props: SettingsViewProps) {
   else if (current === 'preferences') body = <PreferencesSection strings={strings} locale={props.locale} client={props.client} userId={props.userId} onLocale={props.onLocale} />;
   else if (current === 'permissions' && isDesktopShell()) body = <PermissionsSection strings={strings} />;
   else if (current === 'integrations') body = <IntegrationsSection strings={strings} locale={props.locale} client={props.client} />;
+  else if (current === 'site') body = <SiteEditor strings={strings} locale={props.locale} client={props.client} userId={props.userId} onOpenSection={props.onSection} />;
   else if (current === 'dataPrivacy') body = <DataPrivacySection strings={strings} />;
   else if (current === 'referral') body = <ReferralSection strings={strings} locale={props.locale} client={props.client} />;
   else if (current === 'helpCenter') body = <HelpCenterSection strings={strings} locale={props.locale} client={props.client} userId={props.userId} />;

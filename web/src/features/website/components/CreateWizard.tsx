@@ -13,6 +13,10 @@ import { zoneCountry } from '@/features/onboarding';
 import { Button } from '@/ui/Button';
 import { Field, FieldControl } from '@/ui/Field';
 import { loadMethods, siteDraft } from '../api/siteDraft';
+import { BlogEditor, type EditorContext, PricesEditor, ReqEditor } from './BlockEditors';
+import { ContactsEditor } from './ContentTab';
+import { scheduleSummary } from '../lib/editing';
+import { suggestedSocials } from '../lib/socials';
 import type { Format } from '../lib/document';
 import { composeSettings, draftAddress, draftProfile, isDraftToken, openDraft, readAnswers, type WizardAnswers } from '../lib/draft';
 import { MAX_SIDE, firstThatFits, fitWithin } from '../lib/imageMath';
@@ -32,13 +36,11 @@ import {
   leavePlace,
   newAnswers,
   retranslate,
-  service,
   splitLinks,
   withName,
 } from '../lib/wizard';
 
 const DRAFT_HOST = process.env.NEXT_PUBLIC_VANTOR_DRAFT_HOST || PRODUCT_SITE;
-const FORMATS: Format[] = ['online', 'inperson'];
 const LANGUAGE_NAMES = LANGUAGES.map((l) => l.name);
 
 type Screen =
@@ -361,6 +363,8 @@ export function CreateWizard() {
       </div>,
     );
 
+  // The block editors of the settings, on the wizard's answers: no schedule yet, so its defaults.
+  const editorCtx: EditorContext = { schedule: scheduleSummary(null), fromSchedule: false, methods: methodNames(), experience: null, currencies: [], scheduleOn: false, newId: () => crypto.randomUUID() };
   const heads = [s.identity, s.place, s.approach, s.requests, s.prices, s.publications, s.contact];
   const canGoOn = step !== 0 || answers.name.trim() !== '';
   return frame(
@@ -396,23 +400,10 @@ export function CreateWizard() {
           onSupervision={(supervision) => updateValues({ supervision })}
         />
       ) : null}
-      {step === 3 ? (
-        <div className="vt-create-stack">
-          <Field label={s.requestsText}>
-            <FieldControl>
-              <textarea className="vt-create-input" rows={4} value={answers.values.requests} onChange={(e) => updateValues({ requests: e.target.value.slice(0, 1000) })} />
-            </FieldControl>
-          </Field>
-          <Field label={s.notWith}>
-            <FieldControl>
-              <textarea className="vt-create-input" rows={2} value={answers.values.notwith} onChange={(e) => updateValues({ notwith: e.target.value.slice(0, 500) })} />
-            </FieldControl>
-          </Field>
-        </div>
-      ) : null}
-      {step === 4 ? <PricesStep strings={strings} answers={answers} onValues={updateValues} /> : null}
-      {step === 5 ? <FeedsStep strings={strings} answers={answers} onValues={updateValues} /> : null}
-      {step === 6 ? <ContactStep strings={strings} answers={answers} onValues={updateValues} /> : null}
+      {step === 3 ? <ReqEditor strings={strings} v={answers.values} set={updateValues} ctx={editorCtx} /> : null}
+      {step === 4 ? <PricesEditor strings={strings} v={answers.values} set={updateValues} ctx={editorCtx} /> : null}
+      {step === 5 ? <BlogEditor strings={strings} v={answers.values} set={updateValues} ctx={editorCtx} /> : null}
+      {step === 6 ? <ContactsEditor strings={strings} v={answers.values} set={updateValues} suggested={suggestedSocials(country, locale)} /> : null}
       <div className="vt-create-actions">
         {step > 0 ? (
           <Button variant="outline" onClick={goBack}>
@@ -615,141 +606,4 @@ function ApproachStep(
   );
 }
 
-type ValuesProps = StepProps & { onValues: (patch: Partial<WizardAnswers['values']>) => void };
-
-function PricesStep({ strings, answers, onValues }: ValuesProps) {
-  const s = strings.siteDraft;
-  const chosen: Format[] = answers.formats.length > 0 ? answers.formats : ['online'];
-  const services = answers.values.services;
-  const edit = (i: number, patch: Partial<(typeof services)[number]>) => onValues({ services: services.map((x, j) => (j === i ? { ...x, ...patch } : x)) });
-  return (
-    <div className="vt-create-stack">
-      <div className="vt-create-row">
-        <Field label={s.currency}>
-          <FieldControl>
-            <input className="vt-create-input" maxLength={8} value={answers.values.currency} onChange={(e) => onValues({ currency: e.target.value })} />
-          </FieldControl>
-        </Field>
-        <label className="vt-create-check">
-          <input type="checkbox" checked={answers.values.priceOnRequest} onChange={(e) => onValues({ priceOnRequest: e.target.checked })} /> {s.priceOnRequest}
-        </label>
-      </div>
-      {services.map((x, i) => (
-        <div key={i} className="vt-create-box" data-testid="create-service">
-          <Field label={s.service}>
-            <FieldControl>
-              <input className="vt-create-input" maxLength={120} value={x.title} onChange={(e) => edit(i, { title: e.target.value })} />
-            </FieldControl>
-          </Field>
-          <div className="vt-create-row">
-            <Field label={s.price}>
-              <FieldControl>
-                <input className="vt-create-input" inputMode="decimal" maxLength={24} value={x.price} onChange={(e) => edit(i, { price: e.target.value })} />
-              </FieldControl>
-            </Field>
-            <Field label={s.length}>
-              <FieldControl>
-                <input className="vt-create-input" inputMode="numeric" maxLength={4} value={x.dur} onChange={(e) => edit(i, { dur: e.target.value })} />
-              </FieldControl>
-            </Field>
-          </div>
-          {chosen.length > 1 ? (
-            <div className="vt-create-chips">
-              {FORMATS.filter((f) => chosen.includes(f)).map((f) => (
-                <Toggle
-                  key={f}
-                  on={x.formats.includes(f)}
-                  onClick={() => edit(i, { formats: x.formats.includes(f) ? x.formats.filter((y) => y !== f) : [...x.formats, f] })}
-                >
-                  {f === 'online' ? s.online : s.inPerson}
-                </Toggle>
-              ))}
-            </div>
-          ) : null}
-          {services.length > 1 ? (
-            <Button size="small" variant="ghost" onClick={() => onValues({ services: services.filter((_, j) => j !== i) })}>
-              {s.remove}
-            </Button>
-          ) : null}
-        </div>
-      ))}
-      {services.length < 20 ? (
-        <Button variant="ghost" onClick={() => onValues({ services: [...services, service(s.serviceTemplates[services.length] ?? '', [...chosen])] })}>
-          {s.addService}
-        </Button>
-      ) : null}
-    </div>
-  );
-}
-
-function FeedsStep({ strings, answers, onValues }: ValuesProps) {
-  const s = strings.siteDraft;
-  const feeds = answers.values.feeds.length > 0 ? answers.values.feeds : [''];
-  return (
-    <div className="vt-create-stack">
-      {feeds.map((f, i) => (
-        <Field key={i} label={s.feed}>
-          <FieldControl>
-            <input
-              className="vt-create-input"
-              autoCapitalize="off"
-              spellCheck={false}
-              maxLength={500}
-              value={f}
-              onChange={(e) => onValues({ feeds: feeds.map((x, j) => (j === i ? e.target.value : x)) })}
-            />
-          </FieldControl>
-        </Field>
-      ))}
-      {feeds.length < 5 ? (
-        <Button variant="ghost" onClick={() => onValues({ feeds: [...feeds, ''] })}>
-          {s.addFeed}
-        </Button>
-      ) : null}
-    </div>
-  );
-}
-
-const CONTACTS = ['telegram', 'whatsapp', 'email', 'link'] as const;
-
-function ContactStep({ strings, answers, onValues }: ValuesProps) {
-  const s = strings.siteDraft;
-  const v = answers.values;
-  const valueOf = (t: (typeof CONTACTS)[number]) => v.socials.find((x) => x.t === t)?.u ?? '';
-  const setSocial = (t: (typeof CONTACTS)[number], u: string) =>
-    onValues({ socials: [...v.socials.filter((x) => x.t !== t), ...(u.trim() ? [{ t, u: u.slice(0, 300) }] : [])] });
-  const mode = v.bookMode === 'booking' ? '' : v.bookMode;
-  return (
-    <div className="vt-create-stack">
-      {CONTACTS.map((t) => (
-        <Field key={t} label={s.socials[t]}>
-          <FieldControl>
-            <input className="vt-create-input" autoCapitalize="off" spellCheck={false} value={valueOf(t)} onChange={(e) => setSocial(t, e.target.value)} />
-          </FieldControl>
-        </Field>
-      ))}
-      <Field label={s.bookMode}>
-        <FieldControl>
-          <select
-            className="vt-create-input"
-            value={mode}
-            onChange={(e) => onValues({ bookMode: (e.target.value || 'booking') as WizardAnswers['values']['bookMode'] })}
-          >
-            <option value="">—</option>
-            <option value="tg">{s.bookModes.tg}</option>
-            <option value="wa">{s.bookModes.wa}</option>
-            <option value="link">{s.bookModes.link}</option>
-          </select>
-        </FieldControl>
-      </Field>
-      {v.bookMode === 'link' ? (
-        <Field label={s.bookUrl}>
-          <FieldControl>
-            <input className="vt-create-input" type="url" autoCapitalize="off" spellCheck={false} value={v.bookUrl} onChange={(e) => onValues({ bookUrl: e.target.value.slice(0, 500) })} />
-          </FieldControl>
-        </Field>
-      ) : null}
-    </div>
-  );
-}
 

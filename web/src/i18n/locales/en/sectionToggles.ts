@@ -18,6 +18,21 @@ export const sectionToggles = {
     sample4: "Tom",
     switchAria: "Schedule",
   },
+  site: {
+    title: "Website",
+    lead: "A one-page website for new clients, built from your profile.",
+    b1: "Clients learn about you and your approach before the first message.",
+    b2: "Prices, education and answers to common questions in one place.",
+    b3: "A booking button that leads to your calendar or messenger.",
+    b4: "Statistics of visits and booking requests.",
+    turnOn: "Turn on the site",
+    turnOffTitle: "Turn off the site?",
+    turnOffBody: "Your website stops opening for visitors. Everything you filled in is kept and comes back when you turn it on again.",
+    turnOff: "Turn off",
+    cancel: "Cancel",
+    saveFailed: "Couldn't save the setting. Please try again.",
+    switchAria: "Website",
+  },
 };
 
 export type SectionTogglesStrings = typeof sectionToggles;

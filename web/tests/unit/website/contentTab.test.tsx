@@ -1,0 +1,172 @@
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { useState } from 'react';
+import { getStrings } from '@/i18n';
+import { ContentTab } from '@/features/website/components/ContentTab';
+import type { EditorContext } from '@/features/website/components/BlockEditors';
+import { normaliseSettings, type SiteSettings } from '@/features/website/lib/document';
+
+const strings = getStrings('en');
+const C = strings.site.content;
+
+const ctx = (over: Partial<EditorContext> = {}): EditorContext => ({
+  schedule: { sessionMin: 50, cancelHours: 24, rescheduleHours: 24, onlineBooking: false, replyHours: null },
+  fromSchedule: true,
+  methods: ['CBT'],
+  experience: null,
+  currencies: ['€'],
+  scheduleOn: true,
+  newId: (() => {
+    let n = 0;
+    return () => `id-${(n += 1)}`;
+  })(),
+  ...over,
+});
+
+function Harness({ initial, seen, editor = ctx() }: { initial: unknown; seen: SiteSettings[]; editor?: EditorContext }) {
+  const [doc, setDoc] = useState(() => normaliseSettings(initial));
+  return (
+    <ContentTab
+      strings={strings}
+      doc={doc}
+      ctx={editor}
+      name="Ada"
+      details=""
+      suggestedSocials={['whatsapp', 'telegram', 'link']}
+      hasBookingLink
+      dismissedTips={new Set()}
+      onDismissTip={() => undefined}
+      onChange={(d) => {
+        seen.push(d);
+        setDoc(d);
+      }}
+    />
+  );
+}
+
+// Texts bind short words with no-break spaces; the queries compare collapsed spaces.
+const plain = (text: string) => text.replace(/\s+/gu, ' ');
+const last = (seen: SiteSettings[]) => seen[seen.length - 1] as SiteSettings;
+const openBlock = (id: string) => fireEvent.click(within(screen.getByTestId(`site-block-${id}`)).getByRole('button', { name: new RegExp(C.blocks[id as 'faq'].title) }));
+
+afterEach(cleanup);
+
+describe('ContentTab', () => {
+  it('Telegram as booking mode without a Telegram contact opens its editor first', () => {
+    const seen: SiteSettings[] = [];
+    render(<Harness initial={{ added: [] }} seen={seen} />);
+    fireEvent.click(screen.getByTestId('site-book-tg'));
+    expect(screen.getByTestId('site-social-editor').dataset.type).toBe('telegram');
+    expect(seen).toEqual([]);
+    const input = within(screen.getByTestId('site-social-editor')).getByRole('textbox');
+    fireEvent.change(input, { target: { value: '@ada_care' } });
+    fireEvent.keyDown(input, { key: 'Enter' });
+    expect(last(seen).v.socials).toEqual([{ t: 'telegram', u: '@ada_care' }]);
+    expect(last(seen).v.bookMode).toBe('booking');
+    fireEvent.click(screen.getByTestId('site-book-tg'));
+    expect(last(seen).v.bookMode).toBe('tg');
+  });
+
+  it('an emptied contact is removed', () => {
+    const seen: SiteSettings[] = [];
+    render(<Harness initial={{ added: [], v: { socials: [{ t: 'whatsapp', u: '+351 900' }] } }} seen={seen} />);
+    fireEvent.click(screen.getByTestId('site-social-whatsapp'));
+    fireEvent.change(within(screen.getByTestId('site-social-editor')).getByRole('textbox'), { target: { value: '  ' } });
+    fireEvent.click(screen.getByRole('button', { name: C.socialDone }));
+    expect(last(seen).v.socials).toEqual([]);
+  });
+
+  it.each([
+    ['example.com/book', false],
+    ['https://example.com', false],
+    ['http://example.com', true],
+    ['https://user:pw@example.com', true],
+    ['https://localhost', true],
+  ])('booking link %s refused: %s', (url, refused) => {
+    render(<Harness initial={{ added: [], v: { bookMode: 'link', bookUrl: url } }} seen={[]} />);
+    expect(screen.queryByText(plain(C.linkInvalid)) !== null).toBe(refused);
+  });
+
+  it('an FAQ answer typed with the session length stores the placeholder', () => {
+    const seen: SiteSettings[] = [];
+    render(<Harness initial={{ added: ['faq'], v: { faq: [{ q: 'Where?', a: 'A session lasts {duration}.' }] } }} seen={seen} />);
+    openBlock('faq');
+    const answer = screen.getByTestId('site-faq-answer') as HTMLTextAreaElement;
+    expect(answer.value).toBe(`A session lasts ${C.faq.minutes(50)}.`);
+    fireEvent.change(answer, { target: { value: 'Over video, 50\u00a0minutes. Not 150 minutes.' } });
+    expect(last(seen).v.faq[0]?.a).toBe('Over video, {duration}. Not 150 minutes.');
+  });
+
+  it('the picker adds a block in page order, shown and opened', () => {
+    const seen: SiteSettings[] = [];
+    render(<Harness initial={{ added: ['faq', 'crisis'] }} seen={seen} />);
+    fireEvent.click(screen.getByTestId('site-add-block'));
+    const picker = screen.getByTestId('site-picker');
+    expect(within(picker).getByTestId('site-pick-faq').textContent).toContain(C.alreadyAdded);
+    fireEvent.click(within(picker).getByTestId('site-pick-prices'));
+    expect(last(seen).added).toEqual(['prices', 'faq', 'crisis']);
+    expect(last(seen).on.prices).toBe(true);
+    expect(last(seen).v.currency).toBe('€');
+    // Opened: its editor shows, and a shown prices block without prices needs filling in.
+    expect(screen.getByTestId('site-add-service')).toBeTruthy();
+    expect(within(screen.getByTestId('site-block-prices')).getByTestId('site-needs-filling')).toBeTruthy();
+  });
+
+  it('switching a block off marks it hidden; removing takes it off the page', () => {
+    const seen: SiteSettings[] = [];
+    render(<Harness initial={{ added: ['about', 'faq'], v: { about: 'Hi' } }} seen={seen} />);
+    fireEvent.click(screen.getByTestId('site-block-switch-about'));
+    expect(last(seen).on.about).toBe(false);
+    expect(within(screen.getByTestId('site-block-about')).getByText(C.hidden)).toBeTruthy();
+    openBlock('faq');
+    fireEvent.click(screen.getByTestId('site-remove-block'));
+    expect(last(seen).added).toEqual(['about']);
+  });
+
+  it('edited process steps are stored, and restoring empties them', () => {
+    const seen: SiteSettings[] = [];
+    render(<Harness initial={{ added: ['process'] }} seen={seen} />);
+    openBlock('process');
+    const steps = screen.getAllByTestId('site-process-step') as HTMLTextAreaElement[];
+    expect(steps.map((s) => s.value)).toEqual([C.process.stepContact, C.process.stepMeet, C.process.stepRegular, C.process.stepCancel('24 hours')]);
+    fireEvent.change(steps[1] as HTMLTextAreaElement, { target: { value: 'We talk first.' } });
+    expect(last(seen).v.processSteps).toEqual([C.process.stepContact, 'We talk first.', C.process.stepRegular, C.process.stepCancel('24 hours')]);
+    fireEvent.click(screen.getByTestId('site-process-restore'));
+    expect(last(seen).v.processSteps).toEqual([]);
+  });
+
+  it('a HEIC screenshot is refused with its message and nothing is uploaded', async () => {
+    const seen: SiteSettings[] = [];
+    const upload = vi.fn(async () => 'u/r/x.jpg');
+    render(<Harness initial={{ added: ['reviews'] }} seen={seen} editor={ctx({ uploadScreenshot: upload })} />);
+    openBlock('reviews');
+    const input = screen.getByTestId('site-screenshot-input');
+    fireEvent.change(input, { target: { files: [new File(['x'], 'IMG_1.HEIC', { type: 'image/heic' })] } });
+    expect((await screen.findByTestId('site-screenshot-problem')).textContent).toBe(C.reviews.heic);
+    expect(upload).not.toHaveBeenCalled();
+    fireEvent.change(input, { target: { files: [new File(['x'], 'chat.png', { type: 'image/png' })] } });
+    await vi.waitFor(() => expect(last(seen).v.reviews).toHaveLength(1));
+    expect(last(seen).v.reviews[0]).toMatchObject({ kind: 'image', image: 'u/r/x.jpg' });
+    expect(screen.queryByTestId('site-screenshot-problem')).toBeNull();
+  });
+
+  it('a review link that is not http(s) is flagged', () => {
+    render(<Harness initial={{ added: ['reviews'], v: { reviews: [{ id: 'r1', kind: 'text', text: 'Good', link: 'javascript:alert(1)' }] } }} seen={[]} />);
+    openBlock('reviews');
+    expect(screen.getByText(plain(C.unsafeLink))).toBeTruthy();
+  });
+
+  it('up and down buttons reorder blocks; the ends do not move further', () => {
+    const seen: SiteSettings[] = [];
+    render(<Harness initial={{ added: ['about', 'req', 'faq'] }} seen={seen} />);
+    const row = (id: string) => within(screen.getByTestId(`site-block-${id}`));
+    fireEvent.click(row('about').getAllByRole('button', { name: C.moveDown })[0] as HTMLElement);
+    expect(last(seen).added).toEqual(['req', 'about', 'faq']);
+    fireEvent.click(row('faq').getAllByRole('button', { name: C.moveUp })[0] as HTMLElement);
+    expect(last(seen).added).toEqual(['req', 'faq', 'about']);
+    expect((row('req').getAllByRole('button', { name: C.moveUp })[0] as HTMLButtonElement).disabled).toBe(true);
+    expect((row('about').getAllByRole('button', { name: C.moveDown })[0] as HTMLButtonElement).disabled).toBe(true);
+    // The drag handle is a button reachable by keyboard.
+    expect(row('req').getByTestId('site-drag-req').getAttribute('aria-roledescription')).toBe('sortable');
+  });
+});
