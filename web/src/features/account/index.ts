@@ -11,4 +11,5 @@ export { toClientView } from './lib/clientModel';
 export type { ClientRow, ClientView, SessionSummary } from './lib/clientModel';
 export type { OpResult } from './lib/messages';
 export { clearProfileSnapshot, readProfileSnapshot, writeProfileSnapshot } from './lib/snapshots';
-export { useAccountDuties } from './api/useAccountDuties';
+export { THERAPIST_PHOTO_BUCKET, saveTherapistPhoto, useAccountDuties } from './api/useAccountDuties';
+export type { TherapistPhotoPatch } from './api/useAccountDuties';

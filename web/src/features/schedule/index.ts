@@ -39,3 +39,8 @@ export { MeetingConnectHost } from './components/MeetingConnectHost';
 export { recordingTargetHandoff } from './lib/recordingTarget';
 export { NewAppointmentDialog } from './components/NewAppointmentDialog';
 export type { NewAppointmentDialogProps } from './components/NewAppointmentDialog';
+export { ScheduleSettingsSection } from './components/ScheduleSettingsSection';
+export type { ScheduleSettingsSectionProps } from './components/ScheduleSettingsSection';
+export { CurrencyPicker } from './components/CurrencyPicker';
+export { defaultCurrency } from './lib/currency';
+export { readPrefs as readSchedulePrefs, setEnabledCurrencies, writePrefs as writeSchedulePrefs } from './lib/prefs';

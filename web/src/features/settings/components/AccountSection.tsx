@@ -8,9 +8,13 @@ import { Button } from '@/ui/Button';
 import { Dialog, DialogActions, DialogContent, DialogDescription, DialogTitle } from '@/ui/Dialog';
 import { Field, FieldControl } from '@/ui/Field';
 import { Skeleton } from '@/ui/Skeleton';
-import { checkUsernameAvailable, isUsernameTaken, usernameMessage, type UsernameState } from '@/features/profile';
+import { saveTherapistPhoto } from '@/features/account';
+import { PhotoInput, checkUsernameAvailable, isUsernameTaken, usernameMessage, type UsernameState } from '@/features/profile';
 import { type AccountData, cityAndLanguages, loadAccount, updateProfile } from '../api/account';
 import { saveApproaches } from '../api/approaches';
+import { removeTherapistPhoto } from '../api/photo';
+import { replacePhoto } from '../lib/photoChange';
+import type { PhotoLinks } from '../lib/photoLinks';
 import { toggleApproach } from '../lib/approaches';
 import { checkNewEmail } from '../lib/email';
 import { writeRestoring } from '../lib/restoring';
@@ -22,8 +26,8 @@ import type { SettingsViewProps } from './SettingsView';
 const SITE_LANGUAGE_MAX = 40;
 const str = (v: unknown) => (typeof v === 'string' ? v : '');
 
-export function AccountSection(props: SettingsViewProps) {
-  const { strings, client, userId } = props;
+export function AccountSection(props: SettingsViewProps & { photoLinks: PhotoLinks }) {
+  const { strings, client, userId, photoLinks } = props;
   const S = strings.settingsPage;
   const A = S.account;
   const [data, setData] = useState<AccountData | null>(null);
@@ -38,6 +42,8 @@ export function AccountSection(props: SettingsViewProps) {
   const [approaches, setApproaches] = useState<string[]>([]);
   const [emailOpen, setEmailOpen] = useState(false);
   const [deleteOpen, setDeleteOpen] = useState(false);
+  const [photo, setPhoto] = useState<string | null>(null);
+  const [photoBusy, setPhotoBusy] = useState(false);
 
   useEffect(() => {
     let live = true;
@@ -54,13 +60,15 @@ export function AccountSection(props: SettingsViewProps) {
         setYears(typeof p.years_of_practice_bucket === 'number' ? p.years_of_practice_bucket : null);
         setSupervises(typeof p.supervises_therapists === 'boolean' ? p.supervises_therapists : null);
         setApproaches(d.methodologyIds);
+        if (typeof p.avatar_path === 'string' && p.avatar_path)
+          void photoLinks.get(p.avatar_path, typeof p.avatar_updated_at === 'string' ? p.avatar_updated_at : null).then((url) => live && setPhoto(url));
       },
       () => live && setFailed(true),
     );
     return () => {
       live = false;
     };
-  }, [client, userId]);
+  }, [client, userId, photoLinks]);
 
   const check = useMemo(() => createUsernameCheck((n) => checkUsernameAvailable(client, n), setUserState), [client]);
   useEffect(() => () => check.dispose(), [check]);
@@ -116,6 +124,34 @@ export function AccountSection(props: SettingsViewProps) {
   const choose = <T,>(key: string, previous: T, next: T, show: (v: T) => void) =>
     void writeRestoring(previous, next, show, (v) => write({ [key]: v })).then((ok) => !ok && saveFailed());
 
+  const pickPhoto = async (file: File) => {
+    setPhotoBusy(true);
+    const patch = await replacePhoto(
+      {
+        show: setPhoto,
+        localLink: (f) => URL.createObjectURL(f),
+        revoke: (u) => URL.revokeObjectURL(u),
+        save: (f) => saveTherapistPhoto(client, userId, f, Date.now()),
+        signedLink: (path, at) => photoLinks.get(path, at),
+      },
+      photo,
+      file,
+    );
+    setPhotoBusy(false);
+    if (patch) patchSaved(patch);
+    else showToast({ color: 'critical', message: A.photoFailed });
+  };
+
+  const dropPhoto = async () => {
+    setPhotoBusy(true);
+    const stored = str(savedProfile.current.avatar_path);
+    const ok = await removeTherapistPhoto(client, userId, stored || null).catch(() => false);
+    setPhotoBusy(false);
+    if (!ok) return showToast({ color: 'critical', message: A.photoFailed });
+    setPhoto(null);
+    patchSaved({ avatar_path: null, avatar_updated_at: null });
+  };
+
   const changeApproaches = async (next: string[], previous: string[]) => {
     setApproaches(next);
     try {
@@ -160,6 +196,18 @@ export function AccountSection(props: SettingsViewProps) {
     <div className="vt-set-stack" data-testid="settings-account">
       <SectionHead title={A.title} description={A.description} />
       <Card title={A.profile}>
+        <div className="vt-set-photo" data-testid="settings-photo">
+          <PhotoInput
+            url={photo}
+            name={name || props.email}
+            texts={{ upload: A.choosePhoto, replace: A.choosePhoto, remove: A.removePhoto }}
+            busy={photoBusy}
+            disabled={!ready}
+            onPick={(f) => void pickPhoto(f)}
+            onRemove={() => void dropPhoto()}
+          />
+          <span className="vt-set-row-label">{A.photo}</span>
+        </div>
         <Field label={A.displayName}>
           <FieldControl>
             <input className="vt-input" value={name} disabled={!ready} onChange={(e) => setName(e.target.value)} onBlur={() => void saveName()} data-testid="settings-name" />

@@ -4,6 +4,7 @@ import type { SupabaseClient } from '@supabase/supabase-js';
 import { ArrowLeft } from 'lucide-react';
 import type { Locale, Strings } from '@/i18n';
 import { isDesktopShell } from '@/desktop';
+import { ScheduleSettingsSection } from '@/features/schedule';
 import { AlertDialog, AlertDialogCancel, AlertDialogContent, AlertDialogDescription, AlertDialogTitle } from '@/ui/AlertDialog';
 import { Button } from '@/ui/Button';
 import { DialogActions } from '@/ui/Dialog';
@@ -17,6 +18,8 @@ import { PermissionsSection } from './PermissionsSection';
 import { PreferencesSection } from './PreferencesSection';
 import { SectionHead } from './parts';
 import type { DeleteAccountError } from '../api/account';
+import { photoSigner } from '../api/photo';
+import { createPhotoLinks } from '../lib/photoLinks';
 
 export const SHOW_ABOUT_EVENT = 'vantor:show-about';
 
@@ -45,6 +48,7 @@ export function SettingsView(props: SettingsViewProps) {
   const shown = visibleSections(context);
   const current = sectionToOpen(props.section, context);
   const [askSignOut, setAskSignOut] = useState(false);
+  const [photoLinks] = useState(() => createPhotoLinks(photoSigner(props.client), Date.now));
 
   const about = () => window.dispatchEvent(new Event(SHOW_ABOUT_EVENT));
   const item = (id: SettingsSectionId, chip: boolean) => (
@@ -64,7 +68,18 @@ export function SettingsView(props: SettingsViewProps) {
 
   let body: ReactNode;
   if (props.extra?.[current]) body = props.extra[current];
-  else if (current === 'account') body = <AccountSection {...props} />;
+  else if (current === 'account') body = <AccountSection {...props} photoLinks={photoLinks} />;
+  else if (current === 'schedule')
+    body = (
+      <ScheduleSettingsSection
+        strings={strings}
+        locale={props.locale}
+        client={props.client}
+        userId={props.userId}
+        email={props.email}
+        onSwitched={(enabled) => props.onProfileUpdated({ schedule_section_enabled: enabled })}
+      />
+    );
   else if (current === 'preferences') body = <PreferencesSection strings={strings} locale={props.locale} client={props.client} userId={props.userId} onLocale={props.onLocale} />;
   else if (current === 'permissions' && isDesktopShell()) body = <PermissionsSection strings={strings} />;
   else if (current === 'integrations') body = <IntegrationsSection strings={strings} locale={props.locale} client={props.client} />;
