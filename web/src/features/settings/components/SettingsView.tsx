@@ -16,6 +16,7 @@ import { ReferralSection } from './ReferralSection';
 import { IntegrationsSection } from './IntegrationsSection';
 import { PermissionsSection } from './PermissionsSection';
 import { PreferencesSection } from './PreferencesSection';
+import { TelegramSection } from './TelegramSection';
 import { SectionHead } from './parts';
 import type { DeleteAccountError } from '../api/account';
 import { photoSigner } from '../api/photo';
@@ -85,6 +86,7 @@ export function SettingsView(props: SettingsViewProps) {
   else if (current === 'integrations') body = <IntegrationsSection strings={strings} locale={props.locale} client={props.client} />;
   else if (current === 'dataPrivacy') body = <DataPrivacySection strings={strings} />;
   else if (current === 'referral') body = <ReferralSection strings={strings} locale={props.locale} client={props.client} />;
+  else if (current === 'telegram') body = <TelegramSection strings={strings} client={props.client} userId={props.userId} />;
   else if (current === 'helpCenter') body = <HelpCenterSection strings={strings} locale={props.locale} client={props.client} userId={props.userId} />;
   else
     body = (
