@@ -42,7 +42,7 @@ import { invokeQuiet } from '@/desktop';
 import { Button } from '@/ui/Button';
 import { MeetingConnectHost, ScheduleTab, useScheduleBadge, watchBookingRequests } from '@/features/schedule';
 import { InsightsView } from '@/features/insights';
-import { SHOW_ABOUT_EVENT, SettingsView, deleteAccount } from '@/features/settings';
+import { PayoutNotifier, SHOW_ABOUT_EVENT, SettingsView, deleteAccount } from '@/features/settings';
 import { useFlagOn } from '@/analytics/flags';
 import { removeLocal } from '@/lib/storage';
 
@@ -396,6 +396,9 @@ export default function HomePage() {
                 }
               : undefined
           }
+          announcer={({ welcomeShown, openSettings }) => (
+            <PayoutNotifier strings={strings} locale={locale} client={client} active={referralFlag && isReady && !welcomeShown} onOpenReferral={() => openSettings('referral')} />
+          )}
           insightsView={
             session.status === 'in' ? (
               <InsightsView strings={strings} locale={locale} client={client} userId={session.session.user.id} clients={account.clients.map((c) => ({ id: c.id, name: c.display_name }))} />

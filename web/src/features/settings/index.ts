@@ -17,3 +17,4 @@ export { SettingsView, SHOW_ABOUT_EVENT } from './components/SettingsView';
 export type { SettingsViewProps } from './components/SettingsView';
 export { deleteAccount } from './api/account';
 export type { DeleteAccountError } from './api/account';
+export { PayoutNotifier } from './components/PayoutNotifier';

@@ -85,6 +85,8 @@ export interface WorkspaceProps {
   /** The upload flow for a session file; without it the upload entries are hidden. */
   uploadOverlay?: (props: { open: boolean; onClose: () => void; clients: ClientView[] }) => ReactNode;
   paletteGroups?: PaletteGroup[];
+  /** Background announcements of the shell (payouts); told whether the first-run welcome shows. */
+  announcer?: (host: { welcomeShown: boolean; openSettings: (section: SettingsSection) => void }) => ReactNode;
 }
 
 export interface SettingsFrame {
@@ -782,6 +784,7 @@ export function Workspace(props: WorkspaceProps) {
     >
       {view.view === 'sessions' && shownNav === 'sessions' ? <AutostartNudge strings={strings} allowed={isDesktopShell() && isMainWindow() && !askOn} deps={autostartDeps} /> : null}
       {content}
+      {props.announcer?.({ welcomeShown: showWelcome, openSettings: goSettings })}
     </Frame>
   );
 }

@@ -238,6 +238,12 @@ export const settingsPage: SettingsPageStrings = {
     dueCaption: (date: string) => `Bisheriger Betrag, einschließlich Überträgen aus früheren Monaten. Nächste Auszahlung am ${date}.`,
     minimum: (amount: string) => `Wir zahlen ab ${amount} aus; ein kleinerer Betrag wird in den nächsten Monat übertragen.`,
     remaining: (amount: string) => `Noch ${amount} bis zum Mindestbetrag.`,
+    firstPayoutTitle: "Erste Auszahlung gesendet",
+    firstPayoutBody: "{amount} ist auf dem Weg zu dir. Es kann bis zu 5 Werktage dauern, bis der Betrag ankommt.",
+    firstPayoutThanks: "Danke, dass du Vantor Kolleginnen und Kollegen empfiehlst.",
+    close: "Schließen",
+    payoutSent: "Deine Auszahlung für {month} wurde gesendet: {amount}.",
+    view: "Ansehen",
   },
   telegram: {
     description: "Vaxo in Telegram: Notizen zu Klienten vom Handy, Fragen zu deiner Praxis und Erinnerungen.",

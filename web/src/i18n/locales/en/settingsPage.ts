@@ -236,6 +236,12 @@ export const settingsPage = {
     dueCaption: (date: string) => `Amount so far, including anything carried over from earlier months. Next payout on ${date}.`,
     minimum: (amount: string) => `We pay out from ${amount}; a smaller amount carries over to the next month.`,
     remaining: (amount: string) => `${amount} more to reach the minimum.`,
+    firstPayoutTitle: "First payout sent",
+    firstPayoutBody: "{amount} is on its way to you. It can take up to 5 business days to arrive.",
+    firstPayoutThanks: "Thank you for recommending Vantor to colleagues.",
+    close: "Close",
+    payoutSent: "Your payout for {month} was sent: {amount}.",
+    view: "View",
   },
   telegram: {
     description: "Vaxo in Telegram: client notes from your phone, questions about your practice, and reminders.",

@@ -238,6 +238,12 @@ export const settingsPage: SettingsPageStrings = {
     dueCaption: (date: string) => `Importe hasta ahora, incluido lo acumulado de meses anteriores. Próximo pago el ${date}.`,
     minimum: (amount: string) => `Pagamos a partir de ${amount}; un importe menor pasa al mes siguiente.`,
     remaining: (amount: string) => `Faltan ${amount} para el mínimo.`,
+    firstPayoutTitle: "Primer pago enviado",
+    firstPayoutBody: "{amount} va de camino. Puede tardar hasta 5 días hábiles en llegar.",
+    firstPayoutThanks: "Gracias por recomendar Vantor a tus colegas.",
+    close: "Cerrar",
+    payoutSent: "Tu pago de {month} se ha enviado: {amount}.",
+    view: "Ver",
   },
   telegram: {
     description: "Vaxo en Telegram: notas sobre clientes desde el móvil, preguntas sobre tu práctica y recordatorios.",

@@ -238,6 +238,12 @@ export const settingsPage: SettingsPageStrings = {
     dueCaption: (date: string) => `Montant à ce jour, reports des mois précédents compris. Prochain versement le ${date}.`,
     minimum: (amount: string) => `Nous versons à partir de ${amount} ; un montant inférieur est reporté au mois suivant.`,
     remaining: (amount: string) => `Encore ${amount} pour atteindre le minimum.`,
+    firstPayoutTitle: "Premier versement envoyé",
+    firstPayoutBody: "{amount} est en route vers vous. L’arrivée peut prendre jusqu’à 5 jours ouvrés.",
+    firstPayoutThanks: "Merci de recommander Vantor à vos collègues.",
+    close: "Fermer",
+    payoutSent: "Votre versement pour {month} a été envoyé : {amount}.",
+    view: "Voir",
   },
   telegram: {
     description: "Vaxo dans Telegram : des notes sur vos clients depuis le téléphone, des questions sur votre pratique et des rappels.",

@@ -238,6 +238,12 @@ export const settingsPage: SettingsPageStrings = {
     dueCaption: (date: string) => `Valor até agora, incluindo o que veio de meses anteriores. Próximo pagamento em ${date}.`,
     minimum: (amount: string) => `Pagamos a partir de ${amount}; um valor menor passa para o mês seguinte.`,
     remaining: (amount: string) => `Faltam ${amount} para o mínimo.`,
+    firstPayoutTitle: "Primeiro pagamento enviado",
+    firstPayoutBody: "{amount} está a caminho. Pode levar até 5 dias úteis para chegar.",
+    firstPayoutThanks: "Obrigado por recomendar o Vantor a colegas.",
+    close: "Fechar",
+    payoutSent: "Seu pagamento de {month} foi enviado: {amount}.",
+    view: "Ver",
   },
   telegram: {
     description: "Vaxo no Telegram: notas sobre clientes pelo celular, perguntas sobre a sua prática e lembretes.",

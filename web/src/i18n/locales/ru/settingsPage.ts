@@ -238,6 +238,12 @@ export const settingsPage: SettingsPageStrings = {
     dueCaption: (date: string) => `Сумма на сегодня, включая перенесённое с прошлых месяцев. Следующая выплата ${date}.`,
     minimum: (amount: string) => `Мы выплачиваем от ${amount}; меньшая сумма переносится на следующий месяц.`,
     remaining: (amount: string) => `До минимума осталось ${amount}.`,
+    firstPayoutTitle: "Первая выплата отправлена",
+    firstPayoutBody: "{amount} уже в пути. Зачисление может занять до 5 рабочих дней.",
+    firstPayoutThanks: "Спасибо, что рекомендуете Vantor коллегам.",
+    close: "Закрыть",
+    payoutSent: "Выплата за {month} отправлена: {amount}.",
+    view: "Открыть",
   },
   telegram: {
     description: "Vaxo в Telegram: заметки о клиентах с телефона, вопросы о практике и напоминания.",

@@ -238,6 +238,12 @@ export const settingsPage: SettingsPageStrings = {
     dueCaption: (date: string) => `Сума на сьогодні, разом із перенесеним з минулих місяців. Наступна виплата ${date}.`,
     minimum: (amount: string) => `Ми виплачуємо від ${amount}; менша сума переноситься на наступний місяць.`,
     remaining: (amount: string) => `До мінімуму залишилося ${amount}.`,
+    firstPayoutTitle: "Першу виплату надіслано",
+    firstPayoutBody: "{amount} уже в дорозі. Зарахування може тривати до 5 робочих днів.",
+    firstPayoutThanks: "Дякуємо, що рекомендуєте Vantor колегам.",
+    close: "Закрити",
+    payoutSent: "Виплату за {month} надіслано: {amount}.",
+    view: "Відкрити",
   },
   telegram: {
     description: "Vaxo в Telegram: нотатки про клієнтів з телефона, питання про практику й нагадування.",
