@@ -400,9 +400,18 @@ export default function HomePage() {
             <PayoutNotifier strings={strings} locale={locale} client={client} active={referralFlag && isReady && !welcomeShown} onOpenReferral={() => openSettings('referral')} />
           )}
           insightsView={
-            session.status === 'in' ? (
-              <InsightsView strings={strings} locale={locale} client={client} userId={session.session.user.id} clients={account.clients.map((c) => ({ id: c.id, name: c.display_name }))} />
-            ) : undefined
+            session.status === 'in'
+              ? ({ openSettings }) => (
+                  <InsightsView
+                    strings={strings}
+                    locale={locale}
+                    client={client}
+                    userId={session.session.user.id}
+                    clients={account.clients.map((c) => ({ id: c.id, name: c.display_name }))}
+                    onOpenFeedbackLink={() => openSettings('preferences')}
+                  />
+                )
+              : undefined
           }
         />
       </PermissionRegate>

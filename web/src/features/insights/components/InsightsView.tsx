@@ -4,18 +4,20 @@ import type { SupabaseClient } from '@supabase/supabase-js';
 import { LineChart } from 'lucide-react';
 import type { Strings } from '@/i18n';
 import { track } from '@/analytics';
-import { useFlagValue } from '@/analytics/flags';
+import { useFlagOn, useFlagValue } from '@/analytics/flags';
 import { showToast } from '@/lib/toast';
 import { Button } from '@/ui/Button';
 import { EmptyState } from '@/ui/EmptyState';
 import { SegmentedControl } from '@/ui/SegmentedControl';
 import { Skeleton } from '@/ui/Skeleton';
-import { type SkillsSource, cloudSkills } from '../api/service';
+import { type SkillsSource, cloudSkills, hideFeedback, loadFeedback } from '../api/service';
+import { MONTHS_OF } from '../lib/feedbackView';
 import { defaultPeriod, startState } from '../lib/aggregate';
 import type { Mark } from '../lib/marks';
 import { skillsFromSwitch } from '../lib/skills';
 import { PERIODS, type PeriodId } from '../lib/types';
 import { DialogueBlock } from './DialogueBlock';
+import { FeedbackBlock, type FeedbackSource } from './FeedbackBlock';
 import { Progress, shortDate } from './parts';
 import { SkillsBlock } from './SkillsBlock';
 import { SpeechBlock } from './SpeechBlock';
@@ -32,6 +34,10 @@ export interface InsightsViewProps {
   clients: ReadonlyArray<{ id: string; name: string }>;
   /** Where the skills come from; the service by default. */
   skills?: SkillsSource;
+  /** Where the client feedback comes from; the service by default. */
+  feedback?: FeedbackSource;
+  /** Opens the settings of the client feedback link. */
+  onOpenFeedbackLink?: () => void;
 }
 
 export function InsightsView(props: InsightsViewProps) {
@@ -43,6 +49,11 @@ export function InsightsView(props: InsightsViewProps) {
   const switchValue = useFlagValue('vantor-insights-skills');
   const enabledSkills = useMemo(() => skillsFromSwitch(switchValue), [switchValue]);
   const skills = useMemo(() => props.skills ?? cloudSkills(client, userId), [props.skills, client, userId]);
+  const feedbackOn = useFlagOn('vantor-client-feedback');
+  const feedback = useMemo<FeedbackSource>(
+    () => props.feedback ?? { load: (period) => loadFeedback(client, MONTHS_OF[period]), hide: (id) => hideFeedback(client, id) },
+    [props.feedback, client],
+  );
   const names = useMemo(() => new Map(props.clients.map((c) => [c.id, c.name])), [props.clients]);
   const nameOf = (id: string | null) => (id ? (names.get(id) ?? '—') : '—');
   const insights = data.insights;
@@ -123,6 +134,7 @@ export function InsightsView(props: InsightsViewProps) {
           {enabledSkills.length ? <SkillsBlock p={p} strings={strings} locale={locale} source={skills} enabled={enabledSkills} nameOf={nameOf} /> : null}
         </>
       )}
+      {feedbackOn ? <FeedbackBlock strings={strings} locale={locale} period={period} source={feedback} onPeriod={changePeriod} onOpenLink={() => props.onOpenFeedbackLink?.()} /> : null}
     </div>
   );
 }
