@@ -41,7 +41,9 @@ import { readLocal } from '@/lib/storage';
 import { invokeQuiet } from '@/desktop';
 import { Button } from '@/ui/Button';
 import { MeetingConnectHost, ScheduleTab, useScheduleBadge, watchBookingRequests } from '@/features/schedule';
-import { InsightsView } from '@/features/insights';
+import { InsightsView, PREVIEW_CLIENTS, insightsPreviewFor } from '@/features/insights';
+import { listen } from '@/desktop';
+import { isSupportedLocale } from '@/i18n';
 import { PayoutNotifier, SHOW_ABOUT_EVENT, SettingsView, deleteAccount } from '@/features/settings';
 import { useFlagOn } from '@/analytics/flags';
 import { removeLocal } from '@/lib/storage';
@@ -65,6 +67,8 @@ export default function HomePage() {
   const [about, setAbout] = useState(false);
   const [autoGoogle, setAutoGoogle] = useState(false);
   const [handoff, setHandoff] = useState<string | null>(null);
+  // The desktop program's developer preview: only its insights screens are drawn here.
+  const [preview, setPreview] = useState<Record<string, unknown> | null>(null);
   const stringsRef = useRef(strings);
   stringsRef.current = strings;
   const signedIn = session.status === 'in';
@@ -142,6 +146,17 @@ export default function HomePage() {
     if (session.status === 'none' && !isDesktopShell()) forgetActivity();
   }, [session.status]);
 
+  useEffect(() => {
+    if (!isDesktopShell()) return;
+    return listen<Record<string, unknown>>('vantor-dev-preview', (payload) => {
+      if (!payload || typeof payload !== 'object') return;
+      if (payload.reset === true) return setPreview(null);
+      if (isSupportedLocale(payload.locale)) setLocale(payload.locale);
+      setPreview((p) => ({ ...(p ?? {}), ...payload }));
+    });
+  }, [setLocale]);
+  const insightsPreview = insightsPreviewFor(typeof preview?.screen === 'string' ? preview.screen : null);
+
   // Sign-in links handed back by the system browser.
   useEffect(() => {
     const client = getSupabaseClient();
@@ -211,7 +226,7 @@ export default function HomePage() {
   }, [userId]);
   const screen = selectScreen({
     localeReady: isReady,
-    devPreview: false,
+    devPreview: insightsPreview !== null,
     testAuth: false,
     handoff: !!handoff,
     expiredLink: false,
@@ -263,7 +278,13 @@ export default function HomePage() {
   }, [screen]);
 
   let content: React.ReactNode;
-  if (screen === 'handoff' && handoff) {
+  if (screen === 'preview' && insightsPreview) {
+    content = (
+      <div className="vt-preview" data-testid="dev-preview">
+        <InsightsView strings={strings} locale={locale} client={null} userId="preview" clients={PREVIEW_CLIENTS} preview={insightsPreview} />
+      </div>
+    );
+  } else if (screen === 'handoff' && handoff) {
     content = (
       <BrowserHandoffCard
         strings={strings}
