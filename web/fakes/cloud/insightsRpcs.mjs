@@ -66,7 +66,7 @@ export function insightsRpcs({ tables, now }) {
         .filter((e) => e.skill === String(args.p_skill) && sessions.has(e.session_id))
         .map((e) => {
           const s = sessions.get(e.session_id);
-          const { __owner: _, skill: __, ...row } = e;
+          const row = Object.fromEntries(Object.entries(e).filter(([k]) => k !== '__owner' && k !== 'skill'));
           return { ...row, client_id: s.client_id ?? null, session_date: s.session_date, rejected: marks.has(String(e.id)) };
         })
         .sort((a, b) => b.session_date.localeCompare(a.session_date) || a.t_start - b.t_start)
