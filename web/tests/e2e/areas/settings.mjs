@@ -59,9 +59,8 @@ export function register(getSuite) {
         await inline.getByRole('combobox').first().click();
         await page.getByRole('option', { name: /^90/ }).click();
         await inline.getByTestId('settings-save').click();
-        await page.waitForFunction(() => true);
         for (let i = 0; i < 50 && JSON.stringify(suite.cloud.tables.visible('schedule_settings', uid)[0]?.settings ?? null) === before; i += 1) await page.waitForTimeout(100);
-        assert.equal(suite.cloud.tables.visible('schedule_settings', uid)[0]?.settings?.sessionLengthMin ?? suite.cloud.tables.visible('schedule_settings', uid)[0]?.settings?.session_length_min, 90);
+        assert.equal(suite.cloud.tables.visible('schedule_settings', uid)[0]?.settings?.sessionDurationMin, 90);
 
         await page.getByTestId('settings-nav-preferences').click();
         await page.getByTestId('settings-currencies').waitFor();
