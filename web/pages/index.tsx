@@ -43,8 +43,10 @@ import { readLocal } from '@/lib/storage';
 import { invokeQuiet } from '@/desktop';
 import { Button } from '@/ui/Button';
 import { MeetingConnectHost, ScheduleTab, useScheduleBadge, watchBookingRequests } from '@/features/schedule';
-import { InsightsView } from '@/features/insights';
-import { AccountPrefetch, SHOW_ABOUT_EVENT, SettingsView, deleteAccount } from '@/features/settings';
+import { InsightsView, PREVIEW_CLIENTS, insightsPreviewFor } from '@/features/insights';
+import { listen } from '@/desktop';
+import { isSupportedLocale } from '@/i18n';
+import { AccountPrefetch, PayoutNotifier, SHOW_ABOUT_EVENT, SettingsView, deleteAccount } from '@/features/settings';
 import { useFlagOn } from '@/analytics/flags';
 import { showToast } from '@/lib/toast';
 import { clearSessionPageDataCaches } from '@/features/sessionPage';
@@ -70,6 +72,8 @@ export default function HomePage() {
   const [autoGoogle, setAutoGoogle] = useState(false);
   const [handoff, setHandoff] = useState<string | null>(null);
   const [expired, setExpired] = useState(false);
+  // The desktop program's developer preview: only its insights screens are drawn here.
+  const [preview, setPreview] = useState<Record<string, unknown> | null>(null);
   const stringsRef = useRef(strings);
   stringsRef.current = strings;
   // Test-auth mode shows the shell as if nobody were signed in; the stored session stays untouched.
@@ -171,6 +175,17 @@ export default function HomePage() {
     if (session.status === 'none' && !isDesktopShell()) forgetActivity();
   }, [session.status]);
 
+  useEffect(() => {
+    if (!isDesktopShell()) return;
+    return listen<Record<string, unknown>>('vantor-dev-preview', (payload) => {
+      if (!payload || typeof payload !== 'object') return;
+      if (payload.reset === true) return setPreview(null);
+      if (isSupportedLocale(payload.locale)) setLocale(payload.locale);
+      setPreview((p) => ({ ...(p ?? {}), ...payload }));
+    });
+  }, [setLocale]);
+  const insightsPreview = insightsPreviewFor(typeof preview?.screen === 'string' ? preview.screen : null);
+
   // Sign-in links handed back by the system browser.
   useEffect(() => {
     const client = getSupabaseClient();
@@ -257,7 +272,7 @@ export default function HomePage() {
   }, [userId]);
   const screen = selectScreen({
     localeReady: isReady,
-    devPreview: false,
+    devPreview: insightsPreview !== null,
     testAuth,
     handoff: !!handoff,
     expiredLink: expired,
@@ -346,7 +361,13 @@ export default function HomePage() {
   }, [screen]);
 
   let content: React.ReactNode;
-  if (screen === 'handoff' && handoff) {
+  if (screen === 'preview' && insightsPreview) {
+    content = (
+      <div className="vt-preview" data-testid="dev-preview">
+        <InsightsView strings={strings} locale={locale} client={null} userId="preview" clients={PREVIEW_CLIENTS} preview={insightsPreview} />
+      </div>
+    );
+  } else if (screen === 'handoff' && handoff) {
     content = (
       <BrowserHandoffCard
         strings={strings}
@@ -507,10 +528,22 @@ export default function HomePage() {
                 }
               : undefined
           }
+          announcer={({ welcomeShown, openSettings }) => (
+            <PayoutNotifier strings={strings} locale={locale} client={client} active={referralFlag && isReady && !welcomeShown} onOpenReferral={() => openSettings('referral')} />
+          )}
           insightsView={
-            live ? (
-              <InsightsView strings={strings} locale={locale} client={client} userId={live.user.id} clients={account.clients.map((c) => ({ id: c.id, name: c.display_name }))} />
-            ) : undefined
+            live
+              ? ({ openSettings }) => (
+                  <InsightsView
+                    strings={strings}
+                    locale={locale}
+                    client={client}
+                    userId={live.user.id}
+                    clients={account.clients.map((c) => ({ id: c.id, name: c.display_name }))}
+                    onOpenFeedbackLink={() => openSettings('preferences')}
+                  />
+                )
+              : undefined
           }
         />
       </PermissionRegate>

@@ -355,6 +355,7 @@ export const SHOTS = [
   // Settings, one shot per section.
   { route: '/?settings=1&section=account', state: 'settings-account', window: 'main', size: { width: 1200, height: 1100 }, signedIn: true, ready: testId('settings-account') },
   { route: '/?settings=1&section=preferences', state: 'settings-preferences', window: 'main', size: { width: 1200, height: 1200 }, signedIn: true, ready: testId('settings-language') },
+  { route: '/?settings=1&section=schedule', state: 'settings-schedule', window: 'main', size: { width: 1200, height: 1000 }, signedIn: true, ready: testId('schedule-settings-inline') },
   { route: '/?settings=1&section=permissions', state: 'settings-permissions', window: 'main', size: MAIN, signedIn: true, ready: testId('permission-microphone') },
   { route: '/?settings=1&section=integrations', state: 'settings-integrations', window: 'main', size: MAIN, signedIn: true, ready: testId('integration-zoom') },
   { route: '/?settings=1&section=dataPrivacy', state: 'settings-privacy', window: 'main', size: MAIN, signedIn: true, ready: testId('settings-privacy') },

@@ -3,6 +3,7 @@ import { randomUUID } from 'node:crypto';
 import { CLIENT_PAGE_SCHEMA, fillClientFile, seedClientPage } from './clientPage.mjs';
 import { seedSessions } from './sessionSeed.mjs';
 import { ASK_SCHEMA } from './askFunctions.mjs';
+import { INSIGHTS_SCHEMA } from './insightsRpcs.mjs';
 
 export const SCHEMA = {
   therapists: { unique: [['user_id']] },
@@ -48,6 +49,7 @@ export const SCHEMA = {
   session_insights: { unique: [['session_id']] },
   insights_example_marks: { unique: [['session_id', 'example_key']] },
   skill_episode_marks: { unique: [['episode_id']] },
+  ...INSIGHTS_SCHEMA,
   // Main window: the shared countries list and note templates.
   countries: { unique: [['code']], shared: true },
 };

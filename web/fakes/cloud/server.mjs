@@ -20,6 +20,7 @@ import { sessionFunctions } from './sessionFunctions.mjs';
 import { adminFunctions } from './adminFunctions.mjs';
 import { siteDraftFunctions } from './siteDraft.mjs';
 import { askFunctions, EVENT_STREAM, writeEventStream } from './askFunctions.mjs';
+import { insightsRpcs } from './insightsRpcs.mjs';
 
 export { FAKE_ANON_KEY };
 
@@ -608,14 +609,7 @@ export async function startFakeCloud(options = {}) {
       seedState.feedbackLinks.set(user.id, link);
       return link;
     },
-    client_feedback_summary: (args, user) => {
-      if (!user) throw new TableError(401, '42501', 'permission denied');
-      return { state: 'empty', months: Number(args.p_months) || 0, answers: [] };
-    },
-    client_feedback_hide: (args, user) => {
-      if (!user) throw new TableError(401, '42501', 'permission denied');
-      return typeof args.p_id === 'string' && args.p_id !== '';
-    },
+    ...insightsRpcs({ tables, now: () => now() }),
     // Main window: manual client order, session content search, the example client.
     reorder_client: (args, user) => {
       if (!user) throw new TableError(401, '42501', 'permission denied');

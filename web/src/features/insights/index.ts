@@ -28,3 +28,5 @@ export { beforeNote, cellTint, change, chartMean, chartTop, speechBarWidth, tran
 export type { GridRow, WorkFigure } from './lib/view';
 export { InsightsView } from './components/InsightsView';
 export type { InsightsViewProps } from './components/InsightsView';
+export { PREVIEW_CLIENTS, insightsPreviewFor, previewData } from './api/previewSource';
+export type { InsightsPreview } from './api/previewSource';

@@ -7,3 +7,4 @@ export { MethodsPicker } from './components/MethodsPicker';
 export type { Method } from './lib/methods';
 export { slugify } from './lib/username';
 export { LANGUAGES } from './lib/languages';
+export { PhotoInput } from './components/PhotoInput';

@@ -18,3 +18,4 @@ export type { SettingsViewProps } from './components/SettingsView';
 export { deleteAccount } from './api/account';
 export type { DeleteAccountError } from './api/account';
 export { AccountPrefetch } from './api/accountPrefetch';
+export { PayoutNotifier } from './components/PayoutNotifier';

@@ -13,13 +13,15 @@ import { ClientTestsClaim } from './clientTestsClaim';
 export const THERAPIST_PHOTO_BUCKET = 'therapist-avatars';
 export const PHOTO_OFFER_MS = 12_000;
 
-/** Stores the file as the therapist's photo; false when the upload or the profile write failed. */
-export async function saveTherapistPhoto(client: SupabaseClient, userId: string, file: File, now: number): Promise<boolean> {
-  const path = `${userId}/avatar`;
-  const up = await client.storage.from(THERAPIST_PHOTO_BUCKET).upload(path, file, { upsert: true, contentType: file.type });
-  if (up.error) return false;
-  const r = await client.from('therapist_profiles').update({ avatar_path: path, avatar_updated_at: new Date(now).toISOString() }).eq('id', userId).select('id');
-  return !r.error && !!r.data && r.data.length > 0;
+export type TherapistPhotoPatch = { avatar_path: string; avatar_updated_at: string };
+
+/** Stores the file as the therapist's photo; the profile columns written, or null when the upload or the profile write failed. */
+export async function saveTherapistPhoto(client: SupabaseClient, userId: string, file: File, now: number): Promise<TherapistPhotoPatch | null> {
+  const patch = { avatar_path: `${userId}/avatar`, avatar_updated_at: new Date(now).toISOString() };
+  const up = await client.storage.from(THERAPIST_PHOTO_BUCKET).upload(patch.avatar_path, file, { upsert: true, contentType: file.type });
+  if (up.error) return null;
+  const r = await client.from('therapist_profiles').update(patch).eq('id', userId).select('id');
+  return !r.error && !!r.data && r.data.length > 0 ? patch : null;
 }
 
 export interface AccountDutiesInput {

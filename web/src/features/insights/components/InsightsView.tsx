@@ -4,45 +4,74 @@ import type { SupabaseClient } from '@supabase/supabase-js';
 import { LineChart } from 'lucide-react';
 import type { Strings } from '@/i18n';
 import { track } from '@/analytics';
-import { useFlagValue } from '@/analytics/flags';
+import { useFlagOn, useFlagValue } from '@/analytics/flags';
 import { showToast } from '@/lib/toast';
 import { Button } from '@/ui/Button';
 import { EmptyState } from '@/ui/EmptyState';
 import { SegmentedControl } from '@/ui/SegmentedControl';
 import { Skeleton } from '@/ui/Skeleton';
-import { type SkillsSource, cloudSkills } from '../api/service';
+import { InsightsError, type SkillsSource, cloudSkills, hideFeedback, loadFeedback } from '../api/service';
+import { type InsightsPreview, previewData } from '../api/previewSource';
+import { MONTHS_OF } from '../lib/feedbackView';
 import { defaultPeriod, startState } from '../lib/aggregate';
 import type { Mark } from '../lib/marks';
 import { skillsFromSwitch } from '../lib/skills';
 import { PERIODS, type PeriodId } from '../lib/types';
 import { DialogueBlock } from './DialogueBlock';
+import { FeedbackBlock, type FeedbackSource } from './FeedbackBlock';
 import { Progress, shortDate } from './parts';
 import { SkillsBlock } from './SkillsBlock';
 import { SpeechBlock } from './SpeechBlock';
 import { TransitionsBlock } from './TransitionsBlock';
-import { useInsights } from './useInsights';
+import { type InsightsDataSource, cloudInsights, useInsights } from './useInsights';
 import { WorkBlock } from './WorkBlock';
 
 export interface InsightsViewProps {
   strings: Strings;
   locale: string;
-  client: SupabaseClient;
+  /** Null only in preview mode, which never reads the service. */
+  client: SupabaseClient | null;
   userId: string;
   /** The therapist's clients, for names. */
   clients: ReadonlyArray<{ id: string; name: string }>;
   /** Where the skills come from; the service by default. */
   skills?: SkillsSource;
+  /** Where the client feedback comes from; the service by default. */
+  feedback?: FeedbackSource;
+  /** Opens the settings of the client feedback link. */
+  onOpenFeedbackLink?: () => void;
+  /** Sample data instead of the service (before real data exists, and for demonstrations). */
+  preview?: InsightsPreview;
 }
+
+/** Without a backend and outside the preview there is nothing to read. */
+const NO_BACKEND: InsightsDataSource = {
+  load: () => Promise.reject(new InsightsError('insights_no_backend', 'insights_no_backend')),
+  storeMark: () => Promise.reject(new InsightsError('insights_no_backend', 'insights_no_backend')),
+};
 
 export function InsightsView(props: InsightsViewProps) {
   const { strings, locale, client, userId } = props;
   const S = strings.insights;
-  const data = useInsights(client, userId);
+  const previewMode = props.preview?.mode ?? null;
+  const previewSkillsMode = props.preview?.skills ?? null;
+  const sample = useMemo(
+    () => (previewMode && previewSkillsMode ? previewData({ mode: previewMode, skills: previewSkillsMode }, props.clients.map((c) => c.id), new Date()) : null),
+    [previewMode, previewSkillsMode, props.clients],
+  );
+  const source = useMemo(() => sample?.insights ?? (client ? cloudInsights(client, userId) : NO_BACKEND), [sample, client, userId]);
+  const data = useInsights(source);
   const [chosen, setChosen] = useState<PeriodId | null>(null);
   const [clientId, setClientId] = useState<string | null>(null);
   const switchValue = useFlagValue('vantor-insights-skills');
-  const enabledSkills = useMemo(() => skillsFromSwitch(switchValue), [switchValue]);
-  const skills = useMemo(() => props.skills ?? cloudSkills(client, userId), [props.skills, client, userId]);
+  // The preview shows every skill.
+  const enabledSkills = useMemo(() => skillsFromSwitch(sample ? 'all' : switchValue), [sample, switchValue]);
+  const skills = useMemo(() => sample?.skills ?? props.skills ?? (client ? cloudSkills(client, userId) : null), [sample, props.skills, client, userId]);
+  const feedbackOn = useFlagOn('vantor-client-feedback');
+  const feedback = useMemo<FeedbackSource | null>(
+    () => props.feedback ?? (client ? { load: (period) => loadFeedback(client, MONTHS_OF[period]), hide: (id) => hideFeedback(client, id) } : null),
+    [props.feedback, client],
+  );
   const names = useMemo(() => new Map(props.clients.map((c) => [c.id, c.name])), [props.clients]);
   const nameOf = (id: string | null) => (id ? (names.get(id) ?? '—') : '—');
   const insights = data.insights;
@@ -120,9 +149,10 @@ export function InsightsView(props: InsightsViewProps) {
           <SpeechBlock p={p} strings={strings} locale={locale} nameOf={nameOf} />
           <DialogueBlock p={p} strings={strings} locale={locale} nameOf={nameOf} clientId={clientId} onClient={setClientId} onMark={onMark('dialog')} />
           <TransitionsBlock p={p} strings={strings} locale={locale} nameOf={nameOf} clientId={clientId} onMark={onMark('transitions')} />
-          {enabledSkills.length ? <SkillsBlock p={p} strings={strings} locale={locale} source={skills} enabled={enabledSkills} nameOf={nameOf} /> : null}
+          {enabledSkills.length && skills ? <SkillsBlock p={p} strings={strings} locale={locale} source={skills} enabled={enabledSkills} nameOf={nameOf} /> : null}
         </>
       )}
+      {feedbackOn && feedback && !sample ? <FeedbackBlock strings={strings} locale={locale} period={period} source={feedback} onPeriod={changePeriod} onOpenLink={() => props.onOpenFeedbackLink?.()} /> : null}
     </div>
   );
 }

@@ -21,7 +21,23 @@ export type InsightsData = {
   setMark: (mark: Mark, reject: boolean, block: 'dialog' | 'transitions') => Promise<boolean>;
 };
 
-export function useInsights(client: SupabaseClient, userId: string, now: () => Date = () => new Date()): InsightsData {
+/** Where the statistics and marks come from: the service, or the preview data. */
+export interface InsightsDataSource {
+  load: (today: string) => Promise<{ rows: SessionStat[]; marks: Mark[] }>;
+  storeMark: (mark: Mark, reject: boolean) => Promise<void>;
+}
+
+export function cloudInsights(client: SupabaseClient, userId: string): InsightsDataSource {
+  return {
+    load: async (today) => {
+      const [rows, marks] = await Promise.all([loadStats(client, today), loadMarks(client)]);
+      return { rows, marks };
+    },
+    storeMark: (mark, reject) => storeMark(client, userId, mark, reject),
+  };
+}
+
+export function useInsights(source: InsightsDataSource, now: () => Date = () => new Date()): InsightsData {
   const [load, setLoad] = useState<Load>({ status: 'loading' });
   const [overrides, setOverrides] = useState<ReadonlyMap<string, Override>>(new Map());
   const [attempt, setAttempt] = useState(0);
@@ -31,8 +47,8 @@ export function useInsights(client: SupabaseClient, userId: string, now: () => D
 
   useEffect(() => {
     let live = true;
-    Promise.all([loadStats(client, localDateKey(nowRef.current())), loadMarks(client)]).then(
-      ([rows, marks]) => {
+    source.load(localDateKey(nowRef.current())).then(
+      ({ rows, marks }) => {
         if (!live) return;
         setLoad({ status: 'loaded', rows, marks });
         // The stored marks now hold every change made so far.
@@ -45,7 +61,7 @@ export function useInsights(client: SupabaseClient, userId: string, now: () => D
     return () => {
       live = false;
     };
-  }, [client, userId, attempt]);
+  }, [source, attempt]);
 
   const insights = useMemo(() => {
     if (load.status !== 'loaded') return null;
@@ -73,7 +89,7 @@ export function useInsights(client: SupabaseClient, userId: string, now: () => D
         return new Map(m).set(id, { mark, reject });
       });
       try {
-        await storeMark(client, userId, mark, reject);
+        await source.storeMark(mark, reject);
         track('insights_example_marked', { block, mark: reject ? 'reject' : 'restore' });
         return true;
       } catch {
@@ -86,7 +102,7 @@ export function useInsights(client: SupabaseClient, userId: string, now: () => D
         return false;
       }
     },
-    [client, userId],
+    [source],
   );
 
   return { status: load.status, insights, retry, setMark };

@@ -39,6 +39,7 @@ import { ItemPopover } from './ItemPopover';
 import { MonthView } from './MonthView';
 import { ScheduleHeader } from './ScheduleHeader';
 import { ScopeChooser } from './ScopeChooser';
+import { CurrencyDialog } from './CurrencyPicker';
 import { SettingsDialog, type SettingsTab } from './SettingsDialog';
 import { TimeZonePicker } from './TimeZonePicker';
 import { useCalendarInput } from './useCalendarInput';
@@ -73,7 +74,6 @@ export interface SchedulePageProps {
   onStartSession?: (clientId: string, o: Occurrence) => void;
   onOpenClient?: (clientId: string) => void;
   onOpenSession?: (sessionId: string) => void;
-  onManageCurrencies?: () => void;
   registerCommands?: (commands: ScheduleCommand[]) => () => void;
   /** The navigation badge's count from this page's own data; null once the page goes. */
   onPendingCount?: (count: number | null) => void;
@@ -143,6 +143,7 @@ export function SchedulePage(props: SchedulePageProps) {
   const [hub, setHub] = useState<Record<Provider, boolean>>({ google: false, zoom: false });
   /** The editor waiting behind the integrations dialog (null: the dialog is closed). */
   const [integrations, setIntegrations] = useState<EditorState | null>(null);
+  const [currencies, setCurrencies] = useState(false);
   const anchor = useRef<HTMLElement | null>(null);
   const view = sched.prefs.view;
   const hidden = props.privacy;
@@ -602,7 +603,7 @@ export function SchedulePage(props: SchedulePageProps) {
             },
             errorText: (e, provider) => meetingLinkErrorText(S, e, provider),
           }}
-          onManageCurrencies={props.onManageCurrencies ?? null}
+          onManageCurrencies={() => setCurrencies(true)}
           onAddClient={
             props.onAddClient
               ? (f) => {
@@ -675,6 +676,17 @@ export function SchedulePage(props: SchedulePageProps) {
             track('schedule_availability_saved');
           }}
           onClose={() => setSettingsTab(null)}
+        />
+      ) : null}
+
+      {currencies ? (
+        <CurrencyDialog
+          S={S}
+          locale={locale}
+          current={sched.prefs.currency}
+          enabled={sched.prefs.enabledCurrencies}
+          onChange={sched.setEnabledCurrencies}
+          onClose={() => setCurrencies(false)}
         />
       ) : null}
 

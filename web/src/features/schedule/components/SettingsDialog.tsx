@@ -39,6 +39,9 @@ interface Props {
   onShareLink: () => void;
   onSave: (s: ScheduleSettings) => void;
   onClose: () => void;
+  /** Shown in the main settings instead of a dialog: no Cancel, and saving keeps it open. */
+  inline?: boolean;
+  onTab?: (tab: SettingsTab) => void;
 }
 
 const DURATIONS = [30, 45, 50, 55, 60, 80, 85, 90, 110, 115, 120];
@@ -72,7 +75,7 @@ export function SettingsDialog(p: Props) {
     if (!canSave) return;
     const email = draft.clientContactEmail.trim() || p.accountEmail;
     p.onSave({ ...draft, clientContactEmail: draft.acceptingRequests ? email : draft.clientContactEmail });
-    p.onClose();
+    if (!p.inline) p.onClose();
   };
   const close = () => (dirty ? setAskDiscard(true) : p.onClose());
   /** Booking switches take effect at once, beside the edited copy. */
@@ -86,117 +89,132 @@ export function SettingsDialog(p: Props) {
   const commonRanges = onDays[0]?.ranges ?? [{ startHour: 9, endHour: 18 }];
   const setAllRanges = (ranges: HourRange[]) => set({ days: draft.days.map((d) => (d.on ? { ...d, ranges } : d)) });
 
-  return (
-    <Dialog open onOpenChange={(o) => !o && close()}>
-      <DialogContent
-        aria-describedby={undefined}
-        className={css.dialogWide} data-testid="settings-dialog"
-        onKeyDown={(e) => {
-          if (e.key === 'Enter' && (e.metaKey || e.ctrlKey)) save();
+  const saveKeys = (e: React.KeyboardEvent) => {
+    if (e.key === 'Enter' && (e.metaKey || e.ctrlKey)) save();
+  };
+  const body = (
+    <div className={css.form}>
+      {p.inline ? null : <DialogTitle>{S.settingsTitle}</DialogTitle>}
+      <Tabs
+        value={tab}
+        onValueChange={(v) => {
+          setTab(v as SettingsTab);
+          p.onTab?.(v as SettingsTab);
         }}
       >
-        <div className={css.form}>
-          <DialogTitle>{S.settingsTitle}</DialogTitle>
-          <Tabs value={tab} onValueChange={(v) => setTab(v as SettingsTab)}>
-            <TabsList>
-              <TabsTrigger value="work">{S.tabWork}</TabsTrigger>
-              <TabsTrigger value="sessions">{S.tabSessions}</TabsTrigger>
-              <TabsTrigger value="booking">{S.tabBooking}</TabsTrigger>
-              <TabsTrigger value="sync">{S.tabSync}</TabsTrigger>
-            </TabsList>
-            <TabsContent value="work" className={css.settingsBody}>
-              <strong>{S.workingHours}</strong>
-              <label className={css.dayRow}>
-                <Switch checked={perDay} onCheckedChange={setPerDay} aria-label={S.differentHours} />
-                <span>{S.differentHours}</span>
-              </label>
-              {perDay ? (
-                draft.days.map((d, i) => (
-                  <div key={i} className={css.dayRow} data-testid="day-row">
-                    <Switch checked={d.on} onCheckedChange={(on) => setDay(i, { ...d, on })} aria-label={formatWeekdayShort(addDays(MONDAY, i), locale)} />
-                    <span style={{ width: 40 }}>{formatWeekdayShort(addDays(MONDAY, i), locale)}</span>
-                    {d.on ? (
-                      <>
-                        <Ranges S={S} ranges={d.ranges} invalid={errors.days[i]} onChange={(ranges) => setDay(i, { ...d, ranges })} />
-                        <Button size="small" variant="ghost" onClick={() => setAllRanges(d.ranges)}>
-                          {S.copyToAll}
-                        </Button>
-                      </>
-                    ) : (
-                      <span className={css.muted}>{S.dayOff}</span>
-                    )}
-                  </div>
-                ))
-              ) : (
-                <>
-                  <div className={css.weekdays} role="group" aria-label={S.workingHours}>
-                    {draft.days.map((d, i) => (
-                      <button
-                        key={i}
-                        type="button"
-                        className={css.weekday}
-                        aria-pressed={d.on}
-                        aria-label={formatWeekdayShort(addDays(MONDAY, i), locale)}
-                        onClick={() => setDay(i, d.on ? { ...d, on: false } : { on: true, ranges: commonRanges })}
-                      >
-                        {formatWeekdayShort(addDays(MONDAY, i), locale).slice(0, 2)}
-                      </button>
-                    ))}
-                  </div>
-                  <Ranges S={S} ranges={commonRanges} invalid={errors.days.some(Boolean)} onChange={setAllRanges} />
-                </>
-              )}
-              <strong>{S.timeOff}</strong>
-              {draft.timeOff.map((t, i) => (
-                <div key={i} className={css.rangeRow} data-testid="time-off-row">
-                  <input type="date" className={css.input} aria-label={S.timeOffFrom} value={t.fromDateKey} onChange={(e) => e.target.value && set({ timeOff: draft.timeOff.map((x, j) => (j === i ? { ...x, fromDateKey: e.target.value } : x)) })} />
-                  <input type="date" className={css.input} aria-label={S.timeOffTo} aria-invalid={errors.timeOff[i] || undefined} value={t.toDateKey} onChange={(e) => e.target.value && set({ timeOff: draft.timeOff.map((x, j) => (j === i ? { ...x, toDateKey: e.target.value } : x)) })} />
-                  <input className={css.input} aria-label={S.label} value={t.label} onChange={(e) => set({ timeOff: draft.timeOff.map((x, j) => (j === i ? { ...x, label: e.target.value } : x)) })} />
-                  <button type="button" className={css.iconButton} aria-label={S.removeTimeOff} onClick={() => set({ timeOff: draft.timeOff.filter((_, j) => j !== i) })}>
-                    <X size={14} />
+        <TabsList>
+          <TabsTrigger value="work">{S.tabWork}</TabsTrigger>
+          <TabsTrigger value="sessions">{S.tabSessions}</TabsTrigger>
+          <TabsTrigger value="booking">{S.tabBooking}</TabsTrigger>
+          <TabsTrigger value="sync">{S.tabSync}</TabsTrigger>
+        </TabsList>
+        <TabsContent value="work" className={css.settingsBody}>
+          <strong>{S.workingHours}</strong>
+          <label className={css.dayRow}>
+            <Switch checked={perDay} onCheckedChange={setPerDay} aria-label={S.differentHours} />
+            <span>{S.differentHours}</span>
+          </label>
+          {perDay ? (
+            draft.days.map((d, i) => (
+              <div key={i} className={css.dayRow} data-testid="day-row">
+                <Switch checked={d.on} onCheckedChange={(on) => setDay(i, { ...d, on })} aria-label={formatWeekdayShort(addDays(MONDAY, i), locale)} />
+                <span style={{ width: 40 }}>{formatWeekdayShort(addDays(MONDAY, i), locale)}</span>
+                {d.on ? (
+                  <>
+                    <Ranges S={S} ranges={d.ranges} invalid={errors.days[i]} onChange={(ranges) => setDay(i, { ...d, ranges })} />
+                    <Button size="small" variant="ghost" onClick={() => setAllRanges(d.ranges)}>
+                      {S.copyToAll}
+                    </Button>
+                  </>
+                ) : (
+                  <span className={css.muted}>{S.dayOff}</span>
+                )}
+              </div>
+            ))
+          ) : (
+            <>
+              <div className={css.weekdays} role="group" aria-label={S.workingHours}>
+                {draft.days.map((d, i) => (
+                  <button
+                    key={i}
+                    type="button"
+                    className={css.weekday}
+                    aria-pressed={d.on}
+                    aria-label={formatWeekdayShort(addDays(MONDAY, i), locale)}
+                    onClick={() => setDay(i, d.on ? { ...d, on: false } : { on: true, ranges: commonRanges })}
+                  >
+                    {formatWeekdayShort(addDays(MONDAY, i), locale).slice(0, 2)}
                   </button>
-                </div>
-              ))}
-              {errors.timeOff.some(Boolean) ? <span className={css.error}>{S.endBeforeStart}</span> : null}
-              <div className={css.footer} style={{ justifyContent: 'flex-start' }}>
-                {[
-                  [S.addTimeOff, todayKey(), todayKey()],
-                  [S.thisWeek, mondayOf(todayKey()), addDays(mondayOf(todayKey()), 6)],
-                  [S.nextWeek, addDays(mondayOf(todayKey()), 7), addDays(mondayOf(todayKey()), 13)],
-                ].map(([label, from, to]) => (
-                  <Button key={label} size="small" variant="outline" onClick={() => set({ timeOff: [...draft.timeOff, { fromDateKey: from, toDateKey: to, label: S.timeOffDefaultLabel }] })}>
-                    {label}
-                  </Button>
                 ))}
               </div>
-              <strong>{S.holidays}</strong>
-              <label className={css.dayRow}>
-                <Switch checked={draft.blockHolidays} onCheckedChange={(blockHolidays) => set({ blockHolidays })} aria-label={S.noSessionsOnHolidays} />
-                <span>{S.noSessionsOnHolidays}</span>
-              </label>
-            </TabsContent>
-            <TabsContent value="sessions" className={css.settingsBody}>
-              <Choice label={S.defaultDuration} value={String(draft.sessionDurationMin)} options={numberOptions(DURATIONS, draft.sessionDurationMin, (n) => formatTemplate(S.minutes, { n }))} onChange={(v) => set({ sessionDurationMin: Number(v) })} />
-              <Choice label={S.buffer} value={String(draft.bufferMin)} options={numberOptions(BUFFERS, draft.bufferMin, (n) => (n === 0 ? S.none : formatTemplate(S.minutes, { n })))} onChange={(v) => set({ bufferMin: Number(v) })} />
-              <Choice label={S.granularity} value={String(draft.gridStepMin)} options={numberOptions(STEPS, draft.gridStepMin, (n) => formatTemplate(S.minutes, { n }))} onChange={(v) => set({ gridStepMin: Number(v) })} />
-            </TabsContent>
-            <TabsContent value="booking" className={css.settingsBody}>
-              <BookingTab {...p} draft={draft} set={set} errors={errors} onBooking={setBooking} />
-            </TabsContent>
-            <TabsContent value="sync" className={css.settingsBody}>
-              <SyncTab S={S} locale={locale} client={p.client} userId={p.userId} backendUrl={p.backendUrl} />
-            </TabsContent>
-          </Tabs>
-          <DialogActions className={css.footer}>
-            {hasErrors(errors) ? <span className={css.error}>{S.fixErrors}</span> : null}
-            <Button variant="outline" onClick={close}>
-              {S.cancel}
-            </Button>
-            <Button onClick={save} disabled={!canSave} data-testid="settings-save">
-              {S.save}
-            </Button>
-          </DialogActions>
-        </div>
+              <Ranges S={S} ranges={commonRanges} invalid={errors.days.some(Boolean)} onChange={setAllRanges} />
+            </>
+          )}
+          <strong>{S.timeOff}</strong>
+          {draft.timeOff.map((t, i) => (
+            <div key={i} className={css.rangeRow} data-testid="time-off-row">
+              <input type="date" className={css.input} aria-label={S.timeOffFrom} value={t.fromDateKey} onChange={(e) => e.target.value && set({ timeOff: draft.timeOff.map((x, j) => (j === i ? { ...x, fromDateKey: e.target.value } : x)) })} />
+              <input type="date" className={css.input} aria-label={S.timeOffTo} aria-invalid={errors.timeOff[i] || undefined} value={t.toDateKey} onChange={(e) => e.target.value && set({ timeOff: draft.timeOff.map((x, j) => (j === i ? { ...x, toDateKey: e.target.value } : x)) })} />
+              <input className={css.input} aria-label={S.label} value={t.label} onChange={(e) => set({ timeOff: draft.timeOff.map((x, j) => (j === i ? { ...x, label: e.target.value } : x)) })} />
+              <button type="button" className={css.iconButton} aria-label={S.removeTimeOff} onClick={() => set({ timeOff: draft.timeOff.filter((_, j) => j !== i) })}>
+                <X size={14} />
+              </button>
+            </div>
+          ))}
+          {errors.timeOff.some(Boolean) ? <span className={css.error}>{S.endBeforeStart}</span> : null}
+          <div className={css.footer} style={{ justifyContent: 'flex-start' }}>
+            {[
+              [S.addTimeOff, todayKey(), todayKey()],
+              [S.thisWeek, mondayOf(todayKey()), addDays(mondayOf(todayKey()), 6)],
+              [S.nextWeek, addDays(mondayOf(todayKey()), 7), addDays(mondayOf(todayKey()), 13)],
+            ].map(([label, from, to]) => (
+              <Button key={label} size="small" variant="outline" onClick={() => set({ timeOff: [...draft.timeOff, { fromDateKey: from, toDateKey: to, label: S.timeOffDefaultLabel }] })}>
+                {label}
+              </Button>
+            ))}
+          </div>
+          <strong>{S.holidays}</strong>
+          <label className={css.dayRow}>
+            <Switch checked={draft.blockHolidays} onCheckedChange={(blockHolidays) => set({ blockHolidays })} aria-label={S.noSessionsOnHolidays} />
+            <span>{S.noSessionsOnHolidays}</span>
+          </label>
+        </TabsContent>
+        <TabsContent value="sessions" className={css.settingsBody}>
+          <Choice label={S.defaultDuration} value={String(draft.sessionDurationMin)} options={numberOptions(DURATIONS, draft.sessionDurationMin, (n) => formatTemplate(S.minutes, { n }))} onChange={(v) => set({ sessionDurationMin: Number(v) })} />
+          <Choice label={S.buffer} value={String(draft.bufferMin)} options={numberOptions(BUFFERS, draft.bufferMin, (n) => (n === 0 ? S.none : formatTemplate(S.minutes, { n })))} onChange={(v) => set({ bufferMin: Number(v) })} />
+          <Choice label={S.granularity} value={String(draft.gridStepMin)} options={numberOptions(STEPS, draft.gridStepMin, (n) => formatTemplate(S.minutes, { n }))} onChange={(v) => set({ gridStepMin: Number(v) })} />
+        </TabsContent>
+        <TabsContent value="booking" className={css.settingsBody}>
+          <BookingTab {...p} draft={draft} set={set} errors={errors} onBooking={setBooking} />
+        </TabsContent>
+        <TabsContent value="sync" className={css.settingsBody}>
+          <SyncTab S={S} locale={locale} client={p.client} userId={p.userId} backendUrl={p.backendUrl} />
+        </TabsContent>
+      </Tabs>
+      <DialogActions className={css.footer}>
+        {hasErrors(errors) ? <span className={css.error}>{S.fixErrors}</span> : null}
+        {p.inline ? null : (
+          <Button variant="outline" onClick={close}>
+            {S.cancel}
+          </Button>
+        )}
+        <Button onClick={save} disabled={!canSave} data-testid="settings-save">
+          {S.save}
+        </Button>
+      </DialogActions>
+    </div>
+  );
+  if (p.inline) {
+    return (
+      <div data-testid="schedule-settings-inline" onKeyDown={saveKeys}>
+        {body}
+      </div>
+    );
+  }
+  return (
+    <Dialog open onOpenChange={(o) => !o && close()}>
+      <DialogContent aria-describedby={undefined} className={css.dialogWide} data-testid="settings-dialog" onKeyDown={saveKeys}>
+        {body}
       </DialogContent>
       {askDiscard ? (
         <AlertDialog open onOpenChange={(o) => !o && setAskDiscard(false)}>

@@ -52,6 +52,7 @@ export function useSchedule(opts: UseScheduleOptions) {
     reload: store.reload.bind(store),
     setView: (view: P.ScheduleView) => update({ ...prefs, view }),
     setSecondaryTz: (secondaryTz: string | null) => update({ ...prefs, secondaryTz }),
+    setEnabledCurrencies: (chosen: string[]) => update(P.setEnabledCurrencies(prefs, chosen)),
     setCurrency: (currency: string) => update(P.setEnabledCurrencies({ ...prefs, currency }, [currency, ...prefs.enabledCurrencies])),
     rememberLocation: (a: string) => update(P.rememberLocation(prefs, a)),
     forgetLocation: (a: string) => update(P.forgetLocation(prefs, a)),

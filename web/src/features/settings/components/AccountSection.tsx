@@ -8,9 +8,13 @@ import { Button } from '@/ui/Button';
 import { Dialog, DialogActions, DialogContent, DialogDescription, DialogTitle } from '@/ui/Dialog';
 import { Field, FieldControl } from '@/ui/Field';
 import { Skeleton } from '@/ui/Skeleton';
-import { checkUsernameAvailable, isUsernameTaken, usernameMessage, type UsernameState } from '@/features/profile';
+import { saveTherapistPhoto } from '@/features/account';
+import { PhotoInput, checkUsernameAvailable, isUsernameTaken, usernameMessage, type UsernameState } from '@/features/profile';
 import { type AccountData, cityAndLanguages, loadAccount, updateProfile } from '../api/account';
 import { saveApproaches } from '../api/approaches';
+import { removeTherapistPhoto } from '../api/photo';
+import { replacePhoto } from '../lib/photoChange';
+import type { PhotoLinks } from '../lib/photoLinks';
 import { toggleApproach } from '../lib/approaches';
 import { checkNewEmail } from '../lib/email';
 import { writeRestoring } from '../lib/restoring';
@@ -22,8 +26,8 @@ import type { SettingsViewProps } from './SettingsView';
 const SITE_LANGUAGE_MAX = 40;
 const str = (v: unknown) => (typeof v === 'string' ? v : '');
 
-export function AccountSection(props: SettingsViewProps) {
-  const { strings, client, userId } = props;
+export function AccountSection(props: SettingsViewProps & { photoLinks: PhotoLinks }) {
+  const { strings, client, userId, photoLinks } = props;
   const S = strings.settingsPage;
   const A = S.account;
   // Data read ahead by the main window shows at once; the fields start from it.
@@ -42,6 +46,8 @@ export function AccountSection(props: SettingsViewProps) {
   const [emailOpen, setEmailOpen] = useState(false);
   const [deleteOpen, setDeleteOpen] = useState(false);
   const prefetch = props.prefetch;
+  const [photo, setPhoto] = useState<string | null>(null);
+  const [photoBusy, setPhotoBusy] = useState(false);
 
   useEffect(() => {
     let live = true;
@@ -50,9 +56,11 @@ export function AccountSection(props: SettingsViewProps) {
       (d) => {
         if (!live) return;
         setData(d);
+        const p = d.profile ?? {};
+        if (typeof p.avatar_path === 'string' && p.avatar_path)
+          void photoLinks.get(p.avatar_path, typeof p.avatar_updated_at === 'string' ? p.avatar_updated_at : null).then((url) => live && setPhoto(url));
         // Fields are filled only on a fresh load, so typing is never overwritten by a refresh.
         if (known) return;
-        const p = d.profile ?? {};
         setName(str(p.display_name));
         setUsername(str(p.username));
         setCity(str(p.city));
@@ -66,7 +74,7 @@ export function AccountSection(props: SettingsViewProps) {
     return () => {
       live = false;
     };
-  }, [client, userId, prefetch]);
+  }, [client, userId, prefetch, photoLinks]);
   // Saved changes go into the read-ahead data too, so coming back shows them.
   useEffect(() => {
     if (data) prefetch?.store(userId, data);
@@ -126,6 +134,34 @@ export function AccountSection(props: SettingsViewProps) {
   const choose = <T,>(key: string, previous: T, next: T, show: (v: T) => void) =>
     void writeRestoring(previous, next, show, (v) => write({ [key]: v })).then((ok) => !ok && saveFailed());
 
+  const pickPhoto = async (file: File) => {
+    setPhotoBusy(true);
+    const patch = await replacePhoto(
+      {
+        show: setPhoto,
+        localLink: (f) => URL.createObjectURL(f),
+        revoke: (u) => URL.revokeObjectURL(u),
+        save: (f) => saveTherapistPhoto(client, userId, f, Date.now()),
+        signedLink: (path, at) => photoLinks.get(path, at),
+      },
+      photo,
+      file,
+    );
+    setPhotoBusy(false);
+    if (patch) patchSaved(patch);
+    else showToast({ color: 'critical', message: A.photoFailed });
+  };
+
+  const dropPhoto = async () => {
+    setPhotoBusy(true);
+    const stored = str(savedProfile.current.avatar_path);
+    const ok = await removeTherapistPhoto(client, userId, stored || null).catch(() => false);
+    setPhotoBusy(false);
+    if (!ok) return showToast({ color: 'critical', message: A.photoFailed });
+    setPhoto(null);
+    patchSaved({ avatar_path: null, avatar_updated_at: null });
+  };
+
   const changeApproaches = async (next: string[], previous: string[]) => {
     setApproaches(next);
     try {
@@ -170,6 +206,18 @@ export function AccountSection(props: SettingsViewProps) {
     <div className="vt-set-stack" data-testid="settings-account">
       <SectionHead title={A.title} description={A.description} />
       <Card title={A.profile}>
+        <div className="vt-set-photo" data-testid="settings-photo">
+          <PhotoInput
+            url={photo}
+            name={name || props.email}
+            texts={{ upload: A.choosePhoto, replace: A.choosePhoto, remove: A.removePhoto }}
+            busy={photoBusy}
+            disabled={!ready}
+            onPick={(f) => void pickPhoto(f)}
+            onRemove={() => void dropPhoto()}
+          />
+          <span className="vt-set-row-label">{A.photo}</span>
+        </div>
         <Field label={A.displayName}>
           <FieldControl>
             <input className="vt-input" value={name} disabled={!ready} onChange={(e) => setName(e.target.value)} onBlur={() => void saveName()} data-testid="settings-name" />

@@ -1,4 +1,4 @@
-// "Preferences": general switches, theme, languages, date and time, and the vocabulary card.
+// "Preferences": general switches, theme, languages, date and time, currencies and the vocabulary card.
 import { useEffect, useMemo, useState } from 'react';
 import type { SupabaseClient } from '@supabase/supabase-js';
 import { LOCALES, type Locale, type Strings } from '@/i18n';
@@ -17,6 +17,7 @@ import { computerZone, languageChoices, zoneAutoOn } from '../lib/languages';
 import { writeRestoring } from '../lib/restoring';
 import { Card, Row, SectionHead, SwitchRow } from './parts';
 import { SearchPicker } from './SearchPicker';
+import { CurrenciesCard } from './CurrenciesCard';
 import { VocabularyCard } from './VocabularyCard';
 
 const SOUND_KEY = 'vantor:sound-enabled';
@@ -207,6 +208,7 @@ export function PreferencesSection({ strings, locale, client, userId, onLocale }
           <SearchPicker label={S.zone} value={profile ? (profile.timezone ?? computerZone()) : null} choices={zones} searchLabel={S.zone} loadingLabel={S.loading} disabled={zoneAuto} onPick={(v) => writeColumn('timezone', v)} testId="pref-zone" />
         </Row>
       </Card>
+      <CurrenciesCard strings={strings} locale={locale} />
       {vocabularyOn ? <VocabularyCard strings={strings} client={client} userId={userId} /> : null}
     </>
   );

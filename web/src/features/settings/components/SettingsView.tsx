@@ -5,6 +5,7 @@ import { ArrowLeft } from 'lucide-react';
 import type { Locale, Strings } from '@/i18n';
 import { isDesktopShell } from '@/desktop';
 import { SiteEditor } from '@/features/website';
+import { ScheduleSettingsSection } from '@/features/schedule';
 import { AlertDialog, AlertDialogCancel, AlertDialogContent, AlertDialogDescription, AlertDialogTitle } from '@/ui/AlertDialog';
 import { Button } from '@/ui/Button';
 import { DialogActions } from '@/ui/Dialog';
@@ -17,8 +18,11 @@ import { ReferralSection } from './ReferralSection';
 import { IntegrationsSection } from './IntegrationsSection';
 import { PermissionsSection } from './PermissionsSection';
 import { PreferencesSection } from './PreferencesSection';
+import { TelegramSection } from './TelegramSection';
 import { SectionHead } from './parts';
 import type { DeleteAccountError } from '../api/account';
+import { photoSigner } from '../api/photo';
+import { createPhotoLinks } from '../lib/photoLinks';
 
 export const SHOW_ABOUT_EVENT = 'vantor:show-about';
 
@@ -49,6 +53,7 @@ export function SettingsView(props: SettingsViewProps) {
   const shown = visibleSections(context);
   const current = sectionToOpen(props.section, context);
   const [askSignOut, setAskSignOut] = useState(false);
+  const [photoLinks] = useState(() => createPhotoLinks(photoSigner(props.client), Date.now));
 
   const about = () => window.dispatchEvent(new Event(SHOW_ABOUT_EVENT));
   const item = (id: SettingsSectionId, chip: boolean) => (
@@ -68,13 +73,25 @@ export function SettingsView(props: SettingsViewProps) {
 
   let body: ReactNode;
   if (props.extra?.[current]) body = props.extra[current];
-  else if (current === 'account') body = <AccountSection {...props} />;
+  else if (current === 'account') body = <AccountSection {...props} photoLinks={photoLinks} />;
+  else if (current === 'schedule')
+    body = (
+      <ScheduleSettingsSection
+        strings={strings}
+        locale={props.locale}
+        client={props.client}
+        userId={props.userId}
+        email={props.email}
+        onSwitched={(enabled) => props.onProfileUpdated({ schedule_section_enabled: enabled })}
+      />
+    );
   else if (current === 'preferences') body = <PreferencesSection strings={strings} locale={props.locale} client={props.client} userId={props.userId} onLocale={props.onLocale} />;
   else if (current === 'permissions' && isDesktopShell()) body = <PermissionsSection strings={strings} />;
   else if (current === 'integrations') body = <IntegrationsSection strings={strings} locale={props.locale} client={props.client} />;
   else if (current === 'site') body = <SiteEditor strings={strings} locale={props.locale} client={props.client} userId={props.userId} onOpenSection={props.onSection} />;
   else if (current === 'dataPrivacy') body = <DataPrivacySection strings={strings} />;
   else if (current === 'referral') body = <ReferralSection strings={strings} locale={props.locale} client={props.client} />;
+  else if (current === 'telegram') body = <TelegramSection strings={strings} client={props.client} userId={props.userId} />;
   else if (current === 'helpCenter') body = <HelpCenterSection strings={strings} locale={props.locale} client={props.client} userId={props.userId} />;
   else
     body = (

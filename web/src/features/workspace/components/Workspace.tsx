@@ -79,12 +79,14 @@ export interface WorkspaceProps {
   scheduleView?: (host: ScheduleHost) => ReactNode;
   /** Pending appointments and booking requests, shown on the schedule's nav item. */
   scheduleBadge?: number;
-  insightsView?: ReactNode;
+  insightsView?: (host: { openSettings: (section: SettingsSection) => void }) => ReactNode;
   /** The settings frame; it gets the section, how to change it, the way back and the archived-clients list. */
   settingsView?: (frame: SettingsFrame) => ReactNode;
   /** The upload flow for a session file; without it the upload entries are hidden. */
   uploadOverlay?: (props: { open: boolean; onClose: () => void; clients: ClientView[] }) => ReactNode;
   paletteGroups?: PaletteGroup[];
+  /** Background announcements of the shell (payouts); told whether the first-run welcome shows. */
+  announcer?: (host: { welcomeShown: boolean; openSettings: (section: SettingsSection) => void }) => ReactNode;
 }
 
 export interface SettingsFrame {
@@ -489,7 +491,7 @@ export function Workspace(props: WorkspaceProps) {
   } else if (shownNav === 'schedule') {
     content = props.scheduleView?.(scheduleHost) ?? <EmptyState icon={<CalendarDays />} title={t.nav.noSchedule} description={t.nav.noScheduleBody} />;
   } else if (shownNav === 'insights') {
-    content = props.insightsView ?? <EmptyState icon={<LineChart />} title={t.nav.noInsights} description={t.nav.noInsightsBody} />;
+    content = props.insightsView?.({ openSettings: goSettings }) ?? <EmptyState icon={<LineChart />} title={t.nav.noInsights} description={t.nav.noInsightsBody} />;
   } else {
     content = (
       <HomeView
@@ -788,6 +790,7 @@ export function Workspace(props: WorkspaceProps) {
     >
       {view.view === 'sessions' && shownNav === 'sessions' ? <AutostartNudge strings={strings} allowed={isDesktopShell() && isMainWindow() && !askOn} deps={autostartDeps} /> : null}
       {content}
+      {props.announcer?.({ welcomeShown: showWelcome, openSettings: goSettings })}
     </Frame>
   );
 }
