@@ -14,13 +14,13 @@ import { LightShell } from '@/shell/LightShell';
 import { FixedShell } from '@/shell/FixedShell';
 import { shellFor } from '@/lib/routes';
 import { preloadStoredLocale } from '@/i18n';
+import { PageStrings } from '@/i18n/PageStrings';
 
-// The chosen locale's dictionary loads beside the page's own scripts, not after the first render.
+// The page's English namespaces and the chosen locale's load beside the page's own scripts, not
+// after the first render.
 preloadStoredLocale();
 
-// The main shell is a bundle of its own. Inside a Suspense boundary the pre-rendered markup waits
-// for that bundle and is then hydrated in place; without one the first client pass had nothing to
-// match it with, and the live tree was mounted beside the static markup.
+// The main shell is a bundle of its own.
 const MainShell = lazy(() => import('@/shell/MainShell'));
 
 export default function App({ Component, pageProps, router }: AppProps) {
@@ -33,11 +33,16 @@ export default function App({ Component, pageProps, router }: AppProps) {
       <Component {...pageProps} />
     </>
   );
-  if (kind === 'light') return <LightShell>{page}</LightShell>;
-  if (kind === 'fixed') return <FixedShell>{page}</FixedShell>;
+  // Inside a Suspense boundary the pre-rendered markup waits for the page's dictionaries and the
+  // main shell's bundle and is then hydrated in place; without one the first client pass had
+  // nothing to match it with, and the live tree was mounted beside the static markup.
+  let shell;
+  if (kind === 'light') shell = <LightShell>{page}</LightShell>;
+  else if (kind === 'fixed') shell = <FixedShell>{page}</FixedShell>;
+  else shell = <MainShell>{page}</MainShell>;
   return (
     <Suspense fallback={null}>
-      <MainShell>{page}</MainShell>
+      <PageStrings path={router.pathname}>{shell}</PageStrings>
     </Suspense>
   );
 }

@@ -1,6 +1,6 @@
 // The one module that reaches the cloud service.
 import { createClient, type SupabaseClient } from '@supabase/supabase-js';
-import { cloudConfig, projectRef } from './config';
+import { cloudConfig, sessionStorageKey } from './config';
 import { createSecureStorage, migrateLocalSession } from './secureStorage';
 import { isDesktopShell, isMainWindow } from '@/desktop/shell';
 
@@ -8,9 +8,7 @@ let client: SupabaseClient | null = null;
 let verifier: SupabaseClient | null = null;
 let migration: Promise<void> | null = null;
 
-export function sessionStorageKey(url: string): string {
-  return `sb-${projectRef(url)}-auth-token`;
-}
+export { sessionStorageKey };
 
 /** One client per page, made on first use; null when the service is not configured. */
 export function getSupabaseClient(): SupabaseClient | null {

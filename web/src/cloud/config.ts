@@ -26,3 +26,8 @@ export function projectRef(url: string): string {
     return '';
   }
 }
+
+/** Where the client library keeps the signed-in session. */
+export function sessionStorageKey(url: string): string {
+  return `sb-${projectRef(url)}-auth-token`;
+}

@@ -1,13 +1,17 @@
 // Locale list, dictionaries and the text helpers every component uses.
-// English is part of every page and stands in while another locale's dictionary loads; the others
-// arrive as chunks of their own, the stored choice's ahead of the first render (see preloadStoredLocale).
-import { en, type Strings } from './locales/en';
+// Dictionaries are one file per namespace per locale, loaded on demand: a page asks for the
+// namespaces it uses (see pageNamespaces.ts), in English before its markup hydrates and in the
+// chosen locale ahead of the first render (see preloadStoredLocale); the main pages take whole ones.
+import type { Strings } from './locales/en';
 import { typeset } from './typography';
 import type { PluralCategory, PluralForms } from './types';
 import { readLocal } from '@/lib/storage';
+import { namespacesFor, type Namespace } from './pageNamespaces';
 
 export type { Strings } from './locales/en';
 export type { PluralForms } from './types';
+export type { Namespace } from './pageNamespaces';
+export { namespacesFor } from './pageNamespaces';
 
 export const LOCALES = ['en', 'ru', 'es', 'pt', 'fr', 'de', 'uk'] as const;
 export type Locale = (typeof LOCALES)[number];
@@ -15,55 +19,77 @@ export type Locale = (typeof LOCALES)[number];
 export const LOCALE_KEY = 'vantor:locale';
 export const LOCALE_CHANGED_EVENT = 'vantor:locale-changed';
 
-const LOADERS: Record<Locale, () => Promise<Strings>> = {
-  en: async () => en,
-  ru: () => import('./locales/ru').then((m) => m.ru),
-  es: () => import('./locales/es').then((m) => m.es),
-  pt: () => import('./locales/pt').then((m) => m.pt),
-  fr: () => import('./locales/fr').then((m) => m.fr),
-  de: () => import('./locales/de').then((m) => m.de),
-  uk: () => import('./locales/uk').then((m) => m.uk),
-};
+/** The namespaces a page needs; null stands for every one. */
+type Need = readonly Namespace[] | null;
 
-const sources = new Map<Locale, Strings>([['en', en]]);
-const pending = new Map<Locale, Promise<Strings>>();
-const built = new Map<Locale, Strings>();
+// One chunk per namespace file and one per locale's whole dictionary.
+const importNamespace = (code: Locale, ns: Namespace) =>
+  import(`./locales/${code}/${ns}`).then((m: Record<string, unknown>) => ({ [ns]: m[ns] }) as Partial<Strings>);
+const importWhole = (code: Locale) =>
+  import(`./locales/${code}/index`).then((m: Record<string, unknown>) => m[code] as Strings);
+
+/** Loaded namespaces per locale, and the locales loaded whole. */
+const sources = new Map<Locale, Partial<Strings>>();
+const whole = new Set<Locale>();
+const pending = new Map<string, Promise<void>>();
+const built = new Map<Locale, { from: Partial<Strings>; strings: Strings }>();
 
 export function isSupportedLocale(code: unknown): code is Locale {
   return typeof code === 'string' && (LOCALES as readonly string[]).includes(code);
 }
 
-/** Whether getStrings already answers with this locale's own dictionary. */
-export function hasStrings(code: Locale): boolean {
-  return sources.has(code);
+/** The namespaces of the page this script runs in; every one outside a browser. */
+export function pageNamespaces(): Need {
+  return typeof window === 'undefined' ? null : namespacesFor(window.location.pathname);
 }
 
-/** Loads a locale's dictionary once; a failed load may be tried again later. */
-export function loadStrings(code: Locale): Promise<Strings> {
-  const ready = sources.get(code);
-  if (ready) return Promise.resolve(ready);
-  let p = pending.get(code);
+function missing(code: Locale, need: Need): Namespace[] | null {
+  if (whole.has(code)) return [];
+  if (need === null) return null;
+  const have = sources.get(code);
+  return need.filter((ns) => !have || !(ns in have));
+}
+
+/** Whether the locale's namespaces a page needs (by default this page) are all loaded. */
+export function hasStrings(code: Locale, need: Need = pageNamespaces()): boolean {
+  const gap = missing(code, need);
+  return gap !== null && gap.length === 0;
+}
+
+function adopt(code: Locale, part: Partial<Strings>): void {
+  sources.set(code, { ...sources.get(code), ...part });
+}
+
+/** Loads what a page needs of a locale once; a failed load may be tried again later. */
+export function loadNamespaces(code: Locale, need: Need = pageNamespaces()): Promise<void> {
+  const gap = missing(code, need);
+  if (gap !== null && gap.length === 0) return Promise.resolve();
+  const key = `${code}:${gap === null ? '*' : gap.join(',')}`;
+  let p = pending.get(key);
   if (!p) {
-    p = LOADERS[code]().then(
-      (dict) => {
-        sources.set(code, dict);
-        pending.delete(code);
-        return dict;
-      },
-      (err: unknown) => {
-        pending.delete(code);
-        throw err;
-      },
-    );
-    pending.set(code, p);
+    const work =
+      gap === null
+        ? importWhole(code).then((dict) => {
+            adopt(code, dict);
+            whole.add(code);
+          })
+        : Promise.all(gap.map((ns) => importNamespace(code, ns))).then((parts) => parts.forEach((part) => adopt(code, part)));
+    p = work.finally(() => pending.delete(key));
+    pending.set(key, p);
   }
   return p;
 }
 
-/** Starts loading the stored choice's dictionary before the page first renders. */
+/** A locale's whole dictionary, loaded once. */
+export async function loadStrings(code: Locale): Promise<Strings> {
+  await loadNamespaces(code, null);
+  return sources.get(code) as Strings;
+}
+
+/** Starts loading this page's English and stored choice's dictionaries before the page first renders. */
 export function preloadStoredLocale(): void {
   const stored = readStoredLocale();
-  if (stored) loadStrings(stored).catch(() => undefined);
+  for (const code of new Set<Locale>(['en', stored ?? 'en'])) loadNamespaces(code).catch(() => undefined);
 }
 
 /** Every locale's untypeset dictionary, for the parity check. */
@@ -72,15 +98,29 @@ export async function rawDictionaries(): Promise<Record<Locale, Strings>> {
   return Object.fromEntries(LOCALES.map((code, i) => [code, all[i]])) as Record<Locale, Strings>;
 }
 
+/** A namespace the page did not load is a fault in the page's list: name it instead of failing later. */
+function guarded(strings: Strings, code: Locale): Strings {
+  return new Proxy(strings, {
+    get(target, key, receiver) {
+      if (typeof key === 'string' && !(key in target) && key !== 'then' && key !== 'toJSON' && key !== '$$typeof') {
+        throw new Error(`dictionary namespace "${key}" (${code}) is not loaded on this page`);
+      }
+      return Reflect.get(target, key, receiver);
+    },
+  });
+}
+
 /** The typeset dictionary of a loaded locale; English until the locale's own has arrived. */
 export function getStrings(code: Locale): Strings {
-  const key = sources.has(code) ? code : 'en';
-  let s = built.get(key);
-  if (!s) {
-    s = typeset(sources.get(key) as Strings);
-    built.set(key, s);
+  const key = hasStrings(code) ? code : 'en';
+  const from = sources.get(key) ?? {};
+  let entry = built.get(key);
+  if (!entry || entry.from !== from) {
+    const strings = typeset(from) as Strings;
+    entry = { from, strings: whole.has(key) ? strings : guarded(strings, key) };
+    built.set(key, entry);
   }
-  return s;
+  return entry.strings;
 }
 
 export function normalizeLocale(tag: string | null | undefined): Locale {

@@ -2,7 +2,7 @@ import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react
 import {
   getStrings,
   hasStrings,
-  loadStrings,
+  loadNamespaces,
   isSupportedLocale,
   localeFromLanguages,
   LOCALE_CHANGED_EVENT,
@@ -68,7 +68,7 @@ export function useLocale(): LocaleState {
       return;
     }
     // A dictionary that fails to load leaves English text under the chosen locale's formats.
-    loadStrings(code).then(show, (err: unknown) => {
+    loadNamespaces(code).then(show, (err: unknown) => {
       console.warn(`locale ${code}: dictionary did not load`, err);
       show();
     });

@@ -8,6 +8,7 @@ import {
   resetAvatarCacheForTests,
   signAvatars,
   type PickerClient,
+  type PickerCloud,
 } from '@/features/clients/api/pickerClients';
 import { PickerListStore, pickerPersistence } from '@/features/clients/lib/pickerStore';
 import { ClientsScreenCache } from '@/features/clients/lib/clientsCache';
@@ -38,24 +39,38 @@ afterEach(() => {
   resetAvatarCacheForTests();
 });
 
-describe('picker clients on the service', () => {
+// The same calls through the full client and through the narrow access of the small windows.
+const fullClient = (client: SupabaseClient): PickerCloud => client;
+const narrowAccess = (client: SupabaseClient, fetchWith?: typeof fetch): PickerCloud => ({
+  url: cloud.url,
+  key: cloud.anonKey,
+  session: async () => (await client.auth.getSession()).data.session,
+  ...(fetchWith ? { fetch: fetchWith } : {}),
+});
+
+describe.each([
+  ['the full client', fullClient],
+  ['the narrow access', narrowAccess],
+])('picker clients on the service through %s', (_name, via) => {
   it('lists active, non-example clients in order with signed avatars; base list first', async () => {
     const { client, userId } = await signedIn();
-    const up = await client.storage.from('client-avatars').upload(`${userId}/b.png`, new TextEncoder().encode('png'), { contentType: 'image/png' });
+    // Each way adds rows of its own to the one fake cloud.
+    const p = via === fullClient ? 'p' : 'q';
+    const up = await client.storage.from('client-avatars').upload(`${userId}/${p}-b.png`, new TextEncoder().encode('png'), { contentType: 'image/png' });
     expect(up.error).toBeNull();
     await client.from('clients').insert([
-      { id: 'p-a', therapist_id: userId, display_name: 'A', is_demo: false, archived_at: null, client_order_position: 2, created_at: '2026-01-01' },
-      { id: 'p-b', therapist_id: userId, display_name: 'B', is_demo: false, archived_at: null, client_order_position: 1, created_at: '2026-01-02', avatar_path: `${userId}/b.png`, avatar_updated_at: 't1' },
-      { id: 'p-c', therapist_id: userId, display_name: 'C', is_demo: false, archived_at: null, client_order_position: null, created_at: '2026-01-01' },
-      { id: 'p-d', therapist_id: userId, display_name: 'D', is_demo: false, archived_at: null, client_order_position: null, created_at: '2025-12-01' },
-      { id: 'p-x', therapist_id: userId, display_name: 'Example', is_demo: true, archived_at: null, client_order_position: 0 },
-      { id: 'p-y', therapist_id: userId, display_name: 'Gone', is_demo: false, archived_at: '2026-01-01', client_order_position: 0 },
+      { id: `${p}-a`, therapist_id: userId, display_name: 'A', is_demo: false, archived_at: null, client_order_position: 2, created_at: '2026-01-01' },
+      { id: `${p}-b`, therapist_id: userId, display_name: 'B', is_demo: false, archived_at: null, client_order_position: 1, created_at: '2026-01-02', avatar_path: `${userId}/${p}-b.png`, avatar_updated_at: 't1' },
+      { id: `${p}-c`, therapist_id: userId, display_name: 'C', is_demo: false, archived_at: null, client_order_position: null, created_at: '2026-01-01' },
+      { id: `${p}-d`, therapist_id: userId, display_name: 'D', is_demo: false, archived_at: null, client_order_position: null, created_at: '2025-12-01' },
+      { id: `${p}-x`, therapist_id: userId, display_name: 'Example', is_demo: true, archived_at: null, client_order_position: 0 },
+      { id: `${p}-y`, therapist_id: userId, display_name: 'Gone', is_demo: false, archived_at: '2026-01-01', client_order_position: 0 },
     ]);
     let base: PickerClient[] = [];
-    const list = await fetchPickerClients(client, { onBaseClients: (l) => (base = l) });
+    const list = await fetchPickerClients(via(client), { onBaseClients: (l) => (base = l) });
     // The seed account's own clients come before these (position 0); only the rows made here are compared.
-    const mine = list.filter((c) => c.id.startsWith('p-'));
-    expect(mine.map((c) => c.id)).toEqual(['p-b', 'p-a', 'p-d', 'p-c']);
+    const mine = list.filter((c) => c.id.startsWith(`${p}-`));
+    expect(mine.map((c) => c.id)).toEqual([`${p}-b`, `${p}-a`, `${p}-d`, `${p}-c`]);
     expect(base.every((c) => c.avatarUrl === null)).toBe(true);
     const url = mine[0].avatarUrl!;
     expect(url).toContain('/object/sign/client-avatars/');
@@ -79,30 +94,30 @@ describe('picker clients on the service', () => {
     ];
     let t = 1_000_000;
     const now = () => t;
-    const first = await signAvatars(client, rows, now);
+    const first = await signAvatars(via(client, counting), rows, now);
     expect([...first.keys()].sort()).toEqual(['y', 'z']);
     expect(signRequests).toBe(1);
     t += 40 * 60_000;
-    const again = await signAvatars(client, rows, now);
+    const again = await signAvatars(via(client, counting), rows, now);
     expect(again).toEqual(first);
     expect(signRequests).toBe(1);
     t += 10 * 60_000;
-    await signAvatars(client, rows, now);
+    await signAvatars(via(client, counting), rows, now);
     expect(signRequests).toBe(2);
     // A new upload time is another entry.
-    await signAvatars(client, [{ ...rows[0], avatar_updated_at: 'v2' }], now);
+    await signAvatars(via(client, counting), [{ ...rows[0], avatar_updated_at: 'v2' }], now);
     expect(signRequests).toBe(3);
   });
 
   it('adds a client by name; an empty name or no session adds nothing', async () => {
     const { client, userId } = await signedIn();
-    const c = await createClientQuick(client, '  Maria  ');
+    const c = await createClientQuick(via(client), '  Maria  ');
     expect(c).toMatchObject({ displayName: 'Maria', avatarUrl: null });
     const { data } = await client.from('clients').select('therapist_id, display_name').eq('id', c!.id).single();
     expect(data).toEqual({ therapist_id: userId, display_name: 'Maria' });
-    expect(await createClientQuick(client, '   ')).toBeNull();
+    expect(await createClientQuick(via(client), '   ')).toBeNull();
     const anon = createClient(cloud.url, cloud.anonKey, { auth: { persistSession: false, storageKey: 'anon-clients' } });
-    expect(await createClientQuick(anon, 'X')).toBeNull();
+    expect(await createClientQuick(via(anon), 'X')).toBeNull();
   });
 });
 

@@ -1,17 +1,51 @@
 // The signed-in session as this page sees it; follows changes made by other windows.
 import { useEffect, useState } from 'react';
 import type { Session } from '@supabase/supabase-js';
-import { listen } from '@/desktop';
+import { isDesktopShell, isMainWindow, listen } from '@/desktop';
 import { SECURE_STORE_CHANGED } from '@/cloud/secureStorage';
+import { cloudConfig } from '@/cloud/config';
 
 export type SessionState = { status: 'loading' } | { status: 'none' } | { status: 'in'; session: Session } | { status: 'unconfigured' };
+
+/** Follows other windows' changes to the stored session; returns the way to stop. */
+function onStoredSessionChange(reload: () => void): () => void {
+  const stopIpc = listen(SECURE_STORE_CHANGED, () => void setTimeout(reload, 0));
+  const onStorage = (e: StorageEvent) => {
+    if (e.key === null || e.key.startsWith('sb-')) reload();
+  };
+  window.addEventListener('storage', onStorage);
+  return () => {
+    stopIpc();
+    window.removeEventListener('storage', onStorage);
+  };
+}
 
 export function useSession(): SessionState {
   const [state, setState] = useState<SessionState>({ status: 'loading' });
   useEffect(() => {
     let alive = true;
     let stop: (() => void) | null = null;
-    // The cloud client is the largest script of a small window: it loads after the first render.
+    const show = (session: Session | null) => {
+      if (alive) setState(session ? { status: 'in', session } : { status: 'none' });
+    };
+    if (!cloudConfig()) {
+      setState({ status: 'unconfigured' });
+      return;
+    }
+    if (isDesktopShell() && !isMainWindow()) {
+      // A small window signs nobody in or out: it reads the stored session without the full client,
+      // the largest script it would otherwise load.
+      const reload = () => {
+        void import('@/cloud/rest').then(({ currentSession }) => currentSession()).then(show, () => show(null));
+      };
+      reload();
+      stop = onStoredSessionChange(reload);
+      return () => {
+        alive = false;
+        stop?.();
+      };
+    }
+    // The cloud client is a large script: it loads after the first render.
     void import('@/cloud/client').then(({ getSupabaseClient, sessionMigrationDone }) => {
       if (!alive) return;
       const client = getSupabaseClient();
@@ -23,24 +57,17 @@ export function useSession(): SessionState {
         await sessionMigrationDone();
         try {
           const { data } = await client.auth.getSession();
-          if (alive) setState(data.session ? { status: 'in', session: data.session } : { status: 'none' });
+          show(data.session);
         } catch {
-          if (alive) setState({ status: 'none' });
+          show(null);
         }
       };
       void reload();
-      const { data: sub } = client.auth.onAuthStateChange((_event, session) => {
-        if (alive) setState(session ? { status: 'in', session } : { status: 'none' });
-      });
-      const stopIpc = listen(SECURE_STORE_CHANGED, () => void setTimeout(reload, 0));
-      const onStorage = (e: StorageEvent) => {
-        if (e.key === null || e.key.startsWith('sb-')) void reload();
-      };
-      window.addEventListener('storage', onStorage);
+      const { data: sub } = client.auth.onAuthStateChange((_event, session) => show(session));
+      const stopStored = onStoredSessionChange(() => void reload());
       stop = () => {
         sub.subscription.unsubscribe();
-        stopIpc();
-        window.removeEventListener('storage', onStorage);
+        stopStored();
       };
     });
     return () => {

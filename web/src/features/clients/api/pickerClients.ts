@@ -1,5 +1,11 @@
 // The light client list of the pickers, with signed avatar URLs kept while they stay valid.
 import type { SupabaseClient } from '@supabase/supabase-js';
+import { restRequest, signObjectUrls, type CloudAccess } from '@/cloud/rest';
+
+/** The full client of a page, or the narrow access of a small window (no client library). */
+export type PickerCloud = SupabaseClient | CloudAccess;
+
+const isFullClient = (c: PickerCloud): c is SupabaseClient => 'from' in c;
 
 export interface PickerClient {
   id: string;
@@ -30,7 +36,7 @@ export function resetAvatarCacheForTests(): void {
 const cacheKey = (r: ClientRow) => `${r.avatar_path}|${r.avatar_updated_at ?? ''}`;
 
 /** Client id → signed URL for rows with an avatar, from the cache or one batch request. */
-export async function signAvatars(client: SupabaseClient, rows: ClientRow[], now: () => number = Date.now): Promise<Map<string, string>> {
+export async function signAvatars(client: PickerCloud, rows: ClientRow[], now: () => number = Date.now): Promise<Map<string, string>> {
   const out = new Map<string, string>();
   const missing: ClientRow[] = [];
   for (const r of rows) {
@@ -42,9 +48,11 @@ export async function signAvatars(client: SupabaseClient, rows: ClientRow[], now
   if (missing.length === 0) return out;
   try {
     const paths = [...new Set(missing.map((r) => r.avatar_path as string))];
-    const { data, error } = await client.storage.from(AVATAR_BUCKET).createSignedUrls(paths, AVATAR_SIGN_SECONDS);
+    const { data, error } = isFullClient(client)
+      ? await client.storage.from(AVATAR_BUCKET).createSignedUrls(paths, AVATAR_SIGN_SECONDS)
+      : await signObjectUrls(client, AVATAR_BUCKET, paths, AVATAR_SIGN_SECONDS);
     if (error || !data) return out;
-    const byPath = new Map(data.filter((d) => d.signedUrl && !d.error).map((d) => [d.path, d.signedUrl]));
+    const byPath = new Map(data.filter((d) => d.signedUrl && !('error' in d && d.error)).map((d) => [d.path, d.signedUrl]));
     const expiresAt = now() + AVATAR_SIGN_SECONDS * 1000;
     for (const r of missing) {
       const url = byPath.get(r.avatar_path);
@@ -58,17 +66,33 @@ export async function signAvatars(client: SupabaseClient, rows: ClientRow[], now
   return out;
 }
 
+const PICKER_COLUMNS = 'id, display_name, avatar_path, avatar_updated_at';
+
+/** Active, non-example clients in the therapist's order (unplaced ones last, oldest first). */
+async function pickerRows(client: PickerCloud): Promise<{ data: unknown[] | null; error: { message?: string } | null }> {
+  if (isFullClient(client)) {
+    return client
+      .from('clients')
+      .select(PICKER_COLUMNS)
+      .eq('is_demo', false)
+      .is('archived_at', null)
+      .order('client_order_position', { ascending: true, nullsFirst: false })
+      .order('created_at', { ascending: true });
+  }
+  const q = new URLSearchParams({
+    select: PICKER_COLUMNS.replace(/ /g, ''),
+    is_demo: 'eq.false',
+    archived_at: 'is.null',
+    order: 'client_order_position.asc.nullslast,created_at.asc',
+  });
+  return restRequest<unknown[]>(client, `/rest/v1/clients?${q}`);
+}
+
 export async function fetchPickerClients(
-  client: SupabaseClient,
+  client: PickerCloud,
   options: { includeAvatars?: boolean; onBaseClients?: (list: PickerClient[]) => void } = {},
 ): Promise<PickerClient[]> {
-  const { data, error } = await client
-    .from('clients')
-    .select('id, display_name, avatar_path, avatar_updated_at')
-    .eq('is_demo', false)
-    .is('archived_at', null)
-    .order('client_order_position', { ascending: true, nullsFirst: false })
-    .order('created_at', { ascending: true });
+  const { data, error } = await pickerRows(client);
   if (error) throw new Error(error.message || 'request_failed');
   const rows = (data ?? []) as ClientRow[];
   const base = rows.map((r) => ({ id: r.id, displayName: r.display_name ?? '', avatarUrl: null }));
@@ -78,17 +102,31 @@ export async function fetchPickerClients(
   return base.map((c) => ({ ...c, avatarUrl: urls.get(c.id) ?? null }));
 }
 
+/** Inserts one client row and answers it with its id and name. */
+async function insertClient(client: PickerCloud, row: { therapist_id: string; display_name: string }): Promise<unknown> {
+  if (isFullClient(client)) {
+    const { data, error } = await client.from('clients').insert(row).select('id, display_name').single();
+    return error ? null : data;
+  }
+  const { data, error } = await restRequest<unknown>(client, '/rest/v1/clients?select=id,display_name', {
+    method: 'POST',
+    body: row,
+    headers: { Prefer: 'return=representation', Accept: 'application/vnd.pgrst.object+json' },
+  });
+  return error ? null : data;
+}
+
 /** Adds a client by name for the signed-in therapist; null for an empty name, no session or a failure. */
-export async function createClientQuick(client: SupabaseClient, name: string): Promise<PickerClient | null> {
+export async function createClientQuick(client: PickerCloud, name: string): Promise<PickerClient | null> {
   const displayName = name.trim();
   if (!displayName) return null;
   try {
-    const { data: s } = await client.auth.getSession();
-    const uid = s.session?.user.id;
+    const session = isFullClient(client) ? (await client.auth.getSession()).data.session : await client.session();
+    const uid = session?.user.id;
     if (!uid) return null;
-    const { data, error } = await client.from('clients').insert({ therapist_id: uid, display_name: displayName }).select('id, display_name').single();
-    if (error || !data) return null;
-    return { id: (data as ClientRow).id, displayName: (data as ClientRow).display_name ?? displayName, avatarUrl: null };
+    const data = (await insertClient(client, { therapist_id: uid, display_name: displayName })) as ClientRow | null;
+    if (!data) return null;
+    return { id: data.id, displayName: data.display_name ?? displayName, avatarUrl: null };
   } catch {
     return null;
   }

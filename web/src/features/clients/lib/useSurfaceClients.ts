@@ -1,7 +1,7 @@
 // The client list of a small window (tray panel, meeting overlay): a per-user copy without pictures
 // shows at once, the shared list refreshes it when stale, and a change elsewhere reloads it.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import type { SupabaseClient } from '@supabase/supabase-js';
+import { cloudAccess, type CloudAccess } from '@/cloud/rest';
 import { listen } from '@/desktop';
 import { resetAnalytics, setAnalyticsUser } from '@/analytics';
 import { removeLocal } from '@/lib/storage';
@@ -15,7 +15,8 @@ export interface SurfaceClients {
   signedIn: boolean | null;
   userId: string | null;
   clients: PickerClient[] | null;
-  cloud: () => SupabaseClient | null;
+  /** The narrow way to the service: small windows do without the full client library. */
+  cloud: () => CloudAccess | null;
   /** Reloads unless the list is fresh (the window gained focus). */
   refresh: () => void;
   /** A client made here joins the list and the stored copy. */
@@ -27,7 +28,7 @@ export function useSurfaceClients(storagePrefix: string, oldKeys: string[] = [])
   const userId = session.status === 'in' ? session.session.user.id : null;
   const signedIn = session.status === 'loading' ? null : userId !== null;
   const [clients, setClients] = useState<PickerClient[] | null>(null);
-  const cloudRef = useRef<SupabaseClient | null>(null);
+  const cloudRef = useRef<CloudAccess | null>(null);
   const persist = useRef(pickerPersistence(storagePrefix)).current;
   const uidRef = useRef(userId);
   uidRef.current = userId;
@@ -67,18 +68,11 @@ export function useSurfaceClients(storagePrefix: string, oldKeys: string[] = [])
       if (session.status !== 'unconfigured') resetAnalytics();
       return;
     }
-    let live = true;
     const cached = persist.read(userId).map((c) => ({ ...c, avatarUrl: null }));
     if (cached.length > 0) store.seedIfEmpty(cached);
     setAnalyticsUser(userId);
-    void import('@/cloud/client').then(({ getSupabaseClient }) => {
-      if (!live) return;
-      cloudRef.current = getSupabaseClient();
-      refresh();
-    });
-    return () => {
-      live = false;
-    };
+    cloudRef.current = cloudAccess();
+    refresh();
   }, [signedIn, userId, session.status, persist, store, refresh]);
 
   useEffect(() => {

@@ -1,21 +1,23 @@
 // The tray panel's card: header with menu, then one view (signed out, permission, recording, saved, picker).
 import Head from 'next/head';
 import { windowTitle } from '@/lib/routes';
-import { useEffect, useRef, useState } from 'react';
+import { lazy, Suspense, useEffect, useRef, useState, type KeyboardEvent as ReactKeyboardEvent } from 'react';
 import { invokeQuiet, emit } from '@/desktop';
 import { Settings, TriangleAlert, Pause, Play, Square } from 'lucide-react';
 import { useLocale } from '@/i18n/useLocale';
 import { Avatar } from '@/ui/Avatar';
 import { Button } from '@/ui/Button';
 import { Digits, SuccessCheck } from '@/ui/Digits';
-import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger } from '@/ui/DropdownMenu';
-import { Tooltip, TooltipContent, TooltipTrigger } from '@/ui/Tooltip';
+import { LazyTooltip } from '@/ui/LazyTooltip';
 import { RecordingPicker, formatDuration, useClockSnapshot } from '@/features/recording';
 import { LevelMeter } from '@/features/recordingView';
 import { announceClientsChanged, createClientQuick, useSurfaceClients } from '@/features/clients';
 import { canPromptPermission } from '@/features/permissions';
 import { useTrayPanel } from '../lib/useTrayPanel';
 import { useCardWindowSize } from '../lib/useCardWindowSize';
+
+// Shown only after a press: the menu library stays out of the panel's first scripts.
+const TrayMenu = lazy(() => import('./TrayMenu'));
 
 export const TRAY_CLIENTS_PREFIX = 'vantor:tray-clients:v3:';
 const OLD_TRAY_CLIENTS_KEY = 'vantor:tray-clients:v2';
@@ -30,6 +32,7 @@ export function TrayPanel() {
   useCardWindowSize(card);
   const { state } = panel;
   const [creating, setCreating] = useState(false);
+  const [menuWanted, setMenuWanted] = useState(false);
 
   useEffect(() => {
     const onKey = (e: KeyboardEvent) => {
@@ -48,32 +51,40 @@ export function TrayPanel() {
     void emit('vantor-menu-action', { action }).catch(() => undefined);
   };
 
+  const menuButton = (press?: { onClick: () => void; onKeyDown: (e: ReactKeyboardEvent) => void }) => (
+    <Button size="small" variant="ghost" aria-label={t.menu} aria-haspopup="menu" data-testid="tray-menu" {...press}>
+      <Settings size={16} aria-hidden="true" />
+    </Button>
+  );
+
   const header = (
     <header className="vt-tray-header">
       <img src="/icon-32.png" alt="" width={20} height={20} />
       <span className="vt-tray-brand">Vantor</span>
-      <Tooltip>
-        <TooltipTrigger asChild>
-          <Button size="small" variant="ghost" onClick={openApp} data-testid="tray-open">
-            {t.open}
-          </Button>
-        </TooltipTrigger>
-        <TooltipContent>{t.openApp}</TooltipContent>
-      </Tooltip>
-      <DropdownMenu>
-        <DropdownMenuTrigger asChild>
-          <Button size="small" variant="ghost" aria-label={t.menu} data-testid="tray-menu">
-            <Settings size={16} aria-hidden="true" />
-          </Button>
-        </DropdownMenuTrigger>
-        <DropdownMenuContent align="end" style={{ width: 180 }}>
-          <DropdownMenuItem onSelect={() => menuAction('check_updates')}>{t.checkUpdates}</DropdownMenuItem>
-          <DropdownMenuItem onSelect={() => menuAction('open_settings')}>{t.settings}</DropdownMenuItem>
-          <DropdownMenuItem className="vt-menu-critical" onSelect={() => invokeQuiet('quit_app')} data-testid="tray-quit">
-            {t.quit}
-          </DropdownMenuItem>
-        </DropdownMenuContent>
-      </DropdownMenu>
+      <LazyTooltip label={t.openApp}>
+        <Button size="small" variant="ghost" onClick={openApp} data-testid="tray-open">
+          {t.open}
+        </Button>
+      </LazyTooltip>
+      {menuWanted ? (
+        <Suspense fallback={menuButton()}>
+          <TrayMenu
+            trigger={menuButton()}
+            items={[
+              { label: t.checkUpdates, onSelect: () => menuAction('check_updates') },
+              { label: t.settings, onSelect: () => menuAction('open_settings') },
+              { label: t.quit, onSelect: () => void invokeQuiet('quit_app'), critical: true, testId: 'tray-quit' },
+            ]}
+          />
+        </Suspense>
+      ) : (
+        menuButton({
+          onClick: () => setMenuWanted(true),
+          onKeyDown: (e: ReactKeyboardEvent) => {
+            if (e.key === 'ArrowDown') setMenuWanted(true);
+          },
+        })
+      )}
     </header>
   );
 
