@@ -35,6 +35,8 @@ import { clearProfileSnapshot, readProfileSnapshot, reportPresence, selectScreen
 import { track } from '@/analytics';
 import { logRecordingRecovery } from '@/features/recording';
 import { Workspace } from '@/features/workspace';
+import { UploadSessionHost } from '@/features/audioImport';
+import { showToast } from '@/lib/toast';
 import { setSiteOwnerCookie, settleUnsentBeforeSignOut } from '@/features/browserRecording';
 import { OnboardingWizard, PermissionRegate, STARTED_KEY } from '@/features/onboarding';
 import { readLocal } from '@/lib/storage';
@@ -401,6 +403,20 @@ export default function HomePage() {
               <InsightsView strings={strings} locale={locale} client={client} userId={session.session.user.id} clients={account.clients.map((c) => ({ id: c.id, name: c.display_name }))} />
             ) : undefined
           }
+          uploadOverlay={({ open, onClose, clients }) => (
+            <UploadSessionHost
+              strings={strings}
+              open={open}
+              onClose={onClose}
+              clients={clients}
+              createClient={async (name) => {
+                const r = await store.createClient({ displayName: name }, { surface: 'upload', stay: true });
+                if (!r.ok) showToast({ key: 'screen-toast', message: r.message, color: 'critical', durationMs: 6000 });
+                return r.ok ? (r.clientId ?? null) : null;
+              }}
+              onUploaded={() => void store.load()}
+            />
+          )}
         />
       </PermissionRegate>
     );

@@ -229,6 +229,11 @@ export function Workspace(props: WorkspaceProps) {
     exclusive('dialog');
     setDialog({ editing: c, name: c.displayName });
   };
+  const openUpload = () => {
+    if (!props.uploadOverlay) return;
+    exclusive('upload');
+    setUploadOpen(true);
+  };
   const setTheme = (theme: Theme) => {
     storeTheme(theme);
     const dark = applyTheme(theme);
@@ -504,11 +509,7 @@ export function Workspace(props: WorkspaceProps) {
         onAddClient={() => openAdd('')}
         onOpenExample={example ? () => openClient(example.id) : null}
         onStartSession={pressStart}
-        onUpload={() => {
-          if (!props.uploadOverlay) return;
-          exclusive('upload');
-          setUploadOpen(true);
-        }}
+        onUpload={openUpload}
         onDeleteSession={(id) => store.deleteSession(id)}
       />
     );
@@ -586,6 +587,7 @@ export function Workspace(props: WorkspaceProps) {
             <DropdownMenuContent className="vt-account-menu" align="start">
               <DropdownMenuItem onSelect={() => goSettings('helpCenter')}>{t.accountMenu.help}</DropdownMenuItem>
               <DropdownMenuItem onSelect={() => goSettings('account')}>{t.accountMenu.settings}</DropdownMenuItem>
+              {props.uploadOverlay ? <DropdownMenuItem onSelect={openUpload}>{t.upload.title}</DropdownMenuItem> : null}
               <DropdownMenuItem onSelect={() => setTheme(mode === 'dark' ? 'light' : 'dark')}>{mode === 'dark' ? t.accountMenu.lightTheme : t.accountMenu.darkTheme}</DropdownMenuItem>
               <DropdownMenuSeparator />
               <DropdownMenuItem onSelect={props.onSignOut}>{t.accountMenu.signOut}</DropdownMenuItem>
