@@ -101,7 +101,7 @@ export function register(getSuite) {
         await page.goto(`${suite.site.url}/`);
         await page.getByTestId('start-session').waitFor();
         assert.equal(await page.evaluate(() => new Promise((resolve) => {
-          const open = indexedDB.open('vantor-web-recordings', 1);
+          const open = window.indexedDB.open('vantor-web-recordings', 1);
           open.onsuccess = () => {
             const req = open.result.transaction('recordings').objectStore('recordings').count();
             req.onsuccess = () => resolve(req.result);
