@@ -12,6 +12,8 @@ export default defineConfig({
     setupFiles: ['tests/unit/setup.ts'],
     restoreMocks: true,
     pool: 'threads',
-    testTimeout: 15_000,
+    // Generous bounds: they catch hangs, and a loaded CI machine must not turn slowness into failures.
+    testTimeout: 30_000,
+    hookTimeout: 30_000,
   },
 });

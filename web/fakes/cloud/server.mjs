@@ -1004,8 +1004,10 @@ export async function startFakeCloud(options = {}) {
     },
     makeUser,
     async close() {
-      await new Promise((r) => server.close(r));
-      server.closeAllConnections?.();
+      // Connections are cut first: close() alone waits for every client to hang up.
+      const closed = new Promise((r) => server.close(r));
+      server.closeAllConnections();
+      await closed;
       for (const t of processing.values()) clearTimeout(t);
       keep();
       if (!store) rmSync(tusDir, { recursive: true, force: true });
