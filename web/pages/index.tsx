@@ -37,18 +37,18 @@ import { IDLE_FALLBACK_MS, PageWarmer, whenIdle, changedEmail, clearProfileSnaps
 import { track } from '@/analytics';
 import { logRecordingRecovery } from '@/features/recording';
 import { Workspace } from '@/features/workspace';
+import { UploadSessionHost } from '@/features/audioImport';
+import { showToast } from '@/lib/toast';
 import { setSiteOwnerCookie, settleUnsentBeforeSignOut } from '@/features/browserRecording';
 import { OnboardingWizard, PermissionRegate, STARTED_KEY } from '@/features/onboarding';
 import { readLocal } from '@/lib/storage';
-import { invokeQuiet } from '@/desktop';
+import { invokeQuiet, listen } from '@/desktop';
 import { Button } from '@/ui/Button';
 import { MeetingConnectHost, ScheduleTab, useScheduleBadge, watchBookingRequests } from '@/features/schedule';
 import { InsightsView, PREVIEW_CLIENTS, insightsPreviewFor } from '@/features/insights';
-import { listen } from '@/desktop';
 import { isSupportedLocale } from '@/i18n';
 import { AccountPrefetch, PayoutNotifier, SHOW_ABOUT_EVENT, SettingsView, deleteAccount } from '@/features/settings';
 import { useFlagOn } from '@/analytics/flags';
-import { showToast } from '@/lib/toast';
 import { clearSessionPageDataCaches } from '@/features/sessionPage';
 import { announceClientsChanged, clientPageCache, warmClientPagesData } from '@/features/clients';
 
@@ -545,6 +545,20 @@ export default function HomePage() {
                 )
               : undefined
           }
+          uploadOverlay={({ open, onClose, clients }) => (
+            <UploadSessionHost
+              strings={strings}
+              open={open}
+              onClose={onClose}
+              clients={clients}
+              createClient={async (name) => {
+                const r = await store.createClient({ displayName: name }, { surface: 'upload', stay: true });
+                if (!r.ok) showToast({ key: 'screen-toast', message: r.message, color: 'critical', durationMs: 6000 });
+                return r.ok ? (r.clientId ?? null) : null;
+              }}
+              onUploaded={() => void store.load()}
+            />
+          )}
         />
       </PermissionRegate>
     );

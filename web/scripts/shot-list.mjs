@@ -195,6 +195,18 @@ export const SHOTS = [
       await testId('session-row')({ page });
     },
   },
+  { route: '/?upload=1', state: 'upload-session', window: 'main', size: MAIN, signedIn: true, ready: testId('upload-overlay') },
+  {
+    route: '/?upload=1',
+    state: 'upload-session-file',
+    window: 'main',
+    size: MAIN,
+    signedIn: true,
+    ready: async ({ page }) => {
+      await page.getByTestId('upload-overlay-input').setInputFiles({ name: 'session.m4a', mimeType: 'audio/mp4', buffer: Buffer.alloc(2_500_000) });
+      await page.locator('.vt-upload-client:not(:disabled)').first().waitFor();
+    },
+  },
   { route: '/active-session/', state: 'initial', window: 'main', size: MAIN, signedIn: true, ready: testId('control-bar') },
   {
     route: '/active-session/?pickClient=1',

@@ -859,6 +859,14 @@ export async function startFakeCloud(options = {}) {
     },
   });
 
+  // --- analytics: events are accepted and dropped; flags come from seedState.flags ---------------
+  async function analytics(req, res, url) {
+    if (req.method !== 'POST') return send(res, 405, { message: 'method not allowed' });
+    await readBody(req);
+    if (url.pathname === '/capture/') return send(res, 200, { status: 1 });
+    return send(res, 200, { featureFlags: { ...seedState.flags } });
+  }
+
   // --- test controls ----------------------------------------------------------------------------
   async function control(req, res, url) {
     const route = url.pathname.replace(/^\/__fake/, '');
@@ -949,6 +957,8 @@ export async function startFakeCloud(options = {}) {
     feedbackLinks: new Map(),
     // Tests taken on the web site by clients of a therapist (by e-mail), waiting to be claimed.
     clientTestLinks: new Map(),
+    // Feature flags the analytics endpoint answers with (name -> value); the rest keep their defaults.
+    flags: {},
   };
   if (options.seed !== false && !store) seedInto({ tables, makeUser, storage, seedState });
   if (options.processUploads) resumeProcessing();
@@ -975,7 +985,9 @@ export async function startFakeCloud(options = {}) {
             ? storageRoute
             : route.startsWith('/__fake/') && options.controls !== false
               ? control
-              : null;
+              : route === '/flags' || route === '/capture/'
+                ? analytics
+                : null;
     if (!handler) return send(res, 404, { message: 'not found' });
     if (route === '/auth/v1/logout' && failures.get('__logout')?.times > 0) {
       failures.get('__logout').times -= 1;

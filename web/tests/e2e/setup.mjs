@@ -17,6 +17,8 @@ const OUT = '.e2e-out';
 // The program test serves the same export; it reads the address the pages were built for here.
 const URL_FILE = path.join(webDir, '.stamps', 'e2e-build.url');
 
+const FAKE_ANALYTICS_KEY = 'fake-analytics-key';
+
 /** The fake cloud's address the export is built for. */
 export function fakeCloudUrl() {
   return `http://127.0.0.1:${Number(process.env.VANTOR_E2E_CLOUD_PORT ?? 54329)}`;
@@ -45,7 +47,8 @@ export function buildForFakeCloud(cloudUrl, anonKey) {
   const stampDir = path.join(webDir, '.stamps');
   mkdirSync(stampDir, { recursive: true });
   const stamp = path.join(stampDir, 'e2e-build');
-  const hash = sourceHash(`${cloudUrl}|${anonKey}`);
+  // The analytics endpoint (events and feature flags) is the fake cloud too.
+  const hash = sourceHash(`${cloudUrl}|${anonKey}|${FAKE_ANALYTICS_KEY}`);
   if (existsSync(path.join(webDir, OUT, 'index.html')) && existsSync(stamp) && readFileSync(stamp, 'utf8') === hash) {
     // Left alone when it holds the address already: a test of the program may be reading it.
     if (!existsSync(URL_FILE) || readFileSync(URL_FILE, 'utf8') !== cloudUrl) writeFileSync(URL_FILE, cloudUrl);
@@ -61,6 +64,8 @@ export function buildForFakeCloud(cloudUrl, anonKey) {
       VANTOR_WEB_OUT_DIR: OUT,
       NEXT_PUBLIC_VANTOR_SUPABASE_URL: cloudUrl,
       NEXT_PUBLIC_VANTOR_SUPABASE_KEY: anonKey,
+      NEXT_PUBLIC_VANTOR_ANALYTICS_KEY: FAKE_ANALYTICS_KEY,
+      NEXT_PUBLIC_VANTOR_ANALYTICS_HOST: cloudUrl,
     },
   });
   writeFileSync(stamp, hash);

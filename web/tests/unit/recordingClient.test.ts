@@ -7,7 +7,9 @@ import { listDraftViews, latestRecordingDraftId, setDraftTitle, qualityBuckets, 
 import { reasonText } from '@/features/recording/lib/recoveryLog';
 import { StopClicks } from '@/features/recording/lib/stopClicks';
 import { ActionController } from '@/features/recording/lib/actionController';
-import { startErrorMessage, startRecording, runPrivacyReminder, privacyReminderKey } from '@/features/recording/lib/control';
+import { startErrorMessage, startRecording, runPrivacyReminder, privacyReminderKey, type BrowserRoad } from '@/features/recording/lib/control';
+import { FLAG_CACHE_KEY, loadFlags, resetFlags } from '@/analytics/flags';
+import { setAnalyticsConfigForTests } from '@/analytics/config';
 import { RecordingError } from '@/features/recording/lib/types';
 import { getStrings } from '@/i18n';
 
@@ -246,6 +248,47 @@ describe('start', () => {
   it('outside the program a start without a client is unsupported', async () => {
     noDesktop();
     await expect(startRecording(null, 'real', 'sidebar')).rejects.toMatchObject({ code: 'unsupported' });
+  });
+
+  describe('outside the program, through the page\'s browser road', () => {
+    const client = { id: 'c1', label: 'A', avatar: '' };
+    async function browserFlag(on: boolean) {
+      setAnalyticsConfigForTests({ key: 'phc_test', host: 'https://ingest.test', debug: false });
+      localStorage.setItem(FLAG_CACHE_KEY, JSON.stringify({ flags: { 'vantor-browser-recording': on }, fetchedAt: Date.now(), distinctId: 'u1' }));
+      await loadFlags('u1');
+    }
+    afterEach(() => {
+      resetFlags();
+      setAnalyticsConfigForTests(null);
+    });
+    const road = (over: Partial<BrowserRoad> = {}): BrowserRoad => ({ record: vi.fn(async () => undefined), handOff: vi.fn(async () => 'cancel' as const), ...over });
+
+    it.each([
+      // flag, client, hand-off answer, expected code ('' = recording here started)
+      [true, true, 'cancel', ''],
+      [true, false, 'cancel', 'unsupported'],
+      [false, true, 'app', 'handed_off'],
+      [false, true, 'cancel', 'cancelled'],
+      [false, false, 'app', 'cancelled'],
+    ] as const)('browser recording %s, client %s, hand-off %s → %s', async (flag, withClient, answer, code) => {
+      noDesktop();
+      await browserFlag(flag);
+      const r = road({ handOff: vi.fn(async () => answer) });
+      const started = startRecording(withClient ? client : null, 'real', 'main', { browserRoad: r });
+      if (code === '') await expect(started).resolves.toBe('');
+      else await expect(started).rejects.toMatchObject({ code });
+      expect(r.record).toHaveBeenCalledTimes(code === '' ? 1 : 0);
+      expect(r.handOff).toHaveBeenCalledTimes(!flag && withClient ? 1 : 0);
+      if (!flag && withClient) expect(r.handOff).toHaveBeenCalledWith('c1');
+    });
+
+    it("a refused microphone keeps the recorder's code, and without a road nothing starts", async () => {
+      noDesktop();
+      await browserFlag(true);
+      const r = road({ record: vi.fn(async () => Promise.reject(new RecordingError('mic_denied'))) });
+      await expect(startRecording(client, 'real', 'main', { browserRoad: r })).rejects.toMatchObject({ code: 'mic_denied' });
+      await expect(startRecording(client, 'real', 'main')).rejects.toMatchObject({ code: 'cancelled' });
+    });
   });
 
   it('the privacy reminder shows once, only for a real client without sessions', async () => {

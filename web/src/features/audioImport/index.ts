@@ -33,3 +33,8 @@ export type { UploadProgressDialogProps } from './components/UploadProgressDialo
 export { HistoryImportHost, OPEN_HISTORY_IMPORT_EVENT, openHistoryImport } from './components/HistoryImportHost';
 export { ImportHistoryDialog } from './components/ImportHistoryDialog';
 export type { ImportHistoryData, ImportHistoryDialogProps } from './components/ImportHistoryDialog';
+// "Upload session" of the main window: the overlay and the chain's outcome texts.
+export { UploadSessionHost, UploadSessionOverlay } from './components/UploadSessionOverlay';
+export type { UploadSessionClient, UploadSessionHostProps, UploadSessionOverlayProps } from './components/UploadSessionOverlay';
+export { fileSizeText, uploadFailureText, uploadSession } from './lib/uploadSession';
+export type { UploadSessionOutcome } from './lib/uploadSession';

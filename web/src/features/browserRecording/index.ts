@@ -39,3 +39,7 @@ export { RecordingModeDialog } from './components/RecordingModeDialog';
 export { UnsentRecordings } from './components/UnsentRecordings';
 export type { UnsentRecordingsProps } from './components/UnsentRecordings';
 
+// The start road the main window hands to startRecording, and the running recording's view.
+export { browserRoad } from './lib/browserRoad';
+export { BrowserRecordingView } from './components/BrowserRecordingView';
+export type { BrowserRecordingViewProps } from './components/BrowserRecordingView';

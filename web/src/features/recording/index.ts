@@ -4,6 +4,7 @@ export type { PickerEntry, PickerTexts } from './components/RecordingPicker';
 export { captureLineText, parseCaptureLine } from './lib/captureLine';
 export { clockFromAnswer, formatDuration } from './lib/clock';
 export {
+  canRecordHere,
   pauseRecording,
   resumeRecording,
   setRecordingClient,
@@ -11,6 +12,7 @@ export {
   startRecording,
   stopRecording,
 } from './lib/control';
+export type { BrowserRoad, StartOptions } from './lib/control';
 export {
   draftOfFamily,
   getDraftMethodology,
@@ -38,4 +40,5 @@ export { useReducedMotion } from './lib/motion';
 export { logNotesTransferFailed, logRecordingRecovery } from './lib/recoveryLog';
 export { STOP_CLICKED_EVENT, stopClicks } from './lib/stopClicks';
 export type { StopClicks } from './lib/stopClicks';
+export { RecordingError } from './lib/types';
 export type { RecordingClient } from './lib/types';

@@ -2,6 +2,7 @@
 import { errorText, invoke, invokeOr, invokeQuiet, isDesktopShell } from '@/desktop';
 import { isMobileShell } from '@/desktop/shell';
 import { track } from '@/analytics';
+import { flagOn } from '@/analytics/flags';
 import { readLocal, writeLocal } from '@/lib/storage';
 import type { Strings } from '@/i18n';
 import { RecordingError, type ClientKind, type RecordingClient } from './types';
@@ -42,9 +43,18 @@ export async function runPrivacyReminder(
   return true;
 }
 
+/** Recording outside the desktop program; the page that offers it hands it in. */
+export interface BrowserRoad {
+  /** Records in the page itself; fails with a RecordingError of the browser recorder's code. */
+  record: (client: RecordingClient) => Promise<void>;
+  /** Hands the recording to the desktop program on this computer: "app" when it started there. */
+  handOff: (clientId: string) => Promise<'app' | 'cancel'>;
+}
+
 export interface StartOptions {
-  /** The browser road is another surface's; without it a browser start is refused. */
   countSessions?: SessionCounter;
+  /** The browser road is another surface's; without it a browser start is refused. */
+  browserRoad?: BrowserRoad;
 }
 
 export async function startRecording(
@@ -53,12 +63,22 @@ export async function startRecording(
   surface: string,
   options: StartOptions = {},
 ): Promise<string> {
+  const props = { mode: 'recording', client_kind: kind, surface };
   if (!isDesktopShell() || isMobileShell()) {
-    // Recording in the browser and the hand-off to the desktop app are not part of this build.
-    throw new RecordingError(client ? 'cancelled' : 'unsupported');
+    const road = options.browserRoad;
+    if (!road) throw new RecordingError(client ? 'cancelled' : 'unsupported');
+    if (isMobileShell() || flagOn('vantor-browser-recording')) {
+      if (!client) throw new RecordingError('unsupported');
+      await road.record(client);
+      track('first_value_started', props);
+      track('recording_started', props);
+      return '';
+    }
+    // Without a client there is nothing to hand over.
+    if (!client) throw new RecordingError('cancelled');
+    throw new RecordingError((await road.handOff(client.id)) === 'app' ? 'handed_off' : 'cancelled');
   }
   const path = await invoke<string>('start_recording', { mode: 'aec3', client });
-  const props = { mode: 'recording', client_kind: kind, surface };
   track('first_value_started', props);
   track('recording_started', props);
   void runPrivacyReminder(client, kind, options.countSessions);

@@ -21,7 +21,8 @@ import { formatTemplate, type Locale, type Strings } from '@/i18n';
 import type { AccountState, AccountStore, ClientView } from '@/features/account';
 import { toClientView } from '@/features/account';
 import { missingPermission, prefetchClientPageData } from '@/features/clients';
-import { startErrorMessage, startRecording } from '@/features/recording';
+import { canRecordHere, startErrorMessage, startRecording } from '@/features/recording';
+import { HandoffDialogs, RecordingModeDialog, UnsentRecordings, browserRoad } from '@/features/browserRecording';
 import type { PaletteGroup } from '@/features/commandPalette';
 import { INITIAL_VIEW, effectiveNav, parseQuery, writeQuery, type Nav, type SettingsSection, type ViewState } from '../lib/viewState';
 import { shortcutFor, shortcutLabel } from '../lib/shortcuts';
@@ -128,6 +129,7 @@ export function Workspace(props: WorkspaceProps) {
   const floatingNav = useFlagOn('vantor-mobile-floating-nav');
   const narrow = useNarrow(!isDesktopShell());
   const askOn = useFlagOn('vantor-ask');
+  const browserRecordingOn = useFlagOn('vantor-browser-recording');
   const autostartDeps = useMemo<AutostartNudgeDeps>(
     () => ({
       meetingDetectionOn: async () => (await invokeOr<unknown>('get_meeting_detection_enabled', undefined, false)) === true,
@@ -231,6 +233,11 @@ export function Workspace(props: WorkspaceProps) {
     exclusive('dialog');
     setDialog({ editing: c, name: c.displayName });
   };
+  const openUpload = () => {
+    if (!props.uploadOverlay) return;
+    exclusive('upload');
+    setUploadOpen(true);
+  };
   const setTheme = (theme: Theme) => {
     storeTheme(theme);
     const dark = applyTheme(theme);
@@ -251,7 +258,7 @@ export function Workspace(props: WorkspaceProps) {
       return;
     }
     try {
-      await startRecording({ id: c.id, label: c.displayName, avatar: c.avatarSrc ?? '' }, c.isDemo ? 'demo' : 'real', 'main');
+      await startRecording({ id: c.id, label: c.displayName, avatar: c.avatarSrc ?? '' }, c.isDemo ? 'demo' : 'real', 'main', { browserRoad });
       void router.push('/active-session');
     } catch (e) {
       const msg = startErrorMessage(e, strings);
@@ -267,7 +274,7 @@ export function Workspace(props: WorkspaceProps) {
       return;
     }
     try {
-      await startRecording(null, 'real', 'main');
+      await startRecording(null, 'real', 'main', { browserRoad });
       void router.push('/active-session');
     } catch (e) {
       const msg = startErrorMessage(e, strings);
@@ -405,7 +412,7 @@ export function Workspace(props: WorkspaceProps) {
   const labels = modHeld ? real.slice(0, 9).map((_, i) => shortcutLabel(String(i + 1), { mac, browserAlt: !desktop })) : null;
   const t = strings.main;
   const mode = useColorMode();
-  const canRecord = desktop;
+  const canRecord = canRecordHere(browserRecordingOn);
   const firstRun = !account.loading && account.loadedOnce && real.length === 0 && account.sessions.length === 0;
   const showWelcome = scheduleEnabled && firstRun && !welcomeDismissed && view.view === 'sessions';
   const approach = typeof profile?.default_method === 'string' && profile.default_method !== 'other' ? (strings.methodologyNames as Record<string, string>)[profile.default_method] ?? null : null;
@@ -506,11 +513,7 @@ export function Workspace(props: WorkspaceProps) {
         onAddClient={() => openAdd('')}
         onOpenExample={example ? () => openClient(example.id) : null}
         onStartSession={pressStart}
-        onUpload={() => {
-          if (!props.uploadOverlay) return;
-          exclusive('upload');
-          setUploadOpen(true);
-        }}
+        onUpload={openUpload}
         onDeleteSession={(id) => store.deleteSession(id)}
       />
     );
@@ -607,6 +610,7 @@ export function Workspace(props: WorkspaceProps) {
             <DropdownMenuContent className="vt-account-menu" align="start">
               <DropdownMenuItem onSelect={() => goSettings('helpCenter')}>{t.accountMenu.help}</DropdownMenuItem>
               <DropdownMenuItem onSelect={() => goSettings('account')}>{t.accountMenu.settings}</DropdownMenuItem>
+              {props.uploadOverlay ? <DropdownMenuItem onSelect={openUpload}>{t.upload.title}</DropdownMenuItem> : null}
               <DropdownMenuItem onSelect={() => setTheme(mode === 'dark' ? 'light' : 'dark')}>{mode === 'dark' ? t.accountMenu.lightTheme : t.accountMenu.darkTheme}</DropdownMenuItem>
               <DropdownMenuSeparator />
               <DropdownMenuItem onSelect={props.onSignOut}>{t.accountMenu.signOut}</DropdownMenuItem>
@@ -718,6 +722,12 @@ export function Workspace(props: WorkspaceProps) {
             />
           ) : null}
           {props.uploadOverlay?.({ open: uploadOpen, onClose: () => setUploadOpen(false), clients: real })}
+          {!desktop ? (
+            <>
+              <RecordingModeDialog strings={strings} />
+              <HandoffDialogs strings={strings} onUpload={openUpload} />
+            </>
+          ) : null}
           <Dialog open={pickerOpen} onOpenChange={setPickerOpen}>
             <DialogContent className="vt-start-picker" data-testid="start-picker">
               <DialogTitle>{t.nav.startSession}</DialogTitle>
@@ -789,6 +799,8 @@ export function Workspace(props: WorkspaceProps) {
       }
     >
       {view.view === 'sessions' && shownNav === 'sessions' ? <AutostartNudge strings={strings} allowed={isDesktopShell() && isMainWindow() && !askOn} deps={autostartDeps} /> : null}
+      {/* Recordings a closed tab left in this browser. */}
+      {!desktop && account.userId && view.view === 'sessions' && shownNav === 'sessions' ? <UnsentRecordings strings={strings} userId={account.userId} onUploaded={(id) => void store.load().then(() => router.push(`/sessions/${id}`))} /> : null}
       {content}
       {props.announcer?.({ welcomeShown: showWelcome, openSettings: goSettings })}
     </Frame>
