@@ -1,5 +1,6 @@
 // The assistant in the main window against the fake cloud: a question asked in the dock streams its
 // answer into the dialog, and the answer's citation opens the session at the cited turn.
+// A pinned panel squeezes the page only while the page keeps its full width, and modals open above it.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { programWindow, seedSession } from '../setup.mjs';
@@ -7,6 +8,59 @@ import { SEEDED_SESSION_ID } from '../../../fakes/cloud/sessionSeed.mjs';
 
 export function register(getSuite) {
   describe('assistant', () => {
+    it('the pinned panel squeezes the page only while it keeps its full width, and the palette opens above it', async () => {
+      const suite = getSuite();
+      const data = await seedSession(suite.cloud);
+      // 1200 px: beside the 280 px sidebar a squeeze would leave 532 px; 1600 px leaves 932 px.
+      for (const [width, squeezed] of [
+        [1200, false],
+        [1600, true],
+      ]) {
+        const context = await suite.browser.newContext({ locale: 'en-US', viewport: { width, height: 800 } });
+        try {
+          const page = await programWindow(context, suite.site.url, '/', { label: 'main', session: data.session });
+          await page.getByTestId('home-view').waitFor();
+          await page.locator('.vx-dialog[data-mode="pinned"]').waitFor();
+          await page.waitForFunction(() => document.documentElement.hasAttribute('data-vaxo-side'));
+          const at = await page.evaluate(() => {
+            const box = (sel) => document.querySelector(sel).getBoundingClientRect().toJSON();
+            return { content: box('.vt-frame-content'), panel: box('.vx-dialog'), dock: box('.vx-dock'), squeezed: document.documentElement.hasAttribute('data-vaxo-pinned') };
+          });
+          const where = `${width} px: ${JSON.stringify(at)}`;
+          assert.equal(at.squeezed, squeezed, where);
+          assert.equal(at.panel.width, 388, where);
+          assert.equal(at.panel.right, width, where);
+          assert.ok(at.content.width >= 640, `the page keeps its full layout at ${where}`);
+          if (squeezed) assert.ok(at.content.right <= at.panel.left + 0.5, `a squeezed page ends where the panel starts at ${where}`);
+          else assert.ok(at.content.right > at.panel.left, `the panel covers the page at ${where}`);
+          assert.ok(at.dock.left >= at.content.left && at.dock.right <= at.panel.left, `the dock sits between the sidebar and the panel at ${where}`);
+
+          await page.keyboard.press('Control+K');
+          await page.getByTestId('command-list').waitFor();
+          const top = await page.evaluate(() => {
+            const palette = document.querySelector('.vt-cmd-dialog').getBoundingClientRect();
+            const panel = document.querySelector('.vx-dialog').getBoundingClientRect();
+            const hit = (x, y) => document.elementFromPoint(x, y);
+            // The palette's own right end, and the panel's middle, as the pointer would find them.
+            const edge = hit(palette.right - 4, palette.top + 40);
+            const mid = hit(panel.left + panel.width / 2, panel.top + panel.height / 2);
+            return {
+              centre: (palette.left + palette.right) / 2,
+              overlaps: palette.right > panel.left,
+              edgeInPalette: !!edge?.closest('.vt-cmd-dialog'),
+              midInPanel: !!mid?.closest('.vx-dialog'),
+            };
+          });
+          assert.ok(Math.abs(top.centre - width / 2) <= 1, `the palette is centred in the window at ${width} px: ${JSON.stringify(top)}`);
+          assert.equal(top.overlaps, width === 1200, `the palette reaches over the panel only at 1200 px: ${JSON.stringify(top)}`);
+          assert.ok(top.edgeInPalette, `the palette's right end is not drawn over at ${width} px`);
+          assert.ok(!top.midInPanel, `the panel lies under the palette's backdrop at ${width} px`);
+        } finally {
+          await context.close();
+        }
+      }
+    });
+
     it('a question from the dock streams its answer, and its citation opens the session at that turn', async () => {
       const suite = getSuite();
       const data = await seedSession(suite.cloud);

@@ -69,8 +69,18 @@ describe('the panel layout', () => {
     expect([readHeight(null), readHeight(''), readHeight('0.2'), readHeight('0.75'), readHeight('tall')]).toEqual([0.5, 0.5, 0.25, 0.75, 0.5]);
   });
 
-  it('squeezes the page only when 408 px remain beside the 388 px panel', () => {
-    expect([squeezes(796), squeezes(795)]).toEqual([true, false]);
+  // The page measured before and after the squeeze: the answer must not flip once applied.
+  it.each([
+    ['a 920 px page (1200 px window, 280 px sidebar) is covered', 920, false, false],
+    ['the same page already squeezed to 532 px gives the panel back', 532, true, false],
+    ['a 1320 px page (1600 px window) is squeezed', 1320, false, true],
+    ['and stays squeezed at its 932 px', 932, true, true],
+    ['1028 px keeps exactly 640 px beside the 388 px panel', 1028, false, true],
+    ['1027 px would leave 639 px', 1027, false, false],
+    ['640 px while squeezed is still enough', 640, true, true],
+    ['639 px while squeezed is not', 639, true, false],
+  ])('%s', (_name, width, squeezedNow, expected) => {
+    expect(squeezes(width, squeezedNow)).toBe(expected);
   });
 });
 

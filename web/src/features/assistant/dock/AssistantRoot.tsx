@@ -24,7 +24,7 @@ import { InputMenu, PresetEditor, dockMenu } from './InputMenus';
 import { applyMention, type MentionClient } from './mentions';
 import { showToast } from '@/lib/toast';
 import type { MenuEntry, OwnRecipe } from '../conversation/recipes';
-import { HEIGHT_DEFAULT, HEIGHT_KEY, PANEL_KEY, buttonLabel, clampHeight, placeholder, readHeight, readPanel, squeezes, type PanelLayout } from './panel';
+import { HEIGHT_DEFAULT, HEIGHT_KEY, PANEL_KEY, buttonLabel, clampHeight, placeholder, readHeight, readPanel, squeezes, PINNED_WIDTH, type PanelLayout } from './panel';
 
 export interface AssistantRootProps {
   store: ConversationStore;
@@ -48,6 +48,8 @@ export interface AssistantRootProps {
 
 const INPUT_MAX = 1_000;
 const isMac = () => typeof navigator !== 'undefined' && /Mac|iPhone|iPad/.test(navigator.platform || navigator.userAgent);
+/** The main window's page beside its sidebar; without it the page is the whole window. */
+const PAGE_AREA = '.vt-frame-content';
 const SAFE_TARGETS = '.vx-dock, .vx-dialog, [role="menu"], [role="dialog"], [role="listbox"], [data-radix-popper-content-wrapper], .vx-selection-bar';
 
 function scopeText(scope: Scope | null, d: VaxoStrings['dock']): string {
@@ -185,21 +187,48 @@ function AssistantSurface(p: AssistantRootProps) {
     panel.setLayout({ ...panel.layout, open: state.open });
   }, [docked, state.open, panel]);
 
-  // The page makes room for a pinned panel when it is wide enough.
+  // A pinned panel squeezes the page when the page keeps its full layout beside it, else covers it.
+  const side = docked && state.open && panel.layout.mode === 'pinned';
+  const [covers, setCovers] = useState(false);
   useEffect(() => {
-    if (!docked) return;
     const root = document.documentElement;
+    if (!side) return;
+    let content: HTMLElement | null = null;
     const apply = () => {
-      if (state.open && panel.layout.mode === 'pinned' && squeezes(window.innerWidth)) root.setAttribute('data-vaxo-pinned', '');
-      else root.removeAttribute('data-vaxo-pinned');
+      const now = root.hasAttribute('data-vaxo-pinned');
+      const box = content?.isConnected ? content.getBoundingClientRect() : null;
+      const width = box ? box.width : root.clientWidth - (now ? PINNED_WIDTH : 0);
+      const squeeze = squeezes(width, now);
+      if (squeeze !== now) root.toggleAttribute('data-vaxo-pinned', squeeze);
+      root.style.setProperty('--vx-page-left', `${box ? box.left : 0}px`);
+      setCovers(!squeeze);
     };
+    // The page area may mount after the dock and is replaced between views; its size follows the sidebar.
+    const sized = typeof ResizeObserver === 'undefined' ? null : new ResizeObserver(apply);
+    const find = () => {
+      if (content?.isConnected) return;
+      const next = document.querySelector<HTMLElement>(PAGE_AREA);
+      if (next === content) return;
+      if (content) sized?.unobserve(content);
+      content = next;
+      if (next) sized?.observe(next);
+      apply();
+    };
+    const mounted = typeof MutationObserver === 'undefined' ? null : new MutationObserver(find);
+    mounted?.observe(document.body, { childList: true, subtree: true });
+    root.setAttribute('data-vaxo-side', '');
+    find();
     apply();
     window.addEventListener('resize', apply);
     return () => {
+      mounted?.disconnect();
+      sized?.disconnect();
       window.removeEventListener('resize', apply);
       root.removeAttribute('data-vaxo-pinned');
+      root.removeAttribute('data-vaxo-side');
+      root.style.removeProperty('--vx-page-left');
     };
-  }, [docked, state.open, panel.layout.mode]);
+  }, [side]);
 
   // Global handlers while the dock is mounted.
   useEffect(() => {
@@ -491,7 +520,7 @@ function AssistantSurface(p: AssistantRootProps) {
   );
 
   const dialog = open ? (
-    <section className="vx-dialog" data-mode={mode} aria-label={strings.dialog.inputLabel} style={mode === 'floating' ? { height: `${panel.height * 100}vh` } : undefined}>
+    <section className="vx-dialog" data-mode={mode} data-covers={(mode === 'pinned' && covers) || undefined} aria-label={strings.dialog.inputLabel} style={mode === 'floating' ? { height: `${panel.height * 100}vh` } : undefined}>
       {mode === 'floating' ? <ResizeHandle title={d.resize} onHeight={(h, done) => {
         panel.setHeight(h);
         if (done) writeLocal(HEIGHT_KEY, String(h));

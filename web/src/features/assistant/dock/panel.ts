@@ -11,7 +11,8 @@ export const PANEL_KEY = 'vantor.vaxo.panel';
 export const HEIGHT_KEY = 'vantor.vaxo.dialogHeight';
 export const WIDE_PX = 1_200;
 export const PINNED_WIDTH = 388;
-export const PAGE_MIN_WIDTH = 408;
+/** Below this the pages switch to their compact layouts (the schedule's week drops to one day). */
+export const PAGE_FULL_WIDTH = 640;
 export const HEIGHT_MIN = 0.25;
 export const HEIGHT_MAX = 1;
 export const HEIGHT_DEFAULT = 0.5;
@@ -41,9 +42,14 @@ export function readHeight(stored: string | null): number {
   return stored.trim() && Number.isFinite(n) ? clampHeight(n) : HEIGHT_DEFAULT;
 }
 
-/** A pinned panel squeezes the page when enough is left for it, else covers it. */
-export function squeezes(viewportWidth: number): boolean {
-  return viewportWidth - PINNED_WIDTH >= PAGE_MIN_WIDTH;
+/**
+ * Whether a pinned panel squeezes the page instead of covering it: only when the page keeps its full
+ * layout beside the panel. `pageWidth` is the page's width as measured now, with the panel already
+ * beside it when `squeezedNow`, so the answer stays the same once it is applied.
+ */
+export function squeezes(pageWidth: number, squeezedNow: boolean): boolean {
+  const whole = pageWidth + (squeezedNow ? PINNED_WIDTH : 0);
+  return whole - PINNED_WIDTH >= PAGE_FULL_WIDTH;
 }
 
 export interface PlaceholderStrings {
