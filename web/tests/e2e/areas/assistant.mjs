@@ -11,14 +11,16 @@ export function register(getSuite) {
     it('the pinned panel squeezes the page only while it keeps its full width, and the palette opens above it', async () => {
       const suite = getSuite();
       const data = await seedSession(suite.cloud);
-      // 1200 px: beside the 280 px sidebar a squeeze would leave 532 px; 1600 px leaves 932 px.
+      // 1200 px: beside the 280 px sidebar a squeeze would leave 532 px, and the panel starts closed
+      // there, so it is opened as the user left it; 1600 px leaves 932 px and opens pinned by itself.
       for (const [width, squeezed] of [
         [1200, false],
         [1600, true],
       ]) {
         const context = await suite.browser.newContext({ locale: 'en-US', viewport: { width, height: 800 } });
         try {
-          const page = await programWindow(context, suite.site.url, '/', { label: 'main', session: data.session });
+          const before = squeezed ? null : `localStorage.setItem('vantor.vaxo.panel', '{"mode":"pinned","open":true}');`;
+          const page = await programWindow(context, suite.site.url, '/', { label: 'main', session: data.session, before });
           await page.getByTestId('home-view').waitFor();
           await page.locator('.vx-dialog[data-mode="pinned"]').waitFor();
           await page.waitForFunction(() => document.documentElement.hasAttribute('data-vaxo-side'));

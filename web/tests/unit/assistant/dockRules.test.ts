@@ -54,12 +54,16 @@ describe('the character', () => {
 
 describe('the panel layout', () => {
   it.each([
-    ['nothing stored, wide', null, 1200, { mode: 'pinned', open: true }],
+    // Open at first only where the panel fits beside a 280 px sidebar and a 640 px page.
+    ['nothing stored, wide but no room beside the page', null, 1200, { mode: 'pinned', open: false }],
+    ['nothing stored, room for sidebar, page and panel', null, 1308, { mode: 'pinned', open: true }],
+    ['nothing stored, a pixel short of that', null, 1307, { mode: 'pinned', open: false }],
+    ['stored open and pinned in a window without room', '{"mode":"pinned","open":true}', 1200, { mode: 'pinned', open: true }],
     ['nothing stored, narrow', null, 1199, { mode: 'float', open: false }],
     ['stored float on a wide window', '{"mode":"float","open":false}', 1600, { mode: 'float', open: false }],
     ['stored without an open flag', '{"mode":"pinned"}', 800, { mode: 'pinned', open: false }],
     ['an unknown mode', '{"mode":"side","open":true}', 800, { mode: 'float', open: false }],
-    ['broken JSON', '{mode', 1300, { mode: 'pinned', open: true }],
+    ['broken JSON', '{mode', 1600, { mode: 'pinned', open: true }],
   ] as const)('%s', (_n, stored, width, layout) => {
     expect(readPanel(stored, width)).toEqual(layout);
   });

@@ -1,4 +1,5 @@
 // The dialog's stored layout and height, and the dock's texts chosen by first match.
+import { SIDEBAR } from '@/features/frame';
 import type { Scope } from '../commands/types';
 
 export type PanelMode = 'pinned' | 'float';
@@ -17,10 +18,15 @@ export const HEIGHT_MIN = 0.25;
 export const HEIGHT_MAX = 1;
 export const HEIGHT_DEFAULT = 0.5;
 
-/** The stored layout, or the one that fits the viewport when nothing valid is stored. */
+/**
+ * The stored layout, or the one that fits the viewport when nothing valid is stored. The panel starts
+ * open only where it fits beside the page and a sidebar of the usual width without squeezing the page
+ * below its full layout; opened in a narrower window it covers the page.
+ */
 export function readPanel(stored: string | null, viewportWidth: number): PanelLayout {
   const wide = viewportWidth >= WIDE_PX;
-  const fallback: PanelLayout = { mode: wide ? 'pinned' : 'float', open: wide };
+  const fits = squeezes(viewportWidth - SIDEBAR.defaultWidth, false);
+  const fallback: PanelLayout = { mode: wide ? 'pinned' : 'float', open: wide && fits };
   if (!stored) return fallback;
   try {
     const v = JSON.parse(stored) as Partial<PanelLayout> | null;
