@@ -7,6 +7,7 @@
 // signedIn     the seed account's session is in the program's store (see fakes/cloud/seed.mjs)
 // transparent  the window has no background of its own (the PNG keeps the transparency)
 // ready        async ({ page }) => void: brings the page into the state and waits until it shows it
+// prepare      ({ cloud, userId }) => undo: changes the fake cloud (flags, rows) for this shot only
 import { fakeCloudUrl } from '../tests/e2e/setup.mjs';
 import { ADMIN_EMAIL, SEED_EMAIL } from '../fakes/cloud/seed.mjs';
 
@@ -22,6 +23,19 @@ async function adminSignIn(page) {
   await page.getByTestId('admin-ready').waitFor();
 }
 const WIDGET = { width: 360, height: 160 };
+
+/** The website section with its flags and the seed account's site switched on; undone after the shot. */
+function siteOn({ cloud, userId }) {
+  const flags = ['vantor-therapist-site', 'vantor-client-feedback'];
+  for (const f of flags) cloud.seedState.flags[f] = true;
+  const profile = cloud.tables.visible('therapist_profiles', userId)[0];
+  const was = profile.site_section_enabled;
+  profile.site_section_enabled = true;
+  return () => {
+    for (const f of flags) delete cloud.seedState.flags[f];
+    profile.site_section_enabled = was;
+  };
+}
 const SMALL = { width: 400, height: 520 };
 
 const testId = (id) => async ({ page }) => page.getByTestId(id).first().waitFor();
@@ -373,6 +387,24 @@ export const SHOTS = [
   { route: '/?settings=1&section=dataPrivacy', state: 'settings-privacy', window: 'main', size: MAIN, signedIn: true, ready: testId('settings-privacy') },
   { route: '/?settings=1&section=archivedClients', state: 'settings-archived', window: 'main', size: MAIN, signedIn: true, ready: testId('settings') },
   { route: '/?settings=1&section=helpCenter', state: 'settings-help', window: 'main', size: MAIN, signedIn: true, ready: testId('settings') },
+  // The website editor's Statistics and Reviews tabs, with the site switched on and its flags.
+  ...['stats', 'reviews'].map((tab) => ({
+    route: '/?settings=1&section=site',
+    state: `site-${tab}`,
+    window: 'main',
+    size: { width: 1200, height: tab === 'stats' ? 1900 : 900 },
+    signedIn: true,
+    prepare: siteOn,
+    ready: async ({ page }) => {
+      await page.locator('[data-testid="site-editor"][data-state="ready"]').waitFor();
+      await page.getByTestId(`site-tab-${tab}`).click();
+      if (tab === 'stats') {
+        await page.locator('[data-testid="site-stats"][data-state="ready"]').waitFor();
+        await page.getByTestId('stats-tile-views').click();
+      }
+      await page.getByTestId(tab === 'stats' ? 'stats-chart' : 'review-submission').first().waitFor();
+    },
+  })),
   // Insights last: the start state before any statistics, then a seeded month (its clients and
   // sessions would show in the shots above).
   { route: '/?nav=insights', state: 'insights-start', window: 'main', size: MAIN, signedIn: true, ready: testId('insights-start') },

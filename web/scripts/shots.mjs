@@ -44,6 +44,7 @@ async function shoot(suite, shot, mode, args, session, dicts) {
     viewport: shot.size,
     deviceScaleFactor: 1,
   });
+  const undo = shot.prepare?.({ cloud: suite.cloud, userId: session.user.id });
   try {
     const before = `localStorage.setItem('vantor:locale', ${JSON.stringify(args.locale)}); localStorage.setItem('vantor:theme', ${JSON.stringify(mode)});`;
     const page = await programWindow(context, suite.site.url, shot.route, {
@@ -62,6 +63,7 @@ async function shoot(suite, shot, mode, args, session, dicts) {
     await page.screenshot({ path: path.join(args.dir, fileName(shot, mode)), omitBackground: !!shot.transparent });
     return problems;
   } finally {
+    undo?.();
     await context.close();
   }
 }

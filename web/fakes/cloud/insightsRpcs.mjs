@@ -87,8 +87,8 @@ export function insightsRpcs({ tables, now }) {
       const within = (from, to) => all.filter((a) => dayOf(a.created_at) > from && dayOf(a.created_at) <= to);
       const shown = within(today - span, today);
       const total6m = within(today - 182, today).length;
-      if (shown.length === 0 && total6m === 0) return { state: 'empty' };
-      if (shown.length < 5) return { state: 'below', total_6m: total6m };
+      if (shown.length === 0 && total6m === 0) return { state: 'empty', months };
+      if (shown.length < 5) return { state: 'below', months, total_6m: total6m };
       const scores = (i) => shown.map((a) => a.scores?.[i]).filter((v) => Number.isInteger(v) && v >= 1 && v <= 5);
       const byMonth = new Map();
       for (const a of shown) {
@@ -98,6 +98,7 @@ export function insightsRpcs({ tables, now }) {
       const comments = (key) => shown.filter((a) => !a.hidden && typeof a[key] === 'string' && a[key].trim()).map((a) => ({ id: `${a.id}:${key}`, text: a[key] }));
       return {
         state: 'full',
+        months,
         total: shown.length,
         prev_total: within(today - 2 * span, today - span).length,
         ended: shown.filter((a) => a.ended === true).length,

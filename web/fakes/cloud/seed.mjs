@@ -4,6 +4,7 @@ import { CLIENT_PAGE_SCHEMA, fillClientFile, seedClientPage } from './clientPage
 import { seedSessions } from './sessionSeed.mjs';
 import { ASK_SCHEMA } from './askFunctions.mjs';
 import { INSIGHTS_SCHEMA } from './insightsRpcs.mjs';
+import { SITE_STATS_SCHEMA, seedSiteStats } from './siteStats.mjs';
 
 export const SCHEMA = {
   therapists: { unique: [['user_id']] },
@@ -50,6 +51,7 @@ export const SCHEMA = {
   insights_example_marks: { unique: [['session_id', 'example_key']] },
   skill_episode_marks: { unique: [['episode_id']] },
   ...INSIGHTS_SCHEMA,
+  ...SITE_STATS_SCHEMA,
   // Main window: the shared countries list and note templates.
   countries: { unique: [['code']], shared: true },
 };
@@ -92,6 +94,7 @@ export function seedInto({ tables, makeUser, storage, seedState }) {
     display_name: 'Demo Therapist', country_code: 'PT', schedule_section_enabled: true, site_section_enabled: false, client_sort_mode: 'manual', username: null, avatar_updated_at: null,
   });
   tables.seed('countries', null, COUNTRIES);
+  seedSiteStats(tables, demo.id, Date.now());
   // A therapist with a profile and nothing else yet (the first run), and an account without a profile.
   const fresh = makeUser('fresh@vantor.test', { full_name: 'Fresh Therapist' });
   fresh.password = 'demo-password';

@@ -21,6 +21,7 @@ import { adminFunctions } from './adminFunctions.mjs';
 import { siteDraftFunctions } from './siteDraft.mjs';
 import { askFunctions, EVENT_STREAM, writeEventStream } from './askFunctions.mjs';
 import { insightsRpcs } from './insightsRpcs.mjs';
+import { siteStatsRpcs } from './siteStats.mjs';
 
 export { FAKE_ANON_KEY };
 
@@ -610,6 +611,7 @@ export async function startFakeCloud(options = {}) {
       return link;
     },
     ...insightsRpcs({ tables, now: () => now() }),
+    ...siteStatsRpcs({ tables, now: () => now(), linkActive: (uid) => seedState.feedbackLinks.get(uid)?.active ?? true }),
     // Main window: manual client order, session content search, the example client.
     reorder_client: (args, user) => {
       if (!user) throw new TableError(401, '42501', 'permission denied');

@@ -256,7 +256,10 @@ describe('local cloud program', () => {
 
     const cloud = run(['--port', '0', '--ready', ready, '--with-parent'], home);
     const url = await until(() => (existsSync(ready) ? readFileSync(ready, 'utf8') : null), 'the local cloud');
-    expect(cloud.out()).toContain(`local cloud at ${url}, data in ${path.join(home, 'vantor-local-cloud')}`);
+    // The ready file can land before the pipe has carried the printed line over.
+    const greeting = `local cloud at ${url}, data in ${path.join(home, 'vantor-local-cloud')}`;
+    await until(() => cloud.out().includes(greeting), 'the greeting line').catch(() => undefined);
+    expect(cloud.out()).toContain(greeting);
 
     const second = run(['--port', '0'], home);
     expect(await second.exited).toBe(3);

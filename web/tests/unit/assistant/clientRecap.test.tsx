@@ -186,7 +186,10 @@ describe('feedback link', () => {
   it('summary and hiding read the service replies', async () => {
     const links = new FeedbackLinks(sb, 'https://vantor.test');
     expect(await links.summary(3)).toMatchObject({ state: 'empty', months: 3 });
-    expect(await links.hide('answer-1')).toBe(true);
+    cloud.tables.seed('client_feedback_answers', userId, [{ id: 'answer-1', created_at: new Date(NOW).toISOString(), scores: [4, 4, 4, 4], helps: 'Being heard' }]);
+    expect(await links.hide('answer-1:helps')).toBe(true);
+    expect(cloud.tables.visible('client_feedback_answers', userId)[0].hidden).toBe(true);
+    expect(await links.hide('answer-2')).toBe(false);
     expect(await links.hide('')).toBe(false);
   });
 

@@ -155,7 +155,7 @@ describe('what the shell hands the schedule', () => {
     host().onOpenSession('s1');
     expect(router.push.mock.calls.map((c) => c[0])).toEqual(['/clients/c1', '/sessions/s1']);
     await act(async () => host().onStartSession('c1'));
-    await waitFor(() => expect(recording.start).toHaveBeenCalledWith({ id: 'c1', label: 'Anna Karenina', avatar: '' }, 'real', 'main'));
+    await waitFor(() => expect(recording.start).toHaveBeenCalledWith({ id: 'c1', label: 'Anna Karenina', avatar: '' }, 'real', 'main', { browserRoad: expect.anything() }));
   });
 
   it('adding a client from the schedule stays on the schedule and hands the new client back', async () => {

@@ -26,7 +26,8 @@ export function useRecordingStrip(on: boolean, heldHeading: string): StripHost |
   useEffect(() => {
     if (!on) return;
     const made = new StripHost({ now: () => Date.now(), play: null, heldHeading: () => heading.current });
-    const unregister = made.register();
+    // No grace period: the page hands its queue over itself when it goes.
+    const unregister = made.register(0);
     made.setRecording(true);
     setHost(made);
     return () => {

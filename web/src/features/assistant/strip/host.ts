@@ -91,19 +91,22 @@ export class StripHost {
 
   /**
    * Takes the page's toasts; after the returned function is called it keeps them for a grace
-   * period, then hands what is queued to whoever shows toasts now and stops its timers.
+   * period (none with 0), then hands what is queued to whoever shows toasts now and stops its timers.
    */
-  register(): () => void {
+  register(graceMs: number = HANDOFF_MS): () => void {
     const off = registerAssistantToasts({ show: (t) => this.show(t), hide: (k) => this.hide(k), active: () => true });
-    let leaving: ReturnType<typeof setTimeout> | null = null;
+    let left = false;
+    const leave = () => {
+      off();
+      if (this.timer) clearTimeout(this.timer);
+      this.timer = null;
+      for (const t of this.queue.drain(this.deps.now())) handOffToast(t);
+    };
     return () => {
-      if (leaving) return;
-      leaving = setTimeout(() => {
-        off();
-        if (this.timer) clearTimeout(this.timer);
-        this.timer = null;
-        for (const t of this.queue.drain(this.deps.now())) handOffToast(t);
-      }, HANDOFF_MS);
+      if (left) return;
+      left = true;
+      if (graceMs > 0) setTimeout(leave, graceMs);
+      else leave();
     };
   }
 }

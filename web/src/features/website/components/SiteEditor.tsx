@@ -1,9 +1,10 @@
-// The website editor in settings: header with the address, the tabs (Content, Design, Preview),
-// loading and load failure, and the autosave of every change.
+// The website editor in settings: header with the address, the tabs (Content, Design, Preview,
+// Statistics, Reviews), loading and load failure, and the autosave of every change.
 import type { SupabaseClient } from '@supabase/supabase-js';
 import { Check, Copy, ExternalLink, Monitor, RefreshCw, Smartphone } from 'lucide-react';
 import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 import { track } from '@/analytics';
+import { useFlagOn } from '@/analytics/flags';
 import { CloudBookingLinks, currencySymbol, defaultCurrency, readPrefs, sectionSwitches } from '@/features/schedule';
 import type { Locale, Strings } from '@/i18n';
 import { methodologyName } from '@/i18n/methodologyNames';
@@ -20,7 +21,7 @@ import { type LoadedSite, loadSite, removeSitePhotos, saveSite } from '../api/si
 import { ownerVisitUrl, publicAddress, withoutScheme } from '../lib/addresses';
 import { Autosave } from '../lib/autosave';
 import type { BlockId } from '../lib/blocks';
-import type { SiteSettings } from '../lib/document';
+import type { SiteContent, SiteSettings } from '../lib/document';
 import { scheduleSummary } from '../lib/editing';
 import { SITE_PHOTO_BUCKET, newPhotoPath, referencedPhotos } from '../lib/photos';
 import { suggestedSocials } from '../lib/socials';
@@ -28,9 +29,12 @@ import { DISMISSED_TIPS_KEY } from '../lib/tips';
 import type { EditorContext } from './BlockEditors';
 import { ContentTab } from './ContentTab';
 import { DesignTab } from './DesignTab';
+import { ReviewButtonSettings, ReviewsTab } from './ReviewsTab';
+import { StatsTab } from './StatsTab';
+import { useSiteFeedback } from './useSiteFeedback';
+import { showsReviewsTab } from '../lib/reviews';
 
-export type SiteTab = 'content' | 'design' | 'preview';
-const TABS: readonly SiteTab[] = ['content', 'design', 'preview'];
+export type SiteTab = 'content' | 'design' | 'preview' | 'stats' | 'reviews';
 
 export interface SiteEditorProps {
   strings: Strings;
@@ -69,6 +73,10 @@ export function SiteEditor(props: SiteEditorProps) {
   const [hasBookingLink, setHasBookingLink] = useState<boolean | null>(null);
   const [askOff, setAskOff] = useState(false);
   const autosave = useRef<Autosave<SiteSettings> | null>(null);
+  // The newest document, for changes that finish after a wait (a moderated review).
+  const latest = useRef<SiteSettings | null>(null);
+  const feedbackOn = useFlagOn('vantor-client-feedback');
+  const feedback = useSiteFeedback(client, feedbackOn);
   const sections = useSyncExternalStore(
     (l) => sectionSwitches.subscribe(l),
     () => sectionSwitches.state,
@@ -91,6 +99,7 @@ export function SiteEditor(props: SiteEditorProps) {
     });
     autosave.current?.flush();
     autosave.current = saver;
+    latest.current = r.site.doc;
     setDoc(r.site.doc);
     setState({ kind: 'ready', site: r.site });
   }, [client, userId, strings.siteDraft.faq, E.saved, E.saveFailed, E.retry, props.saveDelayMs]);
@@ -113,9 +122,19 @@ export function SiteEditor(props: SiteEditorProps) {
   );
 
   const change = useCallback((next: SiteSettings) => {
+    latest.current = next;
     setDoc(next);
     autosave.current?.change(next);
   }, []);
+
+  const changeContent = useCallback(
+    (f: (v: SiteContent) => SiteContent) => {
+      if (latest.current) change({ ...latest.current, v: f(latest.current.v) });
+    },
+    [change],
+  );
+  const submissionCount = feedback.submissions.kind === 'ready' ? feedback.submissions.list.length : 0;
+  const tabs: SiteTab[] = ['content', 'design', 'preview', 'stats', ...(showsReviewsTab(feedbackOn, feedback.settings, submissionCount) ? (['reviews'] as const) : [])];
 
   const site = state.kind === 'ready' ? state.site : null;
   const profile = site?.profile ?? null;
@@ -249,9 +268,10 @@ export function SiteEditor(props: SiteEditorProps) {
       {site && doc && ctx && sections.site ? (
         <Tabs value={tab} onValueChange={(t) => openTab(t as SiteTab)}>
           <TabsList aria-label={E.title}>
-            {TABS.map((t) => (
+            {tabs.map((t) => (
               <TabsTrigger key={t} value={t} data-testid={`site-tab-${t}`}>
                 {E.tabs[t]}
+                {t === 'reviews' && feedback.newCount > 0 ? <span className="vt-site-badge vt-site-badge-up"> {feedback.newCount}</span> : null}
               </TabsTrigger>
             ))}
           </TabsList>
@@ -269,6 +289,7 @@ export function SiteEditor(props: SiteEditorProps) {
               onDismissTip={dismissTip}
               onTurnOnSchedule={() => void sectionSwitches.write(client, userId, 'schedule', true)}
               onEvent={track}
+              reviewSettings={feedbackOn ? <ReviewButtonSettings strings={strings} feedback={feedback} onOpenReviews={() => openTab('reviews')} onEvent={track} /> : undefined}
             />
           </TabsContent>
           <TabsContent value="design">
@@ -284,6 +305,14 @@ export function SiteEditor(props: SiteEditorProps) {
               }}
             />
           </TabsContent>
+          <TabsContent value="stats">
+            <StatsTab strings={strings} locale={props.locale} client={client} onCopyLink={address ? () => void copyLink() : undefined} onOpenSchedule={() => props.onOpenSection('schedule')} onEvent={track} />
+          </TabsContent>
+          {tabs.includes('reviews') ? (
+            <TabsContent value="reviews">
+              <ReviewsTab strings={strings} locale={props.locale} client={client} feedback={feedback} content={doc.v} onContent={changeContent} onEvent={track} />
+            </TabsContent>
+          ) : null}
           <TabsContent value="preview">
             <PreviewTab strings={strings} address={address} whenSaved={() => autosave.current?.whenIdle() ?? Promise.resolve()} onOpenAccount={() => props.onOpenSection('account')} onEdit={() => openTab('content')} />
           </TabsContent>

@@ -1,4 +1,5 @@
 import type { ClientFeedbackStrings } from '../en/clientFeedback';
+import { clientFeedback as en } from '../en/clientFeedback';
 
 export const clientFeedback: ClientFeedbackStrings = {
   title: 'Anonymes Feedback',
@@ -25,6 +26,8 @@ export const clientFeedback: ClientFeedbackStrings = {
   sioCopyText: 'Text kopieren',
   textCopied: 'Text mit Link kopiert',
   site: {
+    // Not yet translated: the English texts.
+    ...en.site,
     sioNew: (n: number) => (n === 1 ? 'Jemand hat eine Bewertung auf Ihrer Website hinterlassen. Lesen Sie sie und entscheiden Sie, ob Sie sie veröffentlichen.' : `${n} neue Bewertungen auf Ihrer Website. Lesen Sie sie und entscheiden Sie, welche Sie veröffentlichen.`),
     sioCheck: 'Ansehen',
   },

@@ -1,4 +1,5 @@
 import type { SiteStrings } from '../en/site';
+import { site as en } from '../en/site';
 
 export const site: SiteStrings = {
   editor: {
@@ -226,6 +227,8 @@ export const site: SiteStrings = {
     },
     unsafeLink: "Nur Links, die mit http:// oder https:// beginnen, werden geöffnet.",
   },
+  // Not yet translated: the English texts.
+  stats: en.stats,
   design: {
     colorsTitle: "Farben",
     styleTitle: "Stil",

@@ -1,4 +1,5 @@
 import type { ClientFeedbackStrings } from '../en/clientFeedback';
+import { clientFeedback as en } from '../en/clientFeedback';
 
 export const clientFeedback: ClientFeedbackStrings = {
   title: 'Opiniones anónimas',
@@ -25,6 +26,8 @@ export const clientFeedback: ClientFeedbackStrings = {
   sioCopyText: 'Copiar texto',
   textCopied: 'Texto con el enlace copiado',
   site: {
+    // Not yet translated: the English texts.
+    ...en.site,
     sioNew: (n: number) => (n === 1 ? 'Alguien dejó una reseña en tu sitio. Léela y decide si publicarla.' : `${n} reseñas nuevas en tu sitio. Léelas y decide cuáles publicar.`),
     sioCheck: 'Revisar',
   },

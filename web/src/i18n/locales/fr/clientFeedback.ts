@@ -1,4 +1,5 @@
 import type { ClientFeedbackStrings } from '../en/clientFeedback';
+import { clientFeedback as en } from '../en/clientFeedback';
 
 export const clientFeedback: ClientFeedbackStrings = {
   title: 'Avis anonymes',
@@ -25,6 +26,8 @@ export const clientFeedback: ClientFeedbackStrings = {
   sioCopyText: 'Copier le texte',
   textCopied: 'Texte avec le lien copié',
   site: {
+    // Not yet translated: the English texts.
+    ...en.site,
     sioNew: (n: number) => (n === 1 ? 'Quelqu’un a laissé un avis sur votre site. Lisez-le et décidez de le publier ou non.' : `${n} nouveaux avis sur votre site. Lisez-les et décidez lesquels publier.`),
     sioCheck: 'Voir',
   },

@@ -1,4 +1,5 @@
 import type { SiteStrings } from '../en/site';
+import { site as en } from '../en/site';
 
 export const site: SiteStrings = {
   editor: {
@@ -226,6 +227,8 @@ export const site: SiteStrings = {
     },
     unsafeLink: "Seuls les liens qui commencent par http:// ou https:// s’ouvrent.",
   },
+  // Not yet translated: the English texts.
+  stats: en.stats,
   design: {
     colorsTitle: "Couleurs",
     styleTitle: "Style",

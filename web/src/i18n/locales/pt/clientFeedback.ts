@@ -1,4 +1,5 @@
 import type { ClientFeedbackStrings } from '../en/clientFeedback';
+import { clientFeedback as en } from '../en/clientFeedback';
 
 export const clientFeedback: ClientFeedbackStrings = {
   title: 'Feedback anónimo',
@@ -25,6 +26,8 @@ export const clientFeedback: ClientFeedbackStrings = {
   sioCopyText: 'Copiar texto',
   textCopied: 'Texto com o link copiado',
   site: {
+    // Not yet translated: the English texts.
+    ...en.site,
     sioNew: (n: number) => (n === 1 ? 'Alguém deixou uma avaliação no seu site. Leia e decida se a publica.' : `${n} avaliações novas no seu site. Leia e decida quais publicar.`),
     sioCheck: 'Ver',
   },

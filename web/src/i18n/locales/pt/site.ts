@@ -1,4 +1,5 @@
 import type { SiteStrings } from '../en/site';
+import { site as en } from '../en/site';
 
 export const site: SiteStrings = {
   editor: {
@@ -226,6 +227,8 @@ export const site: SiteStrings = {
     },
     unsafeLink: "Só abrem links que começam com http:// ou https://.",
   },
+  // Not yet translated: the English texts.
+  stats: en.stats,
   design: {
     colorsTitle: "Cores",
     styleTitle: "Estilo",

@@ -1,4 +1,5 @@
 import type { ClientFeedbackStrings } from '../en/clientFeedback';
+import { clientFeedback as en } from '../en/clientFeedback';
 
 export const clientFeedback: ClientFeedbackStrings = {
   title: 'Анонимная обратная связь',
@@ -25,6 +26,8 @@ export const clientFeedback: ClientFeedbackStrings = {
   sioCopyText: 'Скопировать текст',
   textCopied: 'Текст со ссылкой скопирован',
   site: {
+    // Not yet translated: the English texts.
+    ...en.site,
     sioNew: (n: number) => (n === 1 ? 'На вашем сайте оставили отзыв. Прочитайте и решите, публиковать ли его.' : `Новых отзывов на сайте: ${n}. Прочитайте и решите, какие публиковать.`),
     sioCheck: 'Посмотреть',
   },

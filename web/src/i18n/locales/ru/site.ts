@@ -1,4 +1,5 @@
 import type { SiteStrings } from '../en/site';
+import { site as en } from '../en/site';
 
 export const site: SiteStrings = {
   editor: {
@@ -232,6 +233,8 @@ export const site: SiteStrings = {
     },
     unsafeLink: "Открываются только ссылки, которые начинаются с http:// или https://.",
   },
+  // Not yet translated: the English texts.
+  stats: en.stats,
   design: {
     colorsTitle: "Цвета",
     styleTitle: "Стиль",

@@ -1,4 +1,5 @@
 import type { ClientFeedbackStrings } from '../en/clientFeedback';
+import { clientFeedback as en } from '../en/clientFeedback';
 
 export const clientFeedback: ClientFeedbackStrings = {
   title: 'Анонімний відгук',
@@ -25,6 +26,8 @@ export const clientFeedback: ClientFeedbackStrings = {
   sioCopyText: 'Копіювати текст',
   textCopied: 'Текст із посиланням скопійовано',
   site: {
+    // Not yet translated: the English texts.
+    ...en.site,
     sioNew: (n: number) => (n === 1 ? 'На вашому сайті залишили відгук. Прочитайте й вирішіть, чи публікувати його.' : `Нових відгуків на сайті: ${n}. Прочитайте й вирішіть, які публікувати.`),
     sioCheck: 'Переглянути',
   },

@@ -1,4 +1,5 @@
 import type { SiteStrings } from '../en/site';
+import { site as en } from '../en/site';
 
 export const site: SiteStrings = {
   editor: {
@@ -232,6 +233,8 @@ export const site: SiteStrings = {
     },
     unsafeLink: "Відкриваються лише посилання, що починаються з http:// або https://.",
   },
+  // Not yet translated: the English texts.
+  stats: en.stats,
   design: {
     colorsTitle: "Кольори",
     styleTitle: "Стиль",
