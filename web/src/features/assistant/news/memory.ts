@@ -82,13 +82,6 @@ export function markTried(m: NewsMemory, id: string): NewsMemory {
   return { ...m, laterStreak: 0, tried: m.tried.includes(id) ? m.tried : [...m.tried, id] };
 }
 
-/** Shown and not snoozed (left unseen, or replaced): only the show is counted. */
-export function markShown(m: NewsMemory, ids: string[]): NewsMemory {
-  const shows = { ...m.shows };
-  for (const id of ids) shows[id] = (shows[id] ?? 0) + 1;
-  return { ...m, shows };
-}
-
 export function noteFirstSeen(m: NewsMemory, ids: string[], now: number): NewsMemory {
   const fresh = ids.filter((id) => m.firstSeen[id] === undefined);
   if (!fresh.length) return m;
