@@ -2,3 +2,4 @@
 export { WhatsNewProvider } from './WhatsNewProvider';
 export { getWhatsNew } from './instance';
 export type { ItemTry, LocalEntry, NoteItem, NoteSection, ReleaseNotes } from './lib/releaseNotes';
+export { useWhatsNew } from './WhatsNewProvider';

@@ -14,6 +14,12 @@ export const vaxo: VaxoStrings = {
     nextSession: (name: string) => `Nächste Sitzung mit ${name}`,
   },
   news: {
+    panelTitle: (v: string) => `Neuigkeiten · Vantor ${v}`,
+    askInChat: 'Im Chat fragen',
+    question: 'Frage zu diesem Update',
+    about: (v: string) => `Dazu in Vantor ${v}`,
+    nothing: (v: string) => `Nichts dazu in Vantor ${v}.`,
+    close: 'Schließen',
     updateReady: (v: string) => `Vantor ${v} ist bereit`,
     updateReadyText: 'Der Neustart dauert ein paar Sekunden.',
     restart: 'Neu starten',

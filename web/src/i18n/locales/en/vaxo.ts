@@ -13,6 +13,12 @@ export const vaxo = {
     nextSession: (name: string) => `Next session with ${name}`,
   },
   news: {
+    panelTitle: (v: string) => `What’s new · Vantor ${v}`,
+    askInChat: 'Ask in the chat',
+    question: 'Ask about this update',
+    about: (v: string) => `About this in Vantor ${v}`,
+    nothing: (v: string) => `Nothing about this in Vantor ${v}.`,
+    close: 'Close',
     updateReady: (v: string) => `Vantor ${v} is ready`,
     updateReadyText: 'Restarting takes a few seconds.',
     restart: 'Restart',

@@ -14,6 +14,12 @@ export const vaxo: VaxoStrings = {
     nextSession: (name: string) => `Próxima sesión con ${name}`,
   },
   news: {
+    panelTitle: (v: string) => `Novedades · Vantor ${v}`,
+    askInChat: 'Preguntar en el chat',
+    question: 'Pregunta sobre esta actualización',
+    about: (v: string) => `Sobre esto en Vantor ${v}`,
+    nothing: (v: string) => `Nada sobre esto en Vantor ${v}.`,
+    close: 'Cerrar',
     updateReady: (v: string) => `Vantor ${v} está listo`,
     updateReadyText: 'Reiniciar tarda unos segundos.',
     restart: 'Reiniciar',

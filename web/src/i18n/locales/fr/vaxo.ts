@@ -14,6 +14,12 @@ export const vaxo: VaxoStrings = {
     nextSession: (name: string) => `Prochaine séance avec ${name}`,
   },
   news: {
+    panelTitle: (v: string) => `Nouveautés · Vantor ${v}`,
+    askInChat: 'Demander dans le chat',
+    question: 'Question sur cette mise à jour',
+    about: (v: string) => `À ce sujet dans Vantor ${v}`,
+    nothing: (v: string) => `Rien à ce sujet dans Vantor ${v}.`,
+    close: 'Fermer',
     updateReady: (v: string) => `Vantor ${v} est prêt`,
     updateReadyText: 'Le redémarrage prend quelques secondes.',
     restart: 'Redémarrer',

@@ -14,6 +14,12 @@ export const vaxo: VaxoStrings = {
     nextSession: (name: string) => `Próxima sessão com ${name}`,
   },
   news: {
+    panelTitle: (v: string) => `Novidades · Vantor ${v}`,
+    askInChat: 'Perguntar no chat',
+    question: 'Pergunta sobre esta atualização',
+    about: (v: string) => `Sobre isso no Vantor ${v}`,
+    nothing: (v: string) => `Nada sobre isso no Vantor ${v}.`,
+    close: 'Fechar',
     updateReady: (v: string) => `Vantor ${v} está pronto`,
     updateReadyText: 'Reiniciar leva alguns segundos.',
     restart: 'Reiniciar',

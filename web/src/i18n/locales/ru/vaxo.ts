@@ -15,6 +15,12 @@ export const vaxo: VaxoStrings = {
     nextSession: (name: string) => `Следующая сессия с ${ruInstrumental(name)}`,
   },
   news: {
+    panelTitle: (v: string) => `Что нового · Vantor ${v}`,
+    askInChat: 'Спросить в чате',
+    question: 'Вопрос об этом обновлении',
+    about: (v: string) => `Об этом в Vantor ${v}`,
+    nothing: (v: string) => `В Vantor ${v} об этом ничего нет.`,
+    close: 'Закрыть',
     updateReady: (v: string) => `Vantor ${v} готов`,
     updateReadyText: 'Перезапуск займёт несколько секунд.',
     restart: 'Перезапустить',

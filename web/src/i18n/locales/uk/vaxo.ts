@@ -15,6 +15,12 @@ export const vaxo: VaxoStrings = {
     nextSession: (name: string) => `Наступна сесія з ${ukInstrumental(name)}`,
   },
   news: {
+    panelTitle: (v: string) => `Що нового · Vantor ${v}`,
+    askInChat: 'Запитати в чаті',
+    question: 'Питання про це оновлення',
+    about: (v: string) => `Про це у Vantor ${v}`,
+    nothing: (v: string) => `У Vantor ${v} про це нічого немає.`,
+    close: 'Закрити',
     updateReady: (v: string) => `Vantor ${v} готовий`,
     updateReadyText: 'Перезапуск триватиме кілька секунд.',
     restart: 'Перезапустити',
