@@ -86,7 +86,8 @@ export function attachRealtime(server, { tables, userOf, now = Date.now }) {
     if (event === 'phx_join') {
       const user = userOf(payload?.access_token ?? conn.apiToken);
       const asked = Array.isArray(payload?.config?.postgres_changes) ? payload.config.postgres_changes : [];
-      if (!user && asked.length) return reply(conn, msg, 'error', { reason: 'unauthorized' });
+      // As the service does, a join without a user's token is let in as anonymous: it is sent no
+      // row until an access_token message names a user (the owner check below).
       const bindings = asked.map((b) => ({ id: nextBindingId++, event: b.event ?? '*', schema: b.schema ?? 'public', table: b.table ?? null, filter: b.filter ?? null }));
       conn.channels.set(topic, { joinRef, userId: user?.id ?? null, bindings });
       reply(conn, msg, 'ok', { postgres_changes: bindings.map((b) => ({ id: b.id, event: b.event, schema: b.schema, table: b.table, ...(b.filter ? { filter: b.filter } : {}) })) });

@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { existsSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { openBrowserTab, openWindow, programWindow, seedSession, startSuite } from './setup.mjs';
+import { openBrowserTab, openWindow, programWindow, seedSession, startSuite, toastWith } from './setup.mjs';
 import { recordingRoad } from './recording.mjs';
 import { loadDictionaries } from './dictionaries.mjs';
 import { findLeftovers, leftoversOn } from './leftovers.mjs';
@@ -295,7 +295,7 @@ describe('updates', () => {
     await main.evaluate(() => window.__VANTOR_FAKE__.programEmit('vantor-capture-event', 'STATUS recording 1718000000000'));
     await main.waitForURL('**/active-session/');
     await install.click();
-    await main.locator('[data-app-toast="warning"]').filter({ hasText: 'Wait for the recording and upload to finish' }).waitFor();
+    await toastWith(main, 'Wait for the recording and upload to finish').waitFor();
     let state = await main.evaluate(() => window.__VANTOR_FAKE__.state());
     assert.deepEqual([state.installed, state.relaunched], [[], 0]);
     await main.evaluate(() => window.__VANTOR_FAKE__.programEmit('vantor-capture-event', 'STATUS stopped /rec/recording-1.flac'));

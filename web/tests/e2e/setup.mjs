@@ -173,3 +173,11 @@ export function showSeedClients(cloud, userId) {
     if (c.is_demo == null) c.is_demo = false;
   }
 }
+
+/**
+ * A toast with this text wherever the window shows toasts now: the page's toast host, the
+ * assistant's strip in the dock, or the recording page's toast cards.
+ */
+export function toastWith(page, text) {
+  return page.locator('.vt-toast, .vx-strip, [data-testid="strip-toast"]').filter({ hasText: text }).first();
+}

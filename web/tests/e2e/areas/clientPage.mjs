@@ -2,7 +2,7 @@
 // a test link, and archiving from the page.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { programWindow, seedSession } from '../setup.mjs';
+import { programWindow, seedSession, toastWith } from '../setup.mjs';
 
 /** Opens the seeded client's page the way the app does: in-app navigation from the main window. */
 export async function openClient(page, id, query = '') {
@@ -72,7 +72,7 @@ export function register(getSuite) {
         assert.match(md, /^# Velna K\.\n\n_Client portrait_\n/);
         assert.match(md, /\n## Where\s+we\s+are\s+now\n\n- Moving to a new city in spring/);
         assert.match(md, /\n---\n\n_Generated\s+in\s+Vantor\s+·\s+[^\n]+_\n$/);
-        await page.locator('.vt-toast-title', { hasText: 'File saved' }).waitFor();
+        await toastWith(page, 'File saved').waitFor();
         const pdfTarget = '/home/tester/Documents/portrait.pdf';
         await page.evaluate((p) => window.__VANTOR_FAKE__.patchState({ saveAnswer: p }), pdfTarget);
         await page.getByTestId('portrait-menu').click();

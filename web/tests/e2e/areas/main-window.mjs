@@ -3,7 +3,7 @@ import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { crc32, deflateSync } from 'node:zlib';
 import { createClient } from '@supabase/supabase-js';
-import { openBrowserTab, programWindow } from '../setup.mjs';
+import { openBrowserTab, programWindow, toastWith } from '../setup.mjs';
 
 async function sessionOf(cloud, email) {
   const sb = createClient(cloud.url, cloud.anonKey, { auth: { persistSession: false, autoRefreshToken: false } });
@@ -153,7 +153,7 @@ export function register(getSuite) {
       await row.getByRole('button', { name: 'Actions for Anna K.' }).click();
       await main.getByRole('menuitem', { name: 'Archive' }).click();
       await main.getByRole('alertdialog').getByRole('button', { name: 'Archive' }).click();
-      await main.locator('.vt-toast-message').filter({ hasText: 'Anna K. archived' }).waitFor();
+      await toastWith(main, 'Anna K. archived').waitFor();
       assert.equal(await main.getByTestId('client-row').filter({ hasText: 'Anna K.' }).count(), 0);
       await main.getByRole('button', { name: 'Restore' }).click();
       await main.getByTestId('client-row').filter({ hasText: 'Anna K.' }).waitFor();

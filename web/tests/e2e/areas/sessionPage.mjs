@@ -6,7 +6,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { programWindow, seedSession } from '../setup.mjs';
+import { programWindow, seedSession, toastWith } from '../setup.mjs';
 import { SEEDED_SESSION_ID } from '../../../fakes/cloud/sessionSeed.mjs';
 
 // The dictionaries bind short words to the next one with a no-break space ("in\u00a0Vantor" in the footer).
@@ -79,7 +79,7 @@ export function register(getSuite) {
         assert.deepEqual(state.saveDialogs.at(-1).filters, [{ name: 'Markdown', extensions: ['md'] }]);
         const today = await page.evaluate(() => new Intl.DateTimeFormat('en-US', { dateStyle: 'long' }).format(new Date()));
         assert.equal(state.written[target], GOLDEN.replace('{today}', today));
-        await page.locator('.vt-toast-title', { hasText: 'File saved' }).waitFor();
+        await toastWith(page, 'File saved').waitFor();
 
         // Export as PDF: drawn in a worker with the Inter faces the site serves.
         const pdfTarget = '/home/tester/Documents/summary.pdf';

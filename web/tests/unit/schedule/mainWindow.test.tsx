@@ -95,6 +95,24 @@ async function runCommand(label: string) {
   fireEvent.click(within(group).getByRole('option', { name: new RegExp(`^${label}`) }));
 }
 
+describe('the address it came with', () => {
+  it('is kept while the router is not ready, and the view it names shows once it is', async () => {
+    router.isReady = false;
+    try {
+      shell();
+      await act(async () => new Promise((r) => setTimeout(r, 50)));
+      // The initial view must not be written over the address before the arrival has been read.
+      expect(window.location.search).toBe('?nav=schedule');
+    } finally {
+      router.isReady = true;
+    }
+    cleanup();
+    shell();
+    await screen.findByTestId('agenda-view');
+    expect(window.location.search).toBe('?nav=schedule');
+  });
+});
+
 describe('schedule commands in the palette', () => {
   it('lists every schedule command under its own heading', async () => {
     shell();

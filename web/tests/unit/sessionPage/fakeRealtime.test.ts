@@ -96,12 +96,25 @@ describe('the realtime channel', { timeout: 30_000 }, () => {
     await client.realtime.disconnect();
   });
 
-  it('refuses database changes to a join without a signed-in user', async () => {
+  it('lets a join without a signed-in user in, and sends it no row', async () => {
     const { createClient } = await import('@supabase/supabase-js');
     const anon = createClient(cloud.url, cloud.anonKey, { auth: { persistSession: false, autoRefreshToken: false } });
-    const channel = anon.channel('session-live:x:1').on('postgres_changes', { event: '*', schema: 'public', table: 'sessions' }, () => undefined);
-    const r = await join(channel);
-    expect(r.status).toBe('CHANNEL_ERROR');
+    const seen: string[] = [];
+    const channel = anon.channel('session-live:x:1').on('postgres_changes', { event: '*', schema: 'public', table: 'sessions' }, (p) => seen.push(p.eventType));
+    expect((await join(channel)).status).toBe('SUBSCRIBED');
+    // The owner listens to the same table: once its copy of the change arrives, the anonymous one would have too.
+    const { client } = await signedInClient(cloud);
+    client.realtime.setAuth((await client.auth.getSession()).data.session?.access_token ?? null);
+    const owner: string[] = [];
+    const own = client.channel('session-live:x:2').on('postgres_changes', { event: '*', schema: 'public', table: 'sessions' }, (p) => owner.push(p.eventType));
+    expect((await join(own)).status).toBe('SUBSCRIBED');
+    const row = cloud.tables.table('sessions').find((r: { id: string }) => r.id === SEEDED_SESSION_ID);
+    (cloud.tables as unknown as { edit: (n: string, r: object, p: object) => void }).edit('sessions', row, { title: 'Seen by its owner only' });
+    await vi.waitFor(() => expect(owner).toEqual(['UPDATE']), { timeout: 5_000 });
+    expect(seen).toEqual([]);
+    await client.removeChannel(own);
+    await client.realtime.disconnect();
+    await anon.removeChannel(channel);
     await anon.realtime.disconnect();
   });
 });

@@ -23,6 +23,7 @@ import { StripLine, useStripEntry, useStripHost } from './StripLine';
 import { InputMenu, PresetEditor, dockMenu } from './InputMenus';
 import { applyMention, type MentionClient } from './mentions';
 import { showToast } from '@/lib/toast';
+import { NewsPanelHost } from '../news/NewsPanelHost';
 import type { MenuEntry, OwnRecipe } from '../conversation/recipes';
 import { HEIGHT_DEFAULT, HEIGHT_KEY, PANEL_KEY, buttonLabel, clampHeight, placeholder, readHeight, readPanel, squeezes, PINNED_WIDTH, type PanelLayout } from './panel';
 
@@ -161,6 +162,7 @@ function AssistantSurface(p: AssistantRootProps) {
   const state = useConversation(store);
   const practiceOn = useFlagOn('vantor-ask-global');
   const commandsOn = useFlagOn('vantor-ask-commands');
+  const scheduleOn = useFlagOn('vantor-schedule');
   const docked = !p.embedded && !p.inline;
   const panel = usePanel(docked);
   const strip = useStripHost(strings.strip, docked);
@@ -583,6 +585,7 @@ function AssistantSurface(p: AssistantRootProps) {
   return (
     <>
       {dialog}
+      {docked ? <NewsPanelHost store={store} strings={strings.news} navigate={p.navigate} practiceScope={practiceOn} scheduleOn={scheduleOn} /> : null}
       <div className="vx-dock" ref={setTrackEl} data-open={state.open || undefined}>
         {notice}
         <div className="vx-dock-row">

@@ -183,12 +183,14 @@ export function Workspace(props: WorkspaceProps) {
   }, []);
 
   // Arrival and Back: the address says which view shows and which dialog opens.
+  const arrived = useRef<ViewState | null>(null);
   useEffect(() => {
     if (!router.isReady) return;
     const search = typeof window === 'undefined' ? '' : window.location.search;
     if (search === lastQuery.current) return;
     lastQuery.current = search;
     const arrival = parseQuery(new URLSearchParams(search));
+    arrived.current = arrival.state;
     setView(arrival.state);
     setNewFor(arrival.newFor);
     if (arrival.addClient !== null) {
@@ -200,10 +202,17 @@ export function Workspace(props: WorkspaceProps) {
     }
   }, [router.isReady, router.asPath, exclusive, props.uploadOverlay]);
 
-  // Every change of the view is written back in place.
+  // Every change of the view is written back in place — only once the arrival has been read:
+  // before that the view is the initial one, and writing it would replace the address it came with.
   const shownNav = effectiveNav(view.nav, scheduleEnabled);
   useEffect(() => {
-    if (typeof window === 'undefined' || router.pathname !== '/') return;
+    if (typeof window === 'undefined' || router.pathname !== '/' || !router.isReady) return;
+    // The pass that read the arrival still holds the view from before it.
+    if (arrived.current) {
+      const stale = arrived.current !== view;
+      arrived.current = null;
+      if (stale) return;
+    }
     const state = { ...view, nav: shownNav };
     const next = writeQuery(new URLSearchParams(window.location.search), state).toString();
     const current = window.location.search.replace(/^\?/, '');
@@ -212,7 +221,7 @@ export function Workspace(props: WorkspaceProps) {
     lastQuery.current = next ? `?${next}` : '';
     const prior = (window.history.state ?? {}) as Record<string, unknown>;
     window.history.replaceState({ ...prior, url, as: url }, '', url);
-  }, [view, shownNav, router.pathname]);
+  }, [view, shownNav, router.pathname, router.isReady]);
 
   const goNav = (nav: Nav) => {
     setPaletteOpen(false);

@@ -1,5 +1,5 @@
 import type { ClientFeedbackStrings } from '../en/clientFeedback';
-import { clientFeedback as en } from '../en/clientFeedback';
+import { slavicPlural } from '@/i18n/slavicPlural';
 
 export const clientFeedback: ClientFeedbackStrings = {
   title: 'Анонимная обратная связь',
@@ -26,9 +26,42 @@ export const clientFeedback: ClientFeedbackStrings = {
   sioCopyText: 'Скопировать текст',
   textCopied: 'Текст со ссылкой скопирован',
   site: {
-    // Not yet translated: the English texts.
-    ...en.site,
     sioNew: (n: number) => (n === 1 ? 'На вашем сайте оставили отзыв. Прочитайте и решите, публиковать ли его.' : `Новых отзывов на сайте: ${n}. Прочитайте и решите, какие публиковать.`),
     sioCheck: 'Посмотреть',
+    loadFailed: 'Не удалось загрузить отзывы.',
+    retry: 'Повторить',
+    tabNew: (n: number) => `Новые · ${n}`,
+    tabPublished: (n: number) => `Опубликованные · ${n}`,
+    tabNotPublished: (n: number) => `Неопубликованные · ${n}`,
+    anonymous: 'Аноним',
+    decline: 'Не публиковать',
+    publish: 'Опубликовать',
+    takeOff: 'Снять с сайта',
+    fromSite: 'с сайта',
+    addedByYou: 'добавлен вами',
+    published: 'Отзыв опубликован',
+    notPublished: 'Отзыв не опубликован',
+    takenOff: 'Отзыв снят с сайта',
+    full: 'На сайте уже 30 отзывов. Чтобы опубликовать новый, удалите один в блоке «Отзывы».',
+    failed: 'Не получилось. Попробуйте ещё раз.',
+    emptyNewTitle: 'Новых отзывов нет',
+    emptyNewBody: 'Когда клиент оставит отзыв на вашем сайте, он появится здесь.',
+    emptyPublished: 'На сайте пока нет отзывов.',
+    emptyNotPublished: 'Здесь пусто.',
+    asWritten: 'Отзыв публикуется в том виде, в каком его написали. Изменить текст нельзя, можно только не публиковать его.',
+    kinds: { text: 'Текстовый отзыв', image: 'Скриншот', video: 'Видео', post: 'Пост' },
+    waiting: (n: number) => `${n} ${slavicPlural(n, 'новый отзыв ждёт', 'новых отзыва ждут', 'новых отзывов ждут')} вас`,
+    groupTitle: 'Отзывы клиентов',
+    button: 'Кнопка «Оставить отзыв»',
+    buttonHint: 'Появляется под отзывами на вашем сайте. Vantor никогда ни у кого не просит отзывов.',
+    kindsTitle: 'Что может оставить клиент',
+    kindSite: 'Отзыв для сайта',
+    kindAnon: 'Анонимный ответ только для вас',
+    noKind: 'Выберите хотя бы один вариант, иначе кнопка не появится на сайте.',
+    linkOff: 'Ваша анонимная ссылка выключена, поэтому сайт не предлагает этот вариант.',
+    notify: 'Сообщать о новых отзывах',
+    notifyHint: 'Vaxo сообщит, когда придёт отзыв для сайта.',
+    saved: 'Сохранено',
+    saveFailed: 'Не удалось сохранить. Попробуйте ещё раз.',
   },
 };

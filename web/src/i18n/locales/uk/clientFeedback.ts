@@ -1,5 +1,5 @@
 import type { ClientFeedbackStrings } from '../en/clientFeedback';
-import { clientFeedback as en } from '../en/clientFeedback';
+import { slavicPlural } from '@/i18n/slavicPlural';
 
 export const clientFeedback: ClientFeedbackStrings = {
   title: 'Анонімний відгук',
@@ -26,9 +26,42 @@ export const clientFeedback: ClientFeedbackStrings = {
   sioCopyText: 'Копіювати текст',
   textCopied: 'Текст із посиланням скопійовано',
   site: {
-    // Not yet translated: the English texts.
-    ...en.site,
     sioNew: (n: number) => (n === 1 ? 'На вашому сайті залишили відгук. Прочитайте й вирішіть, чи публікувати його.' : `Нових відгуків на сайті: ${n}. Прочитайте й вирішіть, які публікувати.`),
     sioCheck: 'Переглянути',
+    loadFailed: 'Не вдалося завантажити відгуки.',
+    retry: 'Спробувати ще',
+    tabNew: (n: number) => `Нові · ${n}`,
+    tabPublished: (n: number) => `Опубліковані · ${n}`,
+    tabNotPublished: (n: number) => `Неопубліковані · ${n}`,
+    anonymous: 'Анонім',
+    decline: 'Не публікувати',
+    publish: 'Опублікувати',
+    takeOff: 'Зняти з сайту',
+    fromSite: 'із сайту',
+    addedByYou: 'додано вами',
+    published: 'Відгук опубліковано',
+    notPublished: 'Відгук не опубліковано',
+    takenOff: 'Відгук знято з сайту',
+    full: 'На сайті вже 30 відгуків. Щоб опублікувати новий, видаліть один у блоці «Відгуки».',
+    failed: 'Не вийшло. Спробуйте ще раз.',
+    emptyNewTitle: 'Нових відгуків немає',
+    emptyNewBody: 'Коли клієнт залишить відгук на вашому сайті, він з\'явиться тут.',
+    emptyPublished: 'На сайті ще немає відгуків.',
+    emptyNotPublished: 'Тут порожньо.',
+    asWritten: 'Відгук публікується так, як його написали. Змінити текст не можна, можна лише не публікувати його.',
+    kinds: { text: 'Текстовий відгук', image: 'Скриншот', video: 'Відео', post: 'Допис' },
+    waiting: (n: number) => `${n} ${slavicPlural(n, 'новий відгук чекає', 'нові відгуки чекають', 'нових відгуків чекають')} на вас`,
+    groupTitle: 'Відгуки клієнтів',
+    button: 'Кнопка «Залишити відгук»',
+    buttonHint: 'З\'являється під відгуками на вашому сайті. Vantor ніколи ні в кого не проситиме відгуків.',
+    kindsTitle: 'Що може залишити клієнт',
+    kindSite: 'Відгук для сайту',
+    kindAnon: 'Анонімна відповідь лише для вас',
+    noKind: 'Оберіть хоча б один варіант, інакше кнопка не з\'явиться на сайті.',
+    linkOff: 'Ваше анонімне посилання вимкнене, тому сайт не пропонує цей варіант.',
+    notify: 'Повідомляти про нові відгуки',
+    notifyHint: 'Vaxo повідомить, коли надійде відгук для сайту.',
+    saved: 'Збережено',
+    saveFailed: 'Не вдалося зберегти. Спробуйте ще раз.',
   },
 };
