@@ -332,7 +332,7 @@ describe('account and release notes', () => {
     const main = await openWindow(context, base, '/', { label: 'main' });
     await main.getByText('Summaries for therapists').waitFor();
     await main.evaluate(() => window.__VANTOR_FAKE__.programEmit('vantor-menu-action', { action: 'whats_new' }, 'main'));
-    await main.locator('[data-app-toast="critical"]').filter({ hasText: 'Release notes are not available yet.' }).waitFor();
+    await toastWith(main, 'Release notes are not available yet').waitFor();
     await context.close();
   });
 });

@@ -174,6 +174,7 @@ export function register(getSuite) {
       await wizard.getByLabel('Name', { exact: true }).fill('Nadia Roth');
       await wizard.getByTestId('country-search').fill('portu');
       await wizard.getByRole('option', { name: 'Portugal' }).click();
+      await wizard.getByRole('button', { name: 'CBT', exact: true }).click();
       await wizard.getByTestId('onboarding-continue').click();
       await wizard.getByRole('heading', { name: 'How did you find Vantor?' }).waitFor();
       const row = suite.cloud.tables.visible('therapist_profiles', data.user.id)[0];
@@ -230,7 +231,7 @@ export function register(getSuite) {
       };
       await row.waitFor();
       await remove();
-      await main.locator('.vt-toast').filter({ hasText: 'Session deleted.' }).getByRole('button', { name: 'Undo' }).click();
+      await toastWith(main, 'Session deleted').getByRole('button', { name: 'Undo' }).click();
       await row.waitFor();
       await new Promise((r) => setTimeout(r, 7000));
       assert.ok(exists(), 'Undo within the toast never deletes');
@@ -278,7 +279,7 @@ export function register(getSuite) {
       suite.cloud.seedState.clientTestLinks.set('tests@vantor.test', [{ clientName: 'Tess Quill' }, { clientName: 'Tess Quill' }, { clientName: 'Ivo Brandt' }]);
       const context = await suite.browser.newContext({ locale: 'en-US' });
       const main = await programWindow(context, suite.site.url, '/', { label: 'main', session: data.session });
-      await main.locator('.vt-toast-message').filter({ hasText: '2 clients added from test links' }).waitFor();
+      await toastWith(main, '2 clients added from test links').waitFor();
       await main.getByTestId('client-row').filter({ hasText: 'Ivo Brandt' }).waitFor();
       assert.deepEqual((await names(main)).sort(), ['Ivo Brandt', 'Tess Quill']);
       await context.close();

@@ -22,6 +22,8 @@ describe('toast view', () => {
     ['own rank', { title: 'x', rank: 1 }, { priority: 1 }],
     ['action with a longer life', { title: 'x', actions: [act], durationMs: 15_000 }, { life: 15_000 }],
     ['two sentences', { message: 'Copied. Paste it anywhere.' }, { title: 'Copied', text: 'Paste it anywhere.' }],
+    ['an initial is no sentence end', { message: 'Anna K. archived' }, { title: 'Anna K. archived', text: '' }],
+    ['a sentence after an initial', { message: 'Anna K. archived. Restore it within 5 s.' }, { title: 'Anna K. archived', text: 'Restore it within 5 s.' }],
   ])('%s', (_n, toast, view) => {
     expect(toastView(toast)).toMatchObject(view);
   });

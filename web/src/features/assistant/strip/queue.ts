@@ -24,9 +24,15 @@ const BASE_LIFE: Partial<Record<ToastKind, number>> = { pos: 4_000, info: 6_000,
 
 function splitMessage(t: StripToast): { title: string; text: string } {
   if (t.title) return { title: t.title, text: t.message ?? '' };
-  const m = /^(.*?[.!?…])(\s+)([\s\S]+)$/.exec(t.message ?? '');
-  if (!m) return { title: (t.message ?? '').replace(/\.$/, ''), text: '' };
-  return { title: m[1].replace(/\.$/, ''), text: m[3] };
+  const message = t.message ?? '';
+  const end = /[.!?…](\s+)/g;
+  for (let m = end.exec(message); m; m = end.exec(message)) {
+    const head = message.slice(0, m.index + 1);
+    // A lone letter before the period is an initial ("Anna K. archived"), not the end of a sentence.
+    if (/(^|\s)\p{L}\.$/u.test(head)) continue;
+    return { title: head.replace(/\.$/, ''), text: message.slice(m.index + 1 + m[1].length) };
+  }
+  return { title: message.replace(/\.$/, ''), text: '' };
 }
 
 export function toastView(t: StripToast): ToastView {
