@@ -80,22 +80,32 @@ export function usePagePolling({ client, data, update, reload }: Args): { waitin
       );
     };
     subscriptions.current += 1;
-    const channel = client
-      .channel(`session-live:${sessionId}:${subscriptions.current}`)
-      .on('postgres_changes', { event: '*', schema: 'public', table: 'sessions', filter: `id=eq.${sessionId}` }, () => emit('session'))
-      .on('postgres_changes', { event: '*', schema: 'public', table: 'note_points', filter: `session_id=eq.${sessionId}` }, () => emit('note_points'))
-      .on('system', {}, (msg: { extension?: string; status?: string }) => {
-        if (msg.extension === 'postgres_changes') setLive(msg.status === 'ok');
-      })
-      .subscribe((status) => {
-        if (status === 'SUBSCRIBED') {
-          emit('session');
-          emit('note_points');
-        } else setLive(false);
-      });
+    const topic = `session-live:${sessionId}:${subscriptions.current}`;
+    let closed = false;
+    let channel: ReturnType<SupabaseClient['channel']> | null = null;
+    // The join must carry the user's token: a channel joined before the client has it would be
+    // anonymous and never be sent the session's rows.
+    const join = () => {
+      if (closed) return;
+      channel = client
+        .channel(topic)
+        .on('postgres_changes', { event: '*', schema: 'public', table: 'sessions', filter: `id=eq.${sessionId}` }, () => emit('session'))
+        .on('postgres_changes', { event: '*', schema: 'public', table: 'note_points', filter: `session_id=eq.${sessionId}` }, () => emit('note_points'))
+        .on('system', {}, (msg: { extension?: string; status?: string }) => {
+          if (msg.extension === 'postgres_changes') setLive(msg.status === 'ok');
+        })
+        .subscribe((status) => {
+          if (status === 'SUBSCRIBED') {
+            emit('session');
+            emit('note_points');
+          } else setLive(false);
+        });
+    };
+    client.realtime.setAuth().then(join, join);
     return () => {
+      closed = true;
       timers.forEach((t) => clearTimeout(t));
-      void client.removeChannel(channel);
+      if (channel) void client.removeChannel(channel);
       setLive(false);
     };
   }, [client, sessionId, realtimeFlag]);
