@@ -246,6 +246,12 @@ export function register(getSuite) {
       const context = await suite.browser.newContext({ locale: 'en-US', viewport: { width: 420, height: 800 } });
       await context.addInitScript({ content: `localStorage.setItem('sb-127-auth-token', ${JSON.stringify(JSON.stringify(data.session))});` });
       const page = await openBrowserTab(context, suite.site.url, '/');
+      // The shared account may be greeted by a notice dialog on arrival; this case is about the layout.
+      const greeted = [];
+      await page.addLocatorHandler(page.locator('.vt-dialog-backdrop'), async () => {
+        greeted.push((await page.getByRole('dialog').or(page.getByRole('alertdialog')).first().textContent().catch(() => '')) ?? '');
+        await page.keyboard.press('Escape');
+      });
       await page.getByTestId('mobile-tabs').waitFor();
       assert.equal(await page.locator('.vt-frame-sidebar').count(), 0);
       await page.getByTestId('mobile-tab-clients').click();
@@ -253,6 +259,7 @@ export function register(getSuite) {
       await page.setViewportSize({ width: 1100, height: 800 });
       await page.locator('.vt-frame-sidebar').waitFor();
       assert.equal(await page.getByTestId('mobile-tabs').count(), 0);
+      if (greeted.length) console.error(`narrow window: closed a dialog on arrival: ${greeted.join(' | ').slice(0, 300)}`);
       await context.close();
     });
 
