@@ -22,7 +22,7 @@ export const meetingOverlay: MeetingOverlayStrings = {
   permissionTitle: "Zugriff erforderlich",
   allowAccess: "Zugriff erlauben",
   openSettings: "Einstellungen öffnen",
-  permissionBody: "Erlaube Mikrofon und Bildschirmaufnahme, um die Sitzung aufzunehmen.",
+  permissionBody: "Erlauben Sie Mikrofon und Bildschirmaufnahme, um die Sitzung aufzunehmen.",
   signedOutTitle: "Zum Aufnehmen anmelden",
   dismiss: "Schließen",
 };

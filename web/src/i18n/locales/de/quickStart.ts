@@ -2,7 +2,7 @@ import type { QuickStartStrings } from '../en/quickStart';
 import type { PluralForms } from '@/i18n/types';
 
 export const quickStart: QuickStartStrings = {
-  startBlockedDictating: 'Beende zuerst das Diktieren deiner Gedanken',
+  startBlockedDictating: 'Beenden Sie zuerst das Diktieren Ihrer Gedanken',
   widgetStart: 'Aufnahme starten',
   whoseSession: 'Wessen Sitzung ist das?',
   widgetReflectAsk: 'Gedanken zur Sitzung diktieren?',
@@ -28,7 +28,7 @@ export const quickStart: QuickStartStrings = {
   scheduledTwo: 'Zwei Klienten',
   scheduledThree: 'Drei Klienten',
   scheduledClients: { one: '{count} Klient', other: '{count} Klienten' } as PluralForms,
-  orphanTitle: 'Die Sitzung wurde gelöscht, aber deine Gedanken sind noch da',
+  orphanTitle: 'Die Sitzung wurde gelöscht, aber Ihre Gedanken sind noch da',
   orphanAddPrevious: (name: string) => `Zur letzten Sitzung von ${name} hinzufügen`,
   orphanAdded: 'Zur letzten Sitzung hinzugefügt',
   orphanDiscard: 'Verwerfen',

@@ -32,7 +32,7 @@ export const sessionPage: SessionPageStrings = {
     scheduled: (date: string) => `Geplant: ${date}, jede Woche`,
     weekly: (date: string) => `${date} · jede Woche`,
     schedule: 'Planen',
-    failed: 'Konnte nicht geplant werden. Versuche es erneut.',
+    failed: 'Konnte nicht geplant werden. Versuchen Sie es erneut.',
   },
   tabs: { transcript: 'Transkript', note: 'Notiz', summary: 'Zusammenfassung' },
   processingPanel: {
