@@ -15,7 +15,7 @@ import { runLaunchEvents } from '@/analytics/launch';
 import { refreshFlags } from '@/analytics/flags';
 import { startResourceSnapshots } from '@/analytics/resourceSnapshots';
 import { useLatest } from '@/lib/useLatest';
-import { pageStorage, recordCallCaught } from '@/features/assistant/news/signals';
+import { pageStorage, recordCallCaught } from '@/features/assistant';
 
 /** "STATUS recording", alone or followed by blanks and a start time in milliseconds. */
 export function isRecordingLine(line: unknown): boolean {

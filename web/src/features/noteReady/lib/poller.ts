@@ -2,7 +2,7 @@
 // ones; a burst after a long pause is marked quietly instead of raising a pile of alerts.
 import type { SupabaseClient } from '@supabase/supabase-js';
 import { track } from '@/analytics';
-import { pageStorage, recordFirstNote } from '@/features/assistant/news/signals';
+import { pageStorage, recordFirstNote } from '@/features/assistant';
 import { markNotified, wasNotified } from './noteReady';
 
 export const FAST_MS = 15_000;
