@@ -168,7 +168,7 @@ function AssistantSurface(p: AssistantRootProps) {
   const panel = usePanel(docked);
   const strip = useStripHost(strings.strip, docked);
   const entry = useStripEntry(strip);
-  useDockNews({ enabled: docked, store, strip, strings: strings.news, navigate: p.navigate, practiceScope: practiceOn, scheduleOn });
+  useDockNews({ enabled: docked, store, strip, strings: strings.news, invite: strings.invite, navigate: p.navigate, practiceScope: practiceOn, scheduleOn });
   const glyphNow = useGlyphClock(entry);
   const [hover, setHover] = useState(false);
   const [focused, setFocused] = useState(false);

@@ -5,6 +5,8 @@ import { track } from '@/analytics';
 import { flagOn } from '@/analytics/flags';
 import { getSupabaseClient } from '@/cloud/client';
 import { invoke, invokeOr, isDesktopShell } from '@/desktop';
+import { useSession } from '@/features/auth';
+import { openOutsideLink } from '@/features/schedule';
 import { fetchReleaseNotes, localizeEntry, useWhatsNew } from '@/features/whatsNew';
 import type { Locale } from '@/i18n';
 import { useLocale } from '@/i18n/useLocale';
@@ -20,6 +22,7 @@ import { NewsRunner } from './runner';
 import { pageAnchors, runTry } from './runTry';
 import { callCaughtAt, hasFirstNote, pageStorage, recordFirstNote } from './signals';
 import { revealAnchor } from './tryTarget';
+import { MessengerInvite, type InviteFacts } from './invite';
 
 type Updater = ReturnType<typeof import('@/features/updater').getUpdateController>;
 
@@ -191,11 +194,79 @@ export function useNewsEffect(p: NewsEffectProps, budget: AttentionBudget): void
   }, [p.enabled, latest, offer, budget]);
 }
 
+/** The questions effect looks this often. */
+export const QUESTIONS_TICK_MS = 2_000;
+// Deployment setting: the product bot's user name.
+const BOT = process.env.NEXT_PUBLIC_VANTOR_TELEGRAM_BOT ?? '';
+
+/** The profile's age and whether a messenger link exists; null when either cannot be read. */
+async function inviteFacts(userId: string): Promise<InviteFacts | null> {
+  const sb = getSupabaseClient();
+  if (!sb) return null;
+  const [profile, link] = await Promise.all([
+    sb.from('therapist_profiles').select('created_at').eq('id', userId).maybeSingle(),
+    sb.from('telegram_links').select('therapist_id').eq('therapist_id', userId).maybeSingle(),
+  ]);
+  if (profile.error || link.error) return null;
+  const created = Date.parse(String((profile.data as { created_at?: unknown } | null)?.created_at ?? ''));
+  return { profileCreatedAt: Number.isFinite(created) ? created : null, linked: link.data !== null };
+}
+
+/** A link code, then the product's bot opened with it. */
+async function connectTelegram(): Promise<boolean> {
+  const sb = getSupabaseClient();
+  if (!sb || !BOT) return false;
+  const r = await sb.rpc('telegram_create_link_code');
+  if (r.error || typeof r.data !== 'string' || !r.data) return false;
+  track('telegram_connect_started', { from: 'vaxo' });
+  const url = `https://t.me/${encodeURIComponent(BOT.replace(/^@/, ''))}?start=${encodeURIComponent(r.data)}`;
+  return openOutsideLink(url).catch(() => false);
+}
+
+interface QuestionsProps {
+  enabled: boolean;
+  userId: string | null;
+  store: ConversationStore;
+  strip: StripHost;
+  strings: VaxoStrings['invite'];
+  recording: boolean;
+  uploading: boolean;
+}
+
+/** The assistant's own questions in the strip; for now the messenger invite. */
+export function useQuestionsEffect(p: QuestionsProps, budget: AttentionBudget): void {
+  const latest = useLatest(p);
+  const { enabled, userId } = p;
+  useEffect(() => {
+    if (!enabled || !userId) return;
+    const invite = new MessengerInvite({
+      now: () => Date.now(),
+      storage: pageStorage,
+      userId,
+      strings: () => latest.current.strings,
+      available: () => flagOn('vantor-telegram-bot') && BOT !== '',
+      quiet: () => {
+        const c = latest.current;
+        return c.store.get().nudgesEnabled && !c.recording && !c.uploading && c.strip.size() === 0 && assistantIdle(c.store);
+      },
+      facts: () => inviteFacts(userId).catch(() => null),
+      budget: budgetEnabled(flagOn) ? { ask: () => budget.ask('ask'), react: (r) => budget.reactTo('ask', r) } : null,
+      strip: { show: (t) => latest.current.strip.show(t), present: (key) => latest.current.strip.queue.entries.some((e) => e.slot === key) },
+      connect: () => connectTelegram().catch(() => false),
+      toast: (t) => showToast(t),
+      track: (e, props) => track(e, props),
+    });
+    const timer = setInterval(() => invite.check(), QUESTIONS_TICK_MS);
+    return () => clearInterval(timer);
+  }, [enabled, userId, latest, budget]);
+}
+
 export interface DockNewsProps {
   enabled: boolean;
   store: ConversationStore;
   strip: StripHost;
   strings: VaxoStrings['news'];
+  invite: VaxoStrings['invite'];
   navigate: (path: string) => void;
   practiceScope: boolean;
   scheduleOn: boolean;
@@ -211,4 +282,7 @@ export function useDockNews(p: DockNewsProps): void {
   }, [enabled, strip, recording]);
   const budget = useAttentionBudget(p.store, strip, recording, uploading);
   useNewsEffect({ ...p, locale, recording, uploading }, budget);
+  const session = useSession();
+  const userId = session.status === 'in' ? session.session.user.id : null;
+  useQuestionsEffect({ enabled: p.enabled, userId, store: p.store, strip, strings: p.invite, recording, uploading }, budget);
 }
