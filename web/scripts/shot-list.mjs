@@ -26,17 +26,50 @@ const WIDGET = { width: 360, height: 160 };
 
 /** The website section with its flags and the seed account's site switched on; undone after the shot. */
 function siteOn({ cloud, userId }) {
-  const flags = ['vantor-therapist-site', 'vantor-client-feedback'];
-  for (const f of flags) cloud.seedState.flags[f] = true;
   const profile = cloud.tables.visible('therapist_profiles', userId)[0];
   const was = profile.site_section_enabled;
   profile.site_section_enabled = true;
-  return () => {
-    for (const f of flags) delete cloud.seedState.flags[f];
+  return flagsOn(cloud, ['vantor-therapist-site', 'vantor-client-feedback'], () => {
     profile.site_section_enabled = was;
-  };
+  });
 }
 const SMALL = { width: 400, height: 520 };
+
+/** Turns flags on for one shot; the returned undo also runs `more` (rows the shot added). */
+function flagsOn(cloud, flags, more = () => undefined) {
+  for (const f of flags) cloud.seedState.flags[f] = true;
+  return () => {
+    for (const f of flags) delete cloud.seedState.flags[f];
+    more();
+  };
+}
+
+/** The partner program with a few invitations, payout details and two paid months. */
+function referralOn({ cloud, userId }) {
+  cloud.seedState.referrals.set(userId, {
+    link: 'https://vantor.app/r/demo-therapist',
+    signed_up: 4,
+    paid: 2,
+    payout_due_cents: 4_250,
+    payout_method: 'sepa',
+    payout_masked: '•••• 3000',
+    payout_extra: 'Demo Therapist',
+    payouts: [
+      { id: 'pay-1', month: '2026-09', cents: 10_000, seen: true, first: true },
+      { id: 'pay-2', month: '2026-10', cents: 12_550, seen: true, first: false },
+    ],
+  });
+  return flagsOn(cloud, ['vantor-referral'], () => cloud.seedState.referrals.delete(userId));
+}
+
+/** Telegram linked, with stored message settings. */
+function telegramOn({ cloud, userId }) {
+  cloud.tables.insert('telegram_links', userId, { therapist_id: userId, telegram_username: 'demo_therapist' }, new URLSearchParams());
+  cloud.tables.insert('telegram_settings', userId, { therapist_id: userId, agenda_enabled: true, agenda_time: '08:30:00', prep_enabled: true, prep_minutes: 15, recap_enabled: false }, new URLSearchParams());
+  return flagsOn(cloud, ['vantor-telegram-bot'], () => {
+    for (const t of ['telegram_links', 'telegram_settings']) cloud.tables.table(t).splice(0);
+  });
+}
 
 const testId = (id) => async ({ page }) => page.getByTestId(id).first().waitFor();
 const menuAction = (detail, id) => async ({ page }) => {
@@ -387,6 +420,32 @@ export const SHOTS = [
   { route: '/?settings=1&section=dataPrivacy', state: 'settings-privacy', window: 'main', size: MAIN, signedIn: true, ready: testId('settings-privacy') },
   { route: '/?settings=1&section=archivedClients', state: 'settings-archived', window: 'main', size: MAIN, signedIn: true, ready: testId('settings') },
   { route: '/?settings=1&section=helpCenter', state: 'settings-help', window: 'main', size: MAIN, signedIn: true, ready: testId('settings') },
+  {
+    route: '/?settings=1&section=preferences',
+    state: 'settings-feedback-link',
+    window: 'main',
+    size: MAIN,
+    signedIn: true,
+    prepare: ({ cloud }) => flagsOn(cloud, ['vantor-client-feedback']),
+    ready: async ({ page }) => {
+      await page.getByTestId('settings-feedback-link').getByRole('button').click();
+      await page.getByTestId('feedback-message').getByText('/f/', { exact: false }).waitFor();
+    },
+  },
+  { route: '/?settings=1&section=referral', state: 'settings-referral', window: 'main', size: { width: 1200, height: 1100 }, signedIn: true, prepare: referralOn, ready: testId('referral-payouts') },
+  {
+    route: '/?settings=1&section=referral',
+    state: 'settings-payout-editor',
+    window: 'main',
+    size: MAIN,
+    signedIn: true,
+    prepare: referralOn,
+    ready: async ({ page }) => {
+      await page.getByTestId('payout-edit').click();
+      await page.getByTestId('payout-value').waitFor();
+    },
+  },
+  { route: '/?settings=1&section=telegram', state: 'settings-telegram', window: 'main', size: MAIN, signedIn: true, prepare: telegramOn, ready: testId('telegram-linked') },
   // The website editor's Statistics and Reviews tabs, with the site switched on and its flags.
   ...['stats', 'reviews'].map((tab) => ({
     route: '/?settings=1&section=site',

@@ -16,6 +16,7 @@ export { decide, grant, react, freshAttention } from './strip/attention';
 export type { AttentionKind, AttentionState } from './strip/attention';
 export { archivedClientNotice, watchNewReviews, shortName } from './feedback/notices';
 export { FeedbackLinkDialog } from './feedback/FeedbackLinkDialog';
+export { FeedbackLinkHost } from './feedback/FeedbackLinkHost';
 export { FeedbackLinks, FeedbackInvites } from './recap/feedbackLink';
 export { copyPending } from './skills/clipboard';
 export { StripHost } from './strip/host';
