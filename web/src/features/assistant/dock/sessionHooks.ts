@@ -6,8 +6,6 @@ import { noteHash } from '../conversation/store';
 import { acceptRecap, declineRecap, markAsked, readRecapLog, recapDecision, remember, RECAP_LOG_KEY, REFLECT_OFFER_KEY, type RecapLog } from '../recap/offerLog';
 
 const HIDDEN_KEY = 'vantor:vaxo-hidden-until';
-/** How long the recap may stay undecided before the discussion is offered alone. */
-const RECAP_WAIT_MS = 30_000;
 
 export interface PageActions {
   jumpToTurn: (turnId: string) => void;
@@ -60,7 +58,6 @@ const saveLog = (d: HookDeps, log: RecapLog) => d.storage.set(RECAP_LOG_KEY, JSO
 /** The hooks an open session page calls; the page's actions stay here while it shows its session. */
 export function assistantSessionHooks(d: HookDeps) {
   let page: { sessionId: string; actions: PageActions } | null = null;
-  const undecidedSince = new Map<string, number>();
 
   const discussable = (input: NoteInput): boolean => {
     const note = d.store.get().reflectNote;
@@ -114,13 +111,9 @@ export function assistantSessionHooks(d: HookDeps) {
         },
         recapLog(d),
       );
+      // The page asks again for a while; the answer is final once the recap can be decided.
+      if (reason === 'not_cached') return 'not_cached';
       const discuss = discussable(input);
-      if (reason === 'not_cached') {
-        const since = undecidedSince.get(input.sessionId) ?? d.now();
-        undecidedSince.set(input.sessionId, since);
-        if (!discuss || d.now() - since < RECAP_WAIT_MS) return 'not_cached';
-      }
-      undecidedSince.delete(input.sessionId);
       const recap = reason === null;
       if (!recap && !discuss) return 'skipped';
       if (recap) saveLog(d, markAsked(recapLog(d), input.sessionId));
