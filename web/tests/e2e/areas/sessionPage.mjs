@@ -172,16 +172,19 @@ export function register(getSuite) {
       suite.cloud.tables.edit('sessions', session, { note_status: 'generating' });
       const context = await suite.browser.newContext({ locale: 'en-US' });
       try {
-        const page = await programWindow(context, suite.site.url, '/sessions/[id]/', { label: 'main', session: data.session });
-        // What the page's channel is sent, read off its socket.
+        // What the page's channel is sent, read off its socket from the window's start.
         const frames = [];
-        page.on('websocket', (ws) =>
-          ws.on('framereceived', (f) => {
-            if (typeof f.payload !== 'string') return;
-            const msg = JSON.parse(f.payload);
-            if (Array.isArray(msg) && String(msg[2]).includes(`session-live:${SEEDED_SESSION_ID}`)) frames.push(msg);
-          }),
+        context.on('page', (p) =>
+          p.on('websocket', (ws) =>
+            ws.on('framereceived', (f) => {
+              if (typeof f.payload !== 'string') return;
+              const msg = JSON.parse(f.payload);
+              if (Array.isArray(msg) && String(msg[2]).includes(`session-live:${SEEDED_SESSION_ID}`)) frames.push(msg);
+            }),
+          ),
         );
+        // The window starts at home, where the account's feature flags are read.
+        const page = await programWindow(context, suite.site.url, '/', { label: 'main', session: data.session });
         await openSession(page);
         await page.getByTestId('processing-panel').waitFor();
         await until(() => frames.some(([, , , event, p]) => event === 'system' && p.extension === 'postgres_changes' && p.status === 'ok'), 'the channel subscribed');

@@ -25,7 +25,7 @@ function dock(reflect = true) {
   // The dock keeps its bookkeeping in the page's local storage.
   const hooks = assistantSessionHooks({ store: h.store, storage: { get: (k) => localStorage.getItem(k), set: (k, v) => localStorage.setItem(k, v) }, now: () => Date.now(), recording: () => false, track: () => undefined });
   render(<AssistantRoot store={h.store} strings={en} navigate={navigate} openLink={vi.fn()} />);
-  if (reflect) act(() => hooks.reflection({ sessionId: 's1', points: ['Sleep got worse'], methodSlug: null, methodLabel: null }));
+  if (reflect) act(() => hooks.reflection({ sessionId: 's1', points: ['Sleep got worse'], ownPoints: [], methodSlug: null, methodLabel: null }));
   act(() => void hooks.offerAfterNote(INPUT));
   return { ...h, hooks, navigate };
 }

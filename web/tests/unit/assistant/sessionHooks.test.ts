@@ -89,13 +89,13 @@ function setup(opts: { recording?: boolean; hiddenUntil?: number } = {}) {
   const hooks = assistantSessionHooks(deps);
   return { ...h, deps, hooks, tracked };
 }
-const reflectOn = (s: ReturnType<typeof setup>) => s.hooks.reflection({ sessionId: 's1', points: ['Sleep got worse'], methodSlug: 'cbt', methodLabel: 'CBT' });
+const reflectOn = (s: ReturnType<typeof setup>) => s.hooks.reflection({ sessionId: 's1', points: ['Sleep got worse'], ownPoints: [], methodSlug: 'cbt', methodLabel: 'CBT' });
 
 describe('the hooks the assistant gives the session page', () => {
   it('hands the note over for reflection with its hash and method, and takes it back', () => {
     const s = setup();
     expect(s.store.canCheckNote()).toBe(false);
-    s.hooks.reflection({ sessionId: 's1', points: ['A', 'B'], methodSlug: 'cbt', methodLabel: null });
+    s.hooks.reflection({ sessionId: 's1', points: ['A', 'B'], ownPoints: ['B'], methodSlug: 'cbt', methodLabel: null });
     expect(s.store.get().reflectNote).toEqual({ sessionId: 's1', hash: noteHash(['A', 'B']), method: { slug: 'cbt', label: 'cbt' } });
     expect(s.store.canCheckNote()).toBe(true);
     s.hooks.reflection(null);
@@ -200,7 +200,7 @@ describe('answering the after-note offer', () => {
     h.store.useScreen('session', SESSION);
     const deps: HookDeps = { store: h.store, storage: { get: (k) => h.stored.get(k) ?? null, set: (k, v) => void h.stored.set(k, v) }, now: () => 0, recording: () => false, track: () => undefined };
     const hooks = assistantSessionHooks(deps);
-    hooks.reflection({ sessionId: 's1', points: ['x'], methodSlug: null, methodLabel: null });
+    hooks.reflection({ sessionId: 's1', points: ['x'], ownPoints: [], methodSlug: null, methodLabel: null });
     hooks.offerAfterNote(INPUT);
     answerAfterNote(deps, h.store.get().afterNote!, 'discuss');
     await new Promise((r) => setTimeout(r, 0));

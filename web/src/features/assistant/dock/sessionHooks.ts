@@ -1,33 +1,12 @@
 // The assistant's side of an open session page: the page's actions, the note to reflect on, and
 // the offer after a ready note (a recap for the client and/or a discussion of the session), with
 // what the user's answer to that offer changes.
+import type { AfterNoteInput, OfferAnswer, ReflectionPoints, SessionPageActions, SessionPageHooks } from '@/features/sessionPage';
 import type { AfterNote, ConversationStore } from '../conversation/store';
 import { noteHash } from '../conversation/store';
 import { acceptRecap, declineRecap, markAsked, readRecapLog, recapDecision, remember, RECAP_LOG_KEY, REFLECT_OFFER_KEY, type RecapLog } from '../recap/offerLog';
 
 const HIDDEN_KEY = 'vantor:vaxo-hidden-until';
-
-export interface PageActions {
-  jumpToTurn: (turnId: string) => void;
-  addNote: (text: string) => Promise<boolean>;
-  renameSession: (title: string) => Promise<{ ok: boolean; previousTitle: string | null }>;
-}
-
-interface NoteInput {
-  sessionId: string;
-  clientId: string | null;
-  isDemo: boolean;
-  noteReady: boolean;
-  transcriptReady: boolean;
-  pointCount: number;
-}
-
-interface Reflection {
-  sessionId: string;
-  points: string[];
-  methodSlug: string | null;
-  methodLabel: string | null;
-}
 
 export interface HookDeps {
   store: ConversationStore;
@@ -56,10 +35,10 @@ const recapLog = (d: HookDeps) => readRecapLog(d.storage.get(RECAP_LOG_KEY));
 const saveLog = (d: HookDeps, log: RecapLog) => d.storage.set(RECAP_LOG_KEY, JSON.stringify(log));
 
 /** The hooks an open session page calls; the page's actions stay here while it shows its session. */
-export function assistantSessionHooks(d: HookDeps) {
-  let page: { sessionId: string; actions: PageActions } | null = null;
+export function assistantSessionHooks(d: HookDeps): SessionPageHooks & { pageActions: (sessionId: string) => SessionPageActions | null } {
+  let page: { sessionId: string; actions: SessionPageActions } | null = null;
 
-  const discussable = (input: NoteInput): boolean => {
+  const discussable = (input: AfterNoteInput): boolean => {
     const note = d.store.get().reflectNote;
     return (
       !!note &&
@@ -73,7 +52,7 @@ export function assistantSessionHooks(d: HookDeps) {
   };
 
   return {
-    registerActions(sessionId: string, actions: PageActions): () => void {
+    registerActions(sessionId: string, actions: SessionPageActions): () => void {
       const mine = { sessionId, actions };
       page = mine;
       return () => {
@@ -82,11 +61,11 @@ export function assistantSessionHooks(d: HookDeps) {
     },
 
     /** The open page's actions, when it shows this session. */
-    pageActions(sessionId: string): PageActions | null {
+    pageActions(sessionId: string): SessionPageActions | null {
       return page && page.sessionId === sessionId ? page.actions : null;
     },
 
-    reflection(p: Reflection | null): void {
+    reflection(p: ReflectionPoints | null): void {
       const s = d.store;
       if (!p) {
         if (s.get().reflectNote) s.setReflectNote(null);
@@ -96,7 +75,7 @@ export function assistantSessionHooks(d: HookDeps) {
       s.setReflectNote({ sessionId: p.sessionId, hash: noteHash(p.points), method });
     },
 
-    offerAfterNote(input: NoteInput): 'offered' | 'not_cached' | 'skipped' {
+    offerAfterNote(input: AfterNoteInput): OfferAnswer {
       const state = d.store.get();
       const reason = recapDecision(
         {
@@ -130,7 +109,6 @@ export function assistantSessionHooks(d: HookDeps) {
   };
 }
 
-export type AssistantSessionHooks = ReturnType<typeof assistantSessionHooks>;
 
 export type AfterNoteAnswer = 'recap' | 'discuss' | 'dismiss';
 
