@@ -183,7 +183,7 @@ export function register(getSuite) {
             }),
           ),
         );
-        // The window starts at home, where the account's feature flags are read.
+        // The window starts at home, as the program's main window does.
         const page = await programWindow(context, suite.site.url, '/', { label: 'main', session: data.session });
         await openSession(page);
         await page.getByTestId('processing-panel').waitFor();
