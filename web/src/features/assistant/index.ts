@@ -25,3 +25,4 @@ export { AssistantRoot } from './dock/AssistantRoot';
 export { Character } from './dock/Character';
 export { VaxoChatPage } from './vaxoChat/VaxoChatPage';
 export { assistantSessionHooks } from './dock/sessionHooks';
+export { pageStorage, recordCallCaught, recordFirstNote } from './news/signals';
