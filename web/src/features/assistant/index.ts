@@ -25,4 +25,5 @@ export { useAssistantScreen, useAssistantStore } from './dock/context';
 export { AssistantRoot } from './dock/AssistantRoot';
 export { Character } from './dock/Character';
 export { VaxoChatPage } from './vaxoChat/VaxoChatPage';
+export { assistantSessionHooks } from './dock/sessionHooks';
 export { pageStorage, recordCallCaught, recordFirstNote } from './news/signals';

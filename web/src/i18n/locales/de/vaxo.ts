@@ -50,6 +50,17 @@ export const vaxo: VaxoStrings = {
     next: 'Nächste Meldung',
     dismiss: 'Schließen',
   },
+  afterNote: {
+    title: 'Notiz fertig. Wie weiter?',
+    recap: 'Rückblick für den Klienten',
+    discuss: 'Besprechen',
+    recapButton: 'Rückblick für Klient',
+    later: (label: string) => `Verstanden. Der Rückblick ist immer unter „${label}“`,
+    mutedClient: (name: string) => `Ich biete für ${name} keine Rückblicke mehr an`,
+    mutedClientText: 'Das kommt zurück, wenn Sie selbst einen Rückblick für diesen Klienten erstellen',
+    mutedAll: 'Ich biete keine Rückblicke mehr an',
+    mutedAllText: 'Sie können das in Vaxos Menü wieder einschalten',
+  },
   check: {
     reflectTitle: 'Besprechung der Sitzung',
     thinkDeeper: 'Tiefer nachdenken',

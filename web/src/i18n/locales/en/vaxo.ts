@@ -49,6 +49,17 @@ export const vaxo = {
     next: 'Next message',
     dismiss: 'Dismiss',
   },
+  afterNote: {
+    title: 'Note ready. What next?',
+    recap: 'Recap for the client',
+    discuss: 'Discuss',
+    recapButton: 'Client Recap',
+    later: (label: string) => `Got it. The recap is always under “${label}”`,
+    mutedClient: (name: string) => `I won't offer recaps for ${name} again`,
+    mutedClientText: 'This comes back when you make a recap for this client yourself',
+    mutedAll: 'I won\'t offer recaps anymore',
+    mutedAllText: 'You can turn this back on in Vaxo\'s menu',
+  },
   check: {
     reflectTitle: 'Session discussion',
     thinkDeeper: 'Think deeper',

@@ -50,6 +50,17 @@ export const vaxo: VaxoStrings = {
     next: 'Siguiente mensaje',
     dismiss: 'Cerrar',
   },
+  afterNote: {
+    title: 'Nota lista. ¿Y ahora?',
+    recap: 'Resumen para el cliente',
+    discuss: 'Comentar',
+    recapButton: 'Resumen para el cliente',
+    later: (label: string) => `Entendido. El resumen siempre está en «${label}»`,
+    mutedClient: (name: string) => `No volveré a ofrecer resúmenes para ${name}`,
+    mutedClientText: 'Vuelve cuando hagas tú un resumen para este cliente',
+    mutedAll: 'No volveré a ofrecer resúmenes',
+    mutedAllText: 'Puedes volver a activarlo en el menú de Vaxo',
+  },
   check: {
     reflectTitle: 'Conversación sobre la sesión',
     thinkDeeper: 'Pensar más a fondo',

@@ -50,6 +50,17 @@ export const vaxo: VaxoStrings = {
     next: 'Message suivant',
     dismiss: 'Fermer',
   },
+  afterNote: {
+    title: 'Note prête. Et maintenant ?',
+    recap: 'Récap pour le client',
+    discuss: 'En parler',
+    recapButton: 'Récap pour le client',
+    later: (label: string) => `Compris. Le récap est toujours sous « ${label} »`,
+    mutedClient: (name: string) => `Je ne proposerai plus de récaps pour ${name}`,
+    mutedClientText: 'Cela reviendra quand vous ferez vous-même un récap pour ce client',
+    mutedAll: 'Je ne proposerai plus de récaps',
+    mutedAllText: 'Vous pouvez le réactiver dans le menu de Vaxo',
+  },
   check: {
     reflectTitle: 'Discussion de la séance',
     thinkDeeper: 'Approfondir',

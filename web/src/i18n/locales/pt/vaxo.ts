@@ -50,6 +50,17 @@ export const vaxo: VaxoStrings = {
     next: 'Próxima mensagem',
     dismiss: 'Fechar',
   },
+  afterNote: {
+    title: 'Nota pronta. E agora?',
+    recap: 'Resumo para o cliente',
+    discuss: 'Conversar',
+    recapButton: 'Resumo para o cliente',
+    later: (label: string) => `Entendido. O resumo fica sempre em “${label}”`,
+    mutedClient: (name: string) => `Não vou mais oferecer resumos para ${name}`,
+    mutedClientText: 'Isso volta quando você mesmo fizer um resumo para este cliente',
+    mutedAll: 'Não vou mais oferecer resumos',
+    mutedAllText: 'Você pode reativar isso no menu do Vaxo',
+  },
   check: {
     reflectTitle: 'Conversa sobre a sessão',
     thinkDeeper: 'Pensar mais a fundo',

@@ -51,6 +51,17 @@ export const vaxo: VaxoStrings = {
     next: 'Следующее сообщение',
     dismiss: 'Закрыть',
   },
+  afterNote: {
+    title: 'Заметка готова. Что дальше?',
+    recap: 'Итоги для клиента',
+    discuss: 'Обсудить',
+    recapButton: 'Итоги для клиента',
+    later: (label: string) => `Понял. Итоги всегда под кнопкой «${label}»`,
+    mutedClient: (name: string) => `Больше не буду предлагать итоги для ${name}`,
+    mutedClientText: 'Это вернётся, когда вы сами подведёте итоги для этого клиента',
+    mutedAll: 'Больше не буду предлагать итоги',
+    mutedAllText: 'Включить снова можно в меню Vaxo',
+  },
   check: {
     reflectTitle: 'Обсуждение сессии',
     thinkDeeper: 'Подумать глубже',

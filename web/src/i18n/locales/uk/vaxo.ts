@@ -51,6 +51,17 @@ export const vaxo: VaxoStrings = {
     next: 'Наступне повідомлення',
     dismiss: 'Закрити',
   },
+  afterNote: {
+    title: 'Нотатка готова. Що далі?',
+    recap: 'Підсумки для клієнта',
+    discuss: 'Обговорити',
+    recapButton: 'Підсумки для клієнта',
+    later: (label: string) => `Зрозумів. Підсумки завжди під кнопкою «${label}»`,
+    mutedClient: (name: string) => `Більше не пропонуватиму підсумки для ${name}`,
+    mutedClientText: 'Це повернеться, коли ви самі підготуєте підсумки для цього клієнта',
+    mutedAll: 'Більше не пропонуватиму підсумки',
+    mutedAllText: 'Увімкнути знову можна в меню Vaxo',
+  },
   check: {
     reflectTitle: 'Обговорення сесії',
     thinkDeeper: 'Подумати глибше',
