@@ -1,7 +1,7 @@
 // The editors of the website's content blocks. Each edits the content object through `set` (a patch);
 // the settings' Content tab and the creation wizard both use them.
 import { ArrowDown, ArrowUp, Plus, Trash2 } from 'lucide-react';
-import { useRef, useState, type ReactNode } from 'react';
+import { type ClipboardEvent, type ReactNode, useRef, useState } from 'react';
 import type { Strings } from '@/i18n';
 import { Button } from '@/ui/Button';
 import { Field, FieldControl } from '@/ui/Field';
@@ -16,6 +16,7 @@ import { showPlaceholders, storePlaceholders } from '../lib/faq';
 import { colleagueUsername, safeHref } from '../lib/links';
 import { MAX_PROCESS_STEPS, type ProcessStep, automaticSteps } from '../lib/process';
 import { screenshotProblem } from '../lib/screenshot';
+import { ScreenshotEditor } from './ScreenshotEditor';
 
 export interface EditorContext {
   schedule: ScheduleSummary;
@@ -492,17 +493,30 @@ export function ReviewsEditor({ strings, v, set, ctx, settings }: EditorProps & 
   const fileInput = useRef<HTMLInputElement>(null);
   const edit = (i: number, patch: Partial<Review>) => set({ reviews: patchAt(v.reviews, i, patch) });
   const add = (kind: ReviewKind, image = '') => set({ reviews: [...v.reviews, { id: ctx.newId(), kind, text: '', by: '', avatar: '', link: '', image, url: '', source: '', hidden: false }] });
-  const chooseScreenshot = async (file: File | undefined) => {
+  // A new screenshot opens in the editor first, so names and numbers can be hidden before it is stored.
+  const [editing, setEditing] = useState<File | null>(null);
+  const chooseScreenshot = (file: File | undefined) => {
     if (!file) return;
     const why = screenshotProblem(file);
     if (why) return setProblem(why === 'heic' ? c.heic : why === 'too_large' ? c.tooLarge : c.wrongType);
     setProblem(null);
+    setEditing(file);
+  };
+  const storeScreenshot = async (file: File) => {
     const path = ctx.uploadScreenshot ? await ctx.uploadScreenshot(file) : null;
+    setEditing(null);
     if (path === null) return setProblem(strings.site.editor.saveFailed);
     add('image', path);
   };
+  const pasted = (e: ClipboardEvent<HTMLDivElement>) => {
+    const file = [...e.clipboardData.files].find((f) => f.type.startsWith('image/'));
+    if (!file || !ctx.uploadScreenshot || v.reviews.length >= 30) return;
+    e.preventDefault();
+    chooseScreenshot(file);
+  };
   return (
-    <div className="vt-create-stack">
+    <div className="vt-create-stack" onPaste={pasted}>
+      {editing ? <ScreenshotEditor strings={strings} file={editing} onDone={storeScreenshot} onCancel={() => setEditing(null)} /> : null}
       {settings}
       <div className="vt-site-card">
         <h3 className="vt-site-card-title">{c.looksTitle}</h3>
@@ -541,7 +555,10 @@ export function ReviewsEditor({ strings, v, set, ctx, settings }: EditorProps & 
               </Button>
             ),
           )}
-          <input ref={fileInput} type="file" hidden accept="image/png,image/jpeg,image/webp,image/heic,image/heif,.heic,.heif" data-testid="site-screenshot-input" onChange={(e) => void chooseScreenshot(e.target.files?.[0])} />
+          <input ref={fileInput} type="file" hidden accept="image/png,image/jpeg,image/webp,image/heic,image/heif,.heic,.heif" data-testid="site-screenshot-input" onChange={(e) => {
+              chooseScreenshot(e.target.files?.[0]);
+              e.target.value = '';
+            }} />
         </div>
       ) : null}
       {problem ? (
