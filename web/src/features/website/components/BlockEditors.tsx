@@ -1,6 +1,6 @@
 // The editors of the website's content blocks. Each edits the content object through `set` (a patch);
 // the settings' Content tab and the creation wizard both use them.
-import { ArrowDown, ArrowUp, Plus, Trash2 } from 'lucide-react';
+import { Plus, Trash2 } from 'lucide-react';
 import { type ClipboardEvent, type ReactNode, useRef, useState } from 'react';
 import type { Strings } from '@/i18n';
 import { Button } from '@/ui/Button';
@@ -10,15 +10,17 @@ import { Switch } from '@/ui/Switch';
 import type { BlockId } from '../lib/blocks';
 import { classifySource } from '../lib/blog';
 import { educationHours, effectiveBookMode, nextServiceTitle, packageTotal } from '../lib/content';
-import type { Colleague, Education, Format, Project, Review, ReviewKind, Service, SiteContent } from '../lib/document';
+import type { Education, Format, Project, Review, ReviewKind, Service, SiteContent } from '../lib/document';
 import { type ScheduleSummary, moveItem } from '../lib/editing';
 import { showPlaceholders, storePlaceholders } from '../lib/faq';
-import { colleagueUsername, safeHref } from '../lib/links';
+import { safeHref } from '../lib/links';
 import { MAX_PROCESS_STEPS, type ProcessStep, automaticSteps } from '../lib/process';
 import { screenshotProblem } from '../lib/screenshot';
+import { type ColleagueContext, ColleaguesEditor } from './ColleaguesEditor';
 import { ScreenshotEditor } from './ScreenshotEditor';
+import { ItemTools, TextField } from './editorFields';
 
-export interface EditorContext {
+export interface EditorContext extends ColleagueContext {
   schedule: ScheduleSummary;
   /** The schedule figures are the therapist's own (not defaults before an account exists). */
   fromSchedule: boolean;
@@ -46,44 +48,7 @@ export interface EditorProps {
 
 type C = Strings['site']['content'];
 
-function TextField(p: { label: string; value: string; max: number; rows?: number; onChange: (value: string) => void; placeholder?: string; testId?: string; hint?: ReactNode; error?: ReactNode; inputMode?: 'numeric' | 'decimal' }) {
-  const common = {
-    className: 'vt-create-input',
-    value: p.value,
-    maxLength: p.max,
-    placeholder: p.placeholder,
-    'data-testid': p.testId,
-    onChange: (e: { target: { value: string } }) => p.onChange(e.target.value.slice(0, p.max)),
-  };
-  return (
-    <Field label={p.label} hint={p.hint} error={p.error}>
-      <FieldControl>{p.rows ? <textarea rows={p.rows} {...common} /> : <input inputMode={p.inputMode} {...common} />}</FieldControl>
-    </Field>
-  );
-}
-
 const digitsOnly = (s: string) => s.replace(/\D/g, '');
-
-function ItemTools(p: { c: C; index: number; count: number; hidden?: boolean; onMove: (to: number) => void; onHide?: (hidden: boolean) => void; onRemove: () => void }) {
-  return (
-    <div className="vt-site-item-tools">
-      <Button size="small" variant="ghost" aria-label={p.c.moveUp} disabled={p.index === 0} onClick={() => p.onMove(p.index - 1)}>
-        <ArrowUp size={14} aria-hidden="true" />
-      </Button>
-      <Button size="small" variant="ghost" aria-label={p.c.moveDown} disabled={p.index === p.count - 1} onClick={() => p.onMove(p.index + 1)}>
-        <ArrowDown size={14} aria-hidden="true" />
-      </Button>
-      {p.onHide ? (
-        <Button size="small" variant="ghost" onClick={() => p.onHide?.(!p.hidden)}>
-          {p.hidden ? p.c.show : p.c.hide}
-        </Button>
-      ) : null}
-      <Button size="small" variant="ghost" aria-label={p.c.remove} onClick={p.onRemove}>
-        <Trash2 size={14} aria-hidden="true" />
-      </Button>
-    </div>
-  );
-}
 
 /** Edits item `i` of a list field with a patch. */
 function patchAt<T>(list: readonly T[], i: number, patch: Partial<T>): T[] {
@@ -565,31 +530,6 @@ export function ReviewsEditor({ strings, v, set, ctx, settings }: EditorProps & 
         <p className="vt-field-error" role="alert" data-testid="site-screenshot-problem">
           {problem}
         </p>
-      ) : null}
-    </div>
-  );
-}
-
-export function ColleaguesEditor({ strings, v, set, ctx }: EditorProps) {
-  const c = strings.site.content.colleagues;
-  const edit = (i: number, patch: Partial<Colleague>) => set({ colleagues: patchAt(v.colleagues, i, patch) });
-  return (
-    <div className="vt-create-stack">
-      <TextField label={c.title} value={v.colleaguesTitle} placeholder={c.defaultTitle} max={120} onChange={(colleaguesTitle) => set({ colleaguesTitle })} />
-      <TextField label={c.intro} value={v.colleaguesIntro} max={500} rows={2} onChange={(colleaguesIntro) => set({ colleaguesIntro })} />
-      <SegmentedControl label={c.style} value={v.colleaguesStyle} options={(['cards', 'list'] as const).map((s) => ({ value: s, label: c.styles[s] }))} onChange={(colleaguesStyle) => set({ colleaguesStyle })} />
-      {v.colleagues.map((col, i) => (
-        <div key={col.id} className="vt-create-box" data-testid="site-colleague">
-          <LinkField c={strings.site.content} label={c.link} value={col.url} onChange={(url) => edit(i, { url, username: colleagueUsername(url) ?? '' })} />
-          <TextField label={c.name} value={col.name} max={120} onChange={(name) => edit(i, { name })} />
-          <TextField label={c.fits} value={col.fits} max={300} rows={2} onChange={(fits) => edit(i, { fits })} />
-          <ItemTools c={strings.site.content} index={i} count={v.colleagues.length} hidden={col.hidden} onMove={(to) => set({ colleagues: moveItem(v.colleagues, i, to) })} onHide={(hidden) => edit(i, { hidden })} onRemove={() => set({ colleagues: v.colleagues.filter((_, j) => j !== i) })} />
-        </div>
-      ))}
-      {v.colleagues.length < 12 ? (
-        <Button variant="ghost" onClick={() => set({ colleagues: [...v.colleagues, { id: ctx.newId(), name: '', photo: '', methods: [], service: null, fits: '', url: '', username: '', hidden: false }] })}>
-          <Plus size={14} aria-hidden="true" /> {c.add}
-        </Button>
       ) : null}
     </div>
   );
