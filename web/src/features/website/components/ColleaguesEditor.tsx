@@ -11,7 +11,7 @@ import { type ColleagueDraft, INVITE_LINKS_MAX, INVITE_MESSAGE_MAX, telegramShar
 import type { Colleague, SiteContent } from '../lib/document';
 import { draftAddress } from '../lib/draft';
 import { moveItem } from '../lib/editing';
-import { colleagueUsername, safeHref } from '../lib/links';
+import { checkLink, colleagueUsername, safeHref } from '../lib/links';
 import { ItemTools, TextField } from './editorFields';
 
 export const LOOKUP_DELAY_MS = 700;
@@ -46,8 +46,9 @@ function Invitation({ strings, ctx, link, name }: { strings: Strings; ctx: Colle
   const [state, setState] = useState<{ kind: 'editing' } | { kind: 'building' } | { kind: 'done'; result: ColleagueDraft }>({ kind: 'editing' });
   const [message, setMessage] = useState('');
   const [copied, setCopied] = useState(false);
+  // Links as the service takes them: http(s) as typed, a link without a scheme as https.
+  const usable = links.map((l) => safeHref(l) ?? checkLink(l)).filter((l): l is string => l !== null);
   const build = async () => {
-    const usable = links.map((l) => l.trim()).filter((l) => safeHref(l) !== null);
     if (!ctx.buildColleagueDraft || usable.length === 0) return;
     setState({ kind: 'building' });
     const result = await ctx.buildColleagueDraft(usable);
@@ -69,12 +70,16 @@ function Invitation({ strings, ctx, link, name }: { strings: Strings; ctx: Colle
         </p>
         <TextField label={c.message} value={message} max={INVITE_MESSAGE_MAX} rows={5} onChange={setMessage} testId="site-invite-message" />
         <div className="vt-site-actions">
-          <a className="vt-button" data-variant="outline" data-size="small" href={telegramShareUrl(message, draft)} target="_blank" rel="noreferrer noopener" data-testid="site-invite-telegram">
-            {c.sendTelegram}
-          </a>
-          <a className="vt-button" data-variant="outline" data-size="small" href={whatsappShareUrl(message)} target="_blank" rel="noreferrer noopener" data-testid="site-invite-whatsapp">
-            {c.sendWhatsApp}
-          </a>
+          <Button asChild size="small" variant="outline">
+            <a href={telegramShareUrl(message, draft)} target="_blank" rel="noreferrer noopener" data-testid="site-invite-telegram">
+              {c.sendTelegram}
+            </a>
+          </Button>
+          <Button asChild size="small" variant="outline">
+            <a href={whatsappShareUrl(message)} target="_blank" rel="noreferrer noopener" data-testid="site-invite-whatsapp">
+              {c.sendWhatsApp}
+            </a>
+          </Button>
           <Button
             size="small"
             variant="ghost"
@@ -107,7 +112,7 @@ function Invitation({ strings, ctx, link, name }: { strings: Strings; ctx: Colle
             <Plus size={14} aria-hidden="true" /> {c.addLink}
           </Button>
         ) : null}
-        <Button size="small" onClick={() => void build()} disabled={state.kind === 'building' || links.every((l) => safeHref(l) === null)} data-testid="site-invite-build">
+        <Button size="small" onClick={() => void build()} disabled={state.kind === 'building' || usable.length === 0} data-testid="site-invite-build">
           {c.build}
         </Button>
       </div>
