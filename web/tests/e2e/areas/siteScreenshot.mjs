@@ -34,7 +34,7 @@ export function register(getSuite) {
       profile.site_section_enabled = true;
       const rows = suite.cloud.tables.table('therapist_site_settings');
       const before = rows.find((r) => r.__owner === uid);
-      const kept = before ? structuredClone(before.settings) : null;
+      const kept = before ? JSON.parse(JSON.stringify(before.settings)) : null;
       if (before) before.settings = { ...kept, added: [...new Set([...(kept?.added ?? []), 'reviews'])] };
       else suite.cloud.tables.seed('therapist_site_settings', uid, [{ therapist_id: uid, settings: { added: ['reviews'] } }]);
       const context = await suite.browser.newContext({ locale: 'en-US', timezoneId: 'UTC', viewport: { width: 1200, height: 900 } });

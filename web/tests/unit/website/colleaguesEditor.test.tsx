@@ -28,12 +28,12 @@ function Harness({ ctx, seen }: { ctx: ColleagueContext; seen: SiteContent[] }) 
   );
 }
 
-function setup(answers: { lookup?: ColleagueLookup; draft?: ColleagueDraft } = {}) {
+function setup(answers: { lookup?: ColleagueLookup; draft?: ColleagueDraft; ownSite?: string } = {}) {
   const seen: SiteContent[] = [];
   const lookupColleague = vi.fn(async (_name: string): Promise<ColleagueLookup> => answers.lookup ?? null);
   const buildColleagueDraft = vi.fn(async (_links: string[]): Promise<ColleagueDraft> => answers.draft ?? { ok: false, code: 'failed' });
   let n = 0;
-  const ctx: ColleagueContext = { newId: () => `c-${(n += 1)}`, lookupColleague, buildColleagueDraft, ownSite: 'vantor.app/anna_k', draftHost: 'https://vantor.app' };
+  const ctx: ColleagueContext = { newId: () => `c-${(n += 1)}`, lookupColleague, buildColleagueDraft, ownSite: 'ownSite' in answers ? answers.ownSite : 'vantor.app/anna_k', draftHost: 'https://vantor.app' };
   render(<Harness ctx={ctx} seen={seen} />);
   fireEvent.click(screen.getByTestId('site-add-colleague'));
   return { seen, lookupColleague, buildColleagueDraft };
@@ -114,5 +114,15 @@ describe('colleague cards', () => {
     expect(tg.searchParams.get('url')).toBe(draft);
     expect(tg.searchParams.get('text')).not.toContain(draft);
     expect(new URL(screen.getByTestId('site-invite-whatsapp').getAttribute('href') ?? '').searchParams.get('text')).toBe(message);
+  });
+
+  it('without a site of their own the message leaves the own address out', async () => {
+    setup({ lookup: null, draft: { ok: true, token: 'tok_2', name: '' }, ownSite: undefined });
+    typeLink('https://vantor.app/olga_p');
+    await wait(LOOKUP_DELAY_MS);
+    fireEvent.click(screen.getByTestId('site-colleague-invite'));
+    fireEvent.change(screen.getByTestId('site-colleague-name'), { target: { value: 'Olga  Petrova' } });
+    await act(async () => void fireEvent.click(screen.getByTestId('site-invite-build')));
+    expect((screen.getByTestId('site-invite-message') as HTMLTextAreaElement).value).toBe(C.inviteMessageNoSite('Olga', 'https://vantor.app/i/tok_2'));
   });
 });

@@ -52,7 +52,12 @@ function Invitation({ strings, ctx, link, name }: { strings: Strings; ctx: Colle
     if (!ctx.buildColleagueDraft || usable.length === 0) return;
     setState({ kind: 'building' });
     const result = await ctx.buildColleagueDraft(usable);
-    if (result.ok) setMessage(c.inviteMessage(firstName(result.name || name), ctx.ownSite ?? '', draftAddress(ctx.draftHost ?? '', result.token)).slice(0, INVITE_MESSAGE_MAX));
+    if (result.ok) {
+      const first = firstName(result.name || name);
+      const draft = draftAddress(ctx.draftHost ?? '', result.token);
+      // Without a username the therapist has no site address to name yet.
+      setMessage((ctx.ownSite ? c.inviteMessage(first, ctx.ownSite, draft) : c.inviteMessageNoSite(first, draft)).slice(0, INVITE_MESSAGE_MAX));
+    }
     setState({ kind: 'done', result });
   };
   const result = state.kind === 'done' ? state.result : null;

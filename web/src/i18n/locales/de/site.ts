@@ -248,6 +248,7 @@ export const site: SiteStrings = {
       copied: "Kopiert",
       checking: "Link wird geprüft…",
       inviteMessage: (first: string, own: string, draft: string) => `Hallo ${first}! Ich empfehle dich auf meiner Website ${own}. Aus deinen Seiten habe ich dir einen Entwurf für eine eigene Website gemacht: ${draft}`,
+      inviteMessageNoSite: (first: string, draft: string) => `Hallo ${first}! Aus deinen Seiten habe ich dir einen Entwurf für eine eigene Website gemacht: ${draft}`,
     },
     unsafeLink: "Nur Links, die mit http:// oder https:// beginnen, werden geöffnet.",
   },

@@ -246,6 +246,7 @@ export const site = {
       copied: "Copied",
       checking: "Checking the link…",
       inviteMessage: (first: string, own: string, draft: string) => `Hi, ${first}! I recommend you on my site ${own}. I made you a draft of your own site from your pages: ${draft}`,
+      inviteMessageNoSite: (first: string, draft: string) => `Hi, ${first}! I made you a draft of your own site from your pages: ${draft}`,
     },
     unsafeLink: "Only links that start with http:// or https:// open.",
   },

@@ -248,6 +248,7 @@ export const site: SiteStrings = {
       copied: "Copiado",
       checking: "Comprobando el enlace…",
       inviteMessage: (first: string, own: string, draft: string) => `¡Hola, ${first}! Te recomiendo en mi sitio ${own}. Te preparé un borrador de tu propio sitio a partir de tus páginas: ${draft}`,
+      inviteMessageNoSite: (first: string, draft: string) => `¡Hola, ${first}! Te preparé un borrador de tu propio sitio a partir de tus páginas: ${draft}`,
     },
     unsafeLink: "Solo se abren los enlaces que empiezan por http:// o https://.",
   },

@@ -248,6 +248,7 @@ export const site: SiteStrings = {
       copied: "Copié",
       checking: "Vérification du lien…",
       inviteMessage: (first: string, own: string, draft: string) => `Bonjour ${first} ! Je vous recommande sur mon site ${own}. J’ai préparé un brouillon de votre propre site à partir de vos pages : ${draft}`,
+      inviteMessageNoSite: (first: string, draft: string) => `Bonjour ${first} ! J’ai préparé un brouillon de votre propre site à partir de vos pages : ${draft}`,
     },
     unsafeLink: "Seuls les liens qui commencent par http:// ou https:// s’ouvrent.",
   },

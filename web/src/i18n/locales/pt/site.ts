@@ -248,6 +248,7 @@ export const site: SiteStrings = {
       copied: "Copiado",
       checking: "Verificando o link…",
       inviteMessage: (first: string, own: string, draft: string) => `Olá, ${first}! Recomendo você no meu site ${own}. Fiz um rascunho de um site seu a partir das suas páginas: ${draft}`,
+      inviteMessageNoSite: (first: string, draft: string) => `Olá, ${first}! Fiz um rascunho de um site seu a partir das suas páginas: ${draft}`,
     },
     unsafeLink: "Só abrem links que começam com http:// ou https://.",
   },

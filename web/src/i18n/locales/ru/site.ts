@@ -255,6 +255,7 @@ export const site: SiteStrings = {
       copied: "Скопировано",
       checking: "Проверяем ссылку…",
       inviteMessage: (first: string, own: string, draft: string) => `${first}, здравствуйте! Я рекомендую вас на своём сайте ${own}. Я собрал(а) для вас черновик вашего сайта по вашим страницам: ${draft}`,
+      inviteMessageNoSite: (first: string, draft: string) => `${first}, здравствуйте! Я собрал(а) для вас черновик вашего сайта по вашим страницам: ${draft}`,
     },
     unsafeLink: "Открываются только ссылки, которые начинаются с http:// или https://.",
   },

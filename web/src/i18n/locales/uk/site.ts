@@ -255,6 +255,7 @@ export const site: SiteStrings = {
       copied: "Скопійовано",
       checking: "Перевіряємо посилання…",
       inviteMessage: (first: string, own: string, draft: string) => `${first}, вітаю! Я рекомендую вас на своєму сайті ${own}. Я зібрав(ла) для вас чернетку вашого сайту з ваших сторінок: ${draft}`,
+      inviteMessageNoSite: (first: string, draft: string) => `${first}, вітаю! Я зібрав(ла) для вас чернетку вашого сайту з ваших сторінок: ${draft}`,
     },
     unsafeLink: "Відкриваються лише посилання, що починаються з http:// або https://.",
   },
