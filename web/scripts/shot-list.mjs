@@ -70,6 +70,21 @@ function telegramOn({ cloud, userId }) {
     for (const t of ['telegram_links', 'telegram_settings']) cloud.tables.table(t).splice(0);
   });
 }
+/** The site switched on with the given blocks added to its document; all undone after the shot. */
+const siteWithBlocks = (blocks) => ({ cloud, userId }) => {
+  const off = siteOn({ cloud, userId });
+  const rows = cloud.tables.table('therapist_site_settings');
+  const row = rows.find((r) => r.__owner === userId);
+  const kept = row ? JSON.parse(JSON.stringify(row.settings)) : null;
+  if (row) row.settings = { ...kept, added: [...new Set([...(kept?.added ?? []), ...blocks])] };
+  else cloud.tables.seed('therapist_site_settings', userId, [{ therapist_id: userId, settings: { added: blocks } }]);
+  return () => {
+    off();
+    const now = rows.find((r) => r.__owner === userId);
+    if (kept && now) now.settings = kept;
+    else if (now) rows.splice(rows.indexOf(now), 1);
+  };
+};
 
 const testId = (id) => async ({ page }) => page.getByTestId(id).first().waitFor();
 const menuAction = (detail, id) => async ({ page }) => {
@@ -464,6 +479,55 @@ export const SHOTS = [
       await page.getByTestId(tab === 'stats' ? 'stats-chart' : 'review-submission').first().waitFor();
     },
   })),
+  // The reviews block's screenshot editor on a drawn chat, and a colleague's invitation with its draft built.
+  {
+    route: '/?settings=1&section=site',
+    state: 'site-screenshot-editor',
+    window: 'main',
+    size: { width: 1200, height: 900 },
+    signedIn: true,
+    prepare: siteWithBlocks(['reviews']),
+    ready: async ({ page }) => {
+      await page.locator('[data-testid="site-editor"][data-state="ready"]').waitFor();
+      const png = await page.evaluate(() => {
+        const c = document.createElement('canvas');
+        c.width = 720;
+        c.height = 480;
+        const g = c.getContext('2d');
+        g.fillStyle = '#e9eef3';
+        g.fillRect(0, 0, 720, 480);
+        g.fillStyle = '#ffffff';
+        g.fillRect(40, 60, 420, 90);
+        g.fillStyle = '#cdeccf';
+        g.fillRect(260, 200, 420, 120);
+        g.fillStyle = '#223';
+        g.font = '22px sans-serif';
+        g.fillText('Anna, thank you for today!', 60, 112);
+        g.fillText('It helped me a lot, see you next week', 280, 266);
+        return c.toDataURL('image/png').split(',')[1];
+      });
+      await page.getByTestId('site-block-reviews').getByRole('button', { name: /Reviews/ }).first().click();
+      await page.getByTestId('site-screenshot-input').setInputFiles({ name: 'chat.png', mimeType: 'image/png', buffer: Buffer.from(png, 'base64') });
+      await page.locator('[data-testid="site-shot-canvas"][data-width="720"]').waitFor();
+    },
+  },
+  {
+    route: '/?settings=1&section=site',
+    state: 'site-colleague-invite',
+    window: 'main',
+    size: { width: 1200, height: 1300 },
+    signedIn: true,
+    prepare: siteWithBlocks(['colleagues']),
+    ready: async ({ page }) => {
+      await page.locator('[data-testid="site-editor"][data-state="ready"]').waitFor();
+      await page.getByTestId('site-block-colleagues').getByRole('button', { name: /Colleagues/ }).first().click();
+      await page.getByTestId('site-add-colleague').click();
+      await page.getByTestId('site-colleague-link').last().fill('https://vantor.app/olga_petrova');
+      await page.getByTestId('site-colleague-invite').click();
+      await page.getByTestId('site-invite-build').click();
+      await page.getByTestId('site-invite-ready').waitFor();
+    },
+  },
   // Insights last: the start state before any statistics, then a seeded month (its clients and
   // sessions would show in the shots above).
   { route: '/?nav=insights', state: 'insights-start', window: 'main', size: MAIN, signedIn: true, ready: testId('insights-start') },

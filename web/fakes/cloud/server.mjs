@@ -19,6 +19,7 @@ import { clientPageFunctions } from './clientPage.mjs';
 import { sessionFunctions } from './sessionFunctions.mjs';
 import { adminFunctions } from './adminFunctions.mjs';
 import { siteDraftFunctions } from './siteDraft.mjs';
+import { colleagueSiteFunctions } from './colleagueSite.mjs';
 import { askFunctions, EVENT_STREAM, writeEventStream } from './askFunctions.mjs';
 import { insightsRpcs } from './insightsRpcs.mjs';
 import { referralRpcs } from './referralRpcs.mjs';
@@ -400,6 +401,7 @@ export async function startFakeCloud(options = {}) {
     ...clientPageNamed,
     ...admin.functions,
     ...siteDraftFunctions({ drafts: () => seedState.wizardDrafts }),
+    ...colleagueSiteFunctions({ tables, now: () => now() }),
     async send_magic_link(body) {
       const email = String(body.email ?? '').trim().toLowerCase();
       if (!/^[^\s@]+@[^\s@]+\.[^\s@]+$/.test(email)) return [400, { error: 'invalid_email', message: 'Invalid email.' }];

@@ -17,6 +17,7 @@ import { Switch } from '@/ui/Switch';
 import { SegmentedControl } from '@/ui/SegmentedControl';
 import { Skeleton } from '@/ui/Skeleton';
 import { Tabs, TabsContent, TabsList, TabsTrigger } from '@/ui/Tabs';
+import { askPublicSite, buildColleagueDraft, colleagueLookup } from '../api/colleagues';
 import { type LoadedSite, loadSite, removeSitePhotos, saveSite } from '../api/site';
 import { ownerVisitUrl, publicAddress, withoutScheme } from '../lib/addresses';
 import { Autosave } from '../lib/autosave';
@@ -143,6 +144,8 @@ export function SiteEditor(props: SiteEditorProps) {
   const address = username ? publicAddress(siteHost, username) : null;
 
   const photoStore = useSitePhotoStore(client, userId);
+  // Colleague sites looked up once per username while the editor is open.
+  const lookupColleague = useMemo(() => colleagueLookup((name) => askPublicSite(client, name)), [client]);
   const ctx: EditorContext | null = useMemo(() => {
     if (!site) return null;
     const schedule = scheduleSummary(site.scheduleSettings);
@@ -167,8 +170,12 @@ export function SiteEditor(props: SiteEditorProps) {
         track('site_photo_changed', { action: 'added' });
         return path;
       },
+      lookupColleague,
+      buildColleagueDraft: (links: string[]) => buildColleagueDraft(client, links),
+      ownSite: address ? withoutScheme(address) : undefined,
+      draftHost: siteHost,
     };
-  }, [site, strings, props, sections.schedule, userId, client, photoStore]);
+  }, [site, strings, props, sections.schedule, userId, client, photoStore, lookupColleague, address, siteHost]);
 
   const T = strings.sectionToggles.site;
   const switchSite = async (on: boolean) => {
