@@ -574,6 +574,17 @@ function assistantShots() {
       await page.locator('.vx-dock .vx-input').fill('/');
       await page.locator('.vx-input-menu').waitFor();
     }),
+    // News in the strip: the start-at-login tip after a caught call, once the launch quiet is over.
+    shot('assistant-news', async (page) => {
+      await page.evaluate(() => {
+        localStorage.setItem('vantor:vaxo-first-note', '1');
+        localStorage.setItem('vantor:vaxo-call-caught', String(Date.now()));
+        window.__VANTOR_FAKE__.patchState({ login: { detection: true, autostart: false } });
+      });
+      await page.reload();
+      await onSession(page);
+      await page.locator('.vx-strip').getByText('Turn on').waitFor({ timeout: 60_000 });
+    }),
   ];
 }
 

@@ -24,3 +24,4 @@ export { useAssistantScreen, useAssistantStore } from './dock/context';
 export { AssistantRoot } from './dock/AssistantRoot';
 export { Character } from './dock/Character';
 export { VaxoChatPage } from './vaxoChat/VaxoChatPage';
+export { pageStorage, recordCallCaught, recordFirstNote } from './news/signals';

@@ -24,6 +24,7 @@ import { InputMenu, PresetEditor, dockMenu } from './InputMenus';
 import { applyMention, type MentionClient } from './mentions';
 import { showToast } from '@/lib/toast';
 import { NewsPanelHost } from '../news/NewsPanelHost';
+import { useDockNews } from '../news/useNewsEffect';
 import type { MenuEntry, OwnRecipe } from '../conversation/recipes';
 import { HEIGHT_DEFAULT, HEIGHT_KEY, PANEL_KEY, buttonLabel, clampHeight, placeholder, readHeight, readPanel, squeezes, PINNED_WIDTH, type PanelLayout } from './panel';
 
@@ -167,6 +168,7 @@ function AssistantSurface(p: AssistantRootProps) {
   const panel = usePanel(docked);
   const strip = useStripHost(strings.strip, docked);
   const entry = useStripEntry(strip);
+  useDockNews({ enabled: docked, store, strip, strings: strings.news, invite: strings.invite, navigate: p.navigate, practiceScope: practiceOn, scheduleOn });
   const glyphNow = useGlyphClock(entry);
   const [hover, setHover] = useState(false);
   const [focused, setFocused] = useState(false);

@@ -1,12 +1,13 @@
 // The editors of the website's content blocks. Each edits the content object through `set` (a patch);
 // the settings' Content tab and the creation wizard both use them.
-import { ArrowDown, ArrowUp, Plus, Trash2 } from 'lucide-react';
+import { ArrowDown, ArrowUp, Plus, Sparkles, Trash2 } from 'lucide-react';
 import { useRef, useState, type ReactNode } from 'react';
 import type { Strings } from '@/i18n';
 import { Button } from '@/ui/Button';
 import { Field, FieldControl } from '@/ui/Field';
 import { SegmentedControl } from '@/ui/SegmentedControl';
 import { Switch } from '@/ui/Switch';
+import { suggestApproach } from '../lib/approach';
 import type { BlockId } from '../lib/blocks';
 import { classifySource } from '../lib/blog';
 import { educationHours, effectiveBookMode, nextServiceTitle, packageTotal } from '../lib/content';
@@ -15,7 +16,10 @@ import { type ScheduleSummary, moveItem } from '../lib/editing';
 import { showPlaceholders, storePlaceholders } from '../lib/faq';
 import { colleagueUsername, safeHref } from '../lib/links';
 import { MAX_PROCESS_STEPS, type ProcessStep, automaticSteps } from '../lib/process';
+import { PHOTO_LIST_MAX } from '../lib/photoList';
+import type { PhotoStore } from '../lib/photoStore';
 import { screenshotProblem } from '../lib/screenshot';
+import { PhotoList } from './PhotoList';
 
 export interface EditorContext {
   schedule: ScheduleSummary;
@@ -23,6 +27,8 @@ export interface EditorContext {
   fromSchedule: boolean;
   /** Names of the therapist's methods. */
   methods: string[];
+  /** Slugs of the therapist's methods, in the order of `methods`. */
+  methodSlugs?: string[];
   /** The experience line from the profile; null when not set. */
   experience: string | null;
   /** Currency symbols the schedule offers, the first the default; none gives a free text field. */
@@ -34,6 +40,8 @@ export interface EditorContext {
   onOpenCurrencies?: () => void;
   /** Stores a review screenshot and gives its path; null when it failed. */
   uploadScreenshot?: (file: File) => Promise<string | null>;
+  /** Stores and shows site photos; without it the photo lists are not offered. */
+  photos?: PhotoStore;
 }
 
 export interface EditorProps {
@@ -151,6 +159,8 @@ export function ReqEditor({ strings, v, set }: EditorProps) {
 
 export function ApproachEditor({ strings, v, set, ctx }: EditorProps) {
   const c = strings.site.content.approach;
+  const s = strings.site.content.approachSuggestion;
+  const suggestion = ctx.methods.length > 0 ? suggestApproach(ctx.methodSlugs ?? [], s.explanations) : '';
   return (
     <div className="vt-create-stack">
       <span className="vt-site-label">{c.methods}</span>
@@ -163,7 +173,15 @@ export function ApproachEditor({ strings, v, set, ctx }: EditorProps) {
             ))
           : strings.site.content.notSet}
       </div>
-      <TextField label={c.explanation} value={v.approachText} max={5000} rows={6} onChange={(approachText) => set({ approachText })} />
+      <TextField label={c.explanation} value={v.approachText} max={5000} rows={6} onChange={(approachText) => set({ approachText })} testId="site-approach-text" />
+      {v.approachText.trim() === '' && suggestion !== '' ? (
+        <div className="vt-site-suggestion">
+          <span className="vt-site-note">{s.hint}</span>
+          <Button size="small" variant="outline" onClick={() => set({ approachText: suggestion })} data-testid="site-approach-suggest">
+            <Sparkles size={14} aria-hidden="true" /> {s.label}
+          </Button>
+        </div>
+      ) : null}
     </div>
   );
 }
@@ -288,6 +306,7 @@ export function EduEditor({ strings, v, set, ctx }: EditorProps) {
             <TextField label={c.hours} value={e.hours} max={8} inputMode="numeric" onChange={(h) => edit(i, { hours: digitsOnly(h) })} />
           </div>
           <TextField label={c.link} value={e.orgUrl} max={500} onChange={(orgUrl) => edit(i, { orgUrl })} />
+          {ctx.photos ? <PhotoList strings={strings} label={strings.site.content.photos.scan} paths={e.scan ? [e.scan] : []} max={1} store={ctx.photos} onChange={(p) => edit(i, { scan: p[0] ?? '' })} testId="site-edu-scan" /> : null}
           <ItemTools
             c={strings.site.content}
             index={i}
@@ -437,7 +456,7 @@ export function BlogEditor({ strings, v, set }: EditorProps) {
 
 const PROJECT_KINDS = ['book', 'course', 'podcast', 'community', 'app', 'other'] as const;
 
-export function ProjectsEditor({ strings, v, set }: EditorProps) {
+export function ProjectsEditor({ strings, v, set, ctx }: EditorProps) {
   const c = strings.site.content.projects;
   const edit = (i: number, patch: Partial<Project>) => set({ projects: patchAt(v.projects, i, patch) });
   return (
@@ -465,6 +484,7 @@ export function ProjectsEditor({ strings, v, set }: EditorProps) {
             </label>
           </div>
           <TextField label={c.cta} value={p.cta} max={40} onChange={(cta) => edit(i, { cta })} />
+          {ctx.photos ? <PhotoList strings={strings} label={strings.site.content.photos.cover} paths={p.image ? [p.image] : []} max={1} store={ctx.photos} onChange={(x) => edit(i, { image: x[0] ?? '' })} testId="site-project-cover" /> : null}
           <ItemTools c={strings.site.content} index={i} count={v.projects.length} onMove={(to) => set({ projects: moveItem(v.projects, i, to) })} onRemove={() => set({ projects: v.projects.filter((_, j) => j !== i) })} />
         </div>
       ))}
@@ -608,9 +628,19 @@ export function BlockEditor(props: EditorProps & { id: BlockId; reviewSettings?:
     case 'video':
       return <LinkField c={c} label={c.video.link} value={v.video} onChange={(video) => set({ video })} />;
     case 'personal':
-      return <TextField label={c.personal.text} value={v.personal} max={5000} rows={6} onChange={(personal) => set({ personal })} />;
+      return (
+        <div className="vt-create-stack">
+          <TextField label={c.personal.text} value={v.personal} max={5000} rows={6} onChange={(personal) => set({ personal })} />
+          {props.ctx.photos ? <PhotoList strings={strings} label={c.photos.personal} paths={v.personalPhotos} max={PHOTO_LIST_MAX} store={props.ctx.photos} onChange={(personalPhotos) => set({ personalPhotos })} testId="site-personal-photos" /> : null}
+        </div>
+      );
     case 'office':
-      return <TextField label={c.office.address} value={v.address} max={300} onChange={(address) => set({ address })} testId="site-office-address" />;
+      return (
+        <div className="vt-create-stack">
+          <TextField label={c.office.address} value={v.address} max={300} onChange={(address) => set({ address })} testId="site-office-address" />
+          {props.ctx.photos ? <PhotoList strings={strings} label={c.photos.office} paths={v.officePhotos} max={PHOTO_LIST_MAX} store={props.ctx.photos} onChange={(officePhotos) => set({ officePhotos })} testId="site-office-photos" /> : null}
+        </div>
+      );
     case 'groups':
       return <TextField label={c.blocks.groups.title} value={v.groups} max={2000} rows={4} onChange={(groups) => set({ groups })} />;
     case 'crisis':

@@ -32,6 +32,7 @@ import { DesignTab } from './DesignTab';
 import { ReviewButtonSettings, ReviewsTab } from './ReviewsTab';
 import { StatsTab } from './StatsTab';
 import { useSiteFeedback } from './useSiteFeedback';
+import { useSitePhotoStore } from './useSitePhotoStore';
 import { showsReviewsTab } from '../lib/reviews';
 
 export type SiteTab = 'content' | 'design' | 'preview' | 'stats' | 'reviews';
@@ -141,6 +142,7 @@ export function SiteEditor(props: SiteEditorProps) {
   const username = profile?.username ?? '';
   const address = username ? publicAddress(siteHost, username) : null;
 
+  const photoStore = useSitePhotoStore(client, userId);
   const ctx: EditorContext | null = useMemo(() => {
     if (!site) return null;
     const schedule = scheduleSummary(site.scheduleSettings);
@@ -148,6 +150,8 @@ export function SiteEditor(props: SiteEditorProps) {
       schedule,
       fromSchedule: true,
       methods: site.methods.map((m) => methodologyName(strings, props.locale, m)),
+      methodSlugs: site.methods.map((m) => m.slug),
+      photos: photoStore,
       experience: null,
       // The schedule's enabled currencies as symbols, its main one first.
       currencies: [...new Set(readPrefs(defaultCurrency(props.locale, typeof navigator === 'undefined' ? null : navigator.language)).enabledCurrencies.map(currencySymbol))],
@@ -164,7 +168,7 @@ export function SiteEditor(props: SiteEditorProps) {
         return path;
       },
     };
-  }, [site, strings, props, sections.schedule, userId, client]);
+  }, [site, strings, props, sections.schedule, userId, client, photoStore]);
 
   const T = strings.sectionToggles.site;
   const switchSite = async (on: boolean) => {

@@ -37,6 +37,14 @@ export const vaxo: VaxoStrings = {
     offText: 'Um sie wieder bei Vaxo zu sehen: Rechtsklick auf Vaxo.',
     demoQuestion: 'Wann ist die nächste Sitzung?',
   },
+  invite: {
+    text: 'Du erreichst mich auch in Telegram: frag nach deinen Sitzungen und erhalte Erinnerungen direkt im Chat.',
+    connect: 'Telegram verbinden',
+    later: 'Später',
+    opened: 'Ich habe Telegram geöffnet. Tippe dort auf Start, dann bin ich zur Stelle.',
+    failed: 'Telegram ließ sich nicht öffnen. Du kannst es unter Einstellungen → Telegram verbinden.',
+    laterReply: 'Okay. Du kannst es jederzeit unter Einstellungen → Telegram verbinden.',
+  },
   strip: {
     held: 'Während der Aufnahme',
     next: 'Nächste Meldung',

@@ -36,6 +36,14 @@ export const vaxo = {
     offText: 'To see them in Vaxo again: right-click Vaxo.',
     demoQuestion: 'When is the next session?',
   },
+  invite: {
+    text: 'You can reach me in Telegram too: ask about your sessions and get reminders right in the chat.',
+    connect: 'Connect Telegram',
+    later: 'Later',
+    opened: 'I opened Telegram. Tap Start there and I\'ll be on hand.',
+    failed: 'Couldn\'t open Telegram. You can connect it in Settings → Telegram.',
+    laterReply: 'Okay. You can connect it any time in Settings → Telegram.',
+  },
   strip: {
     held: 'While you were recording',
     next: 'Next message',

@@ -37,6 +37,14 @@ export const vaxo: VaxoStrings = {
     offText: 'Para verlas de nuevo en Vaxo: clic derecho en Vaxo.',
     demoQuestion: '¿Cuándo es la próxima sesión?',
   },
+  invite: {
+    text: 'También puedes hablar conmigo en Telegram: pregunta por tus sesiones y recibe recordatorios en el chat.',
+    connect: 'Conectar Telegram',
+    later: 'Más tarde',
+    opened: 'Abrí Telegram. Pulsa Start allí y estaré a mano.',
+    failed: 'No se pudo abrir Telegram. Puedes conectarlo en Ajustes → Telegram.',
+    laterReply: 'De acuerdo. Puedes conectarlo cuando quieras en Ajustes → Telegram.',
+  },
   strip: {
     held: 'Mientras grababas',
     next: 'Siguiente mensaje',

@@ -37,6 +37,14 @@ export const vaxo: VaxoStrings = {
     offText: 'Pour les revoir chez Vaxo : clic droit sur Vaxo.',
     demoQuestion: 'Quand a lieu la prochaine séance ?',
   },
+  invite: {
+    text: 'Vous pouvez aussi me joindre sur Telegram : posez vos questions sur les séances et recevez des rappels dans le chat.',
+    connect: 'Connecter Telegram',
+    later: 'Plus tard',
+    opened: 'J’ai ouvert Telegram. Appuyez sur Start là-bas et je serai à portée de main.',
+    failed: 'Impossible d’ouvrir Telegram. Vous pouvez le connecter dans Réglages → Telegram.',
+    laterReply: 'D’accord. Vous pouvez le connecter à tout moment dans Réglages → Telegram.',
+  },
   strip: {
     held: 'Pendant l’enregistrement',
     next: 'Message suivant',

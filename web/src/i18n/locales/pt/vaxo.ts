@@ -37,6 +37,14 @@ export const vaxo: VaxoStrings = {
     offText: 'Para vê-las de novo no Vaxo: clique com o botão direito no Vaxo.',
     demoQuestion: 'Quando é a próxima sessão?',
   },
+  invite: {
+    text: 'Você também pode falar comigo no Telegram: pergunte sobre suas sessões e receba lembretes no chat.',
+    connect: 'Conectar Telegram',
+    later: 'Mais tarde',
+    opened: 'Abri o Telegram. Toque em Start lá e estarei à mão.',
+    failed: 'Não foi possível abrir o Telegram. Você pode conectá-lo em Definições → Telegram.',
+    laterReply: 'Certo. Você pode conectá-lo quando quiser em Definições → Telegram.',
+  },
   strip: {
     held: 'Enquanto você gravava',
     next: 'Próxima mensagem',

@@ -38,6 +38,14 @@ export const vaxo: VaxoStrings = {
     offText: 'Чтобы снова видеть их у Vaxo: щёлкните Vaxo правой кнопкой.',
     demoQuestion: 'Когда следующая сессия?',
   },
+  invite: {
+    text: 'Я есть и в Telegram: спрашивайте о сессиях и получайте напоминания прямо в чате.',
+    connect: 'Подключить Telegram',
+    later: 'Позже',
+    opened: 'Открыл Telegram. Нажмите там «Start», и я буду на связи.',
+    failed: 'Не получилось открыть Telegram. Подключить его можно в Настройках → Telegram.',
+    laterReply: 'Хорошо. Подключить можно в любой момент в Настройках → Telegram.',
+  },
   strip: {
     held: 'Пока шла запись',
     next: 'Следующее сообщение',

@@ -38,6 +38,14 @@ export const vaxo: VaxoStrings = {
     offText: 'Щоб знову бачити їх у Vaxo: клацніть Vaxo правою кнопкою.',
     demoQuestion: 'Коли наступна сесія?',
   },
+  invite: {
+    text: 'Я є і в Telegram: питайте про сесії та отримуйте нагадування просто в чаті.',
+    connect: 'Підключити Telegram',
+    later: 'Пізніше',
+    opened: 'Відкрив Telegram. Натисніть там «Start», і я буду на зв’язку.',
+    failed: 'Не вдалося відкрити Telegram. Підключити його можна в Налаштуваннях → Telegram.',
+    laterReply: 'Добре. Підключити можна будь-коли в Налаштуваннях → Telegram.',
+  },
   strip: {
     held: 'Поки тривав запис',
     next: 'Наступне повідомлення',
