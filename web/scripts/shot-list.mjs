@@ -2,13 +2,14 @@
 //
 // route        the address opened (query included), as the program opens it
 // state        a short name for the file: <route>--<state>--<mode>.png
-// window       the program's window label the page runs in ("main", "tray", "widget", ...)
+// window       the program's window label the page runs in ("main", "tray", "widget", ...), or
+//              "browser" for a plain browser tab without the program
 // size         the window's size in CSS pixels
 // signedIn     the seed account's session is in the program's store (see fakes/cloud/seed.mjs)
 // transparent  the window has no background of its own (the PNG keeps the transparency)
 // ready        async ({ page }) => void: brings the page into the state and waits until it shows it
 // prepare      ({ cloud, userId }) => undo: changes the fake cloud (flags, rows) for this shot only
-import { fakeCloudUrl } from '../tests/e2e/setup.mjs';
+import { fakeCloudUrl, toastWith } from '../tests/e2e/setup.mjs';
 import { ADMIN_EMAIL, SEED_EMAIL } from '../fakes/cloud/seed.mjs';
 
 export const MAIN = { width: 1200, height: 800 };
@@ -372,7 +373,34 @@ export const SHOTS = [
       await row.waitFor();
       await row.getByRole('button').last().click();
       await page.getByRole('alertdialog').getByRole('button').last().click();
-      await page.locator('.vt-toast').first().waitFor();
+      // The toast shows on the assistant's strip while the dock is there, else on the page.
+      await toastWith(page, 'Session deleted').waitFor();
+    },
+  },
+  // A spent sign-in link reaching the program: the expired-link screen.
+  {
+    route: '/',
+    state: 'expired-link',
+    window: 'main',
+    size: MAIN,
+    ready: async ({ page }) => {
+      await page.getByTestId('auth-providers').waitFor();
+      await page.waitForFunction(() => window.__VANTOR_FAKE__.listenerCount('deep-link://new-url') > 0);
+      await page.evaluate(() => window.__VANTOR_FAKE__.programEmit('deep-link://new-url', ['vantor://auth/callback?token_hash=spent-link&type=email'], 'main'));
+      await page.getByTestId('auth-expired').waitFor();
+    },
+  },
+  // In a browser below 640 px the tab bar takes the sidebar's place.
+  {
+    route: '/',
+    state: 'narrow-tab-bar',
+    window: 'browser',
+    size: { width: 420, height: 800 },
+    signedIn: true,
+    ready: async ({ page }) => {
+      await page.getByTestId('mobile-tabs').waitFor();
+      await page.getByTestId('mobile-tab-clients').click();
+      await page.locator('.vt-mobile-clients').getByTestId('client-row').first().waitFor();
     },
   },
   {
