@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { useRouter } from 'next/router';
 import Head from 'next/head';
 import { PageFrame } from '@/components/PageFrame';
@@ -48,6 +48,7 @@ import { MeetingConnectHost, ScheduleTab, useScheduleBadge, watchBookingRequests
 import { InsightsView, PREVIEW_CLIENTS, insightsPreviewFor } from '@/features/insights';
 import { isSupportedLocale } from '@/i18n';
 import { AccountPrefetch, PayoutNotifier, SHOW_ABOUT_EVENT, SettingsView, deleteAccount } from '@/features/settings';
+import { SiteAnnouncementMount } from '@/features/website';
 import { useFlagOn } from '@/analytics/flags';
 import { clearSessionPageDataCaches } from '@/features/sessionPage';
 import { announceClientsChanged, clientPageCache, warmClientPagesData } from '@/features/clients';
@@ -290,6 +291,12 @@ export default function HomePage() {
   });
   // Changes saved in settings show at once, without reading the profile again.
   const [profilePatch, setProfilePatch] = useState<{ userId: string; patch: Record<string, unknown> } | null>(null);
+  const onPhotoSaved = useCallback(
+    (patch: Record<string, unknown>) => {
+      if (userId) setProfilePatch((p) => ({ userId, patch: { ...(p && p.userId === userId ? p.patch : {}), ...patch } }));
+    },
+    [userId],
+  );
   const baseProfile = testAuth ? null : (loadedProfile ?? (snapshot && (userId === null || snapshot.userId === userId) ? snapshot.profile : null));
   const shownProfile = baseProfile && profilePatch && profilePatch.userId === userId ? { ...baseProfile, ...profilePatch.patch } : baseProfile;
   const siteFlag = useFlagOn('vantor-therapist-site');
@@ -529,7 +536,21 @@ export default function HomePage() {
               : undefined
           }
           announcer={({ welcomeShown, openSettings }) => (
-            <PayoutNotifier strings={strings} locale={locale} client={client} active={referralFlag && isReady && !welcomeShown} onOpenReferral={() => openSettings('referral')} />
+            <>
+              <PayoutNotifier strings={strings} locale={locale} client={client} active={referralFlag && isReady && !welcomeShown} onOpenReferral={() => openSettings('referral')} />
+              {live ? (
+                <SiteAnnouncementMount
+                  strings={strings}
+                  client={client}
+                  userId={live.user.id}
+                  active={siteFlag && isReady && shownProfile?.site_section_enabled !== false}
+                  blocked={welcomeShown}
+                  onOpenSettings={() => openSettings('site')}
+                  onOpenSession={(id) => void router.push(`/sessions/${id}`)}
+                  onPhotoSaved={onPhotoSaved}
+                />
+              ) : null}
+            </>
           )}
           insightsView={
             live

@@ -2,13 +2,14 @@
 //
 // route        the address opened (query included), as the program opens it
 // state        a short name for the file: <route>--<state>--<mode>.png
-// window       the program's window label the page runs in ("main", "tray", "widget", ...)
+// window       the program's window label the page runs in ("main", "tray", "widget", ...), or
+//              "browser" for a plain browser tab without the program
 // size         the window's size in CSS pixels
 // signedIn     the seed account's session is in the program's store (see fakes/cloud/seed.mjs)
 // transparent  the window has no background of its own (the PNG keeps the transparency)
 // ready        async ({ page }) => void: brings the page into the state and waits until it shows it
 // prepare      ({ cloud, userId }) => undo: changes the fake cloud (flags, rows) for this shot only
-import { fakeCloudUrl } from '../tests/e2e/setup.mjs';
+import { fakeCloudUrl, toastWith } from '../tests/e2e/setup.mjs';
 import { ADMIN_EMAIL, SEED_EMAIL } from '../fakes/cloud/seed.mjs';
 
 export const MAIN = { width: 1200, height: 800 };
@@ -26,17 +27,65 @@ const WIDGET = { width: 360, height: 160 };
 
 /** The website section with its flags and the seed account's site switched on; undone after the shot. */
 function siteOn({ cloud, userId }) {
-  const flags = ['vantor-therapist-site', 'vantor-client-feedback'];
-  for (const f of flags) cloud.seedState.flags[f] = true;
   const profile = cloud.tables.visible('therapist_profiles', userId)[0];
   const was = profile.site_section_enabled;
   profile.site_section_enabled = true;
-  return () => {
-    for (const f of flags) delete cloud.seedState.flags[f];
+  return flagsOn(cloud, ['vantor-therapist-site', 'vantor-client-feedback'], () => {
     profile.site_section_enabled = was;
-  };
+  });
 }
 const SMALL = { width: 400, height: 520 };
+
+/** Turns flags on for one shot; the returned undo also runs `more` (rows the shot added). */
+function flagsOn(cloud, flags, more = () => undefined) {
+  for (const f of flags) cloud.seedState.flags[f] = true;
+  return () => {
+    for (const f of flags) delete cloud.seedState.flags[f];
+    more();
+  };
+}
+
+/** The partner program with a few invitations, payout details and two paid months. */
+function referralOn({ cloud, userId }) {
+  cloud.seedState.referrals.set(userId, {
+    link: 'https://vantor.app/r/demo-therapist',
+    signed_up: 4,
+    paid: 2,
+    payout_due_cents: 4_250,
+    payout_method: 'sepa',
+    payout_masked: '•••• 3000',
+    payout_extra: 'Demo Therapist',
+    payouts: [
+      { id: 'pay-1', month: '2026-09', cents: 10_000, seen: true, first: true },
+      { id: 'pay-2', month: '2026-10', cents: 12_550, seen: true, first: false },
+    ],
+  });
+  return flagsOn(cloud, ['vantor-referral'], () => cloud.seedState.referrals.delete(userId));
+}
+
+/** Telegram linked, with stored message settings. */
+function telegramOn({ cloud, userId }) {
+  cloud.tables.insert('telegram_links', userId, { therapist_id: userId, telegram_username: 'demo_therapist' }, new URLSearchParams());
+  cloud.tables.insert('telegram_settings', userId, { therapist_id: userId, agenda_enabled: true, agenda_time: '08:30:00', prep_enabled: true, prep_minutes: 15, recap_enabled: false }, new URLSearchParams());
+  return flagsOn(cloud, ['vantor-telegram-bot'], () => {
+    for (const t of ['telegram_links', 'telegram_settings']) cloud.tables.table(t).splice(0);
+  });
+}
+/** The site switched on with the given blocks added to its document; all undone after the shot. */
+const siteWithBlocks = (blocks) => ({ cloud, userId }) => {
+  const off = siteOn({ cloud, userId });
+  const rows = cloud.tables.table('therapist_site_settings');
+  const row = rows.find((r) => r.__owner === userId);
+  const kept = row ? JSON.parse(JSON.stringify(row.settings)) : null;
+  if (row) row.settings = { ...kept, added: [...new Set([...(kept?.added ?? []), ...blocks])] };
+  else cloud.tables.seed('therapist_site_settings', userId, [{ therapist_id: userId, settings: { added: blocks } }]);
+  return () => {
+    off();
+    const now = rows.find((r) => r.__owner === userId);
+    if (kept && now) now.settings = kept;
+    else if (now) rows.splice(rows.indexOf(now), 1);
+  };
+};
 
 const testId = (id) => async ({ page }) => page.getByTestId(id).first().waitFor();
 const menuAction = (detail, id) => async ({ page }) => {
@@ -324,7 +373,34 @@ export const SHOTS = [
       await row.waitFor();
       await row.getByRole('button').last().click();
       await page.getByRole('alertdialog').getByRole('button').last().click();
-      await page.locator('.vt-toast').first().waitFor();
+      // The toast shows on the assistant's strip while the dock is there, else on the page.
+      await toastWith(page, 'Session deleted').waitFor();
+    },
+  },
+  // A spent sign-in link reaching the program: the expired-link screen.
+  {
+    route: '/',
+    state: 'expired-link',
+    window: 'main',
+    size: MAIN,
+    ready: async ({ page }) => {
+      await page.getByTestId('auth-providers').waitFor();
+      await page.waitForFunction(() => window.__VANTOR_FAKE__.listenerCount('deep-link://new-url') > 0);
+      await page.evaluate(() => window.__VANTOR_FAKE__.programEmit('deep-link://new-url', ['vantor://auth/callback?token_hash=spent-link&type=email'], 'main'));
+      await page.getByTestId('auth-expired').waitFor();
+    },
+  },
+  // In a browser below 640 px the tab bar takes the sidebar's place.
+  {
+    route: '/',
+    state: 'narrow-tab-bar',
+    window: 'browser',
+    size: { width: 420, height: 800 },
+    signedIn: true,
+    ready: async ({ page }) => {
+      await page.getByTestId('mobile-tabs').waitFor();
+      await page.getByTestId('mobile-tab-clients').click();
+      await page.locator('.vt-mobile-clients').getByTestId('client-row').first().waitFor();
     },
   },
   {
@@ -387,6 +463,32 @@ export const SHOTS = [
   { route: '/?settings=1&section=dataPrivacy', state: 'settings-privacy', window: 'main', size: MAIN, signedIn: true, ready: testId('settings-privacy') },
   { route: '/?settings=1&section=archivedClients', state: 'settings-archived', window: 'main', size: MAIN, signedIn: true, ready: testId('settings') },
   { route: '/?settings=1&section=helpCenter', state: 'settings-help', window: 'main', size: MAIN, signedIn: true, ready: testId('settings') },
+  {
+    route: '/?settings=1&section=preferences',
+    state: 'settings-feedback-link',
+    window: 'main',
+    size: MAIN,
+    signedIn: true,
+    prepare: ({ cloud }) => flagsOn(cloud, ['vantor-client-feedback']),
+    ready: async ({ page }) => {
+      await page.getByTestId('settings-feedback-link').getByRole('button').click();
+      await page.getByTestId('feedback-message').getByText('/f/', { exact: false }).waitFor();
+    },
+  },
+  { route: '/?settings=1&section=referral', state: 'settings-referral', window: 'main', size: { width: 1200, height: 1100 }, signedIn: true, prepare: referralOn, ready: testId('referral-payouts') },
+  {
+    route: '/?settings=1&section=referral',
+    state: 'settings-payout-editor',
+    window: 'main',
+    size: MAIN,
+    signedIn: true,
+    prepare: referralOn,
+    ready: async ({ page }) => {
+      await page.getByTestId('payout-edit').click();
+      await page.getByTestId('payout-value').waitFor();
+    },
+  },
+  { route: '/?settings=1&section=telegram', state: 'settings-telegram', window: 'main', size: MAIN, signedIn: true, prepare: telegramOn, ready: testId('telegram-linked') },
   // The website editor's Statistics and Reviews tabs, with the site switched on and its flags.
   ...['stats', 'reviews'].map((tab) => ({
     route: '/?settings=1&section=site',
@@ -405,6 +507,55 @@ export const SHOTS = [
       await page.getByTestId(tab === 'stats' ? 'stats-chart' : 'review-submission').first().waitFor();
     },
   })),
+  // The reviews block's screenshot editor on a drawn chat, and a colleague's invitation with its draft built.
+  {
+    route: '/?settings=1&section=site',
+    state: 'site-screenshot-editor',
+    window: 'main',
+    size: { width: 1200, height: 900 },
+    signedIn: true,
+    prepare: siteWithBlocks(['reviews']),
+    ready: async ({ page }) => {
+      await page.locator('[data-testid="site-editor"][data-state="ready"]').waitFor();
+      const png = await page.evaluate(() => {
+        const c = document.createElement('canvas');
+        c.width = 720;
+        c.height = 480;
+        const g = c.getContext('2d');
+        g.fillStyle = '#e9eef3';
+        g.fillRect(0, 0, 720, 480);
+        g.fillStyle = '#ffffff';
+        g.fillRect(40, 60, 420, 90);
+        g.fillStyle = '#cdeccf';
+        g.fillRect(260, 200, 420, 120);
+        g.fillStyle = '#223';
+        g.font = '22px sans-serif';
+        g.fillText('Anna, thank you for today!', 60, 112);
+        g.fillText('It helped me a lot, see you next week', 280, 266);
+        return c.toDataURL('image/png').split(',')[1];
+      });
+      await page.getByTestId('site-block-reviews').getByRole('button', { name: /Reviews/ }).first().click();
+      await page.getByTestId('site-screenshot-input').setInputFiles({ name: 'chat.png', mimeType: 'image/png', buffer: Buffer.from(png, 'base64') });
+      await page.locator('[data-testid="site-shot-canvas"][data-width="720"]').waitFor();
+    },
+  },
+  {
+    route: '/?settings=1&section=site',
+    state: 'site-colleague-invite',
+    window: 'main',
+    size: { width: 1200, height: 1300 },
+    signedIn: true,
+    prepare: siteWithBlocks(['colleagues']),
+    ready: async ({ page }) => {
+      await page.locator('[data-testid="site-editor"][data-state="ready"]').waitFor();
+      await page.getByTestId('site-block-colleagues').getByRole('button', { name: /Colleagues/ }).first().click();
+      await page.getByTestId('site-add-colleague').click();
+      await page.getByTestId('site-colleague-link').last().fill('https://vantor.app/olga_petrova');
+      await page.getByTestId('site-colleague-invite').click();
+      await page.getByTestId('site-invite-build').click();
+      await page.getByTestId('site-invite-ready').waitFor();
+    },
+  },
   // Insights last: the start state before any statistics, then a seeded month (its clients and
   // sessions would show in the shots above).
   { route: '/?nav=insights', state: 'insights-start', window: 'main', size: MAIN, signedIn: true, ready: testId('insights-start') },
@@ -545,6 +696,17 @@ function assistantShots() {
     shot('assistant-presets', async (page) => {
       await page.locator('.vx-dock .vx-input').fill('/');
       await page.locator('.vx-input-menu').waitFor();
+    }),
+    // News in the strip: the start-at-login tip after a caught call, once the launch quiet is over.
+    shot('assistant-news', async (page) => {
+      await page.evaluate(() => {
+        localStorage.setItem('vantor:vaxo-first-note', '1');
+        localStorage.setItem('vantor:vaxo-call-caught', String(Date.now()));
+        window.__VANTOR_FAKE__.patchState({ login: { detection: true, autostart: false } });
+      });
+      await page.reload();
+      await onSession(page);
+      await page.locator('.vx-strip').getByText('Turn on').waitFor({ timeout: 60_000 });
     }),
   ];
 }

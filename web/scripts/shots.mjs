@@ -8,7 +8,7 @@
 // than their window, and exits with 1 when it found any.
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
-import { programWindow, seedSession, showSeedClients, startSuite } from '../tests/e2e/setup.mjs';
+import { openBrowserTab, programWindow, seedSession, showSeedClients, startSuite } from '../tests/e2e/setup.mjs';
 import { loadDictionaries } from '../tests/e2e/dictionaries.mjs';
 import { leftoversOn } from '../tests/e2e/leftovers.mjs';
 import { exportedRoutes } from './size.mjs';
@@ -47,12 +47,20 @@ async function shoot(suite, shot, mode, args, session, dicts) {
   const undo = shot.prepare?.({ cloud: suite.cloud, userId: session.user.id });
   try {
     const before = `localStorage.setItem('vantor:locale', ${JSON.stringify(args.locale)}); localStorage.setItem('vantor:theme', ${JSON.stringify(mode)});`;
-    const page = await programWindow(context, suite.site.url, shot.route, {
-      label: shot.window,
-      session: shot.signedIn ? session : null,
-      dark: mode === 'dark',
-      before,
-    });
+    let page;
+    if (shot.window === 'browser') {
+      // A plain browser tab keeps the session in local storage, where the web app does.
+      const stored = shot.signedIn ? `localStorage.setItem('sb-127-auth-token', ${JSON.stringify(JSON.stringify(session))});` : '';
+      await context.addInitScript({ content: `${before}${stored}` });
+      page = await openBrowserTab(context, suite.site.url, shot.route);
+    } else {
+      page = await programWindow(context, suite.site.url, shot.route, {
+        label: shot.window,
+        session: shot.signedIn ? session : null,
+        dark: mode === 'dark',
+        before,
+      });
+    }
     await page.waitForFunction(() => Boolean(window.next));
     await shot.ready({ page });
     await page.waitForLoadState('networkidle');

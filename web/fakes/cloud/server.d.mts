@@ -38,6 +38,6 @@ export function startFakeCloud(options?: {
   realtimeChannels(): number;
   makeUser(email: string, meta?: Record<string, unknown>): { id: string; email: string; password?: string };
   // eslint-disable-next-line @typescript-eslint/no-explicit-any
-  seedState: { admins: Set<string>; wizardDrafts: Map<string, { answers: any; photo: string | null; saves: { profile: any; settings: any }[] }>; vocabPack: any; feedback: any[]; feedbackLinks: Map<string, { token: string; active: boolean }>; flags: Record<string, boolean | string> };
+  seedState: { admins: Set<string>; wizardDrafts: Map<string, { answers: any; photo: string | null; saves: { profile: any; settings: any }[] }>; vocabPack: any; feedback: any[]; feedbackLinks: Map<string, { token: string; active: boolean }>; referrals: Map<string, Record<string, unknown>>; flags: Record<string, boolean | string> };
   close(): Promise<void>;
 }>;

@@ -19,8 +19,10 @@ import { clientPageFunctions } from './clientPage.mjs';
 import { sessionFunctions } from './sessionFunctions.mjs';
 import { adminFunctions } from './adminFunctions.mjs';
 import { siteDraftFunctions } from './siteDraft.mjs';
+import { colleagueSiteFunctions } from './colleagueSite.mjs';
 import { askFunctions, EVENT_STREAM, writeEventStream } from './askFunctions.mjs';
 import { insightsRpcs } from './insightsRpcs.mjs';
+import { referralRpcs } from './referralRpcs.mjs';
 import { siteStatsRpcs } from './siteStats.mjs';
 
 export { FAKE_ANON_KEY };
@@ -399,6 +401,7 @@ export async function startFakeCloud(options = {}) {
     ...clientPageNamed,
     ...admin.functions,
     ...siteDraftFunctions({ drafts: () => seedState.wizardDrafts }),
+    ...colleagueSiteFunctions({ tables, now: () => now() }),
     async send_magic_link(body) {
       const email = String(body.email ?? '').trim().toLowerCase();
       if (!/^[^\s@]+@[^\s@]+\.[^\s@]+$/.test(email)) return [400, { error: 'invalid_email', message: 'Invalid email.' }];
@@ -611,6 +614,7 @@ export async function startFakeCloud(options = {}) {
       return link;
     },
     ...insightsRpcs({ tables, now: () => now() }),
+    ...referralRpcs({ referrals: () => seedState.referrals }),
     ...siteStatsRpcs({ tables, now: () => now(), linkActive: (uid) => seedState.feedbackLinks.get(uid)?.active ?? true }),
     // Main window: manual client order, session content search, the example client.
     reorder_client: (args, user) => {
@@ -957,6 +961,8 @@ export async function startFakeCloud(options = {}) {
     vocabPack: { version: 'builtin', lists: {} },
     feedback: [],
     feedbackLinks: new Map(),
+    // Partner programs by user id (see referralRpcs.mjs).
+    referrals: new Map(),
     // Tests taken on the web site by clients of a therapist (by e-mail), waiting to be claimed.
     clientTestLinks: new Map(),
     // Feature flags the analytics endpoint answers with (name -> value); the rest keep their defaults.

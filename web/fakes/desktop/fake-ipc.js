@@ -177,6 +177,15 @@ export function installFakeIpc(options) {
     hide_privacy_reminder_toast: () => update((s) => void (s.windows = Object.assign({}, s.windows, { 'privacy-reminder-toast': 'hidden' }))) || null,
     show_privacy_reminder_toast: () => null,
     get_detected_meeting: () => state.read().meeting,
+    // Start at login and meeting detection answer only when a test seeds them (state.login); otherwise
+    // they stay unknown commands, as they were.
+    get_meeting_detection_enabled: () => (state.read().login ? state.read().login.detection : { __error: 'unknown_command:get_meeting_detection_enabled' }),
+    'plugin:autostart|is_enabled': () => (state.read().login ? state.read().login.autostart : { __error: 'unknown_command:plugin:autostart|is_enabled' }),
+    'plugin:autostart|enable': () => {
+      if (!state.read().login) return { __error: 'unknown_command:plugin:autostart|enable' };
+      update((s) => void (s.login = Object.assign({}, s.login, { autostart: true })));
+      return null;
+    },
     close_meeting_overlay: () => {
       const m = update((s) => {
         if (s.meeting) s.meetingDismissals += 1;

@@ -12,6 +12,7 @@ import { track } from '@/analytics';
 import { noteMount, noteRouteError, noteRouteStart } from '@/lib/navigationOrigin';
 import { useMainDuties } from './mainDuties';
 import { MainAssistant } from '@/features/assistant';
+import { SessionHooksBridge } from './SessionHooksBridge';
 
 const MainWindow = lazy(() => import('./MainWindow'));
 
@@ -72,7 +73,9 @@ export default function MainShell({ children }: { children: ReactNode }) {
   return (
     <div className="vt-theme-root" data-color-mode={mode}>
       <WhatsNewProvider>
-        <MainAssistant path={path}>{children}</MainAssistant>
+        <MainAssistant path={path}>
+          <SessionHooksBridge>{children}</SessionHooksBridge>
+        </MainAssistant>
         <ToastHost />
         {main && isMainWindow() ? (
           <Suspense fallback={null}>

@@ -15,6 +15,7 @@ import { runLaunchEvents } from '@/analytics/launch';
 import { refreshFlags } from '@/analytics/flags';
 import { startResourceSnapshots } from '@/analytics/resourceSnapshots';
 import { useLatest } from '@/lib/useLatest';
+import { pageStorage, recordCallCaught } from '@/features/assistant';
 
 /** "STATUS recording", alone or followed by blanks and a start time in milliseconds. */
 export function isRecordingLine(line: unknown): boolean {
@@ -61,6 +62,8 @@ export function useMainDuties(active: boolean): void {
     const offRec = listen<unknown>('vantor-capture-event', (line) => {
       if (isRecordingLine(line) && path() !== '/active-session') void routerRef.current.push('/active-session');
     });
+    // The assistant's login tip waits for the first call the program caught.
+    const offCall = listen<unknown>('vantor-meeting-detected', (p) => recordCallCaught(pageStorage, p, Date.now()));
     const offRecovery = listen('vantor-recovery-failed', () => {
       const s = stringsRef.current;
       showToast({
@@ -83,6 +86,7 @@ export function useMainDuties(active: boolean): void {
       offMenu();
       offRec();
       offRecovery();
+      offCall();
       stopPerf();
       stopSnapshots();
       clearInterval(flagTimer);

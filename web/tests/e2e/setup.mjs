@@ -43,12 +43,15 @@ function sourceHash(extra) {
   return h.digest('hex');
 }
 
+/** The Telegram bot user name the test pages are built with. */
+export const FAKE_TELEGRAM_BOT = 'vantor_test_bot';
+
 export function buildForFakeCloud(cloudUrl, anonKey) {
   const stampDir = path.join(webDir, '.stamps');
   mkdirSync(stampDir, { recursive: true });
   const stamp = path.join(stampDir, 'e2e-build');
   // The analytics endpoint (events and feature flags) is the fake cloud too.
-  const hash = sourceHash(`${cloudUrl}|${anonKey}|${FAKE_ANALYTICS_KEY}`);
+  const hash = sourceHash(`${cloudUrl}|${anonKey}|${FAKE_ANALYTICS_KEY}|${FAKE_TELEGRAM_BOT}`);
   if (existsSync(path.join(webDir, OUT, 'index.html')) && existsSync(stamp) && readFileSync(stamp, 'utf8') === hash) {
     // Left alone when it holds the address already: a test of the program may be reading it.
     if (!existsSync(URL_FILE) || readFileSync(URL_FILE, 'utf8') !== cloudUrl) writeFileSync(URL_FILE, cloudUrl);
@@ -66,6 +69,7 @@ export function buildForFakeCloud(cloudUrl, anonKey) {
       NEXT_PUBLIC_VANTOR_SUPABASE_KEY: anonKey,
       NEXT_PUBLIC_VANTOR_ANALYTICS_KEY: FAKE_ANALYTICS_KEY,
       NEXT_PUBLIC_VANTOR_ANALYTICS_HOST: cloudUrl,
+      NEXT_PUBLIC_VANTOR_TELEGRAM_BOT: FAKE_TELEGRAM_BOT,
     },
   });
   writeFileSync(stamp, hash);

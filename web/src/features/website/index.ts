@@ -96,3 +96,6 @@ export type { SiteEditorProps } from './components/SiteEditor';
 export { BlockEditor, BlogEditor, PricesEditor, ReqEditor } from './components/BlockEditors';
 export type { EditorContext } from './components/BlockEditors';
 export { screenshotProblem } from './lib/screenshot';
+export { SiteAnnouncementMount } from './components/SiteAnnouncementMount';
+export { SITE_GIFT_EVENT, giveSiteGift } from './components/SiteAnnouncementHost';
+export type { GiftRequest } from './components/SiteAnnouncementHost';

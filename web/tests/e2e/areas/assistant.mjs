@@ -113,5 +113,30 @@ export function register(getSuite) {
         await context.close();
       }
     });
+    it('after a caught call the dock offers start at login once the launch quiet is over, and turns it on', async () => {
+      const suite = getSuite();
+      const data = await seedSession(suite.cloud);
+      const context = await suite.browser.newContext({ locale: 'en-US', viewport: { width: 1000, height: 760 } });
+      try {
+        const program = { secure: { 'sb-127-auth-token': JSON.stringify(data.session) }, login: { detection: true, autostart: false } };
+        const before = [
+          `localStorage.setItem('__vantor_fake_program__', ${JSON.stringify(JSON.stringify(program))});`,
+          `localStorage.setItem('vantor:vaxo-first-note', '1');`,
+          `localStorage.setItem('vantor:vaxo-call-caught', String(Date.now()));`,
+        ].join('\n');
+        const page = await programWindow(context, suite.site.url, '/', { label: 'main', session: data.session, before });
+        await page.getByTestId('home-view').waitFor();
+        // The news keeps quiet for the first 20 s after launch; the wait is for the strip's state.
+        const strip = page.locator('.vx-strip');
+        await strip.getByText('Start Vantor at login').waitFor();
+        await strip.getByRole('button', { name: 'Turn on' }).click();
+        await page.locator('.vx-strip').getByText('Start at login is on').waitFor();
+        const state = await page.evaluate(() => window.__VANTOR_FAKE__.state());
+        assert.deepEqual(state.login, { detection: true, autostart: true });
+        assert.equal(await page.evaluate(() => localStorage.getItem('vantor:vaxo-autostart-tip-dismissed')), '1');
+      } finally {
+        await context.close();
+      }
+    });
   });
 }

@@ -322,6 +322,43 @@ export function register(getSuite) {
       await context.close();
     });
 
+    it('a confirmed change of e-mail address reaches the open window with a toast naming the new address', async () => {
+      const suite = getSuite();
+      const data = await ownAccount(suite.cloud, 'moving@vantor.test', 'Moving Therapist');
+      const context = await suite.browser.newContext({ locale: 'en-US' });
+      const main = await programWindow(context, suite.site.url, '/', { label: 'main', session: data.session });
+      await main.getByRole('button', { name: 'Open account menu for Moving Therapist' }).click();
+      await main.getByRole('menuitem', { name: 'Settings' }).click();
+      await main.getByRole('button', { name: 'Change email' }).click();
+      await main.getByTestId('new-email').fill('moved@vantor.test');
+      await main.getByRole('button', { name: 'Send confirmation' }).click();
+      await main.getByText('Check your inbox').waitFor();
+      await main.getByRole('button', { name: 'Done' }).click();
+      assert.match(await main.getByTestId('settings-email').textContent(), /moving@vantor\.test/);
+      assert.equal(await toastWith(main, 'Your email was changed').count(), 0, 'asking for a change changes nothing yet');
+
+      // The confirmation link is opened in the browser; the service sends it on to the program.
+      const mail = suite.cloud.outbox.filter((m) => m.kind === 'email_change' && m.email === 'moved@vantor.test').at(-1);
+      assert.ok(mail, 'a confirmation link was mailed to the new address');
+      const answer = await fetch(mail.link, { redirect: 'manual' });
+      assert.equal(answer.status, 303);
+      assert.equal(suite.cloud.users.get(data.user.id).email, 'moved@vantor.test');
+
+      // Another window of the program stores the session that carries the new address.
+      const fresh = await sessionOf(suite.cloud, 'moved@vantor.test');
+      assert.equal(fresh.user.id, data.user.id);
+      await main.evaluate(async (value) => {
+        await window.__VANTOR_IPC__.invoke('secure_store_set', { key: 'sb-127-auth-token', value });
+        window.__VANTOR_IPC__.emit('vantor-secure-store-changed', { key: 'sb-127-auth-token', from: 'another-window' });
+      }, JSON.stringify(fresh.session));
+      // The strip shows the sentence without its closing period.
+      await toastWith(main, 'Your email was changed to moved@vantor.test').waitFor();
+      await main.getByTestId('settings-email').filter({ hasText: 'moved@vantor.test' }).waitFor();
+      // Same user: the shell stays where it was.
+      assert.equal(await main.getByRole('button', { name: 'Open account menu for Moving Therapist' }).count(), 1);
+      await context.close();
+    });
+
     it('account settings are read ahead, and deleting the account ends at sign-in with nothing left', async () => {
       const suite = getSuite();
       const data = await ownAccount(suite.cloud, 'leaving@vantor.test', 'Leaving Therapist');

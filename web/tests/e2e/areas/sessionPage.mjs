@@ -160,5 +160,52 @@ export function register(getSuite) {
         await context.close();
       }
     });
+
+    it('shows rows changed in the cloud through the realtime channel while the note is being written', async () => {
+      const suite = getSuite();
+      const data = await seedSession(suite.cloud);
+      const flag = 'vantor-perf-realtime-session';
+      suite.cloud.seedState.flags[flag] = true;
+      const session = suite.cloud.tables.table('sessions').find((r) => r.id === SEEDED_SESSION_ID);
+      const point = suite.cloud.tables.table('note_points').find((r) => r.id === 'point-a1-7');
+      const before = { note_status: session.note_status, text: point.text };
+      suite.cloud.tables.edit('sessions', session, { note_status: 'generating' });
+      const context = await suite.browser.newContext({ locale: 'en-US' });
+      try {
+        // What the page's channel is sent, read off its socket from the window's start.
+        const frames = [];
+        context.on('page', (p) =>
+          p.on('websocket', (ws) =>
+            ws.on('framereceived', (f) => {
+              if (typeof f.payload !== 'string') return;
+              const msg = JSON.parse(f.payload);
+              if (Array.isArray(msg) && String(msg[2]).includes(`session-live:${SEEDED_SESSION_ID}`)) frames.push(msg);
+            }),
+          ),
+        );
+        // The window starts at home, as the program's main window does.
+        const page = await programWindow(context, suite.site.url, '/', { label: 'main', session: data.session });
+        await openSession(page);
+        await page.getByTestId('processing-panel').waitFor();
+        await until(() => frames.some(([, , , event, p]) => event === 'system' && p.extension === 'postgres_changes' && p.status === 'ok'), 'the channel subscribed');
+
+        // The note is written in the cloud: a point changes, then the session's note is ready.
+        suite.cloud.tables.edit('note_points', point, { text: 'Try a worry window after dinner.' });
+        suite.cloud.tables.edit('sessions', session, { note_status: 'ready' });
+        const changes = () => frames.filter(([, , , event]) => event === 'postgres_changes').map(([, , , , p]) => p.data);
+        await until(() => changes().some((c) => c.table === 'sessions' && c.record.note_status === 'ready'), 'the session change on the channel');
+        assert.ok(changes().some((c) => c.table === 'note_points' && c.record.id === 'point-a1-7'));
+        // Rows of the session only: nothing about other sessions reached the page.
+        assert.ok(changes().every((c) => (c.table === 'sessions' ? c.record.id : c.record.session_id) === SEEDED_SESSION_ID));
+
+        await page.getByTestId('processing-panel').waitFor({ state: 'detached' });
+        await page.getByRole('button', { name: /^Edit point: Try a worry window after dinner\./ }).waitFor();
+      } finally {
+        await context.close();
+        suite.cloud.tables.edit('sessions', session, { note_status: before.note_status });
+        suite.cloud.tables.edit('note_points', point, { text: before.text });
+        delete suite.cloud.seedState.flags[flag];
+      }
+    });
   });
 }

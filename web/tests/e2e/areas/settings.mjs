@@ -1,11 +1,37 @@
 // Settings against the fake cloud: the account shows the seeded profile, switching the app language
-// to Ukrainian turns the whole window Ukrainian, and the photo, schedule and currency settings are stored.
-import { describe, it } from 'node:test';
+// to Ukrainian turns the whole window Ukrainian, the photo, schedule and currency settings are stored,
+// the payout notifier announces payouts oldest first, and Telegram links, changes and recovers.
+import { afterEach, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { programWindow, seedSession } from '../setup.mjs';
+import { FAKE_TELEGRAM_BOT, programWindow, seedSession, toastWith } from '../setup.mjs';
+
+const FLAGS = ['vantor-referral', 'vantor-telegram-bot'];
+
+/** Waits until `read` gives a value `ok` accepts; fails with the last value seen. */
+async function until(page, read, ok, what) {
+  let last;
+  for (let i = 0; i < 300; i += 1) {
+    last = await read();
+    if (ok(last)) return last;
+    await page.waitForTimeout(100);
+  }
+  assert.fail(`${what}: last seen ${JSON.stringify(last)}`);
+}
+
+async function failNext(cloud, body) {
+  const r = await fetch(`${cloud.url}/__fake/fail`, { method: 'POST', body: JSON.stringify(body), headers: { 'content-type': 'application/json' } });
+  assert.ok(r.ok, 'the fake cloud took the failure');
+}
 
 export function register(getSuite) {
   describe('settings', () => {
+    afterEach(() => {
+      const { cloud } = getSuite();
+      for (const f of FLAGS) delete cloud.seedState.flags[f];
+      cloud.seedState.referrals.clear();
+      for (const t of ['telegram_links', 'telegram_settings']) cloud.tables.table(t).splice(0);
+    });
+
     it('shows the seeded account, and Ukrainian chosen in preferences turns the window Ukrainian', async () => {
       const suite = getSuite();
       const data = await seedSession(suite.cloud);
@@ -67,6 +93,88 @@ export function register(getSuite) {
         await page.getByTestId('currency-GBP').check();
         const prefs = JSON.parse(await page.evaluate(() => localStorage.getItem('vantor:schedule:prefs:v1')));
         assert.ok(prefs.enabledCurrencies.includes('GBP'));
+      } finally {
+        await context.close();
+      }
+    });
+    it('announces the first payout in a dialog and the next month as a toast at the following check, each marked seen', async () => {
+      const suite = getSuite();
+      suite.cloud.seedState.flags['vantor-referral'] = true;
+      const data = await seedSession(suite.cloud);
+      const uid = data.session.user.id;
+      // Listed newest first: the notifier must still take the older month first.
+      const payouts = [
+        { id: 'pay-oct', month: '2026-10', cents: 12_550, seen: false, first: false },
+        { id: 'pay-sep', month: '2026-09', cents: 10_000, seen: false, first: true },
+      ];
+      suite.cloud.seedState.referrals.set(uid, { link: 'https://vantor.app/r/demo', signed_up: 3, paid: 2, payout_due_cents: 0, payout_method: null, payout_masked: '', payout_extra: '', payouts });
+      const seen = () => Promise.resolve(payouts.filter((p) => p.seen).map((p) => p.id));
+      const context = await suite.browser.newContext({ locale: 'en-US', timezoneId: 'UTC', viewport: { width: 1200, height: 900 } });
+      await context.clock.install();
+      const page = await programWindow(context, suite.site.url, '/', { label: 'main', session: data.session });
+      try {
+        await page.getByTestId('nav-insights').waitFor();
+        await page.clock.runFor(25_000);
+        const dialog = page.getByTestId('first-payout-dialog');
+        await dialog.getByText('$100 is on its way to you.', { exact: false }).waitFor();
+        await until(page, seen, (ids) => ids.length > 0, 'the first payout marked seen');
+        assert.deepEqual(await seen(), ['pay-sep']);
+        assert.equal(await toastWith(page, 'Your payout for').count(), 0, 'one announcement per check');
+        await dialog.getByRole('button', { name: 'Close' }).click();
+        await dialog.waitFor({ state: 'detached' });
+
+        await page.clock.runFor(600_000);
+        // Wherever the window shows toasts (the strip drops a message's closing period).
+        const toast = toastWith(page, 'Your payout for October 2026 was sent: $125.50');
+        await toast.waitFor();
+        await until(page, seen, (ids) => ids.length === 2, 'the second payout marked seen');
+        await toast.getByRole('button', { name: 'View' }).click();
+        await page.locator('[data-testid="settings"][data-section="referral"]').waitFor();
+        assert.equal(await page.getByTestId('first-payout-dialog').count(), 0, 'the dialog is not shown again');
+      } finally {
+        await context.close();
+      }
+    });
+
+    it('Telegram: a failed read offers a retry, Connect opens the bot and waits for the link, settings are stored and a failed write is undone', async () => {
+      const suite = getSuite();
+      suite.cloud.seedState.flags['vantor-telegram-bot'] = true;
+      const data = await seedSession(suite.cloud);
+      const uid = data.session.user.id;
+      await failNext(suite.cloud, { table: 'telegram_links', method: 'GET', times: 1 });
+      const context = await suite.browser.newContext({ locale: 'en-US', timezoneId: 'UTC', viewport: { width: 1200, height: 900 } });
+      const page = await programWindow(context, suite.site.url, '/?settings=1&section=telegram', { label: 'main', session: data.session });
+      try {
+        const failed = page.getByTestId('settings-telegram-failed');
+        await failed.getByText("Couldn't load your Telegram connection.").waitFor();
+        await failed.getByRole('button', { name: 'Try again' }).click();
+
+        const section = page.getByTestId('settings-telegram');
+        await section.getByTestId('telegram-connect').click();
+        await section.getByTestId('telegram-waiting').waitFor();
+        const opened = await page.evaluate(() => window.__VANTOR_FAKE__.state().opened);
+        assert.equal(opened.length, 1, `one link opened: ${JSON.stringify(opened)}`);
+        assert.match(opened[0], new RegExp(`^https://t\\.me/${FAKE_TELEGRAM_BOT}\\?start=[A-Za-z0-9_-]+$`));
+        // The bot links the account; the page's next read finds it.
+        suite.cloud.tables.insert('telegram_links', uid, { therapist_id: uid, telegram_username: 'demo_therapist' }, new URLSearchParams());
+        await section.getByTestId('telegram-linked').getByText('@demo_therapist is connected').waitFor();
+        assert.equal(await section.getByTestId('telegram-waiting').count(), 0);
+
+        const settingsRow = () => Promise.resolve(suite.cloud.tables.visible('telegram_settings', uid)[0] ?? null);
+        await section.getByTestId('telegram-prep-minutes').selectOption('30');
+        await until(page, settingsRow, (r) => r?.prep_minutes === 30, 'prep minutes stored');
+
+        await failNext(suite.cloud, { table: 'telegram_settings', method: 'POST', times: 1 });
+        const agenda = section.getByTestId('telegram-agenda').getByRole('switch');
+        assert.equal(await agenda.getAttribute('aria-checked'), 'true');
+        await agenda.click();
+        await toastWith(page, "Couldn't save").waitFor();
+        await until(page, () => agenda.getAttribute('aria-checked'), (v) => v === 'true', 'the agenda switch back on');
+        assert.notEqual((await settingsRow())?.agenda_enabled, false, 'nothing stored by the failed write');
+
+        await section.getByRole('button', { name: 'Disconnect' }).click();
+        await section.getByTestId('telegram-connect').waitFor();
+        assert.equal(suite.cloud.tables.visible('telegram_links', uid).length, 0);
       } finally {
         await context.close();
       }

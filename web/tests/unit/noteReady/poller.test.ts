@@ -349,3 +349,18 @@ describe('ready strip counts', () => {
     expect(tracked.some(([e]) => e === 'vaxo_ready_strip')).toBe(false);
   });
 });
+
+describe('first note for the assistant', () => {
+  it('marks the first note once a poll sees a ready one, and not while notes are still being written', async () => {
+    const r = rig();
+    seedSession('gen', BASE - 60_000, { note_status: 'generating' });
+    r.poller.start();
+    await r.settle();
+    expect(localStorage.getItem('vantor:vaxo-first-note')).toBeNull();
+    sessionRow('gen').note_status = 'ready';
+    sessionRow('gen').updated_at = iso(BASE + 1_000);
+    await r.tick();
+    expect(localStorage.getItem('vantor:vaxo-first-note')).toBe('1');
+    r.poller.stop();
+  });
+});

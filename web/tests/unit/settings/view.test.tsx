@@ -9,6 +9,8 @@ import { toastHistory } from '@/lib/toast';
 import { AccountPrefetch, SHOW_ABOUT_EVENT, SettingsView, deleteAccount, type SettingsViewProps } from '@/features/settings';
 import type { SectionContext } from '@/features/settings';
 import { viewProps } from './viewProps';
+import { resetFlags } from '@/analytics/flags';
+import { flagsFromCache } from '../activeSession/pageWorld';
 
 type Cloud = Awaited<ReturnType<typeof startFakeCloud>>;
 let cloud: Cloud;
@@ -143,5 +145,36 @@ describe('preferences', () => {
     expect(button.textContent).toBe('Deutsch');
     const { data } = await client.from('therapist_profiles').select('transcription_language').eq('id', userId).single();
     expect(data?.transcription_language).toBe('de');
+  });
+});
+
+describe('client feedback card', () => {
+  afterEach(() => resetFlags());
+
+  it('is absent without the client feedback flag', async () => {
+    show({ section: 'preferences' });
+    await screen.findByTestId('settings-general');
+    expect(screen.queryByTestId('settings-feedback-link')).toBeNull();
+  });
+
+  it('opens the link dialog on the account\'s one link and copies it for no client', async () => {
+    await flagsFromCache({ 'vantor-client-feedback': true });
+    const copied: string[] = [];
+    Object.defineProperty(navigator, 'clipboard', { configurable: true, value: { writeText: async (t: string) => void copied.push(t) } });
+    show({ section: 'preferences' });
+    const card = await screen.findByTestId('settings-feedback-link');
+    expect(card.querySelector('.vt-set-row-body')?.textContent).toBe(S.preferences.feedbackCard);
+    fireEvent.click(within(card).getByRole('button', { name: S.preferences.feedbackGetLink }));
+    const dialog = await screen.findByRole('dialog');
+    const message = within(dialog).getByTestId('feedback-message');
+    await waitFor(() => expect(message.textContent).toContain('vantor.app/f/'));
+    const { data } = await client.rpc('client_feedback_link', { p_action: 'get' });
+    const url = `https://vantor.app/f/${(data as { token: string }).token}`;
+    expect(message.textContent).toBe(`${strings.clientFeedback.template}${url.replace('https://', '')}`);
+    fireEvent.click(within(dialog).getByRole('button', { name: strings.clientFeedback.copyLinkOnly }));
+    await within(dialog).findByRole('button', { name: strings.clientFeedback.copied });
+    expect(copied).toEqual([url]);
+    const invites = await client.from('client_feedback_invites').select('client_id');
+    expect(invites.data).toEqual([]);
   });
 });

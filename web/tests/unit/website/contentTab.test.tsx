@@ -5,6 +5,7 @@ import { getStrings } from '@/i18n';
 import { ContentTab } from '@/features/website/components/ContentTab';
 import type { EditorContext } from '@/features/website/components/BlockEditors';
 import { normaliseSettings, type SiteSettings } from '@/features/website/lib/document';
+import { installFakeCanvas } from './fakeCanvas';
 
 const strings = getStrings('en');
 const C = strings.site.content;
@@ -49,7 +50,11 @@ const plain = (text: string) => text.replace(/\s+/gu, ' ');
 const last = (seen: SiteSettings[]) => seen[seen.length - 1] as SiteSettings;
 const openBlock = (id: string) => fireEvent.click(within(screen.getByTestId(`site-block-${id}`)).getByRole('button', { name: new RegExp(C.blocks[id as 'faq'].title) }));
 
-afterEach(cleanup);
+afterEach(() => {
+  cleanup();
+  vi.restoreAllMocks();
+  vi.unstubAllGlobals();
+});
 
 describe('ContentTab', () => {
   it('Telegram as booking mode without a Telegram contact opens its editor first', () => {
@@ -137,15 +142,20 @@ describe('ContentTab', () => {
 
   it('a HEIC screenshot is refused with its message and nothing is uploaded', async () => {
     const seen: SiteSettings[] = [];
-    const upload = vi.fn(async () => 'u/r/x.jpg');
+    const upload = vi.fn(async (_file: File) => 'u/r/x.jpg');
     render(<Harness initial={{ added: ['reviews'] }} seen={seen} editor={ctx({ uploadScreenshot: upload })} />);
     openBlock('reviews');
     const input = screen.getByTestId('site-screenshot-input');
     fireEvent.change(input, { target: { files: [new File(['x'], 'IMG_1.HEIC', { type: 'image/heic' })] } });
     expect((await screen.findByTestId('site-screenshot-problem')).textContent).toBe(C.reviews.heic);
     expect(upload).not.toHaveBeenCalled();
-    fireEvent.change(input, { target: { files: [new File(['x'], 'chat.png', { type: 'image/png' })] } });
+    // A readable screenshot opens in the editor; what it saves is what is uploaded.
+    installFakeCanvas();
+    fireEvent.change(input, { target: { files: [new File(['x'], 'chat-120x80.png', { type: 'image/png' })] } });
+    fireEvent.click(await screen.findByTestId('site-shot-done'));
     await vi.waitFor(() => expect(last(seen).v.reviews).toHaveLength(1));
+    expect(upload.mock.calls.map(([f]) => [f.name, f.type])).toEqual([['review.jpg', 'image/jpeg']]);
+    expect(screen.queryByTestId('site-shot-editor')).toBeNull();
     expect(last(seen).v.reviews[0]).toMatchObject({ kind: 'image', image: 'u/r/x.jpg' });
     expect(screen.queryByTestId('site-screenshot-problem')).toBeNull();
   });

@@ -41,6 +41,8 @@ export interface ConversationState {
   nudgesEnabled: boolean;
   /** The session page's current note: its hash and method. */
   reflectNote: ReflectNote | null;
+  /** The offer after a ready note: a recap for the client and/or a discussion of the session. */
+  afterNote: AfterNote | null;
   /** The user's own recipes; null until loaded. */
   recipes: OwnRecipe[] | null;
   /** A picked recipe that waits for its topic. */
@@ -51,6 +53,13 @@ export interface ConversationState {
 export interface StoreTexts {
   reflectTitle: string;
   thinkDeeper: string;
+}
+
+export interface AfterNote {
+  sessionId: string;
+  clientId: string | null;
+  recap: boolean;
+  discuss: boolean;
 }
 
 export interface ReflectNote {
@@ -173,6 +182,7 @@ export class ConversationStore {
       resumeSettled: false,
       nudgesEnabled: this.deps.storage.get(NUDGES_KEY) !== '-1',
       reflectNote: null,
+      afterNote: null,
       recipes: null,
       recipeDraft: null,
     };
@@ -320,13 +330,13 @@ export class ConversationStore {
   openWithShortcut(canPin: boolean): void {
     if (this.state.thread.messages.length || this.state.screen.surface === 'home' || canPin) this.open('cmdj');
     this.deps.storage.remove(HIDDEN_KEY);
-    this.set({ focusTick: this.state.focusTick + 1 });
+    this.set({ focusTick: this.state.focusTick + 1, afterNote: null });
   }
 
   setSuggestions(on: boolean): void {
     if (on) this.deps.storage.remove(NUDGES_KEY);
     else this.deps.storage.set(NUDGES_KEY, '-1');
-    this.set({ nudgesEnabled: on });
+    this.set(on ? { nudgesEnabled: on } : { nudgesEnabled: on, afterNote: null });
   }
 
   pickScope(scope: Scope, via?: string): void {
@@ -405,6 +415,7 @@ export class ConversationStore {
       recipeDraft: null,
       inline: null,
       unread: false,
+      afterNote: null,
       // A recipe keeps the excerpt it was asked about; a typed line uses it up.
       fragment: recipe ? fragment : null,
     });
@@ -538,6 +549,10 @@ export class ConversationStore {
 
   setReflectNote(note: ReflectNote | null): void {
     this.set({ reflectNote: note });
+  }
+
+  setAfterNote(offer: AfterNote | null): void {
+    this.set({ afterNote: offer });
   }
 
   /** The note's method when the scope is the session of the current note. */

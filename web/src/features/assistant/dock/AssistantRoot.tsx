@@ -1,7 +1,7 @@
 // The assistant on a page: the dock (character button, input line, notice strip) and the dialog
 // panel in its floating, pinned, embedded or inline mode, over the page's conversation store.
 import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
-import { ChevronDown, History, Mic, PanelRight, PanelBottom, Plus } from 'lucide-react';
+import { ChevronDown, History, Mic, PanelRight, PanelBottom, Plus, X } from 'lucide-react';
 import { deliverTo } from '../dictation/pushToTalk';
 import { dictationEnabled, usePushToTalk } from '../dictation/usePushToTalk';
 import type { VaxoStrings } from '@/i18n/locales/en/vaxo';
@@ -23,7 +23,9 @@ import { StripLine, useStripEntry, useStripHost } from './StripLine';
 import { InputMenu, PresetEditor, dockMenu } from './InputMenus';
 import { applyMention, type MentionClient } from './mentions';
 import { showToast } from '@/lib/toast';
+import { answerAfterNote, type AfterNoteAnswer } from './sessionHooks';
 import { NewsPanelHost } from '../news/NewsPanelHost';
+import { useDockNews } from '../news/useNewsEffect';
 import type { MenuEntry, OwnRecipe } from '../conversation/recipes';
 import { HEIGHT_DEFAULT, HEIGHT_KEY, PANEL_KEY, buttonLabel, clampHeight, placeholder, readHeight, readPanel, squeezes, PINNED_WIDTH, type PanelLayout } from './panel';
 
@@ -167,6 +169,7 @@ function AssistantSurface(p: AssistantRootProps) {
   const panel = usePanel(docked);
   const strip = useStripHost(strings.strip, docked);
   const entry = useStripEntry(strip);
+  useDockNews({ enabled: docked, store, strip, strings: strings.news, invite: strings.invite, navigate: p.navigate, practiceScope: practiceOn, scheduleOn });
   const glyphNow = useGlyphClock(entry);
   const [hover, setHover] = useState(false);
   const [focused, setFocused] = useState(false);
@@ -350,8 +353,22 @@ function AssistantSurface(p: AssistantRootProps) {
   });
   const lastAnswer = [...state.thread.messages].reverse().find((m) => m.role === 'vaxo');
   const flashMood: Mood | null = state.flash ? state.flash.emotion : null;
-  const noticeWaits = !!state.inline || state.unread;
-  const noticeKind: NoticeKind | null = state.open ? null : !state.online ? 'offline' : state.unread && lastAnswer ? 'ready' : null;
+  // The offer after a ready note stands only while its session is on screen.
+  const screenScope = state.screen.scope;
+  const afterNote = state.afterNote && screenScope?.kind === 'session' && screenScope.sessionId === state.afterNote.sessionId ? state.afterNote : null;
+  const noticeWaits = !!state.inline || state.unread || !!afterNote;
+  const noticeKind: NoticeKind | null = state.open ? null : !state.online ? 'offline' : state.unread && lastAnswer ? 'ready' : afterNote ? 'afterNote' : null;
+  const answerOffer = (answer: AfterNoteAnswer) => {
+    if (!afterNote) return;
+    const an = strings.afterNote;
+    const muted = answerAfterNote({ store, storage: { get: readLocal, set: (k, v) => void writeLocal(k, v) }, now: () => Date.now(), recording: () => false, track }, afterNote, answer);
+    if (answer === 'recap') p.navigate(`/sessions/${afterNote.sessionId}?share=client&from=vaxo_prompt`);
+    if (answer !== 'dismiss' || !afterNote.recap) return;
+    const name = screenScope?.kind === 'session' ? screenScope.clientName : '';
+    if (muted === 'all') showToast({ title: an.mutedAll, message: an.mutedAllText });
+    else if (muted === 'client') showToast({ title: an.mutedClient(name), message: an.mutedClientText });
+    else showToast({ title: an.later(an.recapButton) });
+  };
   const showNotice = noticeWins(noticeKind, entry?.view ?? null);
   const quiet = !busy && !state.draft && !state.flash && !open && !focused && !noticeWaits && !hover && state.online;
   const lent = entry && quiet && !showNotice ? entry : null;
@@ -571,6 +588,24 @@ function AssistantSurface(p: AssistantRootProps) {
       <strong>{d.offlineTitle}</strong> <span>{d.offlineText}</span>
       <Button variant="ghost" size="small" onClick={() => store.setOnline(navigator.onLine)}>
         {d.retry}
+      </Button>
+    </div>
+  ) : noticeKind === 'afterNote' && afterNote ? (
+    <div className="vx-notice" data-tone="primary" role="status" data-testid="after-note-offer">
+      <strong>{strings.afterNote.title}</strong>
+      <span />
+      {afterNote.recap ? (
+        <Button variant="ghost" size="small" onClick={() => answerOffer('recap')}>
+          {strings.afterNote.recap}
+        </Button>
+      ) : null}
+      {afterNote.discuss ? (
+        <Button variant="ghost" size="small" onClick={() => answerOffer('discuss')}>
+          {strings.afterNote.discuss}
+        </Button>
+      ) : null}
+      <Button variant="ghost" size="small" aria-label={strings.strip.dismiss} title={strings.strip.dismiss} onClick={() => answerOffer('dismiss')}>
+        <X size={14} aria-hidden />
       </Button>
     </div>
   ) : noticeKind === 'ready' && lastAnswer && lastAnswer.role === 'vaxo' ? (

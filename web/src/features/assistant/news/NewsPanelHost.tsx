@@ -5,6 +5,7 @@ import { useWhatsNew, type ItemTry, type LocalEntry } from '@/features/whatsNew'
 import type { VaxoStrings } from '@/i18n/locales/en/vaxo';
 import type { ConversationStore } from '../conversation/store';
 import { canTry } from './tour';
+import { pageAnchors, runTry } from './runTry';
 import { parseTryRoute, revealAnchor } from './tryTarget';
 import { WhatsNewPanel } from './WhatsNewPanel';
 
@@ -31,30 +32,19 @@ export function NewsPanelHost(p: NewsPanelHostProps) {
   }, [register]);
   useEffect(() => () => cancelReveal.current?.(), []);
 
-  const ask = (question: string) => {
-    setEntry(null);
-    p.store.setDraft(question);
-    p.store.open('whats_new');
-  };
-
   const run = (t: ItemTry) => {
-    if (t.kind === 'route') {
-      const target = parseTryRoute(t.route);
-      if (!target) return;
-      setEntry(null);
-      p.navigate(target.path);
-      cancelReveal.current?.();
-      cancelReveal.current = target.anchor
-        ? revealAnchor(target.anchor, { byId: (id) => document.getElementById(id), setTimer: (fn, ms) => setTimeout(fn, ms), clearTimer: (x) => clearTimeout(x as ReturnType<typeof setTimeout>) })
-        : null;
-      return;
-    }
-    if (t.kind === 'ask') {
-      if (t.scope === 'practice') p.store.pickScope({ kind: 'practice' }, 'whats_new');
-      ask(t.question);
-      return;
-    }
-    ask(p.strings.demoQuestion);
+    if (t.kind === 'route' && !parseTryRoute(t.route)) return;
+    setEntry(null);
+    cancelReveal.current?.();
+    cancelReveal.current = null;
+    runTry(t, {
+      store: p.store,
+      navigate: p.navigate,
+      demoQuestion: p.strings.demoQuestion,
+      reveal: (anchor) => {
+        cancelReveal.current = revealAnchor(anchor, pageAnchors);
+      },
+    });
   };
 
   return (

@@ -2,6 +2,7 @@
 // ones; a burst after a long pause is marked quietly instead of raising a pile of alerts.
 import type { SupabaseClient } from '@supabase/supabase-js';
 import { track } from '@/analytics';
+import { pageStorage, recordFirstNote } from '@/features/assistant';
 import { markNotified, wasNotified } from './noteReady';
 
 export const FAST_MS = 15_000;
@@ -152,6 +153,8 @@ export class NotesReadyPoller {
     if (!rows || this.stopped) return;
     this.interval = rows.some((r) => inProgress(r, now)) ? FAST_MS : Math.min(this.interval * 2, SLOW_MAX_MS);
 
+    // The assistant's news waits for the user's first note.
+    if (rows.some((r) => r.note_status === 'ready')) recordFirstNote(pageStorage);
     const ready = rows.filter((r) => r.note_status === 'ready' && !wasNotified(r.id));
     if (!this.baseline || this.baseline.userId !== userId) {
       this.baseline = { userId, at: now };

@@ -29,11 +29,11 @@ import { NotePanel, type LayoutItemView } from './NotePanel';
 import { SessionHeader } from './SessionHeader';
 import { ShareDialog } from './ShareDialog';
 import { TranscriptPanel } from './TranscriptPanel';
-import { useAssistantScreen } from '@/features/assistant';
+import { FeedbackLinkHost, useAssistantScreen } from '@/features/assistant';
 import { useFlagOn } from '@/analytics/flags';
 import { isDesktopShell } from '@/desktop';
 import { useAssistantHooks } from '../lib/useAssistantHooks';
-import { FeedbackLinkHost, useFeedbackLink } from './FeedbackLinkHost';
+import { useFeedbackLink } from './feedbackLinkSent';
 import { NextSessionStrip } from './NextSessionStrip';
 import { SessionPalette } from './SessionPalette';
 import { reportCitationOpened, reportOpened } from '../lib/telemetry';
@@ -467,7 +467,7 @@ export function SessionPage() {
       </Tabs>
       <SessionPalette strings={strings} locale={locale} router={router} clients={d.activeClients} desktop={isDesktopShell()} scheduleEnabled={scheduleEnabled} />
       {feedbackClientId && feedbackFlag ? (
-        <FeedbackLinkHost open={feedbackOpen} onClose={() => setFeedbackOpen(false)} links={feedback.links} clientId={feedbackClientId} strings={strings} onCopied={feedback.refresh} />
+        <FeedbackLinkHost open={feedbackOpen} onClose={() => setFeedbackOpen(false)} links={feedback.links} clientId={feedbackClientId} via="session_page" strings={strings} onCopied={feedback.refresh} />
       ) : null}
       <ShareDialog
         client={client}

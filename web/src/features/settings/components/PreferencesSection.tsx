@@ -1,4 +1,4 @@
-// "Preferences": general switches, theme, languages, date and time, currencies and the vocabulary card.
+// "Preferences": general switches, theme, languages, date and time, currencies, the vocabulary and client feedback cards.
 import { useEffect, useMemo, useState } from 'react';
 import type { SupabaseClient } from '@supabase/supabase-js';
 import { LOCALES, type Locale, type Strings } from '@/i18n';
@@ -19,6 +19,7 @@ import { Card, Row, SectionHead, SwitchRow } from './parts';
 import { SearchPicker } from './SearchPicker';
 import { CurrenciesCard } from './CurrenciesCard';
 import { VocabularyCard } from './VocabularyCard';
+import { FeedbackLinkCard } from './FeedbackLinkCard';
 
 const SOUND_KEY = 'vantor:sound-enabled';
 const WEEK_KEY = 'vantor:start-week-monday';
@@ -38,6 +39,7 @@ export function PreferencesSection({ strings, locale, client, userId, onLocale }
   const askOn = useFlagOn('vantor-ask');
   const reflectOn = useFlagOn('vantor-reflect');
   const vocabularyOn = askOn && reflectOn;
+  const feedbackOn = useFlagOn('vantor-client-feedback');
   const [autostart, setAutostartShown] = useState(false);
   const [sounds, setSounds] = useState(() => readLocal(SOUND_KEY) !== 'false');
   const [alerts, setAlerts] = useState(noteReadyAlertsOn);
@@ -210,6 +212,7 @@ export function PreferencesSection({ strings, locale, client, userId, onLocale }
       </Card>
       <CurrenciesCard strings={strings} locale={locale} />
       {vocabularyOn ? <VocabularyCard strings={strings} client={client} userId={userId} /> : null}
+      {feedbackOn ? <FeedbackLinkCard strings={strings} client={client} /> : null}
     </>
   );
 }

@@ -1,28 +1,37 @@
 // The editors of the website's content blocks. Each edits the content object through `set` (a patch);
 // the settings' Content tab and the creation wizard both use them.
-import { ArrowDown, ArrowUp, Plus, Trash2 } from 'lucide-react';
-import { useRef, useState, type ReactNode } from 'react';
+import { Plus, Sparkles, Trash2 } from 'lucide-react';
+import { type ClipboardEvent, type ReactNode, useRef, useState } from 'react';
 import type { Strings } from '@/i18n';
 import { Button } from '@/ui/Button';
 import { Field, FieldControl } from '@/ui/Field';
 import { SegmentedControl } from '@/ui/SegmentedControl';
 import { Switch } from '@/ui/Switch';
+import { suggestApproach } from '../lib/approach';
 import type { BlockId } from '../lib/blocks';
 import { classifySource } from '../lib/blog';
 import { educationHours, effectiveBookMode, nextServiceTitle, packageTotal } from '../lib/content';
-import type { Colleague, Education, Format, Project, Review, ReviewKind, Service, SiteContent } from '../lib/document';
+import type { Education, Format, Project, Review, ReviewKind, Service, SiteContent } from '../lib/document';
 import { type ScheduleSummary, moveItem } from '../lib/editing';
 import { showPlaceholders, storePlaceholders } from '../lib/faq';
-import { colleagueUsername, safeHref } from '../lib/links';
+import { safeHref } from '../lib/links';
 import { MAX_PROCESS_STEPS, type ProcessStep, automaticSteps } from '../lib/process';
+import { PHOTO_LIST_MAX } from '../lib/photoList';
+import type { PhotoStore } from '../lib/photoStore';
 import { screenshotProblem } from '../lib/screenshot';
+import { type ColleagueContext, ColleaguesEditor } from './ColleaguesEditor';
+import { PhotoList } from './PhotoList';
+import { ScreenshotEditor } from './ScreenshotEditor';
+import { ItemTools, TextField } from './editorFields';
 
-export interface EditorContext {
+export interface EditorContext extends ColleagueContext {
   schedule: ScheduleSummary;
   /** The schedule figures are the therapist's own (not defaults before an account exists). */
   fromSchedule: boolean;
   /** Names of the therapist's methods. */
   methods: string[];
+  /** Slugs of the therapist's methods, in the order of `methods`. */
+  methodSlugs?: string[];
   /** The experience line from the profile; null when not set. */
   experience: string | null;
   /** Currency symbols the schedule offers, the first the default; none gives a free text field. */
@@ -34,6 +43,8 @@ export interface EditorContext {
   onOpenCurrencies?: () => void;
   /** Stores a review screenshot and gives its path; null when it failed. */
   uploadScreenshot?: (file: File) => Promise<string | null>;
+  /** Stores and shows site photos; without it the photo lists are not offered. */
+  photos?: PhotoStore;
 }
 
 export interface EditorProps {
@@ -45,44 +56,7 @@ export interface EditorProps {
 
 type C = Strings['site']['content'];
 
-function TextField(p: { label: string; value: string; max: number; rows?: number; onChange: (value: string) => void; placeholder?: string; testId?: string; hint?: ReactNode; error?: ReactNode; inputMode?: 'numeric' | 'decimal' }) {
-  const common = {
-    className: 'vt-create-input',
-    value: p.value,
-    maxLength: p.max,
-    placeholder: p.placeholder,
-    'data-testid': p.testId,
-    onChange: (e: { target: { value: string } }) => p.onChange(e.target.value.slice(0, p.max)),
-  };
-  return (
-    <Field label={p.label} hint={p.hint} error={p.error}>
-      <FieldControl>{p.rows ? <textarea rows={p.rows} {...common} /> : <input inputMode={p.inputMode} {...common} />}</FieldControl>
-    </Field>
-  );
-}
-
 const digitsOnly = (s: string) => s.replace(/\D/g, '');
-
-function ItemTools(p: { c: C; index: number; count: number; hidden?: boolean; onMove: (to: number) => void; onHide?: (hidden: boolean) => void; onRemove: () => void }) {
-  return (
-    <div className="vt-site-item-tools">
-      <Button size="small" variant="ghost" aria-label={p.c.moveUp} disabled={p.index === 0} onClick={() => p.onMove(p.index - 1)}>
-        <ArrowUp size={14} aria-hidden="true" />
-      </Button>
-      <Button size="small" variant="ghost" aria-label={p.c.moveDown} disabled={p.index === p.count - 1} onClick={() => p.onMove(p.index + 1)}>
-        <ArrowDown size={14} aria-hidden="true" />
-      </Button>
-      {p.onHide ? (
-        <Button size="small" variant="ghost" onClick={() => p.onHide?.(!p.hidden)}>
-          {p.hidden ? p.c.show : p.c.hide}
-        </Button>
-      ) : null}
-      <Button size="small" variant="ghost" aria-label={p.c.remove} onClick={p.onRemove}>
-        <Trash2 size={14} aria-hidden="true" />
-      </Button>
-    </div>
-  );
-}
 
 /** Edits item `i` of a list field with a patch. */
 function patchAt<T>(list: readonly T[], i: number, patch: Partial<T>): T[] {
@@ -151,6 +125,8 @@ export function ReqEditor({ strings, v, set }: EditorProps) {
 
 export function ApproachEditor({ strings, v, set, ctx }: EditorProps) {
   const c = strings.site.content.approach;
+  const s = strings.site.content.approachSuggestion;
+  const suggestion = ctx.methods.length > 0 ? suggestApproach(ctx.methodSlugs ?? [], s.explanations) : '';
   return (
     <div className="vt-create-stack">
       <span className="vt-site-label">{c.methods}</span>
@@ -163,7 +139,15 @@ export function ApproachEditor({ strings, v, set, ctx }: EditorProps) {
             ))
           : strings.site.content.notSet}
       </div>
-      <TextField label={c.explanation} value={v.approachText} max={5000} rows={6} onChange={(approachText) => set({ approachText })} />
+      <TextField label={c.explanation} value={v.approachText} max={5000} rows={6} onChange={(approachText) => set({ approachText })} testId="site-approach-text" />
+      {v.approachText.trim() === '' && suggestion !== '' ? (
+        <div className="vt-site-suggestion">
+          <span className="vt-site-note">{s.hint}</span>
+          <Button size="small" variant="outline" onClick={() => set({ approachText: suggestion })} data-testid="site-approach-suggest">
+            <Sparkles size={14} aria-hidden="true" /> {s.label}
+          </Button>
+        </div>
+      ) : null}
     </div>
   );
 }
@@ -288,6 +272,7 @@ export function EduEditor({ strings, v, set, ctx }: EditorProps) {
             <TextField label={c.hours} value={e.hours} max={8} inputMode="numeric" onChange={(h) => edit(i, { hours: digitsOnly(h) })} />
           </div>
           <TextField label={c.link} value={e.orgUrl} max={500} onChange={(orgUrl) => edit(i, { orgUrl })} />
+          {ctx.photos ? <PhotoList strings={strings} label={strings.site.content.photos.scan} paths={e.scan ? [e.scan] : []} max={1} store={ctx.photos} onChange={(p) => edit(i, { scan: p[0] ?? '' })} testId="site-edu-scan" /> : null}
           <ItemTools
             c={strings.site.content}
             index={i}
@@ -437,7 +422,7 @@ export function BlogEditor({ strings, v, set }: EditorProps) {
 
 const PROJECT_KINDS = ['book', 'course', 'podcast', 'community', 'app', 'other'] as const;
 
-export function ProjectsEditor({ strings, v, set }: EditorProps) {
+export function ProjectsEditor({ strings, v, set, ctx }: EditorProps) {
   const c = strings.site.content.projects;
   const edit = (i: number, patch: Partial<Project>) => set({ projects: patchAt(v.projects, i, patch) });
   return (
@@ -465,6 +450,7 @@ export function ProjectsEditor({ strings, v, set }: EditorProps) {
             </label>
           </div>
           <TextField label={c.cta} value={p.cta} max={40} onChange={(cta) => edit(i, { cta })} />
+          {ctx.photos ? <PhotoList strings={strings} label={strings.site.content.photos.cover} paths={p.image ? [p.image] : []} max={1} store={ctx.photos} onChange={(x) => edit(i, { image: x[0] ?? '' })} testId="site-project-cover" /> : null}
           <ItemTools c={strings.site.content} index={i} count={v.projects.length} onMove={(to) => set({ projects: moveItem(v.projects, i, to) })} onRemove={() => set({ projects: v.projects.filter((_, j) => j !== i) })} />
         </div>
       ))}
@@ -492,17 +478,30 @@ export function ReviewsEditor({ strings, v, set, ctx, settings }: EditorProps & 
   const fileInput = useRef<HTMLInputElement>(null);
   const edit = (i: number, patch: Partial<Review>) => set({ reviews: patchAt(v.reviews, i, patch) });
   const add = (kind: ReviewKind, image = '') => set({ reviews: [...v.reviews, { id: ctx.newId(), kind, text: '', by: '', avatar: '', link: '', image, url: '', source: '', hidden: false }] });
-  const chooseScreenshot = async (file: File | undefined) => {
+  // A new screenshot opens in the editor first, so names and numbers can be hidden before it is stored.
+  const [editing, setEditing] = useState<File | null>(null);
+  const chooseScreenshot = (file: File | undefined) => {
     if (!file) return;
     const why = screenshotProblem(file);
     if (why) return setProblem(why === 'heic' ? c.heic : why === 'too_large' ? c.tooLarge : c.wrongType);
     setProblem(null);
+    setEditing(file);
+  };
+  const storeScreenshot = async (file: File) => {
     const path = ctx.uploadScreenshot ? await ctx.uploadScreenshot(file) : null;
+    setEditing(null);
     if (path === null) return setProblem(strings.site.editor.saveFailed);
     add('image', path);
   };
+  const pasted = (e: ClipboardEvent<HTMLDivElement>) => {
+    const file = [...e.clipboardData.files].find((f) => f.type.startsWith('image/'));
+    if (!file || !ctx.uploadScreenshot || v.reviews.length >= 30) return;
+    e.preventDefault();
+    chooseScreenshot(file);
+  };
   return (
-    <div className="vt-create-stack">
+    <div className="vt-create-stack" onPaste={pasted}>
+      {editing ? <ScreenshotEditor strings={strings} file={editing} onDone={storeScreenshot} onCancel={() => setEditing(null)} /> : null}
       {settings}
       <div className="vt-site-card">
         <h3 className="vt-site-card-title">{c.looksTitle}</h3>
@@ -541,38 +540,16 @@ export function ReviewsEditor({ strings, v, set, ctx, settings }: EditorProps & 
               </Button>
             ),
           )}
-          <input ref={fileInput} type="file" hidden accept="image/png,image/jpeg,image/webp,image/heic,image/heif,.heic,.heif" data-testid="site-screenshot-input" onChange={(e) => void chooseScreenshot(e.target.files?.[0])} />
+          <input ref={fileInput} type="file" hidden accept="image/png,image/jpeg,image/webp,image/heic,image/heif,.heic,.heif" data-testid="site-screenshot-input" onChange={(e) => {
+              chooseScreenshot(e.target.files?.[0]);
+              e.target.value = '';
+            }} />
         </div>
       ) : null}
       {problem ? (
         <p className="vt-field-error" role="alert" data-testid="site-screenshot-problem">
           {problem}
         </p>
-      ) : null}
-    </div>
-  );
-}
-
-export function ColleaguesEditor({ strings, v, set, ctx }: EditorProps) {
-  const c = strings.site.content.colleagues;
-  const edit = (i: number, patch: Partial<Colleague>) => set({ colleagues: patchAt(v.colleagues, i, patch) });
-  return (
-    <div className="vt-create-stack">
-      <TextField label={c.title} value={v.colleaguesTitle} placeholder={c.defaultTitle} max={120} onChange={(colleaguesTitle) => set({ colleaguesTitle })} />
-      <TextField label={c.intro} value={v.colleaguesIntro} max={500} rows={2} onChange={(colleaguesIntro) => set({ colleaguesIntro })} />
-      <SegmentedControl label={c.style} value={v.colleaguesStyle} options={(['cards', 'list'] as const).map((s) => ({ value: s, label: c.styles[s] }))} onChange={(colleaguesStyle) => set({ colleaguesStyle })} />
-      {v.colleagues.map((col, i) => (
-        <div key={col.id} className="vt-create-box" data-testid="site-colleague">
-          <LinkField c={strings.site.content} label={c.link} value={col.url} onChange={(url) => edit(i, { url, username: colleagueUsername(url) ?? '' })} />
-          <TextField label={c.name} value={col.name} max={120} onChange={(name) => edit(i, { name })} />
-          <TextField label={c.fits} value={col.fits} max={300} rows={2} onChange={(fits) => edit(i, { fits })} />
-          <ItemTools c={strings.site.content} index={i} count={v.colleagues.length} hidden={col.hidden} onMove={(to) => set({ colleagues: moveItem(v.colleagues, i, to) })} onHide={(hidden) => edit(i, { hidden })} onRemove={() => set({ colleagues: v.colleagues.filter((_, j) => j !== i) })} />
-        </div>
-      ))}
-      {v.colleagues.length < 12 ? (
-        <Button variant="ghost" onClick={() => set({ colleagues: [...v.colleagues, { id: ctx.newId(), name: '', photo: '', methods: [], service: null, fits: '', url: '', username: '', hidden: false }] })}>
-          <Plus size={14} aria-hidden="true" /> {c.add}
-        </Button>
       ) : null}
     </div>
   );
@@ -608,9 +585,19 @@ export function BlockEditor(props: EditorProps & { id: BlockId; reviewSettings?:
     case 'video':
       return <LinkField c={c} label={c.video.link} value={v.video} onChange={(video) => set({ video })} />;
     case 'personal':
-      return <TextField label={c.personal.text} value={v.personal} max={5000} rows={6} onChange={(personal) => set({ personal })} />;
+      return (
+        <div className="vt-create-stack">
+          <TextField label={c.personal.text} value={v.personal} max={5000} rows={6} onChange={(personal) => set({ personal })} />
+          {props.ctx.photos ? <PhotoList strings={strings} label={c.photos.personal} paths={v.personalPhotos} max={PHOTO_LIST_MAX} store={props.ctx.photos} onChange={(personalPhotos) => set({ personalPhotos })} testId="site-personal-photos" /> : null}
+        </div>
+      );
     case 'office':
-      return <TextField label={c.office.address} value={v.address} max={300} onChange={(address) => set({ address })} testId="site-office-address" />;
+      return (
+        <div className="vt-create-stack">
+          <TextField label={c.office.address} value={v.address} max={300} onChange={(address) => set({ address })} testId="site-office-address" />
+          {props.ctx.photos ? <PhotoList strings={strings} label={c.photos.office} paths={v.officePhotos} max={PHOTO_LIST_MAX} store={props.ctx.photos} onChange={(officePhotos) => set({ officePhotos })} testId="site-office-photos" /> : null}
+        </div>
+      );
     case 'groups':
       return <TextField label={c.blocks.groups.title} value={v.groups} max={2000} rows={4} onChange={(groups) => set({ groups })} />;
     case 'crisis':

@@ -17,6 +17,7 @@ import { Switch } from '@/ui/Switch';
 import { SegmentedControl } from '@/ui/SegmentedControl';
 import { Skeleton } from '@/ui/Skeleton';
 import { Tabs, TabsContent, TabsList, TabsTrigger } from '@/ui/Tabs';
+import { askPublicSite, buildColleagueDraft, colleagueLookup } from '../api/colleagues';
 import { type LoadedSite, loadSite, removeSitePhotos, saveSite } from '../api/site';
 import { ownerVisitUrl, publicAddress, withoutScheme } from '../lib/addresses';
 import { Autosave } from '../lib/autosave';
@@ -32,6 +33,7 @@ import { DesignTab } from './DesignTab';
 import { ReviewButtonSettings, ReviewsTab } from './ReviewsTab';
 import { StatsTab } from './StatsTab';
 import { useSiteFeedback } from './useSiteFeedback';
+import { useSitePhotoStore } from './useSitePhotoStore';
 import { showsReviewsTab } from '../lib/reviews';
 
 export type SiteTab = 'content' | 'design' | 'preview' | 'stats' | 'reviews';
@@ -141,6 +143,9 @@ export function SiteEditor(props: SiteEditorProps) {
   const username = profile?.username ?? '';
   const address = username ? publicAddress(siteHost, username) : null;
 
+  const photoStore = useSitePhotoStore(client, userId);
+  // Colleague sites looked up once per username while the editor is open.
+  const lookupColleague = useMemo(() => colleagueLookup((name) => askPublicSite(client, name)), [client]);
   const ctx: EditorContext | null = useMemo(() => {
     if (!site) return null;
     const schedule = scheduleSummary(site.scheduleSettings);
@@ -148,6 +153,8 @@ export function SiteEditor(props: SiteEditorProps) {
       schedule,
       fromSchedule: true,
       methods: site.methods.map((m) => methodologyName(strings, props.locale, m)),
+      methodSlugs: site.methods.map((m) => m.slug),
+      photos: photoStore,
       experience: null,
       // The schedule's enabled currencies as symbols, its main one first.
       currencies: [...new Set(readPrefs(defaultCurrency(props.locale, typeof navigator === 'undefined' ? null : navigator.language)).enabledCurrencies.map(currencySymbol))],
@@ -163,8 +170,12 @@ export function SiteEditor(props: SiteEditorProps) {
         track('site_photo_changed', { action: 'added' });
         return path;
       },
+      lookupColleague,
+      buildColleagueDraft: (links: string[]) => buildColleagueDraft(client, links),
+      ownSite: address ? withoutScheme(address) : undefined,
+      draftHost: siteHost,
     };
-  }, [site, strings, props, sections.schedule, userId, client]);
+  }, [site, strings, props, sections.schedule, userId, client, photoStore, lookupColleague, address, siteHost]);
 
   const T = strings.sectionToggles.site;
   const switchSite = async (on: boolean) => {

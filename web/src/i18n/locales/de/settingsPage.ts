@@ -133,6 +133,8 @@ export const settingsPage: SettingsPageStrings = {
     vocabularyRemove: (term: string) => `„${term}“ entfernen`,
     vocabularyClientName: 'Das sieht nach einem Klientennamen aus: solche Wörter werden nicht hinzugefügt.',
     vocabularyFailed: 'Das Vokabular konnte nicht gespeichert werden.',
+    feedbackCard: 'Ein Link für alle Ihre Klientinnen und Klienten. Sie erfahren nicht, wer geantwortet hat. Antworten erscheinen in den Auswertungen, sobald es 5 sind.',
+    feedbackGetLink: 'Link holen',
   },
   permissions: {
     title: 'Berechtigungen',

@@ -1,3 +1,22 @@
 import type { SiteAnnounceStrings } from '../en/siteAnnounce';
 
-export const siteAnnounce: SiteAnnounceStrings = {};
+export const siteAnnounce: SiteAnnounceStrings = {
+  close: "Schließen",
+  copy: "Kopieren",
+  copied: "Kopiert",
+  copyFailed: "Der Link konnte nicht kopiert werden",
+  /** The title: the lead, then the highlighted words, then the rest. */
+  titleLead: "Wir haben dir eine ",
+  titleHighlight: "persönliche Website",
+  titleTail: " gemacht",
+  body: "Sie ist deine Visitenkarte für neue Klient:innen: Dort erfahren sie mehr über dich und können eine Anfrage senden. Setze den Link in dein Instagram, Telegram oder deine E-Mail-Signatur.",
+  bodyMore: "Füge ein Foto und ein paar Absätze über dich hinzu. So fällt Klient:innen die Wahl leichter, und eine vollständige Website wird in der Suche gefunden.",
+  later: "Später",
+  configure: "Website vervollständigen",
+  addPhoto: "Foto hinzufügen",
+  photoAdded: "Foto hinzugefügt",
+  photoFailed: "Das Foto konnte nicht hochgeladen werden",
+  noteReady: (client: string) => `Zusammenfassung bereit · ${client}`,
+  openNote: "Öffnen",
+  previewTitle: "Vorschau deiner Website",
+};

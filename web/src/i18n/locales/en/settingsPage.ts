@@ -131,6 +131,8 @@ export const settingsPage = {
     vocabularyRemove: (term: string) => `Remove “${term}”`,
     vocabularyClientName: "That looks like a client's name: such words aren't added.",
     vocabularyFailed: "Couldn't save the vocabulary.",
+    feedbackCard: "One link for all your clients. You won't know who answered. Answers appear in Insights once there are 5.",
+    feedbackGetLink: 'Get link',
   },
   permissions: {
     title: 'Permissions',

@@ -133,6 +133,8 @@ export const settingsPage: SettingsPageStrings = {
     vocabularyRemove: (term: string) => `Quitar «${term}»`,
     vocabularyClientName: 'Parece el nombre de un cliente: esas palabras no se añaden.',
     vocabularyFailed: 'No se pudo guardar el vocabulario.',
+    feedbackCard: 'Un enlace para todos tus clientes. No sabrás quién respondió. Las respuestas aparecen en Análisis cuando haya 5.',
+    feedbackGetLink: 'Obtener enlace',
   },
   permissions: {
     title: 'Permisos',

@@ -133,6 +133,8 @@ export const settingsPage: SettingsPageStrings = {
     vocabularyRemove: (term: string) => `Retirer « ${term} »`,
     vocabularyClientName: 'Cela ressemble au nom d’un client : ces mots ne sont pas ajoutés.',
     vocabularyFailed: 'Impossible d’enregistrer le vocabulaire.',
+    feedbackCard: 'Un seul lien pour tous vos clients. Vous ne saurez pas qui a répondu. Les réponses apparaissent dans Analyses dès qu’il y en a 5.',
+    feedbackGetLink: 'Obtenir le lien',
   },
   permissions: {
     title: 'Autorisations',

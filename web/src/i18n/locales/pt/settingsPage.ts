@@ -133,6 +133,8 @@ export const settingsPage: SettingsPageStrings = {
     vocabularyRemove: (term: string) => `Remover “${term}”`,
     vocabularyClientName: 'Parece o nome de um cliente: essas palavras não são adicionadas.',
     vocabularyFailed: 'Não foi possível salvar o vocabulário.',
+    feedbackCard: 'Um link para todos os seus clientes. Você não saberá quem respondeu. As respostas aparecem em Análises quando houver 5.',
+    feedbackGetLink: 'Obter link',
   },
   permissions: {
     title: 'Permissões',

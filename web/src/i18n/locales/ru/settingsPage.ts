@@ -133,6 +133,8 @@ export const settingsPage: SettingsPageStrings = {
     vocabularyRemove: (term: string) => `Удалить «${term}»`,
     vocabularyClientName: 'Похоже на имя клиента: такие слова не добавляются.',
     vocabularyFailed: 'Не удалось сохранить словарь.',
+    feedbackCard: 'Одна ссылка для всех ваших клиентов. Вы не узнаете, кто ответил. Ответы появятся в Аналитике, когда их будет 5.',
+    feedbackGetLink: 'Получить ссылку',
   },
   permissions: {
     title: 'Разрешения',

@@ -133,6 +133,8 @@ export const settingsPage: SettingsPageStrings = {
     vocabularyRemove: (term: string) => `Видалити «${term}»`,
     vocabularyClientName: 'Схоже на ім’я клієнта: такі слова не додаються.',
     vocabularyFailed: 'Не вдалося зберегти словник.',
+    feedbackCard: 'Одне посилання для всіх ваших клієнтів. Ви не дізнаєтеся, хто відповів. Відповіді з’являться в Аналітиці, коли їх буде 5.',
+    feedbackGetLink: 'Отримати посилання',
   },
   permissions: {
     title: 'Дозволи',

@@ -1,0 +1,239 @@
+// The colleagues block: cards of recommended therapists. A link to a site on the product's host is
+// looked up 700 ms after typing and fills the card from that site; a colleague without one can be
+// invited with a draft site built from their pages.
+import { Plus, Trash2 } from 'lucide-react';
+import { useEffect, useRef, useState } from 'react';
+import type { Strings } from '@/i18n';
+import { Button } from '@/ui/Button';
+import { SegmentedControl } from '@/ui/SegmentedControl';
+import type { ColleagueLookup } from '../api/colleagues';
+import { type ColleagueDraft, INVITE_LINKS_MAX, INVITE_MESSAGE_MAX, telegramShareUrl, whatsappShareUrl } from '../lib/colleagues';
+import type { Colleague, SiteContent } from '../lib/document';
+import { draftAddress } from '../lib/draft';
+import { moveItem } from '../lib/editing';
+import { checkLink, colleagueUsername, safeHref } from '../lib/links';
+import { ItemTools, TextField } from './editorFields';
+
+export const LOOKUP_DELAY_MS = 700;
+
+export interface ColleagueContext {
+  newId: () => string;
+  /** A colleague's site on the product's host by username (answers cached). */
+  lookupColleague?: (username: string) => Promise<ColleagueLookup>;
+  /** Builds a draft site for a colleague from links to their pages. */
+  buildColleagueDraft?: (links: string[]) => Promise<ColleagueDraft>;
+  /** The therapist's own site address without scheme, and the host of draft addresses, for the invitation. */
+  ownSite?: string;
+  draftHost?: string;
+  /** A method's name by its slug. */
+  methodLabel?: (slug: string) => string;
+}
+
+interface ColleaguesProps {
+  strings: Strings;
+  v: SiteContent;
+  set: (patch: Partial<SiteContent>) => void;
+  ctx: ColleagueContext;
+}
+
+type Lookup = { kind: 'idle' } | { kind: 'checking' } | { kind: 'found' } | { kind: 'missing' };
+
+const firstName = (name: string) => name.trim().split(/\s+/u)[0] ?? '';
+
+function Invitation({ strings, ctx, link, name }: { strings: Strings; ctx: ColleagueContext; link: string; name: string }) {
+  const c = strings.site.content.colleagues;
+  const [links, setLinks] = useState<string[]>(() => [link.trim()]);
+  const [state, setState] = useState<{ kind: 'editing' } | { kind: 'building' } | { kind: 'done'; result: ColleagueDraft }>({ kind: 'editing' });
+  const [message, setMessage] = useState('');
+  const [copied, setCopied] = useState(false);
+  // Links as the service takes them: http(s) as typed, a link without a scheme as https.
+  const usable = links.map((l) => safeHref(l) ?? checkLink(l)).filter((l): l is string => l !== null);
+  const build = async () => {
+    if (!ctx.buildColleagueDraft || usable.length === 0) return;
+    setState({ kind: 'building' });
+    const result = await ctx.buildColleagueDraft(usable);
+    if (result.ok) {
+      const first = firstName(result.name || name);
+      const draft = draftAddress(ctx.draftHost ?? '', result.token);
+      // Without a username the therapist has no site address to name yet.
+      setMessage((ctx.ownSite ? c.inviteMessage(first, ctx.ownSite, draft) : c.inviteMessageNoSite(first, draft)).slice(0, INVITE_MESSAGE_MAX));
+    }
+    setState({ kind: 'done', result });
+  };
+  const result = state.kind === 'done' ? state.result : null;
+  if (result?.ok) {
+    const draft = draftAddress(ctx.draftHost ?? '', result.token);
+    return (
+      <div className="vt-site-card" data-testid="site-invite-ready">
+        {result.name ? <strong>{result.name}</strong> : null}
+        <p className="vt-site-note">
+          {c.ready} ·{' '}
+          <a href={draft} target="_blank" rel="noreferrer noopener">
+            {c.openDraft}
+          </a>{' '}
+          · {c.lasts}
+        </p>
+        <TextField label={c.message} value={message} max={INVITE_MESSAGE_MAX} rows={5} onChange={setMessage} testId="site-invite-message" />
+        <div className="vt-site-actions">
+          <Button asChild size="small" variant="outline">
+            <a href={telegramShareUrl(message, draft)} target="_blank" rel="noreferrer noopener" data-testid="site-invite-telegram">
+              {c.sendTelegram}
+            </a>
+          </Button>
+          <Button asChild size="small" variant="outline">
+            <a href={whatsappShareUrl(message)} target="_blank" rel="noreferrer noopener" data-testid="site-invite-whatsapp">
+              {c.sendWhatsApp}
+            </a>
+          </Button>
+          <Button
+            size="small"
+            variant="ghost"
+            onClick={() => {
+              void navigator.clipboard.writeText(message).then(() => setCopied(true));
+            }}
+          >
+            {copied ? c.copied : c.copy}
+          </Button>
+        </div>
+      </div>
+    );
+  }
+  return (
+    <div className="vt-site-card" data-testid="site-invite">
+      <span className="vt-site-label">{c.inviteLinks}</span>
+      {links.map((l, i) => (
+        <div key={i} className="vt-site-feed">
+          <TextField label={`${i + 1}`} value={l} max={500} onChange={(x) => setLinks(links.map((y, j) => (j === i ? x : y)))} testId="site-invite-link" />
+          {links.length > 1 ? (
+            <Button size="small" variant="ghost" aria-label={strings.site.content.remove} onClick={() => setLinks(links.filter((_, j) => j !== i))}>
+              <Trash2 size={14} aria-hidden="true" />
+            </Button>
+          ) : null}
+        </div>
+      ))}
+      <div className="vt-site-actions">
+        {links.length < INVITE_LINKS_MAX ? (
+          <Button size="small" variant="ghost" onClick={() => setLinks([...links, ''])}>
+            <Plus size={14} aria-hidden="true" /> {c.addLink}
+          </Button>
+        ) : null}
+        <Button size="small" onClick={() => void build()} disabled={state.kind === 'building' || usable.length === 0} data-testid="site-invite-build">
+          {c.build}
+        </Button>
+      </div>
+      {state.kind === 'building' ? (
+        <p className="vt-site-note" role="status">
+          {c.building}
+        </p>
+      ) : null}
+      {result && !result.ok ? (
+        <p className="vt-field-error" role="alert" data-testid="site-invite-error">
+          {c.errors[result.code]}
+        </p>
+      ) : null}
+    </div>
+  );
+}
+
+function ColleagueCard(p: { strings: Strings; ctx: ColleagueContext; col: Colleague; index: number; count: number; edit: (patch: Partial<Colleague>) => void; move: (to: number) => void; remove: () => void }) {
+  const { strings, ctx, col } = p;
+  const c = strings.site.content.colleagues;
+  const [lookup, setLookup] = useState<Lookup>({ kind: 'idle' });
+  const [inviting, setInviting] = useState(false);
+  const edit = useRef(p.edit);
+  edit.current = p.edit;
+  const { username } = col;
+  const ask = ctx.lookupColleague;
+
+  useEffect(() => {
+    if (!username || !ask) return setLookup({ kind: 'idle' });
+    let live = true;
+    const timer = setTimeout(() => {
+      setLookup({ kind: 'checking' });
+      void ask(username).then((r: ColleagueLookup) => {
+        if (!live) return;
+        if (r === 'failed') return setLookup({ kind: 'idle' });
+        if (r === null) return setLookup({ kind: 'missing' });
+        edit.current({ name: r.name, photo: r.photo, methods: r.methods });
+        setLookup({ kind: 'found' });
+      });
+    }, LOOKUP_DELAY_MS);
+    return () => {
+      live = false;
+      clearTimeout(timer);
+    };
+  }, [username, ask]);
+
+  const bad = col.url.trim() !== '' && safeHref(col.url) === null;
+  return (
+    <div className="vt-create-box" data-testid="site-colleague" data-lookup={lookup.kind}>
+      <TextField label={c.link} value={col.url} max={500} onChange={(url) => p.edit({ url, username: colleagueUsername(url) ?? '' })} error={bad ? strings.site.content.unsafeLink : undefined} testId="site-colleague-link" />
+      {lookup.kind === 'checking' ? (
+        <p className="vt-site-note" role="status">
+          {c.checking}
+        </p>
+      ) : null}
+      {lookup.kind === 'found' ? (
+        <div className="vt-site-readonly" data-testid="site-colleague-found">
+          {col.photo && safeHref(col.photo) ? <img src={col.photo} alt="" width={40} height={40} className="vt-site-colleague-photo" /> : null}
+          <strong>{col.name}</strong>
+          {col.methods.length > 0 ? <span>{col.methods.map((m) => ctx.methodLabel?.(m) ?? m).join(', ')}</span> : null}
+          <span className="vt-site-note">{c.fromSite}</span>
+        </div>
+      ) : (
+        <>
+          {lookup.kind === 'missing' ? (
+            <div className="vt-site-actions">
+              <p className="vt-site-note" data-testid="site-colleague-missing">
+                {c.notFound}
+              </p>
+              {ctx.buildColleagueDraft && !inviting ? (
+                <Button size="small" variant="outline" onClick={() => setInviting(true)} data-testid="site-colleague-invite">
+                  {c.invite}
+                </Button>
+              ) : null}
+            </div>
+          ) : null}
+          {lookup.kind === 'missing' && inviting ? <Invitation strings={strings} ctx={ctx} link={col.url} name={col.name} /> : null}
+          <TextField label={c.name} value={col.name} max={120} onChange={(name) => p.edit({ name })} testId="site-colleague-name" />
+        </>
+      )}
+      <TextField label={c.fits} value={col.fits} max={300} rows={2} onChange={(fits) => p.edit({ fits })} />
+      <ItemTools c={strings.site.content} index={p.index} count={p.count} hidden={col.hidden} onMove={p.move} onHide={(hidden) => p.edit({ hidden })} onRemove={p.remove} />
+    </div>
+  );
+}
+
+export function ColleaguesEditor({ strings, v, set, ctx }: ColleaguesProps) {
+  const c = strings.site.content.colleagues;
+  // A lookup answers after a wait; its patch applies to the newest list, not the one it started from.
+  const list = useRef(v.colleagues);
+  list.current = v.colleagues;
+  const editById = (id: string, patch: Partial<Colleague>) => set({ colleagues: list.current.map((x) => (x.id === id ? { ...x, ...patch } : x)) });
+  const add = () => set({ colleagues: [...v.colleagues, { id: ctx.newId(), name: '', photo: '', methods: [], service: null, fits: '', url: '', username: '', hidden: false }] });
+  return (
+    <div className="vt-create-stack">
+      <TextField label={c.title} value={v.colleaguesTitle} placeholder={c.defaultTitle} max={120} onChange={(colleaguesTitle) => set({ colleaguesTitle })} />
+      <TextField label={c.intro} value={v.colleaguesIntro} max={500} rows={2} onChange={(colleaguesIntro) => set({ colleaguesIntro })} />
+      <SegmentedControl label={c.style} value={v.colleaguesStyle} options={(['cards', 'list'] as const).map((s) => ({ value: s, label: c.styles[s] }))} onChange={(colleaguesStyle: SiteContent['colleaguesStyle']) => set({ colleaguesStyle })} />
+      {v.colleagues.map((col, i) => (
+        <ColleagueCard
+          key={col.id}
+          strings={strings}
+          ctx={ctx}
+          col={col}
+          index={i}
+          count={v.colleagues.length}
+          edit={(patch) => editById(col.id, patch)}
+          move={(to) => set({ colleagues: moveItem(v.colleagues, i, to) })}
+          remove={() => set({ colleagues: v.colleagues.filter((x) => x.id !== col.id) })}
+        />
+      ))}
+      {v.colleagues.length < 12 ? (
+        <Button variant="ghost" onClick={add} data-testid="site-add-colleague">
+          <Plus size={14} aria-hidden="true" /> {c.add}
+        </Button>
+      ) : null}
+    </div>
+  );
+}

@@ -1,0 +1,54 @@
+// The site announcement wired to the cloud service, the program's drafts and the profile photo.
+import type { SupabaseClient } from '@supabase/supabase-js';
+import { useMemo } from 'react';
+import { type TherapistPhotoPatch, saveTherapistPhoto } from '@/features/account';
+import { latestRecordingDraft, listDraftViews } from '@/features/recording';
+import type { Strings } from '@/i18n';
+import { PRODUCT_SITE } from '@/lib/productSite';
+import { markAnnounceSeen, readAnnounceRecord, readAnnounceSite, readNoteStatus } from '../api/announce';
+import { canvasCodec, preparePhoto } from '../lib/preparePhoto';
+import { type AnnounceDeps, SiteAnnouncementHost } from './SiteAnnouncementHost';
+
+export interface SiteAnnouncementMountProps {
+  strings: Strings;
+  client: SupabaseClient;
+  userId: string;
+  active: boolean;
+  blocked: boolean;
+  onOpenSettings: () => void;
+  onOpenSession: (sessionId: string) => void;
+  onPhotoSaved: (patch: TherapistPhotoPatch) => void;
+  siteHost?: string;
+}
+
+export function SiteAnnouncementMount(p: SiteAnnouncementMountProps) {
+  const { client, userId, onPhotoSaved } = p;
+  const deps = useMemo<AnnounceDeps>(
+    () => ({
+      readRecord: () => readAnnounceRecord(client, userId),
+      // Only the program has drafts; in a browser nothing records in the background.
+      recording: async () => latestRecordingDraft(await listDraftViews()) !== null,
+      readSite: () => readAnnounceSite(client, userId),
+      markSeen: () => markAnnounceSeen(client, userId, new Date().toISOString()),
+      noteStatus: (id) => readNoteStatus(client, id),
+      uploadPhoto: async (file) => {
+        const patch = await saveTherapistPhoto(client, userId, await preparePhoto(file, canvasCodec), Date.now());
+        if (patch) onPhotoSaved(patch);
+        return patch !== null;
+      },
+      now: Date.now,
+    }),
+    [client, userId, onPhotoSaved],
+  );
+  return (
+    <SiteAnnouncementHost
+      strings={p.strings}
+      siteHost={p.siteHost ?? PRODUCT_SITE}
+      active={p.active}
+      blocked={p.blocked}
+      deps={deps}
+      onOpenSettings={p.onOpenSettings}
+      onOpenSession={p.onOpenSession}
+    />
+  );
+}

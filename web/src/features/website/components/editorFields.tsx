@@ -1,0 +1,45 @@
+// Fields shared by the block editors: a labelled text field and the tools of a list item.
+import { ArrowDown, ArrowUp, Trash2 } from 'lucide-react';
+import type { ReactNode } from 'react';
+import type { Strings } from '@/i18n';
+import { Button } from '@/ui/Button';
+import { Field, FieldControl } from '@/ui/Field';
+
+type C = Strings['site']['content'];
+
+export function TextField(p: { label: string; value: string; max: number; rows?: number; onChange: (value: string) => void; placeholder?: string; testId?: string; hint?: ReactNode; error?: ReactNode; inputMode?: 'numeric' | 'decimal' }) {
+  const common = {
+    className: 'vt-create-input',
+    value: p.value,
+    maxLength: p.max,
+    placeholder: p.placeholder,
+    'data-testid': p.testId,
+    onChange: (e: { target: { value: string } }) => p.onChange(e.target.value.slice(0, p.max)),
+  };
+  return (
+    <Field label={p.label} hint={p.hint} error={p.error}>
+      <FieldControl>{p.rows ? <textarea rows={p.rows} {...common} /> : <input inputMode={p.inputMode} {...common} />}</FieldControl>
+    </Field>
+  );
+}
+
+export function ItemTools(p: { c: C; index: number; count: number; hidden?: boolean; onMove: (to: number) => void; onHide?: (hidden: boolean) => void; onRemove: () => void }) {
+  return (
+    <div className="vt-site-item-tools">
+      <Button size="small" variant="ghost" aria-label={p.c.moveUp} disabled={p.index === 0} onClick={() => p.onMove(p.index - 1)}>
+        <ArrowUp size={14} aria-hidden="true" />
+      </Button>
+      <Button size="small" variant="ghost" aria-label={p.c.moveDown} disabled={p.index === p.count - 1} onClick={() => p.onMove(p.index + 1)}>
+        <ArrowDown size={14} aria-hidden="true" />
+      </Button>
+      {p.onHide ? (
+        <Button size="small" variant="ghost" onClick={() => p.onHide?.(!p.hidden)}>
+          {p.hidden ? p.c.show : p.c.hide}
+        </Button>
+      ) : null}
+      <Button size="small" variant="ghost" aria-label={p.c.remove} onClick={p.onRemove}>
+        <Trash2 size={14} aria-hidden="true" />
+      </Button>
+    </div>
+  );
+}

@@ -1,0 +1,15 @@
+// Hands the open session page the assistant's hooks; without a conversation the page's defaults stay.
+import { useMemo, type ReactNode } from 'react';
+import { track } from '@/analytics';
+import { readLocal, writeLocal } from '@/lib/storage';
+import { assistantSessionHooks, useAssistantStore } from '@/features/assistant';
+import { NO_SESSION_HOOKS, SessionPageHooksContext, type SessionPageHooks } from '@/features/sessionPage';
+
+export function SessionHooksBridge({ children }: { children: ReactNode }) {
+  const store = useAssistantStore();
+  const hooks = useMemo<SessionPageHooks>(
+    () => (store ? assistantSessionHooks({ store, storage: { get: readLocal, set: (k, v) => void writeLocal(k, v) }, now: () => Date.now(), recording: () => false, track }) : NO_SESSION_HOOKS),
+    [store],
+  );
+  return <SessionPageHooksContext.Provider value={hooks}>{children}</SessionPageHooksContext.Provider>;
+}
