@@ -6,11 +6,11 @@ export const siteAnnounce: SiteAnnounceStrings = {
   copied: "Kopiert",
   copyFailed: "Der Link konnte nicht kopiert werden",
   /** The title: the lead, then the highlighted words, then the rest. */
-  titleLead: "Wir haben dir eine ",
+  titleLead: "Wir haben Ihnen eine ",
   titleHighlight: "persönliche Website",
   titleTail: " gemacht",
-  body: "Sie ist deine Visitenkarte für neue Klient:innen: Dort erfahren sie mehr über dich und können eine Anfrage senden. Setze den Link in dein Instagram, Telegram oder deine E-Mail-Signatur.",
-  bodyMore: "Füge ein Foto und ein paar Absätze über dich hinzu. So fällt Klient:innen die Wahl leichter, und eine vollständige Website wird in der Suche gefunden.",
+  body: "Sie ist Ihre Visitenkarte für neue Klient:innen: Dort erfahren sie mehr über Sie und können eine Anfrage senden. Setzen Sie den Link in Ihr Instagram, Telegram oder Ihre E-Mail-Signatur.",
+  bodyMore: "Fügen Sie ein Foto und ein paar Absätze über sich hinzu. So fällt Klient:innen die Wahl leichter, und eine vollständige Website wird in der Suche gefunden.",
   later: "Später",
   configure: "Website vervollständigen",
   addPhoto: "Foto hinzufügen",
@@ -18,5 +18,5 @@ export const siteAnnounce: SiteAnnounceStrings = {
   photoFailed: "Das Foto konnte nicht hochgeladen werden",
   noteReady: (client: string) => `Zusammenfassung bereit · ${client}`,
   openNote: "Öffnen",
-  previewTitle: "Vorschau deiner Website",
+  previewTitle: "Vorschau Ihrer Website",
 };

@@ -38,12 +38,12 @@ export const vaxo: VaxoStrings = {
     demoQuestion: 'Wann ist die nächste Sitzung?',
   },
   invite: {
-    text: 'Du erreichst mich auch in Telegram: frag nach deinen Sitzungen und erhalte Erinnerungen direkt im Chat.',
+    text: 'Sie erreichen mich auch in Telegram: fragen Sie nach Ihren Sitzungen und erhalten Sie Erinnerungen direkt im Chat.',
     connect: 'Telegram verbinden',
     later: 'Später',
-    opened: 'Ich habe Telegram geöffnet. Tippe dort auf Start, dann bin ich zur Stelle.',
-    failed: 'Telegram ließ sich nicht öffnen. Du kannst es unter Einstellungen → Telegram verbinden.',
-    laterReply: 'Okay. Du kannst es jederzeit unter Einstellungen → Telegram verbinden.',
+    opened: 'Ich habe Telegram geöffnet. Tippen Sie dort auf Start, dann bin ich zur Stelle.',
+    failed: 'Telegram ließ sich nicht öffnen. Sie können es unter Einstellungen → Telegram verbinden.',
+    laterReply: 'Okay. Sie können es jederzeit unter Einstellungen → Telegram verbinden.',
   },
   strip: {
     held: 'Während der Aufnahme',
