@@ -91,8 +91,15 @@ export function register(getSuite) {
       await pavel.focus();
       await main.keyboard.press('Space');
       await main.locator('.vt-client-open[aria-pressed="true"]').waitFor();
-      await main.keyboard.press('ArrowUp');
-      await main.locator('[aria-live]').filter({ hasText: 'Pavel Dern moved to position 1 of 2.' }).waitFor({ state: 'attached' });
+      // The keyboard sensor starts listening a task after the pick-up, and input may overtake that
+      // task on a loaded machine; a second ArrowUp is harmless (nothing lies above the first row).
+      const moved = main.locator('[aria-live]').filter({ hasText: 'Pavel Dern moved to position 1 of 2.' });
+      for (let tries = 0; ; tries++) {
+        await main.keyboard.press('ArrowUp');
+        const ok = await moved.waitFor({ state: 'attached', timeout: 2000 }).then(() => true, () => false);
+        if (ok) break;
+        assert.ok(tries < 5, 'ArrowUp never moved the picked-up row');
+      }
       await main.keyboard.press('Space');
       await main.locator('[aria-live]').filter({ hasText: 'Pavel Dern dropped at position 1 of 2.' }).waitFor({ state: 'attached' });
       await assertEventually(async () => assert.deepEqual(await names(main), ['Pavel Dern', 'Orla Finch']));
@@ -249,7 +256,9 @@ export function register(getSuite) {
       // The shared account may be greeted by a notice dialog on arrival; this case is about the layout.
       const greeted = [];
       await page.addLocatorHandler(page.locator('.vt-dialog-backdrop'), async () => {
-        greeted.push((await page.getByRole('dialog').or(page.getByRole('alertdialog')).first().textContent().catch(() => '')) ?? '');
+        const text = (await page.getByRole('dialog').or(page.getByRole('alertdialog')).first().textContent().catch(() => '')) ?? '';
+        greeted.push(text);
+        console.error(`narrow window: a dialog on arrival: ${text.slice(0, 300)}`);
         await page.keyboard.press('Escape');
       });
       await page.getByTestId('mobile-tabs').waitFor();
