@@ -2,8 +2,7 @@
 //
 // route        the address opened (query included), as the program opens it
 // state        a short name for the file: <route>--<state>--<mode>.png
-// window       the program's window label the page runs in ("main", "tray", "widget", ...), or
-//              "browser" for a plain browser tab without the program
+// window       the program's window label the page runs in ("main", "tray", "widget", ...)
 // size         the window's size in CSS pixels
 // signedIn     the seed account's session is in the program's store (see fakes/cloud/seed.mjs)
 // transparent  the window has no background of its own (the PNG keeps the transparency)
