@@ -2,13 +2,14 @@
 //
 // route        the address opened (query included), as the program opens it
 // state        a short name for the file: <route>--<state>--<mode>.png
-// window       the program's window label the page runs in ("main", "tray", "widget", ...), or
-//              "browser" for a plain browser tab without the program
+// window       the program's window label the page runs in ("main", "tray", "widget", ...)
 // size         the window's size in CSS pixels
 // signedIn     the seed account's session is in the program's store (see fakes/cloud/seed.mjs)
 // transparent  the window has no background of its own (the PNG keeps the transparency)
 // ready        async ({ page }) => void: brings the page into the state and waits until it shows it
 // prepare      ({ cloud, userId }) => undo: changes the fake cloud (flags, rows) for this shot only
+// browser      an ordinary browser tab with a fake microphone instead of a program window
+// start        the address opened when the page shown is reached from another one
 import { fakeCloudUrl, toastWith } from '../tests/e2e/setup.mjs';
 import { ADMIN_EMAIL, SEED_EMAIL } from '../fakes/cloud/seed.mjs';
 
@@ -101,6 +102,31 @@ const startRecording = async ({ page }) => {
   await page.getByTestId('widget-start-recording').click();
   await page.getByTestId('widget-time').waitFor();
   await page.evaluate(() => window.__VANTOR_FAKE__.programEmit('vantor-capture-level', 0.42));
+};
+
+// Browser recording: the flag on for the shot, a start from the sidebar's picker, "In the office".
+function browserRecordingOn({ cloud }) {
+  cloud.seedState.flags['vantor-browser-recording'] = true;
+  return () => delete cloud.seedState.flags['vantor-browser-recording'];
+}
+const askBrowserMode = async ({ page }) => {
+  await page.getByTestId('start-session').click();
+  await page.getByTestId('start-picker').getByRole('option').first().click();
+  await page.getByTestId('recording-mode-dialog').waitFor();
+};
+const browserRecording = (paused) => async ({ page }) => {
+  await askBrowserMode({ page });
+  // The room answer is the dialog's last button.
+  await page.getByTestId('recording-mode-dialog').getByRole('button').last().click();
+  await page.getByTestId('browser-recording').waitFor();
+  await page.waitForFunction(() => (document.querySelector('[data-testid="browser-recording-time"]')?.getAttribute('aria-label') ?? '') >= '00:02', null, { polling: 200 });
+  if (paused) {
+    // Pause and Resume are one button; its label changes once the recorder paused.
+    const toggle = '.vt-browser-recording-actions button';
+    const was = await page.locator(toggle).first().textContent();
+    await page.locator(toggle).first().click();
+    await page.waitForFunction(([sel, w]) => document.querySelector(sel)?.textContent !== w, [toggle, was]);
+  }
 };
 
 // Audio import: the history import dialog, opened by its page event, with chosen files for step 2.
@@ -271,6 +297,10 @@ export const SHOTS = [
     },
   },
   { route: '/active-session/', state: 'initial', window: 'main', size: MAIN, signedIn: true, ready: testId('control-bar') },
+  // Recording in an ordinary browser tab: the mode question, then the running and paused view.
+  { route: '/', state: 'browser-mode-question', window: 'main', size: MAIN, signedIn: true, browser: true, prepare: browserRecordingOn, ready: askBrowserMode },
+  { route: '/active-session/', start: '/', state: 'browser-recording', window: 'main', size: MAIN, signedIn: true, browser: true, prepare: browserRecordingOn, ready: browserRecording(false) },
+  { route: '/active-session/', start: '/', state: 'browser-paused', window: 'main', size: MAIN, signedIn: true, browser: true, prepare: browserRecordingOn, ready: browserRecording(true) },
   {
     route: '/active-session/?pickClient=1',
     state: 'pick-client',
@@ -394,7 +424,7 @@ export const SHOTS = [
   {
     route: '/',
     state: 'narrow-tab-bar',
-    window: 'browser',
+    browser: true,
     size: { width: 420, height: 800 },
     signedIn: true,
     ready: async ({ page }) => {

@@ -8,6 +8,7 @@
 // than their window, and exits with 1 when it found any.
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
+import { chromium } from 'playwright-core';
 import { openBrowserTab, programWindow, seedSession, showSeedClients, startSuite } from '../tests/e2e/setup.mjs';
 import { loadDictionaries } from '../tests/e2e/dictionaries.mjs';
 import { leftoversOn } from '../tests/e2e/leftovers.mjs';
@@ -36,31 +37,46 @@ const fileName = (shot, mode) => {
   return `${route}--${shot.state}--${mode}.png`;
 };
 
+/** A browser whose fake microphone answers without asking, for the shots of an ordinary tab. */
+let mediaBrowser = null;
+const browserFor = async (suite, shot) => {
+  if (!shot.browser) return suite.browser;
+  mediaBrowser ??= chromium.launch({
+    executablePath: process.env.VANTOR_CHROMIUM ?? '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream', '--autoplay-policy=no-user-gesture-required'],
+  });
+  return mediaBrowser;
+};
+
+/** An ordinary browser tab (no program behind it), signed in through the stored session when asked. */
+async function browserTab(context, base, shot, session, before) {
+  const token = shot.signedIn ? `localStorage.setItem('sb-127-auth-token', ${JSON.stringify(JSON.stringify(session))});` : '';
+  await context.addInitScript(`${before} ${token}`);
+  return openBrowserTab(context, base, shot.start ?? shot.route);
+}
+
 async function shoot(suite, shot, mode, args, session, dicts) {
-  const context = await suite.browser.newContext({
+  const browser = await browserFor(suite, shot);
+  const context = await browser.newContext({
     locale: BCP47[args.locale],
     colorScheme: mode,
     reducedMotion: 'reduce',
     viewport: shot.size,
     deviceScaleFactor: 1,
+    permissions: shot.browser ? ['microphone'] : [],
   });
   const undo = shot.prepare?.({ cloud: suite.cloud, userId: session.user.id });
   try {
     const before = `localStorage.setItem('vantor:locale', ${JSON.stringify(args.locale)}); localStorage.setItem('vantor:theme', ${JSON.stringify(mode)});`;
-    let page;
-    if (shot.window === 'browser') {
-      // A plain browser tab keeps the session in local storage, where the web app does.
-      const stored = shot.signedIn ? `localStorage.setItem('sb-127-auth-token', ${JSON.stringify(JSON.stringify(session))});` : '';
-      await context.addInitScript({ content: `${before}${stored}` });
-      page = await openBrowserTab(context, suite.site.url, shot.route);
-    } else {
-      page = await programWindow(context, suite.site.url, shot.route, {
-        label: shot.window,
-        session: shot.signedIn ? session : null,
-        dark: mode === 'dark',
-        before,
-      });
-    }
+    const page = shot.browser
+      ? await browserTab(context, suite.site.url, shot, session, before)
+      : await programWindow(context, suite.site.url, shot.route, {
+          label: shot.window,
+          session: shot.signedIn ? session : null,
+          dark: mode === 'dark',
+          before,
+        });
     await page.waitForFunction(() => Boolean(window.next));
     await shot.ready({ page });
     await page.waitForLoadState('networkidle');
@@ -107,6 +123,7 @@ async function main() {
       }
     }
   } finally {
+    await (await mediaBrowser)?.close();
     await suite.close();
   }
   console.log(`shots in ${args.dir}`);

@@ -1,6 +1,7 @@
 // Recording in an ordinary browser tab: Chromium's fake microphone, the flag "vantor-browser-recording"
-// answered by the fake cloud's flags endpoint, the upload through tus to a finalized session, and a
-// recording left by a closed tab that the next page lists and finalizes.
+// answered by the fake cloud's flags endpoint, the upload through tus to a finalized session (started
+// from the sidebar, a client's page and today's schedule), and a recording left by a closed tab that
+// the next page lists and finalizes.
 import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { chromium } from 'playwright-core';
@@ -67,12 +68,34 @@ export function register(getSuite) {
       const label = (await row.getAttribute('aria-label')).replace(/\s/g, ' ');
       await row.click();
       // The browser can capture a tab, so it asks where the session is.
-      await page.getByTestId('recording-mode-dialog').getByRole('button', { name: 'In the office' }).click();
-      await page.getByTestId('browser-recording').waitFor();
+      await inTheOffice(page);
       return label.replace(/^Start recording for /, '');
     }
 
     const sessionsOf = (userId) => getSuite().cloud.tables.visible('sessions', userId).filter((s) => s.capture_source === 'recording');
+
+    /** Answers the mode question of a started recording and waits for the recording view. */
+    async function inTheOffice(page) {
+      await page.getByTestId('recording-mode-dialog').getByRole('button', { name: 'In the office' }).click();
+      await page.getByTestId('browser-recording').waitFor();
+      assert.match(new URL(page.url()).pathname, /^\/active-session\/?$/);
+    }
+
+    /** Records three seconds on the running view, stops, and returns the finalized new session. */
+    async function recordThreeSeconds(page, userId, before) {
+      await page.waitForFunction(() => (document.querySelector('[data-testid="browser-recording-time"]')?.getAttribute('aria-label') ?? '') >= '00:03', null, { polling: 200 });
+      await page.getByRole('button', { name: 'Stop' }).click();
+      await page.waitForURL(/\/sessions\/[^/?]+\/?$/, { timeout: 120_000 });
+      const sessionId = new URL(page.url()).pathname.split('/').filter(Boolean).pop();
+      const session = sessionsOf(userId).find((s) => s.id === sessionId);
+      assert.ok(session && !before.has(sessionId), page.consoleLines.slice(-20).join('\n'));
+      assert.equal(session.source_kind, 'upload_audio');
+      assert.ok(session.upload_finalized_at, 'the upload is finalized');
+      const info = wavInfo(getSuite().cloud.storage.get(`audio/${userId}/${sessionId}/audio`).bytes);
+      assert.deepEqual({ channels: info.channels, rate: info.rate }, { channels: 1, rate: RATE });
+      assert.ok(info.seconds >= 2.5 && info.seconds <= 8, `recorded ${info.seconds} s`);
+      return session;
+    }
 
     it('a three-second recording uploads through tus to a finalized session of that client', async () => {
       const suite = getSuite();
@@ -82,21 +105,10 @@ export function register(getSuite) {
         const before = new Set(sessionsOf(userId).map((s) => s.id));
         const tusBefore = suite.cloud.calls.filter((c) => c.kind === 'tus').length;
         const name = await startFromSidebar(page);
-        assert.match(new URL(page.url()).pathname, /^\/active-session\/?$/);
-        await page.waitForFunction(() => (document.querySelector('[data-testid="browser-recording-time"]')?.getAttribute('aria-label') ?? '') >= '00:03', null, { polling: 200 });
-        await page.getByRole('button', { name: 'Stop' }).click();
-        await page.waitForURL(/\/sessions\/[^/?]+\/?$/, { timeout: 120_000 });
-        const sessionId = new URL(page.url()).pathname.split('/').filter(Boolean).pop();
-        const session = sessionsOf(userId).find((s) => s.id === sessionId);
-        assert.ok(session && !before.has(sessionId), page.consoleLines.slice(-20).join('\n'));
+        const session = await recordThreeSeconds(page, userId, before);
         assert.equal(session.client_id, clients.find((c) => c.display_name === name)?.id);
-        assert.equal(session.source_kind, 'upload_audio');
         assert.equal(session.audio_mime_type, 'audio/wav');
-        assert.ok(session.upload_finalized_at, 'the upload is finalized');
         assert.ok(suite.cloud.calls.filter((c) => c.kind === 'tus').length > tusBefore, 'the bytes went through tus');
-        const info = wavInfo(suite.cloud.storage.get(`audio/${userId}/${sessionId}/audio`).bytes);
-        assert.deepEqual({ channels: info.channels, rate: info.rate }, { channels: 1, rate: RATE });
-        assert.ok(info.seconds >= 2.5 && info.seconds <= 8, `recorded ${info.seconds} s`);
         // Uploaded: nothing is left for the unsent list.
         await page.goto(`${suite.site.url}/`);
         await page.getByTestId('start-session').waitFor();
@@ -107,6 +119,55 @@ export function register(getSuite) {
             req.onsuccess = () => resolve(req.result);
           };
         })), 0);
+      } finally {
+        await context.close();
+      }
+    });
+
+    it('a client\'s page starts a recording for that client, and it uploads to a finalized session', async () => {
+      const context = await browser.newContext({ locale: 'en-US', permissions: ['microphone'] });
+      try {
+        const { page, userId, clients } = await signedInTab(context);
+        const client = clients.find((c) => !c.is_demo && !c.archived_at);
+        const before = new Set(sessionsOf(userId).map((s) => s.id));
+        // The way the app opens a client: the router, from the page already loaded.
+        await page.getByTestId('start-session').waitFor();
+        await page.evaluate((url) => window.next.router.push(url), `/clients/${client.id}`);
+        await page.getByTestId('client-start-session').click();
+        await inTheOffice(page);
+        const session = await recordThreeSeconds(page, userId, before);
+        assert.equal(session.client_id, client.id);
+      } finally {
+        await context.close();
+      }
+    });
+
+    it('today\'s appointment in the schedule starts a recording for its client, and it uploads to a finalized session', async () => {
+      const suite = getSuite();
+      const context = await browser.newContext({ locale: 'en-US', permissions: ['microphone'], timezoneId: 'UTC', viewport: { width: 1400, height: 800 } });
+      try {
+        const { page, userId, clients } = await signedInTab(context);
+        const client = clients.find((c) => !c.is_demo && !c.archived_at);
+        // Began ten minutes ago and runs two hours: today's, and not over.
+        const now = new Date();
+        const nowMin = now.getUTCHours() * 60 + now.getUTCMinutes();
+        suite.cloud.tables.seed('appointments', userId, [
+          {
+            id: 'rec-today', therapist_id: userId, kind: 'appointment', client_id: client.id, client_name: client.display_name,
+            date_key: now.toISOString().slice(0, 10), start_min: Math.max(0, nowMin - 10), duration_min: 120, status: 'confirmed',
+            mode: 'offline', location: null, video_link: null, price: null, recurrence: null, time_zone: 'UTC', session_id: null,
+            created_at: now.toISOString(), deleted_at: null,
+          },
+        ]);
+        const before = new Set(sessionsOf(userId).map((s) => s.id));
+        await page.goto(`${suite.site.url}/?nav=schedule`);
+        await page.getByTestId('schedule-page').waitFor();
+        await page.keyboard.press('a');
+        const row = page.locator('[data-testid="agenda-row"][data-instance="rec-today"]');
+        await row.getByRole('button', { name: 'Start session' }).click();
+        await inTheOffice(page);
+        const session = await recordThreeSeconds(page, userId, before);
+        assert.equal(session.client_id, client.id);
       } finally {
         await context.close();
       }

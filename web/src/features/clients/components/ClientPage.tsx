@@ -1,5 +1,5 @@
 // The workspace of one client: header, therapist notes and the four tabs, kept current by polls.
-import { useCallback, useEffect, useMemo, useRef, useState, type DragEvent } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState, type DragEvent, type ReactNode } from 'react';
 import Head from 'next/head';
 import type { SupabaseClient } from '@supabase/supabase-js';
 import { Archive, ArchiveRestore, Mic, Pencil } from 'lucide-react';
@@ -7,7 +7,7 @@ import { useLocale } from '@/i18n/useLocale';
 import { formatTemplate } from '@/i18n';
 import { useFlagOn } from '@/analytics/flags';
 import { isDesktopShell, listen } from '@/desktop';
-import { startErrorMessage, startRecording } from '@/features/recording';
+import { startErrorMessage, startRecording, type BrowserRoad } from '@/features/recording';
 import { loadOpenerPlugin } from '@/desktop/plugins';
 import { showToast } from '@/lib/toast';
 import { Avatar } from '@/ui/Avatar';
@@ -37,12 +37,18 @@ export interface ClientPageProps {
   navigate: (url: string) => void;
   /** Replaces the address without a new history entry or a reload. */
   replace: (url: string) => void;
+  /** Recording in this tab outside the program, and the dialogs it asks through; the page hands them in. */
+  browserRoad?: BrowserRoad;
+  browserDialogs?: ReactNode;
 }
 
-export function ClientPage({ cloud, clientId, query, navigate, replace }: ClientPageProps) {
+export function ClientPage({ cloud, clientId, query, navigate, replace, browserRoad, browserDialogs }: ClientPageProps) {
   const { strings, locale } = useLocale();
   const t = strings.clientPage;
   const testsOn = useFlagOn('vantor-client-tests');
+  // Outside the program a recording runs in this tab, and only with the browser-recording flag on.
+  const browserRecordingOn = useFlagOn('vantor-browser-recording');
+  const desktop = isDesktopShell();
   const page = useClientPageData(cloud, clientId);
   const { data, status, reload } = page;
   useAssistantScreen('client', data ? { kind: 'client', clientId: data.client.id, clientName: data.client.display_name ?? '' } : null);
@@ -146,13 +152,13 @@ export function ClientPage({ cloud, clientId, query, navigate, replace }: Client
     if (!data) return;
     const client = { id: data.client.id, label: data.client.display_name ?? '', avatar: data.client.avatarUrl ?? '' };
     try {
-      await startRecording(client, data.client.is_demo ? 'demo' : 'real', 'client_page');
+      await startRecording(client, data.client.is_demo ? 'demo' : 'real', 'client_page', { browserRoad });
       navigate('/active-session');
     } catch (e) {
       const message = startErrorMessage(e, strings);
       if (message) showToast({ title: message, color: 'critical', actions: [{ label: t.sessions.retry, onClick: () => void start() }] });
     }
-  }, [data, navigate, strings, t.sessions.retry]);
+  }, [data, navigate, strings, t.sessions.retry, browserRoad]);
 
   // Ctrl/Cmd+Shift+R starts a session with this client, unless a dialog is open or the key repeats.
   useEffect(() => {
@@ -294,7 +300,7 @@ export function ClientPage({ cloud, clientId, query, navigate, replace }: Client
           ) : null}
         </div>
         <div className={css.headerActions}>
-          {isDesktopShell() && !archived ? (
+          {(desktop || browserRecordingOn) && !archived ? (
             <Button size="small" onClick={() => void start()} title={t.header.startShortcut} data-testid="client-start-session">
               <Mic size={16} aria-hidden="true" /> {t.header.startSession}
             </Button>
@@ -346,6 +352,7 @@ export function ClientPage({ cloud, clientId, query, navigate, replace }: Client
         </TabsContent>
       </Tabs>
       <EditClientDialog cloud={cloud} data={data} focus={editing} onClose={() => setEditing(null)} onSaved={() => reload()} />
+      {!desktop && browserRecordingOn ? browserDialogs : null}
       {dragDepth > 0 ? (
         <div className={css.dropOverlay} data-testid="client-drop-overlay">
           {t.files.dropHere}
