@@ -51,7 +51,9 @@ const browserFor = async (suite, shot) => {
 
 /** An ordinary browser tab (no program behind it), signed in through the stored session when asked. */
 async function browserTab(context, base, shot, session, before) {
-  const token = shot.signedIn ? `localStorage.setItem('sb-127-auth-token', ${JSON.stringify(JSON.stringify(session))});` : '';
+  // Shots share one account: after the first tab marks it as used on the web, each new tab would
+  // otherwise open on the new-browser question.
+  const token = shot.signedIn ? `localStorage.setItem('sb-127-auth-token', ${JSON.stringify(JSON.stringify(session))}); localStorage.setItem('vantor:web-device-trust:v1', 'own');` : '';
   await context.addInitScript(`${before} ${token}`);
   return openBrowserTab(context, base, shot.start ?? shot.route);
 }

@@ -251,16 +251,11 @@ export function register(getSuite) {
       const suite = getSuite();
       const data = await sessionOf(suite.cloud, 'demo@vantor.test');
       const context = await suite.browser.newContext({ locale: 'en-US', viewport: { width: 420, height: 800 } });
-      await context.addInitScript({ content: `localStorage.setItem('sb-127-auth-token', ${JSON.stringify(JSON.stringify(data.session))});` });
+      // The shared account has been used on the web by other cases; this browser is the therapist's
+      // own, so the new-browser question does not come up.
+      const seeded = `localStorage.setItem('sb-127-auth-token', ${JSON.stringify(JSON.stringify(data.session))}); localStorage.setItem('vantor:web-device-trust:v1', 'own');`;
+      await context.addInitScript({ content: seeded });
       const page = await openBrowserTab(context, suite.site.url, '/');
-      // The shared account may be greeted by a notice dialog on arrival; this case is about the layout.
-      const greeted = [];
-      await page.addLocatorHandler(page.locator('.vt-dialog-backdrop'), async () => {
-        const text = (await page.getByRole('dialog').or(page.getByRole('alertdialog')).first().textContent().catch(() => '')) ?? '';
-        greeted.push(text);
-        console.error(`narrow window: a dialog on arrival: ${text.slice(0, 300)}`);
-        await page.keyboard.press('Escape');
-      });
       await page.getByTestId('mobile-tabs').waitFor();
       assert.equal(await page.locator('.vt-frame-sidebar').count(), 0);
       await page.getByTestId('mobile-tab-clients').click();
@@ -268,7 +263,6 @@ export function register(getSuite) {
       await page.setViewportSize({ width: 1100, height: 800 });
       await page.locator('.vt-frame-sidebar').waitFor();
       assert.equal(await page.getByTestId('mobile-tabs').count(), 0);
-      if (greeted.length) console.error(`narrow window: closed a dialog on arrival: ${greeted.join(' | ').slice(0, 300)}`);
       await context.close();
     });
 
