@@ -302,3 +302,20 @@ describe('the page on the realtime channel', { timeout: 90_000 }, () => {
     await vi.waitFor(() => expect(cloud().realtimeChannels()).toBe(0), wait);
   });
 });
+
+describe('the note wait', { timeout: 60_000 }, () => {
+  it('a note finished before the first read still ends the wait: the page arrived while it was written', async () => {
+    const row = cloud().tables.table('sessions').find((r: { id: string }) => r.id === SEEDED_SESSION_ID) as Record<string, unknown>;
+    const edit = (cloud().tables as unknown as { edit: (n: string, r: object, p: object) => void }).edit.bind(cloud().tables);
+    edit('sessions', row, { note_status: 'generating' });
+    try {
+      await openWith(NO_SESSION_HOOKS, 'processing-panel');
+      // Ready before the loop's first read (3 s after the page came up): it never reads "generating".
+      edit('sessions', row, { note_status: 'ready' });
+      await screen.findAllByTestId('summary-block', {}, { timeout: 15_000 });
+      expect(screen.queryByTestId('processing-panel')).toBeNull();
+    } finally {
+      edit('sessions', row, { note_status: 'ready' });
+    }
+  });
+});

@@ -192,15 +192,23 @@ export function usePagePolling({ client, data, update, reload }: Args): { waitin
   // ---- note generation ----
   const generating = session?.note_status === 'generating';
   const sawGenerating = useRef(false);
+  // A page that arrived while the note was being written has seen "generating" in the cloud's own
+  // answer; without this, a note finished before the loop's first read would leave it waiting forever.
+  const arrivedGenerating = useRef<{ id: string; generating: boolean } | null>(null);
+  useEffect(() => {
+    if (sessionId && arrivedGenerating.current?.id !== sessionId) arrivedGenerating.current = { id: sessionId, generating };
+  }, [sessionId, generating]);
   usePollLoop(bus, generating, 3_000, 180_000, ['note_points', 'session'], async () => {
     if (!client || !sessionId) return 'stop';
     const [r, points] = await Promise.all([readSessionFields(client, sessionId, 'note_status'), loadSessionNotePoints(client, sessionId)]);
     if (points) update((d) => ({ ...d, notePoints: reconcileById(d.notePoints, points) }));
     if (r === 'error' || !r) return;
     const status = r.note_status as string | null;
+    const arrived = arrivedGenerating.current;
     if (status === 'generating') sawGenerating.current = true;
-    else if (status !== null && sawGenerating.current) {
+    else if (status !== null && (sawGenerating.current || (arrived?.id === sessionId && arrived.generating))) {
       sawGenerating.current = false;
+      if (arrived) arrived.generating = false;
       await reload(true);
       return 'stop';
     }
