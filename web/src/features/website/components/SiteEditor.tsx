@@ -171,6 +171,7 @@ export function SiteEditor(props: SiteEditorProps) {
         return path;
       },
       lookupColleague,
+      methodChoices: site.allMethods.map((m) => ({ slug: m.slug, name: methodologyName(strings, props.locale, m) })),
       buildColleagueDraft: (links: string[]) => buildColleagueDraft(client, links),
       ownSite: address ? withoutScheme(address) : undefined,
       draftHost: siteHost,
