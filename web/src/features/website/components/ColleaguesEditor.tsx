@@ -155,7 +155,7 @@ function MethodsField({ strings, choices, chosen, onChange }: { strings: Strings
   const name = (slug: string) => choices.find((m) => m.slug === slug)?.name ?? slug;
   const left = choices.filter((m) => !chosen.includes(m.slug));
   return (
-    <div className="vt-create-stack" data-testid="site-colleague-methods">
+    <div className="vt-create-stack vt-site-colleague-methods" data-testid="site-colleague-methods">
       <span className="vt-site-label">{c.methods}</span>
       <div className="vt-create-chips">
         {chosen.map((slug) => (
@@ -201,7 +201,6 @@ function ColleagueService({ strings, ctx, v, service, edit }: { strings: Strings
     );
   return (
     <div className="vt-create-box" data-testid="site-colleague-service">
-      <span className="vt-site-label">{c.service}</span>
       <ServiceFields strings={strings} s={service} currency={v.currency || ctx.currencies?.[0] || ''} priceOnRequest={v.priceOnRequest} edit={(patch) => edit({ ...service, ...patch })} />
       <Button size="small" variant="ghost" onClick={() => edit(null)} data-testid="site-colleague-remove-service">
         <Trash2 size={14} aria-hidden="true" /> {c.removeService}
@@ -256,8 +255,6 @@ function ColleagueCard(p: {
 
   const bad = col.url.trim() !== '' && safeHref(col.url) === null;
   const methodName = (slug: string) => ctx.methodChoices?.find((m) => m.slug === slug)?.name ?? slug;
-  // A photo typed in as an address (older cards) is shown; a stored one goes through the photo list.
-  const storedPhoto = col.photo !== '' && !/^https:\/\//i.test(col.photo);
   const editByHand = (patch: Partial<Colleague>) => {
     p.edit(patch);
     if (patch.name?.trim() || patch.photo) p.onFilled(false);
@@ -293,7 +290,7 @@ function ColleagueCard(p: {
           ) : null}
           {lookup.kind === 'missing' && inviting ? <Invitation strings={strings} ctx={ctx} link={col.url} name={col.name} /> : null}
           <TextField label={c.name} value={col.name} max={120} onChange={(name) => editByHand({ name })} testId="site-colleague-name" />
-          {ctx.photos && (col.photo === '' || storedPhoto) ? (
+          {ctx.photos ? (
             <PhotoList strings={strings} label={c.photo} paths={col.photo ? [col.photo] : []} max={1} store={ctx.photos} folder="c" onChange={(x) => editByHand({ photo: x[0] ?? '' })} testId="site-colleague-photo" />
           ) : null}
           {ctx.methodChoices ? <MethodsField strings={strings} choices={ctx.methodChoices} chosen={col.methods} onChange={(methods) => p.edit({ methods })} /> : null}

@@ -171,7 +171,11 @@ export function SiteEditor(props: SiteEditorProps) {
         return path;
       },
       lookupColleague,
-      methodChoices: site.allMethods.map((m) => ({ slug: m.slug, name: methodologyName(strings, props.locale, m) })),
+      // The catalogue's own name where the dictionary has none for the method.
+      methodChoices: site.allMethods.map((m) => {
+        const name = methodologyName(strings, props.locale, m);
+        return { slug: m.slug, name: name === m.slug && m.name ? m.name : name };
+      }),
       buildColleagueDraft: (links: string[]) => buildColleagueDraft(client, links),
       ownSite: address ? withoutScheme(address) : undefined,
       draftHost: siteHost,

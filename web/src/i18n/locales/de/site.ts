@@ -250,7 +250,6 @@ export const site: SiteStrings = {
       photo: "Foto",
       methods: "Ansätze",
       addMethod: "Ansatz hinzufügen",
-      service: "Leistung",
       addService: "Leistung hinzufügen",
       removeService: "Leistung entfernen",
       inviteMessage: (first: string, own: string, draft: string) => `Hallo ${first}! Ich empfehle dich auf meiner Website ${own}. Aus deinen Seiten habe ich dir einen Entwurf für eine eigene Website gemacht: ${draft}`,

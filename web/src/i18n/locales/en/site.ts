@@ -248,7 +248,6 @@ export const site = {
       photo: "Photo",
       methods: "Approaches",
       addMethod: "Add an approach",
-      service: "Service",
       addService: "Add a service",
       removeService: "Remove the service",
       inviteMessage: (first: string, own: string, draft: string) => `Hi, ${first}! I recommend you on my site ${own}. I made you a draft of your own site from your pages: ${draft}`,

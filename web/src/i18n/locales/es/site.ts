@@ -250,7 +250,6 @@ export const site: SiteStrings = {
       photo: "Foto",
       methods: "Enfoques",
       addMethod: "Añadir un enfoque",
-      service: "Servicio",
       addService: "Añadir un servicio",
       removeService: "Quitar el servicio",
       inviteMessage: (first: string, own: string, draft: string) => `¡Hola, ${first}! Te recomiendo en mi sitio ${own}. Te preparé un borrador de tu propio sitio a partir de tus páginas: ${draft}`,

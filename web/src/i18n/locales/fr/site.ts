@@ -250,7 +250,6 @@ export const site: SiteStrings = {
       photo: "Photo",
       methods: "Approches",
       addMethod: "Ajouter une approche",
-      service: "Prestation",
       addService: "Ajouter une prestation",
       removeService: "Retirer la prestation",
       inviteMessage: (first: string, own: string, draft: string) => `Bonjour ${first} ! Je vous recommande sur mon site ${own}. J’ai préparé un brouillon de votre propre site à partir de vos pages : ${draft}`,

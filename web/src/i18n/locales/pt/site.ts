@@ -250,7 +250,6 @@ export const site: SiteStrings = {
       photo: "Foto",
       methods: "Abordagens",
       addMethod: "Adicionar uma abordagem",
-      service: "Serviço",
       addService: "Adicionar um serviço",
       removeService: "Remover o serviço",
       inviteMessage: (first: string, own: string, draft: string) => `Olá, ${first}! Recomendo você no meu site ${own}. Fiz um rascunho de um site seu a partir das suas páginas: ${draft}`,

@@ -257,7 +257,6 @@ export const site: SiteStrings = {
       photo: "Фото",
       methods: "Подходы",
       addMethod: "Добавить подход",
-      service: "Услуга",
       addService: "Добавить услугу",
       removeService: "Убрать услугу",
       inviteMessage: (first: string, own: string, draft: string) => `${first}, здравствуйте! Я рекомендую вас на своём сайте ${own}. Я собрал(а) для вас черновик вашего сайта по вашим страницам: ${draft}`,

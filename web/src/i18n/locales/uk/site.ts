@@ -257,7 +257,6 @@ export const site: SiteStrings = {
       photo: "Фото",
       methods: "Підходи",
       addMethod: "Додати підхід",
-      service: "Послуга",
       addService: "Додати послугу",
       removeService: "Прибрати послугу",
       inviteMessage: (first: string, own: string, draft: string) => `${first}, вітаю! Я рекомендую вас на своєму сайті ${own}. Я зібрав(ла) для вас чернетку вашого сайту з ваших сторінок: ${draft}`,
