@@ -3,30 +3,11 @@
 // keeps its photo in the colleagues folder and a method from the catalogue.
 import { after, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { crc32, deflateSync } from 'node:zlib';
 import { createClient } from '@supabase/supabase-js';
+import { png } from '../png.mjs';
 import { programWindow } from '../setup.mjs';
 
 const FLAG = 'vantor-therapist-site';
-
-/** A small grey RGB PNG. */
-function png(width, height) {
-  const chunk = (type, data) => {
-    const len = Buffer.alloc(4);
-    len.writeUInt32BE(data.length);
-    const body = Buffer.concat([Buffer.from(type, 'ascii'), data]);
-    const crc = Buffer.alloc(4);
-    crc.writeUInt32BE(crc32(body));
-    return Buffer.concat([len, body, crc]);
-  };
-  const header = Buffer.alloc(13);
-  header.writeUInt32BE(width, 0);
-  header.writeUInt32BE(height, 4);
-  header.set([8, 2, 0, 0, 0], 8);
-  const rows = Buffer.alloc((1 + width * 3) * height, 128);
-  for (let y = 0; y < height; y += 1) rows[y * (1 + width * 3)] = 0;
-  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), chunk('IHDR', header), chunk('IDAT', deflateSync(rows)), chunk('IEND', Buffer.alloc(0))]);
-}
 
 /** Waits until the therapist's stored colleagues satisfy `ok`; gives them, or fails with the last seen. */
 async function storedColleagues(page, cloud, uid, ok) {
