@@ -96,7 +96,7 @@ export function needsText(q: Question, choice: string): boolean {
   return (q === 'notes' && choice === 'other_software') || (q === 'source' && choice === 'other') || (q === 'city' && choice === '');
 }
 
-export type Patch = Partial<Record<keyof Omit<PracticeProfile, 'createdAt'> | 'current_note_taking_custom', string | number | boolean | null>>;
+export type Patch = Partial<Omit<PracticeProfile, 'createdAt'> & { current_note_taking_custom: string | null }>;
 
 /** The profile update for one answer; null when the answer is not one the question takes. */
 export function answerPatch(q: Question, choice: string, text = ''): Patch | null {
@@ -104,8 +104,9 @@ export function answerPatch(q: Question, choice: string, text = ''): Patch | nul
   const listed = (CHOICES[q] as readonly string[]).includes(choice);
   switch (q) {
     case 'years':
+      return listed ? { years_of_practice_bucket: Number(choice) } : null;
     case 'clients':
-      return listed ? { [COLUMN[q]]: Number(choice) } : null;
+      return listed ? { clients_per_week: Number(choice) } : null;
     case 'format':
       return listed ? { practice_format: choice } : null;
     case 'city': {

@@ -1,7 +1,7 @@
 // The news effect as the main window's dock runs it: the runner over the dock's strip, the stored
 // attention budget, the updater, the release notes and the program's start-at-login setting.
 import { useEffect, useState } from 'react';
-import { track } from '@/analytics';
+import { identify, track } from '@/analytics';
 import { flagOn } from '@/analytics/flags';
 import { getSupabaseClient } from '@/cloud/client';
 import { invoke, invokeOr, isDesktopShell } from '@/desktop';
@@ -23,6 +23,8 @@ import { pageAnchors, runTry } from './runTry';
 import { callCaughtAt, hasFirstNote, pageStorage, recordFirstNote } from './signals';
 import { revealAnchor } from './tryTarget';
 import { MessengerInvite, type InviteFacts } from './invite';
+import { PracticeSurvey } from './practiceSurvey';
+import type { Patch, PracticeProfile } from './survey';
 
 type Updater = ReturnType<typeof import('@/features/updater').getUpdateController>;
 
@@ -229,26 +231,77 @@ interface QuestionsProps {
   store: ConversationStore;
   strip: StripHost;
   strings: VaxoStrings['invite'];
+  survey: VaxoStrings['survey'];
   recording: boolean;
   uploading: boolean;
 }
 
-/** The assistant's own questions in the strip; for now the messenger invite. */
-export function useQuestionsEffect(p: QuestionsProps, budget: AttentionBudget): void {
+const SURVEY_COLUMNS = 'created_at, years_of_practice_bucket, clients_per_week, practice_format, city, supervises_therapists, current_note_taking, referral_source';
+
+/** The profile's age and the columns the practice survey fills; null when it cannot be read. */
+async function surveyProfile(userId: string): Promise<PracticeProfile | null> {
+  const sb = getSupabaseClient();
+  if (!sb) return null;
+  const { data, error } = await sb.from('therapist_profiles').select(SURVEY_COLUMNS).eq('id', userId).maybeSingle();
+  if (error || !data) return null;
+  const row = data as Record<string, unknown>;
+  const text = (v: unknown) => (typeof v === 'string' && v !== '' ? v : null);
+  const num = (v: unknown) => (typeof v === 'number' && Number.isFinite(v) ? v : null);
+  const created = Date.parse(String(row.created_at ?? ''));
+  return {
+    createdAt: Number.isFinite(created) ? created : null,
+    years_of_practice_bucket: num(row.years_of_practice_bucket),
+    clients_per_week: num(row.clients_per_week),
+    practice_format: text(row.practice_format),
+    city: text(row.city),
+    supervises_therapists: typeof row.supervises_therapists === 'boolean' ? row.supervises_therapists : null,
+    current_note_taking: text(row.current_note_taking),
+    referral_source: text(row.referral_source),
+  };
+}
+
+/** One survey answer written to the profile; the analytics person follows it. */
+async function saveSurveyAnswer(userId: string, patch: Patch): Promise<boolean> {
+  const sb = getSupabaseClient();
+  if (!sb) return false;
+  const { data, error } = await sb.from('therapist_profiles').update(patch).eq('id', userId).select('id');
+  if (error || !Array.isArray(data) || data.length === 0) return false;
+  identify(patch);
+  return true;
+}
+
+/** The assistant's own questions in the strip: the practice survey, then the messenger invite. */
+export function useQuestionsEffect(p: QuestionsProps, budget: AttentionBudget): PracticeSurvey | null {
   const latest = useLatest(p);
   const { enabled, userId } = p;
+  const [survey, setSurvey] = useState<PracticeSurvey | null>(null);
   useEffect(() => {
     if (!enabled || !userId) return;
+    const quiet = () => {
+      const c = latest.current;
+      return c.store.get().nudgesEnabled && !c.recording && !c.uploading && c.strip.size() === 0 && assistantIdle(c.store);
+    };
+    const practice = new PracticeSurvey({
+      now: () => Date.now(),
+      storage: pageStorage,
+      userId,
+      strings: () => latest.current.survey,
+      quiet,
+      profile: () => surveyProfile(userId).catch(() => null),
+      save: (patch) => saveSurveyAnswer(userId, patch).catch(() => false),
+      budget: budgetEnabled(flagOn) ? { ask: () => budget.ask('ask'), react: (r) => budget.reactTo('ask', r) } : null,
+      strip: { show: (t) => latest.current.strip.show(t), present: (key) => latest.current.strip.queue.entries.some((e) => e.slot === key) },
+      toast: (t) => showToast(t),
+      track: (e, props) => track(e, props),
+    });
+    setSurvey(practice);
     const invite = new MessengerInvite({
       now: () => Date.now(),
       storage: pageStorage,
       userId,
       strings: () => latest.current.strings,
       available: () => flagOn('vantor-telegram-bot') && BOT !== '',
-      quiet: () => {
-        const c = latest.current;
-        return c.store.get().nudgesEnabled && !c.recording && !c.uploading && c.strip.size() === 0 && assistantIdle(c.store);
-      },
+      quiet,
       facts: () => inviteFacts(userId).catch(() => null),
       budget: budgetEnabled(flagOn) ? { ask: () => budget.ask('ask'), react: (r) => budget.reactTo('ask', r) } : null,
       strip: { show: (t) => latest.current.strip.show(t), present: (key) => latest.current.strip.queue.entries.some((e) => e.slot === key) },
@@ -256,9 +309,15 @@ export function useQuestionsEffect(p: QuestionsProps, budget: AttentionBudget): 
       toast: (t) => showToast(t),
       track: (e, props) => track(e, props),
     });
-    const timer = setInterval(() => invite.check(), QUESTIONS_TICK_MS);
-    return () => clearInterval(timer);
+    // One speaker at a time: the invite waits while the survey holds the strip or its panel.
+    const timer = setInterval(() => practice.check() || invite.check(), QUESTIONS_TICK_MS);
+    return () => {
+      clearInterval(timer);
+      practice.reset();
+      setSurvey(null);
+    };
   }, [enabled, userId, latest, budget]);
+  return survey;
 }
 
 export interface DockNewsProps {
@@ -267,13 +326,14 @@ export interface DockNewsProps {
   strip: StripHost;
   strings: VaxoStrings['news'];
   invite: VaxoStrings['invite'];
+  survey: VaxoStrings['survey'];
   navigate: (path: string) => void;
   practiceScope: boolean;
   scheduleOn: boolean;
 }
 
 /** What the main window's dock runs beside its view: the recording state for the strip, the budget and the news. */
-export function useDockNews(p: DockNewsProps): void {
+export function useDockNews(p: DockNewsProps): PracticeSurvey | null {
   const { locale } = useLocale();
   const { recording, uploading } = useRecordingState(p.enabled);
   const { strip, enabled } = p;
@@ -284,5 +344,5 @@ export function useDockNews(p: DockNewsProps): void {
   useNewsEffect({ ...p, locale, recording, uploading }, budget);
   const session = useSession();
   const userId = session.status === 'in' ? session.session.user.id : null;
-  useQuestionsEffect({ enabled: p.enabled, userId, store: p.store, strip, strings: p.invite, recording, uploading }, budget);
+  return useQuestionsEffect({ enabled: p.enabled, userId, store: p.store, strip, strings: p.invite, survey: p.survey, recording, uploading }, budget);
 }
