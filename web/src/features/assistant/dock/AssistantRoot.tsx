@@ -26,6 +26,7 @@ import { showToast } from '@/lib/toast';
 import { answerAfterNote, type AfterNoteAnswer } from './sessionHooks';
 import { NewsPanelHost } from '../news/NewsPanelHost';
 import { PracticeSurveyPanel } from '../news/PracticeSurveyPanel';
+import { ProductQuestionPanel } from '../news/ProductQuestionPanel';
 import { cityFromZone } from '../news/survey';
 import { useDockNews } from '../news/useNewsEffect';
 import type { MenuEntry, OwnRecipe } from '../conversation/recipes';
@@ -171,7 +172,7 @@ function AssistantSurface(p: AssistantRootProps) {
   const panel = usePanel(docked);
   const strip = useStripHost(strings.strip, docked);
   const entry = useStripEntry(strip);
-  const survey = useDockNews({ enabled: docked, store, strip, strings: strings.news, invite: strings.invite, survey: strings.survey, navigate: p.navigate, practiceScope: practiceOn, scheduleOn });
+  const { survey, questions } = useDockNews({ enabled: docked, store, strip, strings: strings.news, invite: strings.invite, survey: strings.survey, navigate: p.navigate, practiceScope: practiceOn, scheduleOn });
   const glyphNow = useGlyphClock(entry);
   const [hover, setHover] = useState(false);
   const [focused, setFocused] = useState(false);
@@ -624,6 +625,7 @@ function AssistantSurface(p: AssistantRootProps) {
       {dialog}
       {docked ? <NewsPanelHost store={store} strings={strings.news} navigate={p.navigate} practiceScope={practiceOn} scheduleOn={scheduleOn} /> : null}
       {docked ? <PracticeSurveyPanel survey={survey} strings={strings.survey} cityGuess={cityFromZone(Intl.DateTimeFormat().resolvedOptions().timeZone)} /> : null}
+      {docked ? <ProductQuestionPanel questions={questions} strings={strings.ask} /> : null}
       <div className="vx-dock" ref={setTrackEl} data-open={state.open || undefined}>
         {notice}
         <div className="vx-dock-row">

@@ -24,6 +24,7 @@ import { callCaughtAt, hasFirstNote, pageStorage, recordFirstNote } from './sign
 import { revealAnchor } from './tryTarget';
 import { MessengerInvite, type InviteFacts } from './invite';
 import { PracticeSurvey } from './practiceSurvey';
+import { ProductQuestions, type AskFacts } from './productQuestions';
 import type { Patch, PracticeProfile } from './survey';
 
 type Updater = ReturnType<typeof import('@/features/updater').getUpdateController>;
@@ -232,8 +233,38 @@ interface QuestionsProps {
   strip: StripHost;
   strings: VaxoStrings['invite'];
   survey: VaxoStrings['survey'];
+  locale: string;
   recording: boolean;
   uploading: boolean;
+}
+
+const ASK_TOPICS = ['note_correction', 'notes_quality', 'feature:commands', 'feature:schedule', 'feature:insights', 'pmf', 'periodic'];
+
+/** The topics the server lets us ask about, and the user's notes and recordings; null when unread. */
+async function askFacts(): Promise<AskFacts | null> {
+  const sb = getSupabaseClient();
+  if (!sb) return null;
+  const [topics, sessions] = await Promise.all([
+    sb.rpc('feedback_ask_topics', { p_topics: ASK_TOPICS }),
+    sb.from('sessions').select('created_at, note_status').eq('is_demo', false),
+  ]);
+  if (topics.error || sessions.error || !Array.isArray(topics.data) || !Array.isArray(sessions.data)) return null;
+  const allowed = new Set<string>();
+  const settled = new Set<string>();
+  for (const r of topics.data as { topic?: unknown; allowed?: unknown; settled?: unknown }[]) {
+    if (typeof r.topic !== 'string') continue;
+    if (r.allowed === true) allowed.add(r.topic);
+    if (r.settled === true) settled.add(r.topic);
+  }
+  const rows = sessions.data as { created_at?: unknown; note_status?: unknown }[];
+  const times = rows.map((r) => Date.parse(String(r.created_at ?? ''))).filter(Number.isFinite);
+  return {
+    allowed,
+    settled,
+    finishedNotes: rows.filter((r) => r.note_status === 'ready').length,
+    firstRecordingAt: times.length ? Math.min(...times) : null,
+    lastRecordingAt: times.length ? Math.max(...times) : null,
+  };
 }
 
 const SURVEY_COLUMNS = 'created_at, years_of_practice_bucket, clients_per_week, practice_format, city, supervises_therapists, current_note_taking, referral_source';
@@ -271,10 +302,10 @@ async function saveSurveyAnswer(userId: string, patch: Patch): Promise<boolean> 
 }
 
 /** The assistant's own questions in the strip: the practice survey, then the messenger invite. */
-export function useQuestionsEffect(p: QuestionsProps, budget: AttentionBudget): PracticeSurvey | null {
+export function useQuestionsEffect(p: QuestionsProps, budget: AttentionBudget): { survey: PracticeSurvey | null; questions: ProductQuestions | null } {
   const latest = useLatest(p);
   const { enabled, userId } = p;
-  const [survey, setSurvey] = useState<PracticeSurvey | null>(null);
+  const [live, setLive] = useState<{ survey: PracticeSurvey | null; questions: ProductQuestions | null }>({ survey: null, questions: null });
   useEffect(() => {
     if (!enabled || !userId) return;
     const quiet = () => {
@@ -294,7 +325,40 @@ export function useQuestionsEffect(p: QuestionsProps, budget: AttentionBudget): 
       toast: (t) => showToast(t),
       track: (e, props) => track(e, props),
     });
-    setSurvey(practice);
+    const asks = new ProductQuestions({
+      now: () => Date.now(),
+      setTimer: (fn, ms) => setTimeout(fn, ms),
+      clearTimer: (t) => clearTimeout(t as ReturnType<typeof setTimeout>),
+      storage: pageStorage,
+      strings: () => ({ offer: latest.current.survey.offer, answer: latest.current.survey.answer }),
+      quiet,
+      facts: () => askFacts().catch(() => null),
+      budget: budgetEnabled(flagOn) ? { ask: (hot) => budget.ask('ask', hot ? { variant: 'hot' } : {}), react: (r) => budget.reactTo('ask', r) } : null,
+      strip: {
+        show: (t) => latest.current.strip.show(t),
+        present: (key) => latest.current.strip.queue.entries.some((e) => e.slot === key),
+        visible: (key) => latest.current.strip.current()?.slot === key && document.visibilityState === 'visible',
+      },
+      claim: async (topic, key) => {
+        const sb = getSupabaseClient();
+        if (!sb) return null;
+        const r = await sb.rpc('claim_feedback_ask', { p_topic: topic, p_question_key: key, p_app_version: RUNNING_VERSION, p_locale: latest.current.locale });
+        return !r.error && typeof r.data === 'string' && r.data ? r.data : null;
+      },
+      submit: async (id, choice, message) => {
+        const sb = getSupabaseClient();
+        if (!sb) return false;
+        const { error } = await sb.functions.invoke('submit_feedback', { body: { kind: 'ask_answer', ask_id: id, choice, message } });
+        return !error;
+      },
+      close: (id, outcome, choice) => {
+        void getSupabaseClient()
+          ?.rpc('close_feedback_ask', { p_id: id, p_outcome: outcome, p_choice: choice })
+          .then((r) => r.error && console.warn('[vaxo-asks] close failed', r.error.message));
+      },
+      track: (e, props) => track(e, props),
+    });
+    setLive({ survey: practice, questions: asks });
     const invite = new MessengerInvite({
       now: () => Date.now(),
       storage: pageStorage,
@@ -310,14 +374,15 @@ export function useQuestionsEffect(p: QuestionsProps, budget: AttentionBudget): 
       track: (e, props) => track(e, props),
     });
     // One speaker at a time: the invite waits while the survey holds the strip or its panel.
-    const timer = setInterval(() => practice.check() || invite.check(), QUESTIONS_TICK_MS);
+    const timer = setInterval(() => practice.check() || invite.check() || (flagOn('vantor-vaxo-asks') && asks.check()), QUESTIONS_TICK_MS);
     return () => {
       clearInterval(timer);
       practice.reset();
-      setSurvey(null);
+      asks.reset();
+      setLive({ survey: null, questions: null });
     };
   }, [enabled, userId, latest, budget]);
-  return survey;
+  return live;
 }
 
 export interface DockNewsProps {
@@ -333,7 +398,7 @@ export interface DockNewsProps {
 }
 
 /** What the main window's dock runs beside its view: the recording state for the strip, the budget and the news. */
-export function useDockNews(p: DockNewsProps): PracticeSurvey | null {
+export function useDockNews(p: DockNewsProps): ReturnType<typeof useQuestionsEffect> {
   const { locale } = useLocale();
   const { recording, uploading } = useRecordingState(p.enabled);
   const { strip, enabled } = p;
@@ -344,5 +409,5 @@ export function useDockNews(p: DockNewsProps): PracticeSurvey | null {
   useNewsEffect({ ...p, locale, recording, uploading }, budget);
   const session = useSession();
   const userId = session.status === 'in' ? session.session.user.id : null;
-  return useQuestionsEffect({ enabled: p.enabled, userId, store: p.store, strip, strings: p.invite, survey: p.survey, recording, uploading }, budget);
+  return useQuestionsEffect({ enabled: p.enabled, userId, store: p.store, strip, strings: p.invite, survey: p.survey, locale, recording, uploading }, budget);
 }
