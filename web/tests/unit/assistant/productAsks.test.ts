@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { askChoices, expire, featureUsed, noteCorrected, noteRead, parseAsks, pickTopic, type AsksMemory, type AskWorld } from '@/features/assistant/news/asks';
+import { ASKS_KEY, askChoices, expire, featureUsed, noteCorrected, noteRead, parseAsks, pickTopic, recordSignal, type AsksMemory, type AskWorld } from '@/features/assistant/news/asks';
 
 const DAY = 86_400_000;
 const NOW = Date.UTC(2026, 5, 20, 12);
@@ -73,5 +73,37 @@ describe('topic choice', () => {
     ['note_correction', ['inaccurate', 'extra', 'wording', 'other']],
   ])('offers the choices of %s', (topic, want) => {
     expect(askChoices(topic)).toEqual(want);
+  });
+});
+
+describe('signals from tracked events', () => {
+  const storage = () => {
+    const kept = new Map<string, string>();
+    return { kept, getItem: (k: string) => kept.get(k) ?? null, setItem: (k: string, v: string) => void kept.set(k, v) };
+  };
+
+  it.each<[string, Record<string, unknown>, boolean]>([
+    ['done', { outcome: 'done' }, true],
+    ['confirmed', { outcome: 'confirmed' }, true],
+    ['opened', { outcome: 'opened' }, true],
+    ['cancelled', { outcome: 'cancelled' }, false],
+    ['failed', { outcome: 'failed' }, false],
+  ])('a command that ended %s counts as a use: %s', (_n, props, want) => {
+    const s = storage();
+    recordSignal(s, 'vaxo_command', props, NOW);
+    expect(parseAsks(s.getItem(ASKS_KEY)).uses.commands ?? []).toEqual(want ? [NOW] : []);
+  });
+
+  it('turns three command uses over a day into a question about commands', () => {
+    const s = storage();
+    for (const at of [NOW - DAY, NOW - 3_600_000, NOW]) recordSignal(s, 'vaxo_command', { outcome: 'done' }, at);
+    recordSignal(s, 'page_opened', {}, NOW);
+    expect(pickTopic(world({ memory: parseAsks(s.getItem(ASKS_KEY)) }))?.questionKey).toBe('feature_commands_v1');
+  });
+
+  it('a removed point becomes a hot correction question', () => {
+    const s = storage();
+    recordSignal(s, 'note_point_removed', { surface: 'session' }, NOW);
+    expect(pickTopic(world({ memory: parseAsks(s.getItem(ASKS_KEY)) }))).toMatchObject({ questionKey: 'note_correction_removed_v1', hot: true });
   });
 });

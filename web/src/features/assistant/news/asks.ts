@@ -116,3 +116,21 @@ export function askChoices(topic: string): readonly string[] {
   if (topic === 'periodic') return ['speed', 'accuracy', 'missing', 'all_good'];
   return ['useful', 'unclear', 'not_needed'];
 }
+
+/** What a tracked event tells the questions, if anything. */
+export function signalOf(event: string, props: Record<string, unknown>): { feature: Feature } | { correction: 'removed' | 'edited' } | null {
+  if (event === 'vaxo_command') return ['done', 'confirmed', 'opened'].includes(String(props.outcome)) ? { feature: 'commands' } : null;
+  if (event === 'schedule_appointment_created') return { feature: 'schedule' };
+  if (event === 'insights_viewed') return { feature: 'insights' };
+  if (event === 'note_point_removed') return { correction: 'removed' };
+  return null;
+}
+
+/** Records a tracked event's signal in the stored memory, dropping what went stale. */
+export function recordSignal(storage: Pick<Storage, 'getItem' | 'setItem'>, event: string, props: Record<string, unknown>, now: number): void {
+  const s = signalOf(event, props);
+  if (!s) return;
+  let m = expire(parseAsks(storage.getItem(ASKS_KEY)), now);
+  m = 'feature' in s ? featureUsed(m, s.feature, now) : noteCorrected(m, s.correction, now);
+  storage.setItem(ASKS_KEY, JSON.stringify(m));
+}

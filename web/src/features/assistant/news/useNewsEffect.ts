@@ -1,7 +1,7 @@
 // The news effect as the main window's dock runs it: the runner over the dock's strip, the stored
 // attention budget, the updater, the release notes and the program's start-at-login setting.
 import { useEffect, useState } from 'react';
-import { identify, track } from '@/analytics';
+import { identify, onTrack, track } from '@/analytics';
 import { flagOn } from '@/analytics/flags';
 import { getSupabaseClient } from '@/cloud/client';
 import { invoke, invokeOr, isDesktopShell } from '@/desktop';
@@ -23,6 +23,7 @@ import { pageAnchors, runTry } from './runTry';
 import { callCaughtAt, hasFirstNote, pageStorage, recordFirstNote } from './signals';
 import { revealAnchor } from './tryTarget';
 import { MessengerInvite, type InviteFacts } from './invite';
+import { recordSignal } from './asks';
 import { PracticeSurvey } from './practiceSurvey';
 import { ProductQuestions, type AskFacts } from './productQuestions';
 import type { Patch, PracticeProfile } from './survey';
@@ -359,6 +360,8 @@ export function useQuestionsEffect(p: QuestionsProps, budget: AttentionBudget): 
       track: (e, props) => track(e, props),
     });
     setLive({ survey: practice, questions: asks });
+    // Feature uses and note corrections arrive as tracked events.
+    const offSignals = onTrack((event, props) => recordSignal(pageStorage, event, props, Date.now()));
     const invite = new MessengerInvite({
       now: () => Date.now(),
       storage: pageStorage,
@@ -377,6 +380,7 @@ export function useQuestionsEffect(p: QuestionsProps, budget: AttentionBudget): 
     const timer = setInterval(() => practice.check() || invite.check() || (flagOn('vantor-vaxo-asks') && asks.check()), QUESTIONS_TICK_MS);
     return () => {
       clearInterval(timer);
+      offSignals();
       practice.reset();
       asks.reset();
       setLive({ survey: null, questions: null });
