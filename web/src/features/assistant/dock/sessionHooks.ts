@@ -4,7 +4,7 @@
 import type { AfterNoteInput, OfferAnswer, ReflectionPoints, SessionPageActions, SessionPageHooks } from '@/features/sessionPage';
 import type { AfterNote, ConversationStore } from '../conversation/store';
 import { noteHash } from '../conversation/store';
-import { acceptRecap, declineRecap, markAsked, readRecapLog, recapDecision, remember, RECAP_LOG_KEY, REFLECT_OFFER_KEY, type RecapLog } from '../recap/offerLog';
+import { acceptRecap, declineRecap, markAsked, markCopied, readRecapLog, recapDecision, remember, RECAP_LOG_KEY, REFLECT_OFFER_KEY, type RecapLog } from '../recap/offerLog';
 
 const HIDDEN_KEY = 'vantor:vaxo-hidden-until';
 
@@ -103,6 +103,9 @@ export function assistantSessionHooks(d: HookDeps): SessionPageHooks & { pageAct
 
     afterNoteAway(): void {},
     offerClientFeedback(): void {},
+    recapCopied({ sessionId, clientId }): void {
+      saveLog(d, markCopied(recapLog(d), sessionId, clientId, d.now()));
+    },
     watchNextSession(): () => void {
       return () => undefined;
     },
