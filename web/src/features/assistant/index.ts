@@ -26,4 +26,6 @@ export { AssistantRoot } from './dock/AssistantRoot';
 export { Character } from './dock/Character';
 export { VaxoChatPage } from './vaxoChat/VaxoChatPage';
 export { assistantSessionHooks } from './dock/sessionHooks';
+export { NextSessionPlanner } from './tours/nextSession';
+export { bookWeekly } from './tours/bookWeekly';
 export { pageStorage, recordCallCaught, recordFirstNote } from './news/signals';
