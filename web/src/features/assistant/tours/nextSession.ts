@@ -1,10 +1,9 @@
 // The wait tour's "plan the next session" card: after the schedule was introduced while a session
 // was processed, its page proposes the same weekly slot a week on and books it as a weekly series.
 import type { NextSessionProposal } from '@/features/sessionPage';
-import { addDays, makeDateKey, parseDateKey, type DateKey } from '@/features/schedule';
+import { makeDateKey, parseDateKey, type DateKey } from '@/features/schedule';
 import { localToday } from '../skills/dates';
-
-const LAST_START_MIN = 23 * 60 + 30;
+import { planNext } from '../news/waitTour';
 
 export interface Slot {
   dateKey: DateKey;
@@ -17,12 +16,8 @@ export interface Slot {
  */
 export function nextWeeklySlot(sessionStartMs: number, nowMs: number): Slot {
   const start = new Date(sessionStartMs);
-  const rounded = Math.round((start.getHours() * 60 + start.getMinutes()) / 30) * 30;
-  const startMin = Math.min(rounded, LAST_START_MIN);
-  const today = localToday(nowMs);
-  let dateKey = addDays(makeDateKey(start.getFullYear(), start.getMonth() + 1, start.getDate()), 7);
-  while (dateKey <= today) dateKey = addDays(dateKey, 7);
-  return { dateKey, startMin };
+  const session = { dateKey: makeDateKey(start.getFullYear(), start.getMonth() + 1, start.getDate()), startMin: start.getHours() * 60 + start.getMinutes() };
+  return planNext(session, localToday(nowMs));
 }
 
 /** The slot as a local time stamp, as the page shows it. */
