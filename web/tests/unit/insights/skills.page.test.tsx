@@ -50,7 +50,8 @@ describe('skills block', () => {
     expect(within(list).getAllByText('You felt lost and alone.')).toHaveLength(2);
     fireEvent.click(within(list).getAllByRole('button', { name: /Not\sthis/ })[0]);
     await waitFor(() => expect(src.markEpisode).toHaveBeenCalledWith(expect.objectContaining({ id: 'e1' }), true));
-    await waitFor(() => expect(src.weeks).toHaveBeenCalledTimes(2));
+    // The other skills' weeks may be read ahead meanwhile; the chosen skill's are read once more.
+    await waitFor(() => expect(vi.mocked(src.weeks).mock.calls.filter(([skill]) => skill === 'focus')).toHaveLength(2));
     expect(await within(list).findByRole('button', { name: 'Restore' })).toBeTruthy();
   });
 

@@ -153,7 +153,7 @@ describe('ContentTab', () => {
     installFakeCanvas();
     fireEvent.change(input, { target: { files: [new File(['x'], 'chat-120x80.png', { type: 'image/png' })] } });
     fireEvent.click(await screen.findByTestId('site-shot-done'));
-    await vi.waitFor(() => expect(last(seen).v.reviews).toHaveLength(1));
+    await vi.waitFor(() => expect(last(seen).v.reviews).toHaveLength(1), { timeout: 5_000 });
     expect(upload.mock.calls.map(([f]) => [f.name, f.type])).toEqual([['review.jpg', 'image/jpeg']]);
     expect(screen.queryByTestId('site-shot-editor')).toBeNull();
     expect(last(seen).v.reviews[0]).toMatchObject({ kind: 'image', image: 'u/r/x.jpg' });

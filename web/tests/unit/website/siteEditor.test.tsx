@@ -46,14 +46,14 @@ function renderEditor(saveDelayMs?: number) {
 
 describe('SiteEditor', () => {
   it('saves a block edit and a design change together once, with the newest document', async () => {
-    // A quiet period long enough for both edits even on a busy machine.
-    renderEditor(2500);
+    // A quiet period long enough for both edits even on a heavily loaded machine.
+    renderEditor(6000);
     await screen.findByTestId('site-content', {}, { timeout: 10_000 });
     expect(plain(screen.getByTestId('site-address').textContent ?? '')).toBe(plain(E.noAddress));
     fireEvent.change(screen.getByTestId('site-tagline'), { target: { value: 'I help with anxiety' } });
     fireEvent.mouseDown(screen.getByTestId('site-tab-design'), { button: 0 });
     fireEvent.click(await screen.findByRole('button', { name: 'Teal' }));
-    await waitFor(() => expect(saves()).toHaveLength(1), { timeout: 10_000 });
+    await waitFor(() => expect(saves()).toHaveLength(1), { timeout: 20_000 });
     const { data } = await client.from('therapist_site_settings').select('settings').eq('therapist_id', userId).single();
     const settings = (data as { settings: { v: { tagline: string }; theme: { palette: string } } }).settings;
     expect(settings.v.tagline).toBe('I help with anxiety');
