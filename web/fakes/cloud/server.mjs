@@ -527,7 +527,9 @@ export async function startFakeCloud(options = {}) {
     },
     async submit_feedback(body, user) {
       if (!user) return [401, { error: 'unauthorized', message: 'Sign in first.' }];
-      if (typeof body.message !== 'string' || body.message.trim() === '') return [400, { error: 'empty_message', message: 'Empty message.' }];
+      const answer = body.kind === 'ask_answer';
+      if (answer && !seedState.feedbackAsks.some((a) => a.id === body.ask_id && a.userId === user.id)) return [404, { error: 'not_found', message: 'No such question.' }];
+      if (typeof body.message !== 'string' || (!answer && body.message.trim() === '')) return [400, { error: 'empty_message', message: 'Empty message.' }];
       seedState.feedback.push({ userId: user.id, ...body });
       return [200, { ok: true }];
     },
@@ -612,6 +614,29 @@ export async function startFakeCloud(options = {}) {
       if (args.p_action === 'disable') link = { ...link, active: false };
       seedState.feedbackLinks.set(user.id, link);
       return link;
+    },
+    // Product questions: a topic is settled once answered or muted; the rest may be asked.
+    feedback_ask_topics: (args, user) => {
+      if (!user) throw new TableError(401, '42501', 'permission denied');
+      const mine = seedState.feedbackAsks.filter((a) => a.userId === user.id);
+      return (Array.isArray(args.p_topics) ? args.p_topics : []).map((topic) => {
+        const settled = mine.some((a) => a.topic === topic && (a.outcome === 'opened' || a.outcome === 'muted'));
+        return { topic, allowed: !settled, settled };
+      });
+    },
+    claim_feedback_ask: (args, user) => {
+      if (!user) throw new TableError(401, '42501', 'permission denied');
+      const row = { id: randomUUID(), userId: user.id, topic: String(args.p_topic), questionKey: String(args.p_question_key), appVersion: args.p_app_version ?? null, locale: args.p_locale ?? null, outcome: null, choice: null };
+      seedState.feedbackAsks.push(row);
+      return row.id;
+    },
+    close_feedback_ask: (args, user) => {
+      if (!user) throw new TableError(401, '42501', 'permission denied');
+      const row = seedState.feedbackAsks.find((a) => a.id === args.p_id && a.userId === user.id);
+      if (!row) throw new TableError(400, 'P0002', 'question not found');
+      if (!['opened', 'muted', 'dismissed', 'ignored'].includes(args.p_outcome)) throw new TableError(400, '22023', 'bad outcome');
+      Object.assign(row, { outcome: args.p_outcome, choice: args.p_choice ?? null });
+      return null;
     },
     ...insightsRpcs({ tables, now: () => now() }),
     ...referralRpcs({ referrals: () => seedState.referrals }),
@@ -960,6 +985,8 @@ export async function startFakeCloud(options = {}) {
     publicBuckets: new Set(['app-releases']),
     vocabPack: { version: 'builtin', lists: {} },
     feedback: [],
+    // Product questions: claims by id, and the topics each user muted or answered.
+    feedbackAsks: [],
     feedbackLinks: new Map(),
     // Partner programs by user id (see referralRpcs.mjs).
     referrals: new Map(),

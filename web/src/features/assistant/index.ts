@@ -26,4 +26,5 @@ export { AssistantRoot } from './dock/AssistantRoot';
 export { Character } from './dock/Character';
 export { VaxoChatPage } from './vaxoChat/VaxoChatPage';
 export { assistantSessionHooks } from './dock/sessionHooks';
+export { useRecordingState } from './dock/useRecordingState';
 export { pageStorage, recordCallCaught, recordFirstNote } from './news/signals';

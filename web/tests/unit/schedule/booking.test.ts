@@ -8,7 +8,7 @@ import {
   fetchBookingRequests,
 } from '@/features/schedule/api/bookingRequests';
 import { localToInstant } from '@/features/schedule/lib/dates';
-import { ScheduleStore } from '@/features/schedule/lib/store';
+import { CHANGED_HERE_EVENT, ScheduleStore } from '@/features/schedule/lib/store';
 import { data, rule, series } from './fixtures';
 import { signedInClient } from '../helpers';
 
@@ -223,6 +223,28 @@ describe('store', () => {
     expect(shown.map((r) => r.id)).toEqual(['q1']);
     await store.refreshBookingRequests();
     expect(store.snapshot.bookingRequests).toBe(shown);
+    stop();
+  });
+
+  it('a paused store reads nothing on its own while the schedule page shows the same data', async () => {
+    vi.useFakeTimers({ toFake: ['setInterval', 'clearInterval'] });
+    const { client, userId, reads } = await signedIn();
+    await wipe(client);
+    const store = new ScheduleStore({ client, userId, useCache: false, bookingRequests: true });
+    const load = vi.spyOn(store, 'reload');
+    const stop = store.start();
+    await vi.waitFor(() => expect(store.snapshot.bookingRequestsLoaded).toBe(true));
+    expect([reads(), load.mock.calls.length]).toEqual([1, 1]);
+    store.setPaused(true);
+    vi.advanceTimersByTime(60_000);
+    window.dispatchEvent(new Event('focus'));
+    window.dispatchEvent(new Event(CHANGED_HERE_EVENT));
+    await new Promise((r) => setTimeout(r, 30));
+    expect([reads(), load.mock.calls.length]).toEqual([1, 1]);
+    store.setPaused(false);
+    vi.advanceTimersByTime(60_000);
+    window.dispatchEvent(new Event(CHANGED_HERE_EVENT));
+    await vi.waitFor(() => expect([reads(), load.mock.calls.length]).toEqual([2, 2]));
     stop();
   });
 

@@ -25,6 +25,9 @@ import { applyMention, type MentionClient } from './mentions';
 import { showToast } from '@/lib/toast';
 import { answerAfterNote, type AfterNoteAnswer } from './sessionHooks';
 import { NewsPanelHost } from '../news/NewsPanelHost';
+import { PracticeSurveyPanel } from '../news/PracticeSurveyPanel';
+import { ProductQuestionPanel } from '../news/ProductQuestionPanel';
+import { cityFromZone } from '../news/survey';
 import { useDockNews } from '../news/useNewsEffect';
 import type { MenuEntry, OwnRecipe } from '../conversation/recipes';
 import { HEIGHT_DEFAULT, HEIGHT_KEY, PANEL_KEY, buttonLabel, clampHeight, placeholder, readHeight, readPanel, squeezes, PINNED_WIDTH, type PanelLayout } from './panel';
@@ -169,7 +172,7 @@ function AssistantSurface(p: AssistantRootProps) {
   const panel = usePanel(docked);
   const strip = useStripHost(strings.strip, docked);
   const entry = useStripEntry(strip);
-  useDockNews({ enabled: docked, store, strip, strings: strings.news, invite: strings.invite, navigate: p.navigate, practiceScope: practiceOn, scheduleOn });
+  const { survey, questions } = useDockNews({ enabled: docked, store, strip, strings: strings.news, invite: strings.invite, survey: strings.survey, navigate: p.navigate, practiceScope: practiceOn, scheduleOn });
   const glyphNow = useGlyphClock(entry);
   const [hover, setHover] = useState(false);
   const [focused, setFocused] = useState(false);
@@ -621,6 +624,8 @@ function AssistantSurface(p: AssistantRootProps) {
     <>
       {dialog}
       {docked ? <NewsPanelHost store={store} strings={strings.news} navigate={p.navigate} practiceScope={practiceOn} scheduleOn={scheduleOn} /> : null}
+      {docked ? <PracticeSurveyPanel survey={survey} strings={strings.survey} cityGuess={cityFromZone(Intl.DateTimeFormat().resolvedOptions().timeZone)} /> : null}
+      {docked ? <ProductQuestionPanel questions={questions} strings={strings.ask} /> : null}
       <div className="vx-dock" ref={setTrackEl} data-open={state.open || undefined}>
         {notice}
         <div className="vx-dock-row">

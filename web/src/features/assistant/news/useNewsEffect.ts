@@ -1,7 +1,7 @@
 // The news effect as the main window's dock runs it: the runner over the dock's strip, the stored
 // attention budget, the updater, the release notes and the program's start-at-login setting.
 import { useEffect, useState } from 'react';
-import { track } from '@/analytics';
+import { identify, onTrack, track } from '@/analytics';
 import { flagOn } from '@/analytics/flags';
 import { getSupabaseClient } from '@/cloud/client';
 import { invoke, invokeOr, isDesktopShell } from '@/desktop';
@@ -23,6 +23,10 @@ import { pageAnchors, runTry } from './runTry';
 import { callCaughtAt, hasFirstNote, pageStorage, recordFirstNote } from './signals';
 import { revealAnchor } from './tryTarget';
 import { MessengerInvite, type InviteFacts } from './invite';
+import { recordSignal } from './asks';
+import { PracticeSurvey } from './practiceSurvey';
+import { ProductQuestions, type AskFacts } from './productQuestions';
+import type { Patch, PracticeProfile } from './survey';
 
 type Updater = ReturnType<typeof import('@/features/updater').getUpdateController>;
 
@@ -229,26 +233,142 @@ interface QuestionsProps {
   store: ConversationStore;
   strip: StripHost;
   strings: VaxoStrings['invite'];
+  survey: VaxoStrings['survey'];
+  locale: string;
   recording: boolean;
   uploading: boolean;
 }
 
-/** The assistant's own questions in the strip; for now the messenger invite. */
-export function useQuestionsEffect(p: QuestionsProps, budget: AttentionBudget): void {
+const ASK_TOPICS = ['note_correction', 'notes_quality', 'feature:commands', 'feature:schedule', 'feature:insights', 'pmf', 'periodic'];
+
+/** The topics the server lets us ask about, and the user's notes and recordings; null when unread. */
+async function askFacts(): Promise<AskFacts | null> {
+  const sb = getSupabaseClient();
+  if (!sb) return null;
+  const [topics, sessions] = await Promise.all([
+    sb.rpc('feedback_ask_topics', { p_topics: ASK_TOPICS }),
+    sb.from('sessions').select('created_at, note_status').eq('is_demo', false),
+  ]);
+  if (topics.error || sessions.error || !Array.isArray(topics.data) || !Array.isArray(sessions.data)) return null;
+  const allowed = new Set<string>();
+  const settled = new Set<string>();
+  for (const r of topics.data as { topic?: unknown; allowed?: unknown; settled?: unknown }[]) {
+    if (typeof r.topic !== 'string') continue;
+    if (r.allowed === true) allowed.add(r.topic);
+    if (r.settled === true) settled.add(r.topic);
+  }
+  const rows = sessions.data as { created_at?: unknown; note_status?: unknown }[];
+  const times = rows.map((r) => Date.parse(String(r.created_at ?? ''))).filter(Number.isFinite);
+  return {
+    allowed,
+    settled,
+    finishedNotes: rows.filter((r) => r.note_status === 'ready').length,
+    firstRecordingAt: times.length ? Math.min(...times) : null,
+    lastRecordingAt: times.length ? Math.max(...times) : null,
+  };
+}
+
+const SURVEY_COLUMNS = 'created_at, years_of_practice_bucket, clients_per_week, practice_format, city, supervises_therapists, current_note_taking, referral_source';
+
+/** The profile's age and the columns the practice survey fills; null when it cannot be read. */
+async function surveyProfile(userId: string): Promise<PracticeProfile | null> {
+  const sb = getSupabaseClient();
+  if (!sb) return null;
+  const { data, error } = await sb.from('therapist_profiles').select(SURVEY_COLUMNS).eq('id', userId).maybeSingle();
+  if (error || !data) return null;
+  const row = data as Record<string, unknown>;
+  const text = (v: unknown) => (typeof v === 'string' && v !== '' ? v : null);
+  const num = (v: unknown) => (typeof v === 'number' && Number.isFinite(v) ? v : null);
+  const created = Date.parse(String(row.created_at ?? ''));
+  return {
+    createdAt: Number.isFinite(created) ? created : null,
+    years_of_practice_bucket: num(row.years_of_practice_bucket),
+    clients_per_week: num(row.clients_per_week),
+    practice_format: text(row.practice_format),
+    city: text(row.city),
+    supervises_therapists: typeof row.supervises_therapists === 'boolean' ? row.supervises_therapists : null,
+    current_note_taking: text(row.current_note_taking),
+    referral_source: text(row.referral_source),
+  };
+}
+
+/** One survey answer written to the profile; the analytics person follows it. */
+async function saveSurveyAnswer(userId: string, patch: Patch): Promise<boolean> {
+  const sb = getSupabaseClient();
+  if (!sb) return false;
+  const { data, error } = await sb.from('therapist_profiles').update(patch).eq('id', userId).select('id');
+  if (error || !Array.isArray(data) || data.length === 0) return false;
+  identify(patch);
+  return true;
+}
+
+/** The assistant's own questions in the strip: the practice survey, then the messenger invite. */
+export function useQuestionsEffect(p: QuestionsProps, budget: AttentionBudget): { survey: PracticeSurvey | null; questions: ProductQuestions | null } {
   const latest = useLatest(p);
   const { enabled, userId } = p;
+  const [live, setLive] = useState<{ survey: PracticeSurvey | null; questions: ProductQuestions | null }>({ survey: null, questions: null });
   useEffect(() => {
     if (!enabled || !userId) return;
+    const quiet = () => {
+      const c = latest.current;
+      return c.store.get().nudgesEnabled && !c.recording && !c.uploading && c.strip.size() === 0 && assistantIdle(c.store);
+    };
+    const practice = new PracticeSurvey({
+      now: () => Date.now(),
+      storage: pageStorage,
+      userId,
+      strings: () => latest.current.survey,
+      quiet,
+      profile: () => surveyProfile(userId).catch(() => null),
+      save: (patch) => saveSurveyAnswer(userId, patch).catch(() => false),
+      budget: budgetEnabled(flagOn) ? { ask: () => budget.ask('ask'), react: (r) => budget.reactTo('ask', r) } : null,
+      strip: { show: (t) => latest.current.strip.show(t), present: (key) => latest.current.strip.queue.entries.some((e) => e.slot === key) },
+      toast: (t) => showToast(t),
+      track: (e, props) => track(e, props),
+    });
+    const asks = new ProductQuestions({
+      now: () => Date.now(),
+      setTimer: (fn, ms) => setTimeout(fn, ms),
+      clearTimer: (t) => clearTimeout(t as ReturnType<typeof setTimeout>),
+      storage: pageStorage,
+      strings: () => ({ offer: latest.current.survey.offer, answer: latest.current.survey.answer }),
+      quiet,
+      facts: () => askFacts().catch(() => null),
+      budget: budgetEnabled(flagOn) ? { ask: (hot) => budget.ask('ask', hot ? { variant: 'hot' } : {}), react: (r) => budget.reactTo('ask', r) } : null,
+      strip: {
+        show: (t) => latest.current.strip.show(t),
+        present: (key) => latest.current.strip.queue.entries.some((e) => e.slot === key),
+        visible: (key) => latest.current.strip.current()?.slot === key && document.visibilityState === 'visible',
+      },
+      claim: async (topic, key) => {
+        const sb = getSupabaseClient();
+        if (!sb) return null;
+        const r = await sb.rpc('claim_feedback_ask', { p_topic: topic, p_question_key: key, p_app_version: RUNNING_VERSION, p_locale: latest.current.locale });
+        return !r.error && typeof r.data === 'string' && r.data ? r.data : null;
+      },
+      submit: async (id, choice, message) => {
+        const sb = getSupabaseClient();
+        if (!sb) return false;
+        const { error } = await sb.functions.invoke('submit_feedback', { body: { kind: 'ask_answer', ask_id: id, choice, message } });
+        return !error;
+      },
+      close: (id, outcome, choice) => {
+        void getSupabaseClient()
+          ?.rpc('close_feedback_ask', { p_id: id, p_outcome: outcome, p_choice: choice })
+          .then((r) => r.error && console.warn('[vaxo-asks] close failed', r.error.message));
+      },
+      track: (e, props) => track(e, props),
+    });
+    setLive({ survey: practice, questions: asks });
+    // Feature uses and note corrections arrive as tracked events.
+    const offSignals = onTrack((event, props) => recordSignal(pageStorage, event, props, Date.now()));
     const invite = new MessengerInvite({
       now: () => Date.now(),
       storage: pageStorage,
       userId,
       strings: () => latest.current.strings,
       available: () => flagOn('vantor-telegram-bot') && BOT !== '',
-      quiet: () => {
-        const c = latest.current;
-        return c.store.get().nudgesEnabled && !c.recording && !c.uploading && c.strip.size() === 0 && assistantIdle(c.store);
-      },
+      quiet,
       facts: () => inviteFacts(userId).catch(() => null),
       budget: budgetEnabled(flagOn) ? { ask: () => budget.ask('ask'), react: (r) => budget.reactTo('ask', r) } : null,
       strip: { show: (t) => latest.current.strip.show(t), present: (key) => latest.current.strip.queue.entries.some((e) => e.slot === key) },
@@ -256,9 +376,17 @@ export function useQuestionsEffect(p: QuestionsProps, budget: AttentionBudget): 
       toast: (t) => showToast(t),
       track: (e, props) => track(e, props),
     });
-    const timer = setInterval(() => invite.check(), QUESTIONS_TICK_MS);
-    return () => clearInterval(timer);
+    // One speaker at a time: the invite waits while the survey holds the strip or its panel.
+    const timer = setInterval(() => practice.check() || invite.check() || (flagOn('vantor-vaxo-asks') && asks.check()), QUESTIONS_TICK_MS);
+    return () => {
+      clearInterval(timer);
+      offSignals();
+      practice.reset();
+      asks.reset();
+      setLive({ survey: null, questions: null });
+    };
   }, [enabled, userId, latest, budget]);
+  return live;
 }
 
 export interface DockNewsProps {
@@ -267,13 +395,14 @@ export interface DockNewsProps {
   strip: StripHost;
   strings: VaxoStrings['news'];
   invite: VaxoStrings['invite'];
+  survey: VaxoStrings['survey'];
   navigate: (path: string) => void;
   practiceScope: boolean;
   scheduleOn: boolean;
 }
 
 /** What the main window's dock runs beside its view: the recording state for the strip, the budget and the news. */
-export function useDockNews(p: DockNewsProps): void {
+export function useDockNews(p: DockNewsProps): ReturnType<typeof useQuestionsEffect> {
   const { locale } = useLocale();
   const { recording, uploading } = useRecordingState(p.enabled);
   const { strip, enabled } = p;
@@ -284,5 +413,5 @@ export function useDockNews(p: DockNewsProps): void {
   useNewsEffect({ ...p, locale, recording, uploading }, budget);
   const session = useSession();
   const userId = session.status === 'in' ? session.session.user.id : null;
-  useQuestionsEffect({ enabled: p.enabled, userId, store: p.store, strip, strings: p.invite, recording, uploading }, budget);
+  return useQuestionsEffect({ enabled: p.enabled, userId, store: p.store, strip, strings: p.invite, survey: p.survey, locale, recording, uploading }, budget);
 }

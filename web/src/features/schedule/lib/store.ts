@@ -81,6 +81,14 @@ export class ScheduleStore {
     return this.opts.userId ?? PREVIEW_USER;
   }
 
+  private paused = false;
+
+  /** While another store of the same schedule is on screen (the schedule page), this one stops
+   *  following change signals and timers so the schedule is not read twice; direct calls still read. */
+  setPaused(paused: boolean): void {
+    this.paused = paused;
+  }
+
   /** Shows the cache, loads from the service and follows change signals; returns the stop. */
   start(): () => void {
     if (this.opts.bookingRequests && this.opts.client && this.opts.userId) this.followBookingRequests();
@@ -93,10 +101,12 @@ export class ScheduleStore {
       this.set({ hydrated: true });
       return () => undefined;
     }
-    const onHere = () => void this.reload();
+    const onHere = () => {
+      if (!this.paused) void this.reload();
+    };
     window.addEventListener(CHANGED_HERE_EVENT, onHere);
     this.stops.push(() => window.removeEventListener(CHANGED_HERE_EVENT, onHere));
-    this.stops.push(listen(CLIENTS_CHANGED_EVENT, () => void this.reload()));
+    this.stops.push(listen(CLIENTS_CHANGED_EVENT, onHere));
     void this.reload();
     return () => {
       for (const s of this.stops.splice(0)) s();
@@ -105,7 +115,9 @@ export class ScheduleStore {
 
   /** Refreshes now, every minute while the page is visible, and when the window comes back. */
   private followBookingRequests(): void {
-    const refresh = () => void this.refreshBookingRequests();
+    const refresh = () => {
+      if (!this.paused) void this.refreshBookingRequests();
+    };
     const visible = () => typeof document === 'undefined' || document.visibilityState !== 'hidden';
     const timer = setInterval(() => {
       if (visible()) refresh();

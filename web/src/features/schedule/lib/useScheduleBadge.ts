@@ -27,6 +27,7 @@ export function useScheduleBadge(client: SupabaseClient | null, userId: string |
   const report = useCallback(
     (count: number | null) => {
       setFromPage(count);
+      store.setPaused(count !== null);
       // The page may have changed the schedule: read it again once the page is gone.
       if (count === null) {
         void store.reload();
