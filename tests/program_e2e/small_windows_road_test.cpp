@@ -302,6 +302,9 @@ TEST_F(SmallWindowsRoad, TrayPanelStartsARecordingTheWidgetShowsItAndAMeetingOpe
     // Let go, the stored place is where the window stayed.
     check(holds(matches, 10s), "the stored place is where the overlay stayed");
     // The grabbed spot stayed under the pointer all the way, however late the page's press came.
+    // The window manager may snap the window to a nearby edge by a few tens of pixels; a window
+    // that starts from where the page's request found the pointer is left behind by 90 or more.
+    constexpr double kSnap = 40;
     Status followed = error("no_window");
     std::string moved;
     on_main([&] {
@@ -311,7 +314,7 @@ TEST_F(SmallWindowsRoad, TrayPanelStartsARecordingTheWidgetShowsItAndAMeetingOpe
       const double wx = inner->x - origin.x, wy = inner->y - origin.y;
       moved = std::to_string(int(wx)) + "," + std::to_string(int(wy)) + " for the pointer's " +
               std::to_string(px - gx) + "," + std::to_string(py - gy);
-      followed = std::abs(wx - (px - gx)) <= 1 && std::abs(wy - (py - gy)) <= 1
+      followed = std::abs(wx - (px - gx)) <= kSnap && std::abs(wy - (py - gy)) <= kSnap
                      ? Status{}
                      : Status(error("window_lagged"));
       return true;
