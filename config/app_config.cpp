@@ -82,6 +82,8 @@ shell::AppConfig generate_context(const shell::EmbeddedAssetTable* assets) {
         {"pubkey", b.updater_pubkey}}},
   };
   c.capability = capability(b);
+  // The therapist's public site, previewed inside the main window.
+  c.frame_origins = {"https://" + b.web_host};
   c.sidecar = executable_dir() / "vantor-capture";
   c.assets = assets;
   c.default_icon = default_icon();

@@ -47,6 +47,9 @@ struct AppConfig {
   std::filesystem::path sidecar;  // the capture helper, beside the executable
   const EmbeddedAssetTable* assets = nullptr;  // the pages; static, never owned
   Rgba default_icon;                           // for every window without an icon of its own
+  // Remote origins ("scheme://host[:port]") whose pages a window may show in a sub-frame, never
+  // in its top frame; they call no command (not our origin).
+  std::vector<std::string> frame_origins;
 };
 
 // What a message or file dialog asks for.

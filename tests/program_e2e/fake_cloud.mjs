@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // Starts the fake cloud on a free loopback port for the program test and signs in its seeded
 // account. Writes {url, anonKey, session} to the file named by the first argument once it is
-// ready, then serves until SIGTERM.
+// ready, then serves until SIGTERM. With VANTOR_E2E_SITE=1 the seeded therapist also has a public
+// site with the website section on, served by a loopback site server whose address is `site`.
 import { writeFileSync, renameSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -26,10 +27,21 @@ if (!res.ok) {
   process.exit(1);
 }
 const session = await res.json();
-writeFileSync(`${out}.tmp`, JSON.stringify({ url: cloud.url, anonKey: cloud.anonKey, session }));
+
+let site = null;
+if (process.env.VANTOR_E2E_SITE === '1') {
+  const { startFakeSite } = await import(path.join(here, 'fake_site.mjs'));
+  site = await startFakeSite();
+  const profile = cloud.tables.visible('therapist_profiles', session.user.id)[0];
+  // The announcement of the site would cover the editor: it counts as seen.
+  Object.assign(profile, { username: 'demo_site', site_section_enabled: true, site_announce_seen_at: new Date().toISOString() });
+  cloud.seedState.flags['vantor-therapist-site'] = true;
+}
+writeFileSync(`${out}.tmp`, JSON.stringify({ url: cloud.url, anonKey: cloud.anonKey, session, site: site?.url ?? null }));
 renameSync(`${out}.tmp`, out);
 
 const stop = async () => {
+  await site?.close();
   await cloud.close();
   process.exit(0);
 };

@@ -71,6 +71,20 @@ Status PageDriver::wait_until(const std::function<Result<bool>()>& probe,
   return error(last);
 }
 
+Result<ViewState> PageDriver::view_state(const std::string& label) {
+  Result<ViewState> out = error("no_loop");
+  on_main([&] {
+    auto w = std::dynamic_pointer_cast<shell::GtkShellWindow>(app_.get_window(label));
+    if (!w || !w->alive() || !w->view()) {
+      out = error("no_window");
+      return;
+    }
+    const char* uri = webkit_web_view_get_uri(w->view());
+    out = ViewState{uri ? uri : "", webkit_web_view_is_loading(w->view()) != FALSE};
+  });
+  return out;
+}
+
 void PageDriver::on_main(const std::function<void()>& f) {
   std::promise<void> done;
   auto future = done.get_future();

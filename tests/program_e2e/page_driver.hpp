@@ -11,6 +11,12 @@
 
 namespace vantor::testing {
 
+// What the shell knows of a window's web view: the top frame's address and whether it is loading.
+struct ViewState {
+  std::string uri;
+  bool loading = false;
+};
+
 class PageDriver {
  public:
   explicit PageDriver(shell::GtkApp& app) : app_(app) {}
@@ -24,6 +30,9 @@ class PageDriver {
   // Runs `probe` every 200 ms until it answers true or `limit` has passed; the probe's last
   // failure text (or "timed out") when it never did.
   Status wait_until(const std::function<Result<bool>()>& probe, std::chrono::seconds limit);
+
+  // Not from the main thread. "no_window" when the window is missing.
+  Result<ViewState> view_state(const std::string& label);
 
   // Runs f on the main thread and waits for it.
   void on_main(const std::function<void()>& f);

@@ -81,6 +81,8 @@ void RoadTest::SetUp() {
   anon_key_ = cloud["anonKey"].get<std::string>();
   session_ = cloud["session"];
   user_id_ = session_["user"]["id"].get<std::string>();
+  if (cloud.contains("site") && cloud["site"].is_string())
+    site_url_ = cloud["site"].get<std::string>();
 
   auto data_home = std::getenv("XDG_DATA_HOME");
   ASSERT_NE(data_home, nullptr);
@@ -88,7 +90,10 @@ void RoadTest::SetUp() {
   const fs::path web = fs::path(VANTOR_SOURCE_DIR) / "web";
   std::string built_for = read_file(web / ".stamps" / "e2e-build.url");
   ASSERT_FALSE(built_for.empty()) << "the fake-cloud pages are not built (scripts/build)";
-  auto pages = serve_pages_for_cloud(web / ".e2e-out", built_for, cloud_url_, scratch_);
+  std::vector<AddressRewrite> rewrites{{built_for, cloud_url_}};
+  if (!site_url_.empty())
+    rewrites.push_back({"https://" + config::build_settings().web_host, site_url_});
+  auto pages = serve_pages_at(web / ".e2e-out", rewrites, scratch_);
   ASSERT_TRUE(pages.ok()) << pages.code();
   pages_ = std::move(pages).value();
 
@@ -132,6 +137,8 @@ std::vector<std::string> RoadTest::run_program(
       [this] { return config::generate_context(&pages_->table); });
   if (!context.ok()) return {"context: " + context.code()};
   context->sidecar = VANTOR_CAPTURE_BIN;
+  // The loopback site stands for the product's web host: its pages may show in a frame.
+  if (!site_url_.empty()) context->frame_origins = {site_url_};
   if (signed_in) seed_session(context->identifier);
   if (auto built = app->build(std::move(context).value()); !built.ok())
     return {"build: " + built.code()};

@@ -59,6 +59,7 @@ class RoadTest : public ::testing::Test {
                                                  const std::string& body);
 
   std::string cloud_url_;
+  std::string site_url_;  // the loopback public site, when the road's services started one
   std::string anon_key_;
   shell::Json session_;
   std::string user_id_;

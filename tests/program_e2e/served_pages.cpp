@@ -8,11 +8,11 @@
 namespace vantor::testing {
 namespace fs = std::filesystem;
 
-Result<std::unique_ptr<ServedPages>> serve_pages_for_cloud(const fs::path& exported,
-                                                           const std::string& built_for,
-                                                           const std::string& cloud_url,
-                                                           const fs::path& scratch) {
+Result<std::unique_ptr<ServedPages>> serve_pages_at(const fs::path& exported,
+                                                    const std::vector<AddressRewrite>& rewrites,
+                                                    const fs::path& scratch) {
   auto out = std::make_unique<ServedPages>();
+  std::vector<bool> found(rewrites.size(), false);
   std::error_code ec;
   if (!fs::is_directory(exported, ec)) return error("pages_missing: " + exported.string());
   for (auto it = fs::recursive_directory_iterator(exported, ec); !ec && it != fs::end(it);
@@ -25,10 +25,13 @@ Result<std::unique_ptr<ServedPages>> serve_pages_for_cloud(const fs::path& expor
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof()) return error("page_unreadable: " + it->path().string());
     bool changed = false;
-    for (size_t at = text.find(built_for); at != std::string::npos;
-         at = text.find(built_for, at + cloud_url.size())) {
-      text.replace(at, built_for.size(), cloud_url);
-      changed = true;
+    for (size_t i = 0; i < rewrites.size(); ++i) {
+      const auto& [from, to] = rewrites[i];
+      for (size_t at = text.find(from); at != std::string::npos;
+           at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+        changed = found[i] = true;
+      }
     }
     if (changed) ++out->rewritten_files;
     std::ofstream f(to, std::ios::binary | std::ios::trunc);
@@ -36,7 +39,8 @@ Result<std::unique_ptr<ServedPages>> serve_pages_for_cloud(const fs::path& expor
     if (!f) return error("scratch_unwritable: " + to.string());
   }
   if (ec) return error("pages_walk_failed");
-  if (out->rewritten_files == 0) return error("address_not_in_pages");
+  for (size_t i = 0; i < rewrites.size(); ++i)
+    if (!found[i]) return error("address_not_in_pages: " + rewrites[i].built_for);
   auto blob = tools::pack_assets(scratch);
   if (!blob) return blob.error();
   out->blob = std::move(blob).value();

@@ -1,10 +1,12 @@
 // The pages exported for the fake cloud, re-pointed at the fake cloud this run started (the
-// export carries the address it was built for) and packed as the program embeds its pages.
+// export carries the address it was built for), and at the loopback site when there is one, and
+// packed as the program embeds its pages.
 #pragma once
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/result.hpp"
 #include "shell/assets.hpp"
@@ -17,11 +19,17 @@ struct ServedPages {
   size_t rewritten_files = 0;
 };
 
-// Copies `exported` into `scratch` with every `built_for` replaced by `cloud_url`, then packs the
-// copy. Fails with "address_not_in_pages" when no file named `built_for`.
-Result<std::unique_ptr<ServedPages>> serve_pages_for_cloud(const std::filesystem::path& exported,
-                                                           const std::string& built_for,
-                                                           const std::string& cloud_url,
-                                                           const std::filesystem::path& scratch);
+// One address the export was built for, and the one this run serves instead.
+struct AddressRewrite {
+  std::string built_for;
+  std::string served_at;
+};
+
+// Copies `exported` into `scratch` with every `built_for` of each rewrite replaced by its
+// `served_at`, then packs the copy. Fails with "address_not_in_pages: <address>" when no file
+// named one of the `built_for` addresses.
+Result<std::unique_ptr<ServedPages>> serve_pages_at(const std::filesystem::path& exported,
+                                                    const std::vector<AddressRewrite>& rewrites,
+                                                    const std::filesystem::path& scratch);
 
 }  // namespace vantor::testing

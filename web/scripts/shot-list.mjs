@@ -586,6 +586,26 @@ export const SHOTS = [
       await page.getByTestId('site-invite-ready').waitFor();
     },
   },
+  {
+    route: '/?settings=1&section=site',
+    state: 'site-colleague-card',
+    window: 'main',
+    size: { width: 1200, height: 1400 },
+    signedIn: true,
+    prepare: siteWithBlocks(['colleagues']),
+    ready: async ({ page }) => {
+      await page.locator('[data-testid="site-editor"][data-state="ready"]').waitFor();
+      await page.getByTestId('site-block-colleagues').getByRole('button', { name: /Colleagues/ }).first().click();
+      await page.getByTestId('site-add-colleague').click();
+      const card = page.getByTestId('site-colleague').last();
+      await card.getByTestId('site-colleague-name').fill('Nadia Roos');
+      await card.getByTestId('site-colleague-add-method').selectOption('cbt');
+      await card.getByTestId('site-colleague-add-method').selectOption('act');
+      await card.getByTestId('site-colleague-method').nth(1).waitFor();
+      await card.getByTestId('site-colleague-add-service').click();
+      await card.getByTestId('site-colleague-service').waitFor();
+    },
+  },
   // Insights last: the start state before any statistics, then a seeded month (its clients and
   // sessions would show in the shots above).
   { route: '/?nav=insights', state: 'insights-start', window: 'main', size: MAIN, signedIn: true, ready: testId('insights-start') },

@@ -8,12 +8,19 @@
 namespace vantor::shell {
 namespace {
 
-bool same_origin_ours(const char* uri) {
-  if (!uri) return false;
-  std::string u(uri);
-  std::string origin = kPageOrigin;
-  return u.size() >= origin.size() && u.compare(0, origin.size(), origin) == 0 &&
+bool of_origin(const std::string& u, const std::string& origin) {
+  return !origin.empty() && u.size() >= origin.size() && u.compare(0, origin.size(), origin) == 0 &&
          (u.size() == origin.size() || u[origin.size()] == '/');
+}
+
+bool same_origin_ours(const char* uri) {
+  return uri && of_origin(uri, kPageOrigin);
+}
+
+bool of_frame_origin(const GtkApp& app, const std::string& uri) {
+  for (const auto& o : app.config().frame_origins)
+    if (of_origin(uri, o)) return true;
+  return false;
 }
 
 std::string scheme_of(const std::string& uri) {
@@ -27,7 +34,19 @@ std::string scheme_of(const std::string& uri) {
 gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
                           WebKitPolicyDecisionType type, gpointer data) {
   auto* app = static_cast<GtkApp*>(data);
-  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+    // A frame origin may load in any frame as far as the request goes; its page never becomes
+    // the window's own document.
+    auto* res = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+    WebKitURIResponse* response = webkit_response_policy_decision_get_response(res);
+    const char* got = response ? webkit_uri_response_get_uri(response) : nullptr;
+    if (webkit_response_policy_decision_is_main_frame_main_resource(res) && got &&
+        of_frame_origin(*app, got)) {
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
+    return FALSE;
+  }
   auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
   WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(nav);
   WebKitURIRequest* req = webkit_navigation_action_get_request(action);
@@ -46,6 +65,12 @@ gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
   // Our pages, and the frames a page builds itself (blank, srcdoc, data, blob) which have no
   // origin of ours and so can invoke nothing.
   if (same_origin_ours(uri.c_str()) || scheme == "about" || scheme == "data" || scheme == "blob") {
+    webkit_policy_decision_use(decision);
+    return TRUE;
+  }
+  // A frame origin's page loads where a page put it (the site preview); one clicked still goes to
+  // the browser like any outside link.
+  if (!user_link && of_frame_origin(*app, uri)) {
     webkit_policy_decision_use(decision);
     return TRUE;
   }

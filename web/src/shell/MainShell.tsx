@@ -13,6 +13,7 @@ import { noteMount, noteRouteError, noteRouteStart } from '@/lib/navigationOrigi
 import { useMainDuties } from './mainDuties';
 import { MainAssistant } from '@/features/assistant';
 import { SessionHooksBridge } from './SessionHooksBridge';
+import { SignedInUser, useShellTellsUser } from './signedInUser';
 
 const MainWindow = lazy(() => import('./MainWindow'));
 
@@ -69,9 +70,11 @@ export default function MainShell({ children }: { children: ReactNode }) {
   useMainDuties(main && isMainWindow());
   useRouteTiming(!['/widget', '/overlay', '/privacy-reminder-toast'].includes(path));
   useNavigationOrigin();
+  const tellsUser = useShellTellsUser(path);
   const mode = useColorMode();
   return (
     <div className="vt-theme-root" data-color-mode={mode}>
+      {tellsUser ? <SignedInUser /> : null}
       <WhatsNewProvider>
         <MainAssistant path={path}>
           <SessionHooksBridge>{children}</SessionHooksBridge>

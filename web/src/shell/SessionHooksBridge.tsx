@@ -2,7 +2,7 @@
 import { useEffect, useMemo, useRef, type ReactNode } from 'react';
 import { track } from '@/analytics';
 import { readLocal, writeLocal } from '@/lib/storage';
-import { assistantSessionHooks, useAssistantStore, useRecordingState } from '@/features/assistant';
+import { assistantSessionHooks, bookWeekly, NextSessionPlanner, useAssistantStore, useRecordingState } from '@/features/assistant';
 import { NO_SESSION_HOOKS, SessionPageHooksContext, type SessionPageHooks } from '@/features/sessionPage';
 
 export function SessionHooksBridge({ children }: { children: ReactNode }) {
@@ -13,9 +13,11 @@ export function SessionHooksBridge({ children }: { children: ReactNode }) {
   useEffect(() => {
     recordingNow.current = recording;
   }, [recording]);
-  const hooks = useMemo<SessionPageHooks>(
-    () => (store ? assistantSessionHooks({ store, storage: { get: readLocal, set: (k, v) => void writeLocal(k, v) }, now: () => Date.now(), recording: () => recordingNow.current, track }) : NO_SESSION_HOOKS),
-    [store],
-  );
+  const hooks = useMemo<SessionPageHooks>(() => {
+    if (!store) return NO_SESSION_HOOKS;
+    const now = () => Date.now();
+    const planner = new NextSessionPlanner({ now, book: bookWeekly, track });
+    return assistantSessionHooks({ store, storage: { get: readLocal, set: (k, v) => void writeLocal(k, v) }, now, recording: () => recordingNow.current, track, planner });
+  }, [store]);
   return <SessionPageHooksContext.Provider value={hooks}>{children}</SessionPageHooksContext.Provider>;
 }

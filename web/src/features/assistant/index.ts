@@ -26,5 +26,7 @@ export { AssistantRoot } from './dock/AssistantRoot';
 export { Character } from './dock/Character';
 export { VaxoChatPage } from './vaxoChat/VaxoChatPage';
 export { assistantSessionHooks } from './dock/sessionHooks';
+export { NextSessionPlanner } from './tours/nextSession';
+export { bookWeekly } from './tours/bookWeekly';
 export { useRecordingState } from './dock/useRecordingState';
 export { pageStorage, recordCallCaught, recordFirstNote } from './news/signals';

@@ -6,6 +6,7 @@ export { expand } from './lib/recurrence';
 export type { DateKey } from './lib/dates';
 export type { Occurrence } from './lib/types';
 export type { ScheduleData } from './lib/types';
+export type { RepeatRule } from './lib/types';
 export { addDays } from './lib/dates';
 export { announceScheduleChangedHere } from './lib/store';
 export { makeDateKey } from './lib/dates';

@@ -3,6 +3,7 @@
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -158,6 +159,52 @@ export function register(getSuite) {
         await palette.waitFor({ state: 'detached' });
       } finally {
         await context.close();
+      }
+    });
+
+    it('loads the feature flags on main-window pages opened directly, without the home page', async () => {
+      const suite = getSuite();
+      const data = await seedSession(suite.cloud);
+      const flag = 'vantor-perf-realtime-session';
+      suite.cloud.seedState.flags[flag] = true;
+      const session = suite.cloud.tables.table('sessions').find((r) => r.id === SEEDED_SESSION_ID);
+      const before = session.note_status;
+      suite.cloud.tables.edit('sessions', session, { note_status: 'generating' });
+      try {
+        for (const route of ['/clients/[id]/', '/sessions/[id]/']) {
+          const context = await suite.browser.newContext({ locale: 'en-US' });
+          try {
+            const asked = [];
+            context.on('request', (r) => {
+              if (new URL(r.url()).pathname === '/flags') asked.push(JSON.parse(r.postData() ?? '{}'));
+            });
+            const joined = [];
+            context.on('page', (p) =>
+              p.on('websocket', (ws) =>
+                ws.on('framereceived', (f) => {
+                  if (typeof f.payload !== 'string') return;
+                  const msg = JSON.parse(f.payload);
+                  if (Array.isArray(msg) && String(msg[2]).includes(`session-live:${SEEDED_SESSION_ID}`) && msg[3] === 'system' && msg[4]?.status === 'ok') joined.push(msg);
+                }),
+              ),
+            );
+            const page = await programWindow(context, suite.site.url, route, { label: 'main', session: data.session });
+            await until(() => asked.length > 0, `a flags request from ${route}`);
+            // Asked for the signed-in user, by the hash of its id.
+            assert.equal(asked[0].distinct_id, createHash('sha256').update(data.session.user.id).digest('hex'));
+            if (route === '/sessions/[id]/') {
+              // The flag reaches the page: it follows the note through the realtime channel.
+              await openSession(page);
+              await page.getByTestId('processing-panel').waitFor();
+              await until(() => joined.length > 0, 'the realtime channel joined');
+            }
+          } finally {
+            await context.close();
+          }
+        }
+      } finally {
+        suite.cloud.tables.edit('sessions', session, { note_status: before });
+        delete suite.cloud.seedState.flags[flag];
       }
     });
 

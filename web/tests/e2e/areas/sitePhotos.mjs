@@ -2,37 +2,11 @@
 // stored in the therapist's folder, shown from signed addresses and saved into the site document.
 import { after, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { crc32, deflateSync } from 'node:zlib';
 import { createClient } from '@supabase/supabase-js';
+import { png } from '../png.mjs';
 import { programWindow } from '../setup.mjs';
 
 const FLAG = 'vantor-therapist-site';
-
-/** An RGB PNG of one colour, made noisy enough per row that preparation has something to shrink. */
-function png(width, height, seed) {
-  const chunk = (type, data) => {
-    const len = Buffer.alloc(4);
-    len.writeUInt32BE(data.length);
-    const body = Buffer.concat([Buffer.from(type, 'ascii'), data]);
-    const crc = Buffer.alloc(4);
-    crc.writeUInt32BE(crc32(body));
-    return Buffer.concat([len, body, crc]);
-  };
-  const header = Buffer.alloc(13);
-  header.writeUInt32BE(width, 0);
-  header.writeUInt32BE(height, 4);
-  header.set([8, 2, 0, 0, 0], 8);
-  let s = seed;
-  const rows = Array.from({ length: height }, () => {
-    const row = Buffer.alloc(1 + width * 3);
-    for (let i = 1; i < row.length; i += 1) {
-      s = (Math.imul(s, 1103515245) + 12345) >>> 0;
-      row[i] = s >>> 24;
-    }
-    return row;
-  });
-  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), chunk('IHDR', header), chunk('IDAT', deflateSync(Buffer.concat(rows))), chunk('IEND', Buffer.alloc(0))]);
-}
 
 export function register(getSuite) {
   describe('site photo lists', () => {

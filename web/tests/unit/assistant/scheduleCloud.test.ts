@@ -15,6 +15,7 @@ import {
   moveAppointment,
   upcomingAppointments,
   type ScheduleDeps,
+  WEEKLY,
 } from '@/features/assistant/skills/scheduleOps';
 
 let cloud: FakeCloud;
@@ -85,6 +86,16 @@ describe('schedule edits and their undo', () => {
     if (r.ok) expect(await r.undo()).toBe(true);
     expect(await visible()).toEqual(before);
     for (const w of writesSince(mark)) if (w.method !== 'POST') expect(w.query).toContain(`therapist_id=eq.${userId}`);
+  });
+
+  it('a weekly series is stored with its rule and repeats on later weeks', async () => {
+    const r = await createAppointment(deps(), 'c-velna', 'Velna', '2026-03-19', 630, WEEKLY);
+    expect(r.ok).toBe(true);
+    const created = (await rows()).appointments.find((a) => (a as { date_key: string }).date_key === '2026-03-19') as Record<string, unknown>;
+    expect(created).toMatchObject({ start_min: 630, recurrence: { kind: 'weekly', end: 'never' } });
+    const loaded = await loadSchedule(sb, userId);
+    const days = expand(loaded.data, '2026-03-18', '2026-04-03').filter((o) => o.startMin === 630).map((o) => o.dateKey);
+    expect(days).toEqual(['2026-03-19', '2026-03-26', '2026-04-02']);
   });
 
   it('moving a single appointment updates it in place; undo restores date and time', async () => {

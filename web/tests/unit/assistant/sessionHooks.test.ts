@@ -143,6 +143,16 @@ describe('the hooks the assistant gives the session page', () => {
     else expect(offer?.recap || offer?.discuss).toBe(true);
   });
 
+  it('a recap copied from the share dialog is logged: that session is not offered it, the client and the streak are forgiven', () => {
+    const s = setup();
+    s.stored.set(RECAP_LOG_KEY, JSON.stringify({ ...emptyRecapLog(), streak: 2, clients: { c1: { declines: 1, copiedAt: null } } }));
+    s.hooks.recapCopied({ sessionId: 's1', clientId: 'c1' });
+    const log = readRecapLog(s.stored.get(RECAP_LOG_KEY) ?? null);
+    expect(log).toMatchObject({ copied: ['s1'], streak: 0, clients: { c1: { declines: 0, copiedAt: s.deps.now() } } });
+    expect(s.hooks.offerAfterNote(INPUT)).toBe('skipped');
+    expect(s.hooks.offerAfterNote({ ...INPUT, sessionId: 's2' })).toBe('offered');
+  });
+
   it('a note that is not ready yet leaves the recap undecided and offers nothing', () => {
     const s = setup();
     reflectOn(s);

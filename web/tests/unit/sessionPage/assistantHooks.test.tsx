@@ -1,6 +1,6 @@
 // What the session page gives the assistant and takes from it, its palette key and what it reports, against the fake cloud().
 import { describe, expect, it, vi } from 'vitest';
-import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { SEEDED_SESSION_ID } from '../../../fakes/cloud/sessionSeed.mjs';
 import { SessionPage } from '@/features/sessionPage';
 import { DwellOffer, NO_SESSION_HOOKS, reflectionTexts, SessionPageHooksContext, type NextSessionProposal, type OfferAnswer, type SessionPageActions, type SessionPageHooks } from '@/features/sessionPage/lib/assistantHooks';
@@ -73,6 +73,7 @@ describe('the palette key', () => {
 
 const cloud = sessionPageSuite().get;
 
+const sessionClientId = () => (cloud().tables.table('sessions').find((r: { id: string }) => r.id === SEEDED_SESSION_ID) as { client_id: string }).client_id;
 const sessionRow = () => cloud().tables.table('sessions').find((r: { id: string }) => r.id === SEEDED_SESSION_ID) as { title: string | null };
 
 async function openWith(hooks: SessionPageHooks, shows = 'summary-block') {
@@ -172,6 +173,35 @@ describe('the session page with the assistant', { timeout: 90_000 }, () => {
     expect(book).toHaveBeenCalledTimes(1);
     act(() => push?.({ kind: 'planned', startsAt: '2027-01-05T10:00:00Z' }));
     await vi.waitFor(() => expect(screen.getByTestId('next-session').textContent).toMatch(/^Scheduled: .+, every week$/), wait);
+  });
+
+  // [clipboard works, side copied, reported as copied]
+  const copyCases: [string, boolean, 'Client recap' | 'Supervision', boolean][] = [
+    ['a copied client recap is reported', true, 'Client recap', false],
+    ['a failed copy is not', false, 'Client recap', true],
+    ['the supervision text is not a recap', true, 'Supervision', true],
+  ];
+  it.each(copyCases)('%s', async (_n, clipboardWorks, side, none) => {
+    const copied = vi.fn();
+    const writeText = vi.fn(async () => {
+      if (!clipboardWorks) throw new Error('denied');
+    });
+    Object.defineProperty(navigator, 'clipboard', { value: { writeText }, configurable: true });
+    router.query = { id: SEEDED_SESSION_ID, share: '1' };
+    try {
+      await openWith({ ...NO_SESSION_HOOKS, recapCopied: copied });
+      const dialog = await screen.findByTestId('share-dialog', {}, wait);
+      fireEvent.click(within(dialog).getByRole('tab', { name: side }));
+      await vi.waitFor(() => expect(within(dialog).getByTestId('share-editor').textContent?.trim()).toBeTruthy(), wait);
+      fireEvent.click(within(dialog).getByRole('button', { name: side === 'Client recap' ? 'Copy recap' : 'Copy text' }));
+      await screen.findByText(clipboardWorks ? (side === 'Client recap' ? 'Recap text copied' : 'Supervision link copied') : 'Could not copy', {}, wait);
+      expect(writeText).toHaveBeenCalledTimes(1);
+      if (none) expect(copied).not.toHaveBeenCalled();
+      else expect(copied.mock.calls).toEqual([[{ sessionId: SEEDED_SESSION_ID, clientId: sessionClientId() }]]);
+    } finally {
+      router.query = { id: SEEDED_SESSION_ID };
+      Reflect.deleteProperty(navigator, 'clipboard');
+    }
   });
 
   it('offers the feedback link for a real client with the flag on, with the day it was last sent', async () => {

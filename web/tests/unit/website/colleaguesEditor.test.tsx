@@ -1,17 +1,20 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { useState } from 'react';
+import { onTrack } from '@/analytics';
 import { getStrings } from '@/i18n';
 import type { ColleagueLookup } from '@/features/website/api/colleagues';
-import { type ColleagueContext, ColleaguesEditor, LOOKUP_DELAY_MS } from '@/features/website/components/ColleaguesEditor';
+import { COLLEAGUE_METHODS_MAX, type ColleagueContext, ColleaguesEditor, LOOKUP_DELAY_MS } from '@/features/website/components/ColleaguesEditor';
 import type { ColleagueDraft } from '@/features/website/lib/colleagues';
 import { type SiteContent, normaliseSettings } from '@/features/website/lib/document';
+import type { PhotoFolder } from '@/features/website/lib/photos';
+import type { PhotoStore } from '@/features/website/lib/photoStore';
 
 const strings = getStrings('en');
 const C = strings.site.content.colleagues;
 
-function Harness({ ctx, seen }: { ctx: ColleagueContext; seen: SiteContent[] }) {
-  const [v, setV] = useState(() => normaliseSettings({ added: ['colleagues'] }).v);
+function Harness({ ctx, seen, initial }: { ctx: ColleagueContext; seen: SiteContent[]; initial?: unknown[] }) {
+  const [v, setV] = useState(() => normaliseSettings({ added: ['colleagues'], v: { colleagues: initial ?? [] } }).v);
   return (
     <ColleaguesEditor
       strings={strings}
@@ -28,13 +31,13 @@ function Harness({ ctx, seen }: { ctx: ColleagueContext; seen: SiteContent[] }) 
   );
 }
 
-function setup(answers: { lookup?: ColleagueLookup; draft?: ColleagueDraft; ownSite?: string } = {}) {
+function setup(answers: { lookup?: ColleagueLookup; draft?: ColleagueDraft; ownSite?: string } = {}, extra: Partial<ColleagueContext> = {}, initial?: unknown[]) {
   const seen: SiteContent[] = [];
   const lookupColleague = vi.fn(async (_name: string): Promise<ColleagueLookup> => answers.lookup ?? null);
   const buildColleagueDraft = vi.fn(async (_links: string[]): Promise<ColleagueDraft> => answers.draft ?? { ok: false, code: 'failed' });
   let n = 0;
-  const ctx: ColleagueContext = { newId: () => `c-${(n += 1)}`, lookupColleague, buildColleagueDraft, ownSite: 'ownSite' in answers ? answers.ownSite : 'vantor.app/anna_k', draftHost: 'https://vantor.app' };
-  render(<Harness ctx={ctx} seen={seen} />);
+  const ctx: ColleagueContext = { newId: () => `c-${(n += 1)}`, lookupColleague, buildColleagueDraft, ownSite: 'ownSite' in answers ? answers.ownSite : 'vantor.app/anna_k', draftHost: 'https://vantor.app', ...extra };
+  render(<Harness ctx={ctx} seen={seen} initial={initial} />);
   fireEvent.click(screen.getByTestId('site-add-colleague'));
   return { seen, lookupColleague, buildColleagueDraft };
 }
@@ -124,5 +127,97 @@ describe('colleague cards', () => {
     fireEvent.change(screen.getByTestId('site-colleague-name'), { target: { value: 'Olga  Petrova' } });
     await act(async () => void fireEvent.click(screen.getByTestId('site-invite-build')));
     expect((screen.getByTestId('site-invite-message') as HTMLTextAreaElement).value).toBe(C.inviteMessageNoSite('Olga', 'https://vantor.app/i/tok_2'));
+  });
+});
+
+/** Site events sent while the test runs. */
+function events() {
+  const sent: Array<[string, Record<string, unknown>]> = [];
+  const stop = onTrack((event, properties) => sent.push([event, properties]));
+  return { added: () => sent.filter(([e]) => e === 'site_colleague_added').map(([, p]) => p), stop };
+}
+
+describe('colleague cards filled by hand', () => {
+  beforeAll(() => {
+    URL.createObjectURL ??= () => 'blob:local';
+    URL.revokeObjectURL ??= () => undefined;
+  });
+
+  const METHODS = ['cbt', 'act', 'emdr', 'gestalt', 'schema', 'dbt'].map((slug) => ({ slug, name: `Method ${slug.toUpperCase()}` }));
+
+  it('stores the chosen photo in the colleagues folder and counts the card once as added by hand', async () => {
+    const folders: Array<PhotoFolder | undefined> = [];
+    const store: PhotoStore = {
+      upload: async (_file, folder) => {
+        folders.push(folder);
+        return 'me/c/0f0e0d0c-0b0a-4909-8807-060504030201.png';
+      },
+      url: async (path) => `https://signed/${path}`,
+    };
+    const track = events();
+    const { seen } = setup({ lookup: null }, { photos: store });
+    typeLink('https://vantor.app/olga_p');
+    await wait(LOOKUP_DELAY_MS);
+    const png = new File([new Uint8Array(8)], 'olga.png', { type: 'image/png' });
+    await act(async () => void fireEvent.change(screen.getByTestId('site-colleague-photo-input'), { target: { files: [png] } }));
+    expect(folders).toEqual(['c']);
+    expect(last(seen).colleagues[0]?.photo).toBe('me/c/0f0e0d0c-0b0a-4909-8807-060504030201.png');
+    // One photo per card: no second one is offered.
+    expect(screen.queryByTestId('site-colleague-photo-add')).toBeNull();
+    fireEvent.change(screen.getByTestId('site-colleague-name'), { target: { value: 'Olga' } });
+    fireEvent.change(screen.getByTestId('site-colleague-name'), { target: { value: 'Olga P' } });
+    expect(track.added()).toEqual([{ linked: false }]);
+    track.stop();
+  });
+
+  it('counts a card filled from a colleague\'s site as linked, and cards already in the document not at all', async () => {
+    const track = events();
+    setup({ lookup: { name: 'Olga Petrova', photo: '', methods: [] } }, {}, [{ id: 'old', name: 'Ivan', url: 'https://vantor.app/ivan_k' }]);
+    await wait(LOOKUP_DELAY_MS);
+    // The stored card's own lookup fills it without counting it as a new colleague.
+    expect(track.added()).toEqual([]);
+    const links = screen.getAllByTestId('site-colleague-link');
+    fireEvent.change(links[1] as HTMLElement, { target: { value: 'vantor.app/olga_p' } });
+    await wait(LOOKUP_DELAY_MS);
+    expect(track.added()).toEqual([{ linked: true }]);
+    track.stop();
+  });
+
+  it('picks up to five methods from the catalogue, each once, and removes them', async () => {
+    const { seen } = setup({ lookup: null }, { methodChoices: METHODS });
+    const pick = (slug: string) => fireEvent.change(screen.getByTestId('site-colleague-add-method'), { target: { value: slug } });
+    pick('emdr');
+    pick('cbt');
+    expect(last(seen).colleagues[0]?.methods).toEqual(['emdr', 'cbt']);
+    // A chosen method is no longer offered.
+    const offered = () => [...(screen.getByTestId('site-colleague-add-method') as HTMLSelectElement).options].map((o) => o.value).filter(Boolean);
+    expect(offered()).toEqual(['act', 'gestalt', 'schema', 'dbt']);
+    expect(screen.getAllByTestId('site-colleague-method').map((x) => x.textContent)).toEqual(['Method EMDR', 'Method CBT']);
+    pick('act');
+    pick('gestalt');
+    pick('schema');
+    expect(last(seen).colleagues[0]?.methods).toHaveLength(COLLEAGUE_METHODS_MAX);
+    expect(screen.queryByTestId('site-colleague-add-method')).toBeNull();
+    fireEvent.click(screen.getByRole('button', { name: `${strings.site.content.remove}: Method CBT` }));
+    expect(last(seen).colleagues[0]?.methods).toEqual(['emdr', 'act', 'gestalt', 'schema']);
+    expect(offered()).toEqual(['cbt', 'dbt']);
+  });
+
+  it('offers one optional service edited as on the price list, kept by the document, and removable', async () => {
+    const { seen } = setup({}, { currencies: ['€'] });
+    expect(screen.queryByTestId('site-colleague-service')).toBeNull();
+    fireEvent.click(screen.getByTestId('site-colleague-add-service'));
+    expect(screen.queryByTestId('site-colleague-add-service')).toBeNull();
+    const card = screen.getByTestId('site-colleague-service');
+    fireEvent.change(within(card).getByLabelText(`${strings.site.content.prices.price}, €`), { target: { value: '80 EUR' } });
+    fireEvent.click(within(card).getByRole('button', { name: strings.site.content.prices.inPerson }));
+    fireEvent.change(screen.getByTestId('site-colleague-name'), { target: { value: 'Olga' } });
+    const service = last(seen).colleagues[0]?.service;
+    expect(service).toMatchObject({ title: strings.siteDraft.serviceTemplates[0], price: '80', formats: ['online', 'inperson'] });
+    // What the editor stores survives the document's normaliser unchanged.
+    expect(normaliseSettings({ v: { colleagues: last(seen).colleagues } }).v.colleagues[0]?.service).toEqual(service);
+    fireEvent.click(screen.getByTestId('site-colleague-remove-service'));
+    expect(last(seen).colleagues[0]?.service).toBeNull();
+    expect(screen.getByTestId('site-colleague-add-service')).toBeTruthy();
   });
 });

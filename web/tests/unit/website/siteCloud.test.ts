@@ -65,10 +65,29 @@ describe('site settings in the cloud', () => {
     expect(rows.data).toHaveLength(1);
   });
 
-  it.each(['therapist_site_settings', 'therapist_profiles', 'user_methodologies'])('reports a failed read of %s', async (table) => {
+  it.each(['therapist_site_settings', 'therapist_profiles', 'user_methodologies', 'methodologies'])('reports a failed read of %s', async (table) => {
     const { client: c, userId } = await client(table);
     const r = await loadSite(c, userId, options());
     expect(r).toMatchObject({ ok: false, code: 'load_failed' });
+  });
+
+  it("gives the whole methods catalogue in its order and the therapist's own methods from it", async () => {
+    const { client: c, userId } = await client();
+    const all = (await c.from('methodologies').select('id, slug').order('sort_order', { ascending: true })).data ?? [];
+    const act = all.find((m) => m.slug === 'act');
+    if (!act) throw new Error('the fake catalogue has no act');
+    const had = ((await c.from('user_methodologies').select('methodology_id').eq('user_id', userId)).data ?? []).map((m) => ({ user_id: userId, methodology_id: m.methodology_id }));
+    await c.from('user_methodologies').delete().eq('user_id', userId);
+    try {
+      expect((await c.from('user_methodologies').insert({ user_id: userId, methodology_id: act.id })).error).toBeNull();
+      const r = await loadSite(c, userId, options());
+      if (!r.ok) throw new Error(r.message);
+      expect(r.site.allMethods.map((m) => m.slug)).toEqual(['cbt', 'act', 'group_goal_100']);
+      expect(r.site.methods.map((m) => m.slug)).toEqual(['act']);
+    } finally {
+      await c.from('user_methodologies').delete().eq('user_id', userId);
+      if (had.length > 0) await c.from('user_methodologies').insert(had);
+    }
   });
 
   it('rejects a refused save with the service message', async () => {

@@ -4,7 +4,8 @@
 import type { AfterNoteInput, OfferAnswer, ReflectionPoints, SessionPageActions, SessionPageHooks } from '@/features/sessionPage';
 import type { AfterNote, ConversationStore } from '../conversation/store';
 import { noteHash } from '../conversation/store';
-import { acceptRecap, declineRecap, markAsked, readRecapLog, recapDecision, remember, RECAP_LOG_KEY, REFLECT_OFFER_KEY, type RecapLog } from '../recap/offerLog';
+import type { NextSessionPlanner } from '../tours/nextSession';
+import { acceptRecap, declineRecap, markAsked, markCopied, readRecapLog, recapDecision, remember, RECAP_LOG_KEY, REFLECT_OFFER_KEY, type RecapLog } from '../recap/offerLog';
 
 const HIDDEN_KEY = 'vantor:vaxo-hidden-until';
 
@@ -15,6 +16,8 @@ export interface HookDeps {
   /** Whether something is being recorded; the page offers nothing then. */
   recording: () => boolean;
   track: (event: string, props: Record<string, unknown>) => void;
+  /** The wait tour's next-session proposals, when the assistant plans them. */
+  planner?: NextSessionPlanner;
 }
 
 const readList = (raw: string | null): string[] => {
@@ -103,8 +106,11 @@ export function assistantSessionHooks(d: HookDeps): SessionPageHooks & { pageAct
 
     afterNoteAway(): void {},
     offerClientFeedback(): void {},
-    watchNextSession(): () => void {
-      return () => undefined;
+    recapCopied({ sessionId, clientId }): void {
+      saveLog(d, markCopied(recapLog(d), sessionId, clientId, d.now()));
+    },
+    watchNextSession(sessionId, onChange): () => void {
+      return d.planner ? d.planner.watch(sessionId, onChange) : () => undefined;
     },
   };
 }

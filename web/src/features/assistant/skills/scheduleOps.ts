@@ -7,7 +7,7 @@ import { type DateKey, addDays, deviceTimeZone } from '@/features/schedule';
 import { scheduleMutations as M } from '@/features/schedule';
 import { expand } from '@/features/schedule';
 import { announceScheduleChangedHere } from '@/features/schedule';
-import type { Occurrence, ScheduleData } from '@/features/schedule';
+import type { Occurrence, RepeatRule, ScheduleData } from '@/features/schedule';
 import { localMinute, localToday } from './dates';
 
 export const UPCOMING_DAYS = 120;
@@ -70,7 +70,10 @@ export function upcomingAppointments(data: ScheduleData, clientId: string, now: 
     .sort((a, b) => (a.dateKey === b.dateKey ? a.startMin - b.startMin : a.dateKey < b.dateKey ? -1 : 1));
 }
 
-export async function createAppointment(deps: ScheduleDeps, clientId: string, clientName: string, dateKey: DateKey, startMin: number): Promise<ScheduleResult> {
+/** A weekly series from its first occurrence on, without an end. */
+export const WEEKLY: RepeatRule = { kind: 'weekly', every: 1, unit: 'week', weekdays: [], end: 'never', count: null, untilDateKey: null };
+
+export async function createAppointment(deps: ScheduleDeps, clientId: string, clientName: string, dateKey: DateKey, startMin: number, recurrence: RepeatRule | null = null): Promise<ScheduleResult> {
   let loaded;
   try {
     loaded = await loadSchedule(deps.cloud, deps.userId);
@@ -93,7 +96,7 @@ export async function createAppointment(deps: ScheduleDeps, clientId: string, cl
       location: model?.mode === 'offline' ? model.location : null,
       videoLink: null,
       price: model?.price ?? null,
-      recurrence: null,
+      recurrence,
     },
     mutationContext(deps),
   );

@@ -232,7 +232,7 @@ export function SessionPage() {
   const actions = useSessionActions({ client, data, update, reload, router, strings, locale, sections, headerInput, methodLabel, onNoteRun: notes.noteGenerationRan, onProduced });
   const upload = useUploadProgress(session);
   const activeMethod = data?.methodologies.find((m) => m.id === actions.activeMethodId) ?? null;
-  const { nextSession } = useAssistantHooks({
+  const { nextSession, recapCopied } = useAssistantHooks({
     client,
     data,
     update,
@@ -478,6 +478,7 @@ export function SessionPage() {
         locale={locale}
         strings={t.share}
         retryLabel={strings.vaxo.toasts.retry}
+        onRecapCopied={recapCopied}
         onOpenChange={setShareOpen}
       />
       <AlertDialog open={!!actions.methodAsk} onOpenChange={(o) => !o && actions.dismissMethodAsk()}>

@@ -19,6 +19,8 @@ interface Props {
   locale: string;
   strings: SessionPageStrings['share'];
   retryLabel: string;
+  /** The client side's text reached the clipboard. */
+  onRecapCopied?: () => void;
   onOpenChange: (open: boolean) => void;
 }
 
@@ -89,6 +91,7 @@ export function ShareDialog(props: Props) {
     }
     try {
       await copyRich(html, text);
+      if (side === 'client') props.onRecapCopied?.();
       showToast(
         side === 'client'
           ? { key: 'share-copy', title: strings.recapCopied, message: strings.recapCopiedBody, color: 'positive' }

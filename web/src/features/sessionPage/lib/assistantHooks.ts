@@ -52,6 +52,8 @@ export interface SessionPageHooks {
   /** The window went away after some dwell; the assistant may notify instead of offering. */
   afterNoteAway: (input: AfterNoteInput) => void;
   offerClientFeedback: (input: FeedbackOfferInput) => void;
+  /** The client recap of this session was copied from the share dialog. */
+  recapCopied: (input: { sessionId: string; clientId: string | null }) => void;
   /** Follows the wait tour's proposal for the next session with this client. */
   watchNextSession: (sessionId: string, onChange: (p: NextSessionProposal | null) => void) => () => void;
 }
@@ -64,6 +66,7 @@ export const NO_SESSION_HOOKS: SessionPageHooks = Object.freeze({
   offerAfterNote: () => 'skipped' as const,
   afterNoteAway: nothing,
   offerClientFeedback: nothing,
+  recapCopied: nothing,
   watchNextSession: () => nothing,
 });
 

@@ -26,7 +26,7 @@ interface Args {
 
 const inView = () => document.visibilityState === 'visible' && document.hasFocus();
 
-export function useAssistantHooks({ client, data, update, jumpToTurn, addNote, methodSlug, methodLabel }: Args): { nextSession: NextSessionProposal | null } {
+export function useAssistantHooks({ client, data, update, jumpToTurn, addNote, methodSlug, methodLabel }: Args): { nextSession: NextSessionProposal | null; recapCopied: () => void } {
   const hooks = useSessionPageHooks();
   const askOn = useFlagOn('vantor-ask');
   const reflectOn = useFlagOn('vantor-reflect');
@@ -140,5 +140,11 @@ export function useAssistantHooks({ client, data, update, jumpToTurn, addNote, m
     return hooks.watchNextSession(sessionId, (p) => setNextSession({ id: sessionId, p }));
   }, [hooks, sessionId]);
 
-  return { nextSession: nextSession && nextSession.id === sessionId ? nextSession.p : null };
+  // ---- the share dialog copied the client recap ----
+  const recapCopied = useCallback(() => {
+    const d = dataRef.current;
+    if (d) hooks.recapCopied({ sessionId: d.session.id, clientId: d.client.id });
+  }, [hooks]);
+
+  return { nextSession: nextSession && nextSession.id === sessionId ? nextSession.p : null, recapCopied };
 }

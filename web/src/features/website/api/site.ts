@@ -30,6 +30,8 @@ export interface LoadedSite {
   unsaved: boolean;
   profile: SiteProfile | null;
   methods: SiteMethod[];
+  /** Every method of the catalogue in its order (colleagues' methods are picked from it). */
+  allMethods: SiteMethod[];
   /** The schedule's stored settings as they are. */
   scheduleSettings: unknown;
 }
@@ -48,21 +50,18 @@ function failed(error: { message: string } | null): error is { message: string }
 
 /** Loads and normalises the document with the profile, the schedule settings and the therapist's methods. */
 export async function loadSite(client: SupabaseClient, therapistId: string, o: LoadOptions): Promise<LoadResult> {
-  const [settings, profile, schedule, chosen] = await Promise.all([
+  const [settings, profile, schedule, chosen, catalogue] = await Promise.all([
     client.from('therapist_site_settings').select('settings').eq('therapist_id', therapistId).maybeSingle(),
     client.from('therapist_profiles').select(PROFILE_FIELDS).eq('id', therapistId).maybeSingle(),
     client.from('schedule_settings').select('settings').eq('therapist_id', therapistId).maybeSingle(),
     client.from('user_methodologies').select('methodology_id').eq('user_id', therapistId),
+    client.from('methodologies').select('id, slug, name').order('sort_order', { ascending: true }),
   ]);
-  const first = [settings.error, profile.error, schedule.error, chosen.error].find(failed);
+  const first = [settings.error, profile.error, schedule.error, chosen.error, catalogue.error].find(failed);
   if (first) return { ok: false, code: 'load_failed', message: first.message };
-  const ids = (chosen.data ?? []).map((r) => String((r as { methodology_id: unknown }).methodology_id));
-  let methods: SiteMethod[] = [];
-  if (ids.length > 0) {
-    const m = await client.from('methodologies').select('id, slug, name').in('id', ids).order('sort_order', { ascending: true });
-    if (m.error) return { ok: false, code: 'load_failed', message: m.error.message };
-    methods = (m.data ?? []) as SiteMethod[];
-  }
+  const ids = new Set((chosen.data ?? []).map((r) => String((r as { methodology_id: unknown }).methodology_id)));
+  const allMethods = ((catalogue.data ?? []) as SiteMethod[]).map((m) => ({ ...m, id: String(m.id) }));
+  const methods = allMethods.filter((m) => ids.has(m.id));
   const unsaved = settings.data === null;
   const doc = normaliseSettings((settings.data as { settings?: unknown } | null)?.settings);
   doc.v.edu = doc.v.edu.map((e) => (e.id ? e : { ...e, id: o.newId() }));
@@ -74,6 +73,7 @@ export async function loadSite(client: SupabaseClient, therapistId: string, o: L
       unsaved,
       profile: (profile.data as SiteProfile | null) ?? null,
       methods,
+      allMethods,
       scheduleSettings: (schedule.data as { settings?: unknown } | null)?.settings ?? null,
     },
   };

@@ -10,18 +10,18 @@ import { Switch } from '@/ui/Switch';
 import { suggestApproach } from '../lib/approach';
 import type { BlockId } from '../lib/blocks';
 import { classifySource } from '../lib/blog';
-import { educationHours, effectiveBookMode, nextServiceTitle, packageTotal } from '../lib/content';
-import type { Education, Format, Project, Review, ReviewKind, Service, SiteContent } from '../lib/document';
-import { type ScheduleSummary, moveItem } from '../lib/editing';
+import { educationHours, effectiveBookMode, nextServiceTitle } from '../lib/content';
+import type { Education, Project, Review, ReviewKind, Service, SiteContent } from '../lib/document';
+import { type ScheduleSummary, digitsOnly, moveItem } from '../lib/editing';
 import { showPlaceholders, storePlaceholders } from '../lib/faq';
 import { safeHref } from '../lib/links';
 import { MAX_PROCESS_STEPS, type ProcessStep, automaticSteps } from '../lib/process';
 import { PHOTO_LIST_MAX } from '../lib/photoList';
-import type { PhotoStore } from '../lib/photoStore';
 import { screenshotProblem } from '../lib/screenshot';
 import { type ColleagueContext, ColleaguesEditor } from './ColleaguesEditor';
 import { PhotoList } from './PhotoList';
 import { ScreenshotEditor } from './ScreenshotEditor';
+import { ServiceFields } from './ServiceFields';
 import { ItemTools, TextField } from './editorFields';
 
 export interface EditorContext extends ColleagueContext {
@@ -43,8 +43,6 @@ export interface EditorContext extends ColleagueContext {
   onOpenCurrencies?: () => void;
   /** Stores a review screenshot and gives its path; null when it failed. */
   uploadScreenshot?: (file: File) => Promise<string | null>;
-  /** Stores and shows site photos; without it the photo lists are not offered. */
-  photos?: PhotoStore;
 }
 
 export interface EditorProps {
@@ -56,7 +54,6 @@ export interface EditorProps {
 
 type C = Strings['site']['content'];
 
-const digitsOnly = (s: string) => s.replace(/\D/g, '');
 
 /** Edits item `i` of a list field with a patch. */
 function patchAt<T>(list: readonly T[], i: number, patch: Partial<T>): T[] {
@@ -152,8 +149,6 @@ export function ApproachEditor({ strings, v, set, ctx }: EditorProps) {
   );
 }
 
-const FORMATS: readonly Format[] = ['online', 'inperson'];
-
 export function PricesEditor({ strings, v, set, ctx }: EditorProps) {
   const c = strings.site.content.prices;
   const templates = strings.siteDraft.serviceTemplates;
@@ -164,39 +159,9 @@ export function PricesEditor({ strings, v, set, ctx }: EditorProps) {
   return (
     <div className="vt-create-stack">
       {ctx.fromSchedule ? <span className="vt-site-label">{c.defaultLength(ctx.schedule.sessionMin)}</span> : null}
-      {v.services.map((s, i) => {
-        const total = packageTotal(s);
-        return (
+      {v.services.map((s, i) => (
           <div key={i} className="vt-create-box" data-testid="site-service" data-hidden={s.hidden || undefined}>
-            <TextField label={c.name} value={s.title} max={200} onChange={(title) => edit(i, { title })} />
-            <div className="vt-create-row">
-              <TextField label={c.length} value={s.dur} max={8} inputMode="numeric" placeholder={ctx.fromSchedule ? c.lengthPlaceholder(ctx.schedule.sessionMin) : undefined} onChange={(dur) => edit(i, { dur: digitsOnly(dur) })} />
-              {v.priceOnRequest ? null : (
-                <TextField label={`${c.price}, ${currency}`} value={s.price} max={16} inputMode="decimal" onChange={(price) => edit(i, { price: price.replace(/[^\d.,]/g, '') })} />
-              )}
-            </div>
-            <div className="vt-create-chips">
-              {FORMATS.map((f) => (
-                <button
-                  key={f}
-                  type="button"
-                  className="vt-chip"
-                  aria-pressed={s.formats.includes(f)}
-                  onClick={() => edit(i, { formats: s.formats.includes(f) ? s.formats.filter((x) => x !== f) : [...s.formats, f] })}
-                >
-                  {f === 'online' ? c.online : c.inPerson}
-                </button>
-              ))}
-            </div>
-            <div className="vt-create-row">
-              <TextField label={c.packageN} value={s.pkgN} max={8} inputMode="numeric" onChange={(pkgN) => edit(i, { pkgN: digitsOnly(pkgN) })} />
-              <TextField label={c.packageOff} value={s.pkgOff} max={8} inputMode="numeric" onChange={(pkgOff) => edit(i, { pkgOff: digitsOnly(pkgOff) })} />
-            </div>
-            {total !== null && !v.priceOnRequest ? (
-              <span className="vt-site-label" data-testid="site-package-total">
-                {c.packageTotal(Number.parseInt(s.pkgN, 10), Math.min(100, Number.parseInt(s.pkgOff, 10) || 0), `${total} ${currency}`)}
-              </span>
-            ) : null}
+            <ServiceFields strings={strings} s={s} currency={currency} priceOnRequest={v.priceOnRequest} defaultMin={ctx.fromSchedule ? ctx.schedule.sessionMin : undefined} edit={(patch) => edit(i, patch)} />
             <ItemTools
               c={strings.site.content}
               index={i}
@@ -207,8 +172,7 @@ export function PricesEditor({ strings, v, set, ctx }: EditorProps) {
               onRemove={() => set({ services: v.services.filter((_, j) => j !== i) })}
             />
           </div>
-        );
-      })}
+      ))}
       {v.services.length < 20 ? (
         <Button variant="ghost" onClick={add} data-testid="site-add-service">
           <Plus size={14} aria-hidden="true" /> {c.addService}

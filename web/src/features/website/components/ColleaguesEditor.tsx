@@ -1,20 +1,31 @@
 // The colleagues block: cards of recommended therapists. A link to a site on the product's host is
 // looked up 700 ms after typing and fills the card from that site; a colleague without one can be
-// invited with a draft site built from their pages.
-import { Plus, Trash2 } from 'lucide-react';
+// invited with a draft site built from their pages. A card filled in by hand takes a photo, up to five
+// methods and one service.
+import { Plus, Trash2, X } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
+import { track } from '@/analytics';
 import type { Strings } from '@/i18n';
 import { Button } from '@/ui/Button';
 import { SegmentedControl } from '@/ui/SegmentedControl';
 import type { ColleagueLookup } from '../api/colleagues';
 import { type ColleagueDraft, INVITE_LINKS_MAX, INVITE_MESSAGE_MAX, telegramShareUrl, whatsappShareUrl } from '../lib/colleagues';
-import type { Colleague, SiteContent } from '../lib/document';
+import type { Colleague, Service, SiteContent } from '../lib/document';
 import { draftAddress } from '../lib/draft';
 import { moveItem } from '../lib/editing';
 import { checkLink, colleagueUsername, safeHref } from '../lib/links';
+import type { PhotoStore } from '../lib/photoStore';
+import { PhotoList } from './PhotoList';
+import { ServiceFields } from './ServiceFields';
 import { ItemTools, TextField } from './editorFields';
 
 export const LOOKUP_DELAY_MS = 700;
+export const COLLEAGUE_METHODS_MAX = 5;
+
+export interface MethodChoice {
+  slug: string;
+  name: string;
+}
 
 export interface ColleagueContext {
   newId: () => string;
@@ -25,8 +36,12 @@ export interface ColleagueContext {
   /** The therapist's own site address without scheme, and the host of draft addresses, for the invitation. */
   ownSite?: string;
   draftHost?: string;
-  /** A method's name by its slug. */
-  methodLabel?: (slug: string) => string;
+  /** Every method a colleague may practise, in the catalogue's order. */
+  methodChoices?: MethodChoice[];
+  /** Stores and shows photos; without it a card takes no photo. */
+  photos?: PhotoStore;
+  /** Currency symbols the schedule offers, the first the default. */
+  currencies?: string[];
 }
 
 interface ColleaguesProps {
@@ -135,13 +150,86 @@ function Invitation({ strings, ctx, link, name }: { strings: Strings; ctx: Colle
   );
 }
 
-function ColleagueCard(p: { strings: Strings; ctx: ColleagueContext; col: Colleague; index: number; count: number; edit: (patch: Partial<Colleague>) => void; move: (to: number) => void; remove: () => void }) {
+function MethodsField({ strings, choices, chosen, onChange }: { strings: Strings; choices: readonly MethodChoice[]; chosen: readonly string[]; onChange: (slugs: string[]) => void }) {
+  const c = strings.site.content.colleagues;
+  const name = (slug: string) => choices.find((m) => m.slug === slug)?.name ?? slug;
+  const left = choices.filter((m) => !chosen.includes(m.slug));
+  return (
+    <div className="vt-create-stack vt-site-colleague-methods" data-testid="site-colleague-methods">
+      <span className="vt-site-label">{c.methods}</span>
+      <div className="vt-create-chips">
+        {chosen.map((slug) => (
+          <span key={slug} className="vt-chip" data-testid="site-colleague-method">
+            {name(slug)}
+            <button type="button" aria-label={`${strings.site.content.remove}: ${name(slug)}`} onClick={() => onChange(chosen.filter((x) => x !== slug))}>
+              <X size={12} aria-hidden="true" />
+            </button>
+          </span>
+        ))}
+        {chosen.length < COLLEAGUE_METHODS_MAX && left.length > 0 ? (
+          <select
+            className="vt-create-input"
+            aria-label={c.addMethod}
+            value=""
+            onChange={(e) => {
+              if (e.target.value) onChange([...chosen, e.target.value].slice(0, COLLEAGUE_METHODS_MAX));
+            }}
+            data-testid="site-colleague-add-method"
+          >
+            <option value="">{c.addMethod}</option>
+            {left.map((m) => (
+              <option key={m.slug} value={m.slug}>
+                {m.name}
+              </option>
+            ))}
+          </select>
+        ) : null}
+      </div>
+    </div>
+  );
+}
+
+const newService = (title: string): Service => ({ title, formats: ['online'], dur: '', price: '', pkgN: '', pkgOff: '', hidden: false });
+
+function ColleagueService({ strings, ctx, v, service, edit }: { strings: Strings; ctx: ColleagueContext; v: SiteContent; service: Service | null; edit: (service: Service | null) => void }) {
+  const c = strings.site.content.colleagues;
+  if (!service)
+    return (
+      <Button size="small" variant="ghost" onClick={() => edit(newService(strings.siteDraft.serviceTemplates[0] ?? strings.site.content.prices.newService))} data-testid="site-colleague-add-service">
+        <Plus size={14} aria-hidden="true" /> {c.addService}
+      </Button>
+    );
+  return (
+    <div className="vt-create-box" data-testid="site-colleague-service">
+      <ServiceFields strings={strings} s={service} currency={v.currency || ctx.currencies?.[0] || ''} priceOnRequest={v.priceOnRequest} edit={(patch) => edit({ ...service, ...patch })} />
+      <Button size="small" variant="ghost" onClick={() => edit(null)} data-testid="site-colleague-remove-service">
+        <Trash2 size={14} aria-hidden="true" /> {c.removeService}
+      </Button>
+    </div>
+  );
+}
+
+function ColleagueCard(p: {
+  strings: Strings;
+  ctx: ColleagueContext;
+  v: SiteContent;
+  col: Colleague;
+  index: number;
+  count: number;
+  edit: (patch: Partial<Colleague>) => void;
+  move: (to: number) => void;
+  remove: () => void;
+  /** The card was filled: from a colleague's site (linked) or by hand. */
+  onFilled: (linked: boolean) => void;
+}) {
   const { strings, ctx, col } = p;
   const c = strings.site.content.colleagues;
   const [lookup, setLookup] = useState<Lookup>({ kind: 'idle' });
   const [inviting, setInviting] = useState(false);
   const edit = useRef(p.edit);
   edit.current = p.edit;
+  const filled = useRef(p.onFilled);
+  filled.current = p.onFilled;
   const { username } = col;
   const ask = ctx.lookupColleague;
 
@@ -156,6 +244,7 @@ function ColleagueCard(p: { strings: Strings; ctx: ColleagueContext; col: Collea
         if (r === null) return setLookup({ kind: 'missing' });
         edit.current({ name: r.name, photo: r.photo, methods: r.methods });
         setLookup({ kind: 'found' });
+        filled.current(true);
       });
     }, LOOKUP_DELAY_MS);
     return () => {
@@ -165,6 +254,11 @@ function ColleagueCard(p: { strings: Strings; ctx: ColleagueContext; col: Collea
   }, [username, ask]);
 
   const bad = col.url.trim() !== '' && safeHref(col.url) === null;
+  const methodName = (slug: string) => ctx.methodChoices?.find((m) => m.slug === slug)?.name ?? slug;
+  const editByHand = (patch: Partial<Colleague>) => {
+    p.edit(patch);
+    if (patch.name?.trim() || patch.photo) p.onFilled(false);
+  };
   return (
     <div className="vt-create-box" data-testid="site-colleague" data-lookup={lookup.kind}>
       <TextField label={c.link} value={col.url} max={500} onChange={(url) => p.edit({ url, username: colleagueUsername(url) ?? '' })} error={bad ? strings.site.content.unsafeLink : undefined} testId="site-colleague-link" />
@@ -177,7 +271,7 @@ function ColleagueCard(p: { strings: Strings; ctx: ColleagueContext; col: Collea
         <div className="vt-site-readonly" data-testid="site-colleague-found">
           {col.photo && safeHref(col.photo) ? <img src={col.photo} alt="" width={40} height={40} className="vt-site-colleague-photo" /> : null}
           <strong>{col.name}</strong>
-          {col.methods.length > 0 ? <span>{col.methods.map((m) => ctx.methodLabel?.(m) ?? m).join(', ')}</span> : null}
+          {col.methods.length > 0 ? <span>{col.methods.map(methodName).join(', ')}</span> : null}
           <span className="vt-site-note">{c.fromSite}</span>
         </div>
       ) : (
@@ -195,10 +289,15 @@ function ColleagueCard(p: { strings: Strings; ctx: ColleagueContext; col: Collea
             </div>
           ) : null}
           {lookup.kind === 'missing' && inviting ? <Invitation strings={strings} ctx={ctx} link={col.url} name={col.name} /> : null}
-          <TextField label={c.name} value={col.name} max={120} onChange={(name) => p.edit({ name })} testId="site-colleague-name" />
+          <TextField label={c.name} value={col.name} max={120} onChange={(name) => editByHand({ name })} testId="site-colleague-name" />
+          {ctx.photos ? (
+            <PhotoList strings={strings} label={c.photo} paths={col.photo ? [col.photo] : []} max={1} store={ctx.photos} folder="c" onChange={(x) => editByHand({ photo: x[0] ?? '' })} testId="site-colleague-photo" />
+          ) : null}
+          {ctx.methodChoices ? <MethodsField strings={strings} choices={ctx.methodChoices} chosen={col.methods} onChange={(methods) => p.edit({ methods })} /> : null}
         </>
       )}
       <TextField label={c.fits} value={col.fits} max={300} rows={2} onChange={(fits) => p.edit({ fits })} />
+      <ColleagueService strings={strings} ctx={ctx} v={p.v} service={col.service} edit={(service) => p.edit({ service })} />
       <ItemTools c={strings.site.content} index={p.index} count={p.count} hidden={col.hidden} onMove={p.move} onHide={(hidden) => p.edit({ hidden })} onRemove={p.remove} />
     </div>
   );
@@ -210,7 +309,17 @@ export function ColleaguesEditor({ strings, v, set, ctx }: ColleaguesProps) {
   const list = useRef(v.colleagues);
   list.current = v.colleagues;
   const editById = (id: string, patch: Partial<Colleague>) => set({ colleagues: list.current.map((x) => (x.id === id ? { ...x, ...patch } : x)) });
-  const add = () => set({ colleagues: [...v.colleagues, { id: ctx.newId(), name: '', photo: '', methods: [], service: null, fits: '', url: '', username: '', hidden: false }] });
+  // Cards added in this editor, until they are first filled; each counts once as an added colleague.
+  const fresh = useRef(new Set<string>());
+  const add = () => {
+    const id = ctx.newId();
+    fresh.current.add(id);
+    set({ colleagues: [...v.colleagues, { id, name: '', photo: '', methods: [], service: null, fits: '', url: '', username: '', hidden: false }] });
+  };
+  const filled = (id: string, linked: boolean) => {
+    if (!fresh.current.delete(id)) return;
+    track('site_colleague_added', { linked });
+  };
   return (
     <div className="vt-create-stack">
       <TextField label={c.title} value={v.colleaguesTitle} placeholder={c.defaultTitle} max={120} onChange={(colleaguesTitle) => set({ colleaguesTitle })} />
@@ -221,12 +330,14 @@ export function ColleaguesEditor({ strings, v, set, ctx }: ColleaguesProps) {
           key={col.id}
           strings={strings}
           ctx={ctx}
+          v={v}
           col={col}
           index={i}
           count={v.colleagues.length}
           edit={(patch) => editById(col.id, patch)}
           move={(to) => set({ colleagues: moveItem(v.colleagues, i, to) })}
           remove={() => set({ colleagues: v.colleagues.filter((x) => x.id !== col.id) })}
+          onFilled={(linked) => filled(col.id, linked)}
         />
       ))}
       {v.colleagues.length < 12 ? (

@@ -7,6 +7,7 @@ import { Button } from '@/ui/Button';
 import { moveItem } from '../lib/editing';
 import { PHOTO_ACCEPT, pickPhotos, withUploaded } from '../lib/photoList';
 import type { PhotoStore } from '../lib/photoStore';
+import type { PhotoFolder } from '../lib/photos';
 import { SITE_URL_CHECK_MS } from '../lib/signedUrls';
 
 export interface PhotoListProps {
@@ -16,6 +17,8 @@ export interface PhotoListProps {
   max: number;
   onChange: (paths: string[]) => void;
   store: PhotoStore;
+  /** The storage folder of the list's photos; the site's own folder when not given. */
+  folder?: PhotoFolder;
   testId?: string;
 }
 
@@ -41,7 +44,7 @@ function PhotoThumb({ path, local, store, alt }: { path: string; local: string |
   return src ? <img className="vt-site-photo-img" src={src} alt={alt} /> : <span className="vt-site-photo-img" aria-label={alt} role="img" />;
 }
 
-export function PhotoList({ strings, label, paths, max, onChange, store, testId }: PhotoListProps) {
+export function PhotoList({ strings, label, paths, max, onChange, store, folder, testId }: PhotoListProps) {
   const c = strings.site.content.photos;
   const input = useRef<HTMLInputElement>(null);
   const [pending, setPending] = useState(0);
@@ -61,7 +64,7 @@ export function PhotoList({ strings, label, paths, max, onChange, store, testId 
     setPending((n) => n + pick.take.length);
     const stored = await Promise.all(
       pick.take.map(async (file) => {
-        const path = await store.upload(file).catch(() => null);
+        const path = await store.upload(file, folder).catch(() => null);
         if (path) {
           const preview = URL.createObjectURL(file);
           objectUrls.current.push(preview);

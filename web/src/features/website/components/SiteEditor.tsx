@@ -171,6 +171,11 @@ export function SiteEditor(props: SiteEditorProps) {
         return path;
       },
       lookupColleague,
+      // The catalogue's own name where the dictionary has none for the method.
+      methodChoices: site.allMethods.map((m) => {
+        const name = methodologyName(strings, props.locale, m);
+        return { slug: m.slug, name: name === m.slug && m.name ? m.name : name };
+      }),
       buildColleagueDraft: (links: string[]) => buildColleagueDraft(client, links),
       ownSite: address ? withoutScheme(address) : undefined,
       draftHost: siteHost,

@@ -68,3 +68,6 @@ export function moveItem<T>(list: readonly T[], from: number, to: number): T[] {
   out.splice(to, 0, x as T);
   return out;
 }
+
+/** A numeric field's text with everything but digits left out. */
+export const digitsOnly = (s: string) => s.replace(/\D/g, '');

@@ -1,9 +1,10 @@
 // What a photo list needs from its host: storing a chosen file and showing a stored one.
+import type { PhotoFolder } from './photos';
 import { SITE_URL_REFRESH_MS } from './signedUrls';
 
 export interface PhotoStore {
-  /** Prepares and stores the file; its path, or null when it could not be saved. */
-  upload(file: File): Promise<string | null>;
+  /** Prepares and stores the file in the folder ('' for the site's own photos); its path, or null when it could not be saved. */
+  upload(file: File, folder?: PhotoFolder): Promise<string | null>;
   /** An address to show the photo at; null when none can be had. */
   url(path: string): Promise<string | null>;
 }
