@@ -132,6 +132,18 @@ void on_realized(GtkWidget* widget, gpointer data) {
   gdk_window_set_functions(gw, static_cast<GdkWMFunction>(GDK_FUNC_ALL | removed));
 }
 
+gboolean on_view_press(GtkWidget*, GdkEventButton* e, gpointer data) {
+  if (e->type == GDK_BUTTON_PRESS)
+    static_cast<GtkShellWindow*>(data)->on_press(
+        {static_cast<int>(e->x_root), static_cast<int>(e->y_root), e->button, e->time});
+  return FALSE;  // the page still gets the press
+}
+
+gboolean on_view_release(GtkWidget*, GdkEventButton*, gpointer data) {
+  static_cast<GtkShellWindow*>(data)->on_release();
+  return FALSE;
+}
+
 Monitor monitor_info(GdkMonitor* m) {
   Monitor out;
   if (!m) return out;
@@ -218,6 +230,8 @@ Status GtkShellWindow::build() {
   g_signal_connect(view_, "create", G_CALLBACK(on_create), nullptr);
   g_signal_connect(view_, "permission-request", G_CALLBACK(on_permission), nullptr);
   g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), &app_);
+  g_signal_connect(view_, "button-press-event", G_CALLBACK(on_view_press), this);
+  g_signal_connect(view_, "button-release-event", G_CALLBACK(on_view_release), this);
   g_signal_connect(win_, "delete-event", G_CALLBACK(on_delete), this);
   g_signal_connect(win_, "destroy", G_CALLBACK(on_destroy), this);
 
@@ -431,6 +445,16 @@ Result<Point> GtkShellWindow::do_cursor_position() const {
 
 Status GtkShellWindow::do_start_dragging() {
   if (!win_) return gone();
+  // The page asks only once its pointerdown has gone through the web process, by which time the
+  // pointer may be well on its way; starting from the press keeps the grabbed spot under it.
+  if (press_) {
+    const Press p = *press_;
+    // The window manager takes the pointer from here, so the release may never reach the page.
+    press_.reset();
+    gtk_window_begin_move_drag(GTK_WINDOW(win_), static_cast<int>(p.button), p.x_root, p.y_root,
+                               p.time);
+    return {};
+  }
   GdkDisplay* d = gtk_widget_get_display(win_);
   GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(d));
   int x = 0, y = 0;

@@ -1,6 +1,9 @@
 // One top-level GTK window holding one web view.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "shell/app.hpp"
 
 typedef struct _GtkWidget GtkWidget;
@@ -25,6 +28,15 @@ class GtkShellWindow final : public Window {
   void request_close();
   // GTK's destroy signal.
   void on_destroyed();
+  // A pointer button went down on, or came up from, the page (screen pixels of GTK).
+  struct Press {
+    int x_root = 0;
+    int y_root = 0;
+    unsigned button = 0;
+    uint32_t time = 0;
+  };
+  void on_press(Press p) { press_ = p; }
+  void on_release() { press_.reset(); }
 
  protected:
   Status do_show() override;
@@ -63,6 +75,8 @@ class GtkShellWindow final : public Window {
   GtkWidget* box_ = nullptr;
   GtkWidget* menubar_ = nullptr;
   WebKitWebView* view_ = nullptr;
+  // The button still held on the page, if any: a drag the page asks for starts from it.
+  std::optional<Press> press_;
 };
 
 // The script injected at document start into every page of a window.
