@@ -1,9 +1,9 @@
 // The main window signed in: the sidebar's clients, the palette, content search and archiving.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { crc32, deflateSync } from 'node:zlib';
 import { createClient } from '@supabase/supabase-js';
 import { openBrowserTab, programWindow, toastWith } from '../setup.mjs';
+import { png } from '../png.mjs';
 
 async function sessionOf(cloud, email) {
   const sb = createClient(cloud.url, cloud.anonKey, { auth: { persistSession: false, autoRefreshToken: false } });
@@ -20,25 +20,6 @@ async function ownAccount(cloud, email, name) {
     { id: u.id, display_name: name, country_code: 'PT', default_method: 'other', schedule_section_enabled: false, site_section_enabled: false, client_sort_mode: null, username: null, avatar_path: null, avatar_updated_at: null },
   ]);
   return sessionOf(cloud, email);
-}
-
-/** An RGB PNG of the given size filled with one colour. */
-function png(width, height) {
-  const chunk = (type, data) => {
-    const len = Buffer.alloc(4);
-    len.writeUInt32BE(data.length);
-    const body = Buffer.concat([Buffer.from(type, 'ascii'), data]);
-    const crc = Buffer.alloc(4);
-    crc.writeUInt32BE(crc32(body));
-    return Buffer.concat([len, body, crc]);
-  };
-  const header = Buffer.alloc(13);
-  header.writeUInt32BE(width, 0);
-  header.writeUInt32BE(height, 4);
-  header.set([8, 2, 0, 0, 0], 8);
-  const row = Buffer.concat([Buffer.from([0]), Buffer.alloc(width * 3, 0x7a)]);
-  const raw = Buffer.concat(Array.from({ length: height }, () => row));
-  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), chunk('IHDR', header), chunk('IDAT', deflateSync(raw)), chunk('IEND', Buffer.alloc(0))]);
 }
 
 /** Width and height of a baseline or progressive JPEG. */
