@@ -77,7 +77,7 @@ export default function MainShell({ children }: { children: ReactNode }) {
       {tellsUser ? <SignedInUser /> : null}
       <WhatsNewProvider>
         <MainAssistant path={path}>
-          <SessionHooksBridge>{children}</SessionHooksBridge>
+          <SessionHooksBridge enabled={main && isMainWindow()}>{children}</SessionHooksBridge>
         </MainAssistant>
         <ToastHost />
         {main && isMainWindow() ? (
