@@ -121,7 +121,7 @@ export const vaxo: VaxoStrings = {
     features: {
       commands: 'die Befehle von Vaxo',
       schedule: 'den Kalender',
-      insights: 'Insights',
+      insights: 'die Auswertungen',
     },
     choices: {
       useful: 'Nützlich',

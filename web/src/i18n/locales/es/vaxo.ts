@@ -121,7 +121,7 @@ export const vaxo: VaxoStrings = {
     features: {
       commands: 'los comandos de Vaxo',
       schedule: 'la agenda',
-      insights: 'Insights',
+      insights: 'Análisis',
     },
     choices: {
       useful: 'Útil',

@@ -121,7 +121,7 @@ export const vaxo: VaxoStrings = {
     features: {
       commands: 'dos comandos do Vaxo',
       schedule: 'da agenda',
-      insights: 'do Insights',
+      insights: 'das Análises',
     },
     choices: {
       useful: 'Útil',

@@ -122,7 +122,7 @@ export const vaxo: VaxoStrings = {
     features: {
       commands: 'команды Ваксо',
       schedule: 'расписание',
-      insights: 'Инсайты',
+      insights: 'аналитика',
     },
     choices: {
       useful: 'Полезно',

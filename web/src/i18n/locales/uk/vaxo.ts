@@ -122,7 +122,7 @@ export const vaxo: VaxoStrings = {
     features: {
       commands: 'команди Ваксо',
       schedule: 'розклад',
-      insights: 'Інсайти',
+      insights: 'аналітика',
     },
     choices: {
       useful: 'Корисно',
