@@ -102,3 +102,8 @@ export function setRecapOffers(log: RecapLog, on: boolean): RecapLog {
   const clients = Object.fromEntries(Object.entries(log.clients).map(([id, c]) => [id, { ...c, declines: 0 }]));
   return { ...log, clients, streak: 0, off: false };
 }
+
+/** The day of the last recap offer sent as a system notification is kept with the log. */
+export function markNotifiedDay(log: RecapLog, sessionId: string, day: string): RecapLog {
+  return { ...markAsked(log, sessionId), notifiedDay: day };
+}
