@@ -1,13 +1,14 @@
 // The assistant's side of an open session page: the page's actions, the note to reflect on, and
 // the offer after a ready note (a recap for the client and/or a discussion of the session), with
 // what the user's answer to that offer changes.
-import type { AfterNoteInput, OfferAnswer, ReflectionPoints, SessionPageActions, SessionPageHooks } from '@/features/sessionPage';
+import type { AfterNoteInput, FeedbackOfferInput, OfferAnswer, ReflectionPoints, SessionPageActions, SessionPageHooks } from '@/features/sessionPage';
 import type { AfterNote, ConversationStore } from '../conversation/store';
 import { noteHash } from '../conversation/store';
 import type { NextSessionPlanner } from '../tours/nextSession';
 import { acceptRecap, declineRecap, markAsked, markCopied, markNotifiedDay, readRecapLog, recapDecision, remember, RECAP_LOG_KEY, REFLECT_OFFER_KEY, type RecapFacts, type RecapLog } from '../recap/offerLog';
 import { nearSession, type Span } from '../recap/awayNotice';
 import { localToday } from '../skills/dates';
+import { offerFeedbackLink, type FeedbackOfferDeps } from '../feedback/notices';
 
 const HIDDEN_KEY = 'vantor:vaxo-hidden-until';
 
@@ -22,6 +23,8 @@ export interface HookDeps {
   planner?: NextSessionPlanner;
   /** The recap offer as a system notification, for a page the therapist left; absent, none is sent. */
   away?: AwayDeps;
+  /** The client feedback link offer; enabled with its feature. */
+  feedback?: FeedbackOfferDeps & { enabled: () => boolean };
 }
 
 export interface AwayDeps {
@@ -50,9 +53,11 @@ const recapLog = (d: HookDeps) => readRecapLog(d.storage.get(RECAP_LOG_KEY));
 const saveLog = (d: HookDeps, log: RecapLog) => d.storage.set(RECAP_LOG_KEY, JSON.stringify(log));
 
 /** The hooks an open session page calls; the page's actions stay here while it shows its session. */
-export function assistantSessionHooks(d: HookDeps): Omit<SessionPageHooks, 'afterNoteAway'> & {
+export function assistantSessionHooks(d: HookDeps): Omit<SessionPageHooks, 'afterNoteAway' | 'offerClientFeedback'> & {
   /** Resolves to whether the notification went out. */
   afterNoteAway: (input: AfterNoteInput) => Promise<boolean>;
+  /** Resolves to whether the offer was shown. */
+  offerClientFeedback: (input: FeedbackOfferInput) => Promise<boolean>;
   pageActions: (sessionId: string) => SessionPageActions | null;
 } {
   let page: { sessionId: string; actions: SessionPageActions } | null = null;
@@ -137,7 +142,13 @@ export function assistantSessionHooks(d: HookDeps): Omit<SessionPageHooks, 'afte
     },
 
     afterNoteAway: sendAway,
-    offerClientFeedback(): void {},
+    async offerClientFeedback({ clientId }: FeedbackOfferInput): Promise<boolean> {
+      const f = d.feedback;
+      const state = d.store.get();
+      // Not over another offer, a recording, switched-off hints or a hidden assistant.
+      if (!f?.enabled() || state.afterNote || d.recording() || !state.nudgesEnabled || hiddenNow(d)) return false;
+      return offerFeedbackLink(clientId, f);
+    },
     recapCopied({ sessionId, clientId }): void {
       saveLog(d, markCopied(recapLog(d), sessionId, clientId, d.now()));
     },
