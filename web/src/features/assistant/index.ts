@@ -25,7 +25,7 @@ export { useAssistantScreen, useAssistantStore } from './dock/context';
 export { AssistantRoot } from './dock/AssistantRoot';
 export { Character } from './dock/Character';
 export { VaxoChatPage } from './vaxoChat/VaxoChatPage';
-export { assistantSessionHooks, recapNotificationAccepted } from './dock/sessionHooks';
+export { assistantSessionHooks, recapNotificationAccepted, sessionPageCommands } from './dock/sessionHooks';
 export type { HookDeps } from './dock/sessionHooks';
 export { scheduledSpans } from './recap/awayNotice';
 export { NextSessionPlanner } from './tours/nextSession';

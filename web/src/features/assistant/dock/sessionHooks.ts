@@ -5,6 +5,7 @@ import type { AfterNoteInput, FeedbackOfferInput, OfferAnswer, ReflectionPoints,
 import type { AfterNote, ConversationStore } from '../conversation/store';
 import { noteHash } from '../conversation/store';
 import type { NextSessionPlanner } from '../tours/nextSession';
+import type { CommandContext, Scope } from '../commands/types';
 import { acceptRecap, declineRecap, markAsked, markCopied, markNotifiedDay, readRecapLog, recapDecision, remember, RECAP_LOG_KEY, REFLECT_OFFER_KEY, type RecapFacts, type RecapLog } from '../recap/offerLog';
 import { nearSession, type Span } from '../recap/awayNotice';
 import { localToday } from '../skills/dates';
@@ -183,4 +184,22 @@ export function answerAfterNote(d: HookDeps, offer: AfterNote, answer: AfterNote
 /** A click on the recap notification takes the offer: the streak of declines ends. */
 export function recapNotificationAccepted(storage: HookDeps['storage']): void {
   storage.set(RECAP_LOG_KEY, JSON.stringify(acceptRecap(readRecapLog(storage.get(RECAP_LOG_KEY)))));
+}
+
+/**
+ * The open page's rename, for a command whose scope is the session that page shows; null
+ * anywhere else, so the command tells the user to open the session first.
+ */
+export function sessionPageCommands(pageActions: (sessionId: string) => SessionPageActions | null, scope: Scope | null): CommandContext['sessionPage'] {
+  if (!scope || scope.kind !== 'session') return null;
+  const actions = pageActions(scope.sessionId);
+  if (!actions) return null;
+  return {
+    sessionId: scope.sessionId,
+    rename: async (title) => {
+      const r = await actions.renameSession(title);
+      // A session that had no title of its own gets none back: the page stores an empty title as none.
+      return { ok: r.ok, previous: r.previousTitle ?? '' };
+    },
+  };
 }
