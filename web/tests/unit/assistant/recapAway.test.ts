@@ -1,9 +1,9 @@
 // The recap offer sent as a system notification when the therapist leaves a session page with a
 // ready note: the same recap rules, at most once a day, and never in the hour around a session.
 import { describe, expect, it } from 'vitest';
-import { assistantSessionHooks, recapNotificationAccepted, type HookDeps } from '@/features/assistant/dock/sessionHooks';
+import { assistantSessionHooks, type HookDeps } from '@/features/assistant/dock/sessionHooks';
 import { nearSession, scheduledSpans, type Span } from '@/features/assistant/recap/awayNotice';
-import { emptyRecapLog, readRecapLog, RECAP_LOG_KEY } from '@/features/assistant/recap/offerLog';
+import { emptyRecapLog, readRecapLog, recapNotificationAccepted, RECAP_LOG_KEY } from '@/features/assistant/recap/offerLog';
 import { data, rule, series } from '../schedule/fixtures';
 import { makeStore } from './conversationKit';
 

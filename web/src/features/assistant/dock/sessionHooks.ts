@@ -181,11 +181,6 @@ export function answerAfterNote(d: HookDeps, offer: AfterNote, answer: AfterNote
   return r.muted;
 }
 
-/** A click on the recap notification takes the offer: the streak of declines ends. */
-export function recapNotificationAccepted(storage: HookDeps['storage']): void {
-  storage.set(RECAP_LOG_KEY, JSON.stringify(acceptRecap(readRecapLog(storage.get(RECAP_LOG_KEY)))));
-}
-
 /**
  * The open page's rename, for a command whose scope is the session that page shows; null
  * anywhere else, so the command tells the user to open the session first.

@@ -107,3 +107,8 @@ export function setRecapOffers(log: RecapLog, on: boolean): RecapLog {
 export function markNotifiedDay(log: RecapLog, sessionId: string, day: string): RecapLog {
   return { ...markAsked(log, sessionId), notifiedDay: day };
 }
+
+/** A click on the recap notification takes the offer: the streak of declines ends. */
+export function recapNotificationAccepted(storage: { get: (k: string) => string | null; set: (k: string, v: string) => void }): void {
+  storage.set(RECAP_LOG_KEY, JSON.stringify(acceptRecap(readRecapLog(storage.get(RECAP_LOG_KEY)))));
+}
