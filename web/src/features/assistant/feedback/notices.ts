@@ -1,6 +1,6 @@
 // The notices around the client feedback link: a client was archived, and new reviews on the site.
 import type { SupabaseClient } from '@supabase/supabase-js';
-import type { Toast } from '@/lib/toast';
+import type { Toast, ToastAction } from '@/lib/toast';
 import type { ClientFeedbackStrings } from '@/i18n/locales/en/clientFeedback';
 import { shouldOffer, type FeedbackInvites, type FeedbackLinkResult } from '../recap/feedbackLink';
 
@@ -16,6 +16,14 @@ export function shortName(name: string): string {
   const words = name.trim().split(/\s+/).filter(Boolean);
   if (words.length < 2) return words[0] ?? '';
   return `${words[0]} ${Array.from(words.at(-1)!)[0]}.`;
+}
+
+/** "Copy text": copies the text with the link for the client and tells how it went in the same place. */
+function copyTextAction(clientId: string, key: string, s: ClientFeedbackStrings, d: Pick<ArchiveDeps, 'copyText' | 'show'>): ToastAction {
+  return {
+    label: s.sioCopyText,
+    onClick: () => void d.copyText(clientId).then((ok) => d.show(ok ? { key, message: s.textCopied, color: 'positive' } : { key, message: s.copyFailed, color: 'critical' })),
+  };
 }
 
 export interface ArchiveDeps {
@@ -40,15 +48,7 @@ export async function archivedClientNotice(clientId: string, d: ArchiveDeps): Pr
     message: s.sioArchived.replace('{name}', shortName(name)),
     durationMs: 0,
     required: true,
-    actions: [
-      {
-        label: s.sioCopyText,
-        onClick: () =>
-          void d.copyText(clientId).then((ok) =>
-            d.show(ok ? { key: ARCHIVE_TOAST_KEY, message: s.textCopied, color: 'positive' } : { key: ARCHIVE_TOAST_KEY, message: s.copyFailed, color: 'critical' }),
-          ),
-      },
-    ],
+    actions: [copyTextAction(clientId, ARCHIVE_TOAST_KEY, s, d)],
   });
   return true;
 }
@@ -106,15 +106,7 @@ export async function offerFeedbackLink(clientId: string, d: FeedbackOfferDeps):
     message: s.subtitle,
     durationMs: 0,
     required: true,
-    actions: [
-      {
-        label: s.sioCopyText,
-        onClick: () =>
-          void d.copyText(clientId).then((ok) =>
-            d.show(ok ? { key: OFFER_TOAST_KEY, message: s.textCopied, color: 'positive' } : { key: OFFER_TOAST_KEY, message: s.copyFailed, color: 'critical' }),
-          ),
-      },
-    ],
+    actions: [copyTextAction(clientId, OFFER_TOAST_KEY, s, d)],
     onDismiss: () => {
       d.track('feedback_offer_dismissed', {});
       void d.invites.dismiss(clientId);
