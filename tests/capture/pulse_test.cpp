@@ -182,7 +182,8 @@ TEST(PulseAudioCapture, SystemAudioFromAServerThatAnswersLate) {
                       {{"PULSE_SERVER", "unix:" + (dir / "starting.sock")},
                        {"PULSE_CLIENTCONFIG", dir / "client.conf"}});
   ASSERT_TRUE(helper.wait_line([](auto& l) { return l.rfind("STATUS recording ", 0) == 0; }));
-  EXPECT_TRUE(helper.wait_stderr("[vantor-capture] system audio unavailable at start; retrying\n"));
+  EXPECT_TRUE(
+      helper.wait_stderr("[vantor-capture] system audio unavailable at start; retrying\n"));
   // Still trying while the server says nothing.
   const int tried = server.connections();
   const auto limit = std::chrono::steady_clock::now() + ChildProcess::kSafetyLimit;
