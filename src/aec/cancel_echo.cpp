@@ -129,9 +129,8 @@ Status run(const std::string& input, const std::string& out, trim::EnergyTrack* 
   std::vector<int16_t> raw_sys(n_full, 0), frame_out(2 * n_full, 0);
   DelayLine<float> render_line(shift.render_delay), mic_line(shift.capture_delay);
   DelayLine<int16_t> sys_line(shift.capture_delay);
-  FrameContext ctx{**canceller, render_out,         capture_out,
-                   **writer,    frame_out,          track,
-                   shift.capture_delay};
+  FrameContext ctx{**canceller, render_out, capture_out,        **writer,
+                   frame_out,   track,      shift.capture_delay};
 
   const uint64_t total_frames = std::max<uint64_t>((*reader)->declared_samples() / 2, 1);
   uint64_t done = 0;

@@ -43,7 +43,7 @@ void ChannelLevels::take(int16_t s) {
 
 // A sample's square is a whole multiple of 2^-30, so every sum of squares below 2^23 is exact in a
 // double: there the sum of a run in integers equals the sample-by-sample sum bit for bit.
-constexpr double kExactSumLimit = 8388608.0;  // 2^23
+constexpr double kExactSumLimit = 8388608.0;        // 2^23
 constexpr double kSquareUnit = 1.0 / 1073741824.0;  // 2^-30
 
 void ChannelLevels::take_many(const int16_t* p, size_t n, size_t stride) {

@@ -141,9 +141,10 @@ TEST(LevelScan, TakingManyEqualsTakingOneByOne) {
     size_t chunk;
     double start_sum;
   };
-  const Case cases[] = {{"loud", &loud, 4096, 0.0},          {"soft", &soft, 333, 0.0},
-                        {"edges", &edges, 7, 0.0},           {"loud near the limit", &loud, 1000,
-                                                              8388608.0 - 2000.5},
+  const Case cases[] = {{"loud", &loud, 4096, 0.0},
+                        {"soft", &soft, 333, 0.0},
+                        {"edges", &edges, 7, 0.0},
+                        {"loud near the limit", &loud, 1000, 8388608.0 - 2000.5},
                         {"loud past the limit", &loud, 4096, 3e7}};
   for (const auto& c : cases) {
     ChannelLevels one(480), many(480);
