@@ -5,6 +5,7 @@ import type { AfterNoteInput, OfferAnswer, ReflectionPoints, SessionPageActions,
 import type { AfterNote, ConversationStore } from '../conversation/store';
 import { noteHash } from '../conversation/store';
 import type { NextSessionPlanner } from '../tours/nextSession';
+import { recordNoteSignal } from '../news/asks';
 import { acceptRecap, declineRecap, markAsked, markCopied, readRecapLog, recapDecision, remember, RECAP_LOG_KEY, REFLECT_OFFER_KEY, type RecapLog } from '../recap/offerLog';
 
 const HIDDEN_KEY = 'vantor:vaxo-hidden-until';
@@ -111,6 +112,9 @@ export function assistantSessionHooks(d: HookDeps): SessionPageHooks & { pageAct
     },
     watchNextSession(sessionId, onChange): () => void {
       return d.planner ? d.planner.watch(sessionId, onChange) : () => undefined;
+    },
+    noteSignal(kind): void {
+      recordNoteSignal({ getItem: d.storage.get, setItem: d.storage.set }, kind, d.now());
     },
   };
 }
