@@ -85,7 +85,7 @@ async function readJson(req) {
   }
 }
 
-/** A function's JSON body, or a multipart form's fields with each file as {name, type, size}. */
+/** A function's JSON body, or a multipart form's fields with each file as {name, type, size, head (first 4 bytes in hex)}. */
 async function readFunctionBody(req) {
   const type = String(req.headers['content-type'] ?? '');
   if (!type.startsWith('multipart/form-data')) return readJson(req);
@@ -93,7 +93,7 @@ async function readFunctionBody(req) {
   try {
     const form = await new Request('http://local/', { method: 'POST', headers: { 'content-type': type }, body: raw }).formData();
     const out = {};
-    for (const [k, v] of form) out[k] = typeof v === 'string' ? v : { name: v.name, type: v.type, size: v.size };
+    for (const [k, v] of form) out[k] = typeof v === 'string' ? v : { name: v.name, type: v.type, size: v.size, head: Buffer.from(await v.slice(0, 4).arrayBuffer()).toString('hex') };
     return out;
   } catch {
     return null;

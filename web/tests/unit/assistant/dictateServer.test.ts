@@ -20,10 +20,10 @@ afterAll(async () => {
 describe('the server transcription of a dictation', () => {
   it('posts the audio as "dictation" with its seconds and returns the reply’s text', async () => {
     const { client } = await signedInClient(cloud);
-    const audio = new Blob([new Uint8Array(640)], { type: 'audio/webm;codecs=opus' });
+    const audio = new Blob([new Uint8Array([0x1a, 0x45, 0xdf, 0xa3]), new Uint8Array(636)], { type: 'audio/webm;codecs=opus' });
     expect(await transcribeOnServer(client, audio, 12.504)).toBe('[Local stand-in] 12.5 s of dictation received, not transcribed.');
     const call = cloud.calls.filter((c: { kind: string; name?: string }) => c.kind === 'function' && c.name === 'vaxo_dictate').at(-1) as { body: Record<string, unknown> };
-    expect(call.body).toEqual({ audio: { name: 'dictation', type: 'audio/webm;codecs=opus', size: 640 }, seconds: '12.5' });
+    expect(call.body).toEqual({ audio: { name: 'dictation', type: 'audio/webm;codecs=opus', size: 640, head: '1a45dfa3' }, seconds: '12.5' });
   });
 
   it.each<[string, () => Promise<unknown>]>([
