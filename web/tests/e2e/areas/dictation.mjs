@@ -20,6 +20,13 @@ function refusedRecogniser() {
     stop() {}
     abort() {}
   };
+  // Marks when the microphone has opened, so the hold is measured from there.
+  const open = navigator.mediaDevices.getUserMedia.bind(navigator.mediaDevices);
+  navigator.mediaDevices.getUserMedia = (c) =>
+    open(c).then((stream) => {
+      window.__micOpen = true;
+      return stream;
+    });
   window.SpeechRecognition = Refused;
   window.webkitSpeechRecognition = Refused;
 }
@@ -68,7 +75,7 @@ export function register(getSuite) {
         await page.keyboard.down(' ');
         await page.getByText('Listening', { exact: true }).waitFor();
         // The recogniser was refused, and the recording runs on: it is still listening a while later.
-        await page.waitForFunction(() => window.__recognisers >= 1);
+        await page.waitForFunction(() => window.__recognisers >= 1 && window.__micOpen === true);
         await page.waitForTimeout(1_500);
         assert.equal(await page.getByText('Listening', { exact: true }).count(), 1, lines.slice(-20).join('\n'));
         await page.keyboard.up(' ');
@@ -83,8 +90,8 @@ export function register(getSuite) {
         assert.equal(body.audio.head, '1a45dfa3', 'a WebM file');
         assert.ok(body.audio.size > 200, `the recording holds more than its header: ${body.audio.size} bytes`);
         const seconds = Number(body.seconds);
-        // The recording starts once the microphone opened, a little after the key.
-        assert.ok(seconds >= 0.5 && seconds < 30, `recorded ${seconds} s`);
+        // The key was held 1.5 s after the microphone opened; a slow machine only lengthens it.
+        assert.ok(seconds >= 1.4 && seconds < 60, `recorded ${seconds} s`);
       } finally {
         delete suite.cloud.seedState.flags['vantor-dictation-web'];
         await context.close();
