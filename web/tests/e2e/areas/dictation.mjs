@@ -21,8 +21,9 @@ function refusedRecogniser() {
     abort() {}
   };
   // Marks when the microphone has opened, so the hold is measured from there.
-  const open = navigator.mediaDevices.getUserMedia.bind(navigator.mediaDevices);
-  navigator.mediaDevices.getUserMedia = (c) =>
+  const media = window.navigator.mediaDevices;
+  const open = media.getUserMedia.bind(media);
+  media.getUserMedia = (c) =>
     open(c).then((stream) => {
       window.__micOpen = true;
       return stream;
