@@ -253,6 +253,7 @@ export const vaxo: VaxoStrings = {
     sttText: 'Sagen Sie es bitte noch einmal.',
     browserTitle: 'Sprache konnte nicht erkannt werden',
     browserText: 'Prüfen Sie Ihre Verbindung. Wenn sie in Ordnung ist, kann dieser Browser keine Sprache erkennen: Diktieren funktioniert in Chrome, Edge und Safari.',
+    browserNote: 'Im Browser läuft die Spracherkennung im Cloud-Dienst Ihres Browsers (Google in Chrome, Apple in Safari), nicht auf diesem Gerät. In Arc, Dia und Brave geht die Aufnahme an den Server von Vantor und den Transkriptionsdienst ElevenLabs.',
     close: 'Schließen',
   },
   dialog: {

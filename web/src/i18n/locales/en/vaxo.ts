@@ -252,6 +252,7 @@ export const vaxo = {
     sttText: 'Try saying it again.',
     browserTitle: 'Couldn’t recognise speech',
     browserText: 'Check your connection. If it’s fine, this browser can’t recognise speech: dictation works in Chrome, Edge and Safari.',
+    browserNote: 'In a browser, speech recognition runs in your browser’s cloud service (Google in Chrome, Apple in Safari), not on this device. In Arc, Dia and Brave the recording goes to Vantor’s server and the ElevenLabs transcription service.',
     close: 'Close',
   },
   dialog: {

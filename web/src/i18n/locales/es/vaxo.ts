@@ -253,6 +253,7 @@ export const vaxo: VaxoStrings = {
     sttText: 'Intenta decirlo otra vez.',
     browserTitle: 'No se pudo reconocer la voz',
     browserText: 'Revisa tu conexión. Si funciona, este navegador no puede reconocer la voz: el dictado funciona en Chrome, Edge y Safari.',
+    browserNote: 'En un navegador, el reconocimiento de voz se hace en el servicio en la nube de tu navegador (Google en Chrome, Apple en Safari), no en este dispositivo. En Arc, Dia y Brave la grabación va al servidor de Vantor y al servicio de transcripción ElevenLabs.',
     close: 'Cerrar',
   },
   dialog: {

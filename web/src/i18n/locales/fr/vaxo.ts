@@ -253,6 +253,7 @@ export const vaxo: VaxoStrings = {
     sttText: 'Essayez de le redire.',
     browserTitle: 'Impossible de reconnaître la parole',
     browserText: 'Vérifiez votre connexion. Si elle fonctionne, ce navigateur ne sait pas reconnaître la parole : la dictée fonctionne dans Chrome, Edge et Safari.',
+    browserNote: 'Dans un navigateur, la reconnaissance vocale se fait dans le service cloud de votre navigateur (Google dans Chrome, Apple dans Safari), pas sur cet appareil. Dans Arc, Dia et Brave, l’enregistrement part vers le serveur de Vantor et le service de transcription ElevenLabs.',
     close: 'Fermer',
   },
   dialog: {

@@ -253,6 +253,7 @@ export const vaxo: VaxoStrings = {
     sttText: 'Tente dizer de novo.',
     browserTitle: 'Não foi possível reconhecer a fala',
     browserText: 'Verifique sua conexão. Se estiver tudo certo, este navegador não reconhece fala: o ditado funciona no Chrome, Edge e Safari.',
+    browserNote: 'No navegador, o reconhecimento de fala acontece no serviço em nuvem do seu navegador (Google no Chrome, Apple no Safari), não neste dispositivo. No Arc, Dia e Brave a gravação vai para o servidor da Vantor e para o serviço de transcrição ElevenLabs.',
     close: 'Fechar',
   },
   dialog: {

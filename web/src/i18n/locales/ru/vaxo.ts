@@ -254,6 +254,7 @@ export const vaxo: VaxoStrings = {
     sttText: 'Попробуйте сказать ещё раз.',
     browserTitle: 'Не удалось распознать речь',
     browserText: 'Проверьте подключение. Если с ним всё в порядке, этот браузер не умеет распознавать речь: диктовка работает в Chrome, Edge и Safari.',
+    browserNote: 'В браузере речь распознаёт облачный сервис вашего браузера (Google в Chrome, Apple в Safari), а не это устройство. В Arc, Dia и Brave запись уходит на сервер Vantor и в сервис расшифровки ElevenLabs.',
     close: 'Закрыть',
   },
   dialog: {

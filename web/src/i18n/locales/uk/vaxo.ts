@@ -254,6 +254,7 @@ export const vaxo: VaxoStrings = {
     sttText: 'Спробуйте сказати ще раз.',
     browserTitle: 'Не вдалося розпізнати мовлення',
     browserText: 'Перевірте з\'єднання. Якщо з ним усе гаразд, цей браузер не вміє розпізнавати мовлення: диктування працює в Chrome, Edge і Safari.',
+    browserNote: 'У браузері мовлення розпізнає хмарний сервіс вашого браузера (Google у Chrome, Apple у Safari), а не цей пристрій. В Arc, Dia і Brave запис надходить на сервер Vantor і до сервісу розшифрування ElevenLabs.',
     close: 'Закрити',
   },
   dialog: {
