@@ -38,6 +38,31 @@ function siteOn({ cloud, userId }) {
 }
 const SMALL = { width: 400, height: 520 };
 
+/** Opens the reviews block's screenshot editor on a drawn chat. */
+async function openScreenshotEditor({ page }) {
+  await page.locator('[data-testid="site-editor"][data-state="ready"]').waitFor();
+  const png = await page.evaluate(() => {
+    const c = document.createElement('canvas');
+    c.width = 720;
+    c.height = 480;
+    const g = c.getContext('2d');
+    g.fillStyle = '#e9eef3';
+    g.fillRect(0, 0, 720, 480);
+    g.fillStyle = '#ffffff';
+    g.fillRect(40, 60, 420, 90);
+    g.fillStyle = '#cdeccf';
+    g.fillRect(260, 200, 420, 120);
+    g.fillStyle = '#223';
+    g.font = '22px sans-serif';
+    g.fillText('Anna, thank you for today!', 60, 112);
+    g.fillText('It helped me a lot, see you next week', 280, 266);
+    return c.toDataURL('image/png').split(',')[1];
+  });
+  await page.getByTestId('site-block-reviews').getByRole('button', { name: /Reviews/ }).first().click();
+  await page.getByTestId('site-screenshot-input').setInputFiles({ name: 'chat.png', mimeType: 'image/png', buffer: Buffer.from(png, 'base64') });
+  await page.locator('[data-testid="site-shot-canvas"][data-width="720"]').waitFor();
+}
+
 const ANNOUNCE_USERNAME = 'demo_therapist';
 
 /** The site switched on for a username, and the announcement not seen yet; undone after the shot. */
@@ -579,28 +604,23 @@ export const SHOTS = [
     size: { width: 1200, height: 900 },
     signedIn: true,
     prepare: siteWithBlocks(['reviews']),
+    ready: openScreenshotEditor,
+  },
+  // The stored screenshot in its review, with the button that opens it again.
+  {
+    route: '/?settings=1&section=site',
+    state: 'site-review-screenshot',
+    window: 'main',
+    size: { width: 1200, height: 900 },
+    signedIn: true,
+    prepare: siteWithBlocks(['reviews']),
     ready: async ({ page }) => {
-      await page.locator('[data-testid="site-editor"][data-state="ready"]').waitFor();
-      const png = await page.evaluate(() => {
-        const c = document.createElement('canvas');
-        c.width = 720;
-        c.height = 480;
-        const g = c.getContext('2d');
-        g.fillStyle = '#e9eef3';
-        g.fillRect(0, 0, 720, 480);
-        g.fillStyle = '#ffffff';
-        g.fillRect(40, 60, 420, 90);
-        g.fillStyle = '#cdeccf';
-        g.fillRect(260, 200, 420, 120);
-        g.fillStyle = '#223';
-        g.font = '22px sans-serif';
-        g.fillText('Anna, thank you for today!', 60, 112);
-        g.fillText('It helped me a lot, see you next week', 280, 266);
-        return c.toDataURL('image/png').split(',')[1];
-      });
-      await page.getByTestId('site-block-reviews').getByRole('button', { name: /Reviews/ }).first().click();
-      await page.getByTestId('site-screenshot-input').setInputFiles({ name: 'chat.png', mimeType: 'image/png', buffer: Buffer.from(png, 'base64') });
-      await page.locator('[data-testid="site-shot-canvas"][data-width="720"]').waitFor();
+      await openScreenshotEditor({ page });
+      await page.getByTestId('site-shot-done').click();
+      await page.getByTestId('site-shot-editor').waitFor({ state: 'detached' });
+      await page.getByTestId('site-review-shot').waitFor();
+      await page.waitForFunction(() => document.querySelector('[data-testid="site-review-shot"]')?.complete === true);
+      await page.locator('[data-testid="site-review"][data-kind="image"]').scrollIntoViewIfNeeded();
     },
   },
   {

@@ -90,8 +90,9 @@ async function shoot(suite, shot, mode, args, session, dicts) {
     await page.screenshot({ path: path.join(args.dir, fileName(shot, mode)), omitBackground: !!shot.transparent });
     return problems;
   } finally {
-    undo?.();
+    // Closed first: a page saving on leave would otherwise write after the undo.
     await context.close();
+    undo?.();
   }
 }
 
