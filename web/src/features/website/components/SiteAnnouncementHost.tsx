@@ -28,6 +28,11 @@ export interface AnnounceDeps {
   readSite: () => Promise<AnnounceSite>;
   markSeen: () => Promise<void>;
   noteStatus: (sessionId: string) => Promise<string | null>;
+  /**
+   * Claims the telling of a ready note: true and remembered as told when no alert has told of this
+   * session yet, false when one has (the note-ready alerts keep the same record).
+   */
+  claimNoteAnnouncement: (sessionId: string) => boolean;
   /** Stores the image as the therapist's photo; false when that failed. */
   uploadPhoto: (file: File) => Promise<boolean>;
   now: () => number;
@@ -57,7 +62,6 @@ interface Shown {
 export function SiteAnnouncementHost(p: SiteAnnouncementHostProps) {
   const [shown, setShown] = useState<Shown | null>(null);
   const tried = useRef(false);
-  const announced = useRef(new Set<string>());
   const latest = useRef(p);
   latest.current = p;
 
@@ -118,8 +122,7 @@ export function SiteAnnouncementHost(p: SiteAnnouncementHostProps) {
       void latest.current.deps.noteStatus(waitingId).then((status) => {
         if (status !== 'ready') return;
         setShown((s) => (s && s.waitFor?.sessionId === waitingId ? { ...s, noteReady: true } : s));
-        if (announced.current.has(waitingId)) return;
-        announced.current.add(waitingId);
+        if (!latest.current.deps.claimNoteAnnouncement(waitingId)) return;
         const t = latest.current.strings.siteAnnounce;
         showToast({
           key: `note-ready:${waitingId}`,
