@@ -28,5 +28,7 @@ export { VaxoChatPage } from './vaxoChat/VaxoChatPage';
 export { assistantSessionHooks } from './dock/sessionHooks';
 export { NextSessionPlanner } from './tours/nextSession';
 export { bookWeekly } from './tours/bookWeekly';
+export { PLAN_NEXT_EVENT } from './news/waitTourLive';
+export type { ProcessingSession } from './news/waitTourRunner';
 export { useRecordingState } from './dock/useRecordingState';
 export { pageStorage, recordCallCaught, recordFirstNote } from './news/signals';

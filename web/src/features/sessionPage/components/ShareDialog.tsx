@@ -7,7 +7,7 @@ import { SegmentedControl } from '@/ui/SegmentedControl';
 import { showToast } from '@/lib/toast';
 import { formatPlural } from '@/i18n';
 import type { SessionPageStrings } from '@/i18n/locales/en/sessionPage';
-import { sanitizeShareHtml, shareHtmlToText } from '../lib/shareText';
+import { sanitizeShareHtml, shareHtmlToText } from '@/lib/shareText';
 import { useShareText, type ShareSide } from '../lib/useShareText';
 
 interface Props {
