@@ -59,7 +59,7 @@ describe('recap lines', () => {
   it('gives each section its title and first line, skipping empty ones', () => {
     expect(
       recapLines([
-        { title: 'Key points', bullets: ['', 'Sleep got better'] },
+        { title: 'Key points', bullets: ['', 'Sleep got **better**'] },
         { title: 'Agreed', body: ['Walk daily'], bullets: [] },
         { title: '', bullets: ['Call on Friday'] },
         { title: ' ', body: [' '] },

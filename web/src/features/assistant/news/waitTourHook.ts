@@ -87,7 +87,8 @@ export function startWaitTour({ userId, latest, quiet, budget }: StartArgs): { r
     if (timer) clearTimeout(timer);
     timer = null;
     if (!flagOn('vantor-vaxo-asks')) {
-      timer = setTimeout(look, WATCH_SLOW_MS);
+      // The flags may still be on their way; only the flag is looked at meanwhile.
+      timer = setTimeout(look, WATCH_FAST_MS);
       return;
     }
     void watch.look().then((busy) => {
@@ -96,14 +97,12 @@ export function startWaitTour({ userId, latest, quiet, budget }: StartArgs): { r
   };
   look();
   const offChanged = listen(SESSIONS_CHANGED, look);
-  window.addEventListener(SESSIONS_CHANGED, look);
   return {
     runner,
     stop: () => {
       stopped = true;
       if (timer) clearTimeout(timer);
       offChanged();
-      window.removeEventListener(SESSIONS_CHANGED, look);
       runner.reset();
     },
   };

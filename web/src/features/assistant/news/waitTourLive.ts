@@ -117,7 +117,9 @@ export function recapLines(sections: readonly RecapSection[]): string[] {
     .map((s) => {
       const first = [...(s.bullets ?? []), ...(s.body ?? [])].find((x) => x.trim());
       const title = s.title?.trim() ?? '';
-      return title && first ? `${title}: ${first}` : title || first || '';
+      const line = title && first ? `${title}: ${first}` : title || first || '';
+      // The card is plain text: the service's bold marks are dropped.
+      return line.replace(/\*\*(.+?)\*\*/g, '$1');
     })
     .filter(Boolean);
 }
@@ -135,10 +137,7 @@ export async function loadClientRecap(sb: SupabaseClient, sessionId: string): Pr
 
 /** Copies the recap as rich text and plain text. */
 export async function copyRecap(recap: Recap): Promise<boolean> {
-  const clip = navigator.clipboard;
-  if (!clip) return false;
-  if (typeof ClipboardItem !== 'undefined' && typeof clip.write === 'function') {
-    await clip.write([new ClipboardItem({ 'text/plain': new Blob([recap.text], { type: 'text/plain' }), 'text/html': new Blob([recap.html], { type: 'text/html' }) })]);
-  } else await clip.writeText(recap.text);
+  const { copyRich } = await import('@/lib/shareText');
+  await copyRich(recap.html, recap.text);
   return true;
 }
