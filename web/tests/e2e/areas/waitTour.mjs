@@ -47,7 +47,13 @@ export function register(getSuite) {
         const row = suite.cloud.tables.visible('sessions', u.id).find((r) => r.id === 'wait-session');
         Object.assign(row, { status: 'ready', note_status: 'ready', updated_at: new Date().toISOString() });
         await main.evaluate(() => window.__VANTOR_FAKE__.programEmit('vantor-sessions-changed', { clientId: 'wait-client', sessionId: 'wait-session' }));
-        await strip.getByText(words('Session recap for Lena Park:')).waitFor();
+        // The note-ready notice of the same note shares the strip; it is dismissed when it comes first.
+        const recapLine = strip.getByText(words('Session recap for Lena Park:'));
+        await strip.getByText(words('Session recap for Lena Park:')).or(strip.getByText(words('Summary is ready'))).waitFor();
+        if (!(await recapLine.isVisible())) {
+          await strip.getByRole('button', { name: 'Dismiss' }).click();
+          await recapLine.waitFor();
+        }
         assert.deepEqual(await texts(strip.locator('strong').first()), ['The analysis is ready']);
         assert.deepEqual(await texts(strip.getByTestId('strip-card').locator('li')), [
           'What we talked about: How the new job affects your sleep and the worries that come at night.',
