@@ -105,6 +105,15 @@ function flagsOn(cloud, flags, more = () => undefined) {
   };
 }
 
+/** A recording of the seed account in processing, older than its other sessions (so the first one), with the questions flag. */
+function waitTourOn({ cloud, userId }) {
+  const now = new Date().toISOString();
+  cloud.tables.seed('sessions', userId, [
+    { id: 'shot-wait-tour', therapist_id: userId, client_id: 'client-2', status: 'transcribing', note_status: null, is_demo: false, source_kind: 'recording', session_date: now.slice(0, 10), created_at: '2020-01-01T09:00:00.000Z', updated_at: now },
+  ]);
+  return flagsOn(cloud, ['vantor-vaxo-asks'], () => cloud.tables.remove('sessions', userId, new URLSearchParams({ id: 'eq.shot-wait-tour' })));
+}
+
 /** The partner program with a few invitations, payout details and two paid months. */
 function referralOn({ cloud, userId }) {
   cloud.seedState.referrals.set(userId, {
@@ -543,6 +552,8 @@ export const SHOTS = [
   // main window opens them, by in-app navigation.
   ...sessionShots(),
   ...assistantShots(),
+  // The wait tour's introduction of the client recap while a recording is processed.
+  { route: '/', state: 'assistant-wait-tour', window: 'main', size: MAIN, signedIn: true, prepare: waitTourOn, ready: ({ page }) => page.locator('.vx-strip [data-testid="strip-card"]').waitFor({ timeout: 60_000 }) },
   // Settings, one shot per section.
   { route: '/?settings=1&section=account', state: 'settings-account', window: 'main', size: { width: 1200, height: 1100 }, signedIn: true, ready: testId('settings-account') },
   { route: '/?settings=1&section=preferences', state: 'settings-preferences', window: 'main', size: { width: 1200, height: 1200 }, signedIn: true, ready: testId('settings-language') },

@@ -4,22 +4,14 @@ import { useEffect, useRef, useState } from 'react';
 import { track } from '@/analytics';
 import type { Strings } from '@/i18n';
 import { showToast } from '@/lib/toast';
+import { giveSiteGift, SITE_GIFT_EVENT, type GiftRequest } from '@/lib/siteGift';
 import type { AnnounceSite } from '../api/announce';
 import { publicAddress } from '../lib/addresses';
 import { type AnnounceRecord, NOTE_POLL_MS, NOTE_TOAST_MS, announceDue, primaryAction, siteShowable } from '../lib/announce';
 import { type AnnounceSource, SiteAnnouncement } from './SiteAnnouncement';
 
-export const SITE_GIFT_EVENT = 'vantor:site-gift';
-
-export interface GiftRequest {
-  /** The session whose note the gift waits for, when the therapist has no photo yet. */
-  waitFor?: { sessionId: string; clientName: string };
-}
-
-/** Hands the gift to the mounted announcement; false when none took it. */
-export function giveSiteGift(request: GiftRequest): boolean {
-  return !window.dispatchEvent(new CustomEvent<GiftRequest>(SITE_GIFT_EVENT, { detail: request, cancelable: true }));
-}
+export { SITE_GIFT_EVENT, giveSiteGift };
+export type { GiftRequest };
 
 export interface AnnounceDeps {
   readRecord: () => Promise<AnnounceRecord | null>;
