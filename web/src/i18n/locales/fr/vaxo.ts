@@ -16,7 +16,7 @@ export const vaxo: VaxoStrings = {
       schedule: 'Pendant que je prépare l’analyse, laissez-moi vous parler de l’agenda. Fixez vos horaires une fois, et les clients réservent, annulent et déplacent selon vos règles.',
       scheduleQuiet: 'Laissez-moi vous parler de l’agenda. Fixez vos horaires une fois, et les clients réservent, annulent et déplacent selon vos règles.',
       gift: 'Pendant que l’analyse se prépare, j’ai un cadeau pour vous.',
-      insights: 'C’est votre cinquième analyse, et les Insights sont maintenant ouverts.',
+      insights: 'C’est votre cinquième analyse, et la section Analyses est maintenant ouverte.',
     },
     cards: {
       recap: { title: 'Synthèse pour le client', lines: ['Points clés', 'Convenu', 'Points d’appui'] },
@@ -27,7 +27,7 @@ export const vaxo: VaxoStrings = {
     setUp: 'Configurer',
     later: 'Plus tard',
     openGift: 'Ouvrir le cadeau',
-    openInsights: 'Ouvrir les Insights',
+    openInsights: 'Ouvrir Analyses',
     copyRecap: 'Copier la synthèse',
     notNow: 'Pas maintenant',
     openEditor: 'Ouvrir l’éditeur',
@@ -37,7 +37,7 @@ export const vaxo: VaxoStrings = {
       recap: 'D’accord. Le bouton «Synthèse pour le client» se trouve sur la page de l’analyse.',
       schedule: 'D’accord. L’agenda est toujours dans la barre latérale.',
       gift: 'D’accord. Le cadeau vous attend dans les Réglages, section «Site».',
-      insights: 'D’accord. Les Insights sont toujours dans la barre latérale.',
+      insights: 'D’accord. Analyses est toujours dans la barre latérale.',
     },
     nextSession: (name: string) => `Prochaine séance avec ${name}`,
   },
@@ -149,7 +149,7 @@ export const vaxo: VaxoStrings = {
     features: {
       commands: 'les commandes de Vaxo',
       schedule: 'l’agenda',
-      insights: 'Insights',
+      insights: 'les Analyses',
     },
     choices: {
       useful: 'Utile',
