@@ -25,6 +25,7 @@
 #include "drafts/store.hpp"
 #include "dsp/samples.hpp"
 #include "postpass_job/job.hpp"
+#include "tests/support/processes.hpp"
 #include "tests/support/program.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/upload/tus_server.hpp"
@@ -103,19 +104,6 @@ bool wait_for(const std::function<bool()>& done, std::chrono::seconds limit) {
     std::this_thread::sleep_for(20ms);
   }
   return done();
-}
-
-// Processes whose command line names `needle` (the helper names its output file).
-std::vector<pid_t> processes_naming(const std::string& needle) {
-  std::vector<pid_t> out;
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator("/proc", ec)) {
-    const std::string name = e.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::string cmdline = testing::read_file(e.path() / "cmdline");
-    if (cmdline.find(needle) != std::string::npos) out.push_back(std::stoi(name));
-  }
-  return out;
 }
 
 // The recording: its process starts it and notes its path once the helper records. It stops
@@ -286,7 +274,8 @@ TEST(CrashSuite, KilledWhileRecordingTheNextStartRecoversBothChannels) {
     testing::remove_tree(testing::read_file(home.path / "scratch"));
 
     // The helper goes with the program and leaves its temporary tracks.
-    EXPECT_TRUE(wait_for([&] { return processes_naming(path).empty(); }, std::chrono::seconds(5)))
+    EXPECT_TRUE(
+        wait_for([&] { return testing::processes_naming(path).empty(); }, std::chrono::seconds(5)))
         << "the helper outlived the program";
     const std::string stem = path.substr(0, path.size() - 4);
     EXPECT_FALSE(fs::exists(path));
@@ -515,7 +504,7 @@ TEST(CrashSuite, AHelperStoppedLikeASleepingMachineRecordsOnAndKeepsEverything) 
         wait_for([&] { return fs::exists(home.path / "recording"); }, std::chrono::seconds(30));
     const auto recording_seen = Clock::now();
     const std::string path = testing::read_file(home.path / "recording");
-    std::vector<pid_t> helper = recording ? processes_naming(path) : std::vector<pid_t>{};
+    std::vector<pid_t> helper = recording ? testing::processes_naming(path) : std::vector<pid_t>{};
     if (helper.size() != 1) {
       ::kill(program, SIGKILL);
       ::waitpid(program, nullptr, 0);
