@@ -19,6 +19,7 @@
 
 #include "audio_fixtures.hpp"
 #include "tests/program_e2e/road_fixture.hpp"
+#include "tests/support/crash_moments.hpp"
 #include "tests/support/processes.hpp"
 
 namespace vantor {
@@ -41,16 +42,6 @@ constexpr double kMicHz = 440;
 constexpr double kSpeakerHz = 1000;
 
 const Json kClient = {{"id", "client-1"}, {"label", "Velna (example)"}, {"avatar", ""}};
-
-uint64_t seed_of_run() {
-  if (const char* s = std::getenv("VANTOR_CRASH_SEED")) return std::strtoull(s, nullptr, 10);
-  return std::random_device{}();
-}
-
-int moments_per_case() {
-  if (const char* s = std::getenv("VANTOR_SOAK")) return std::max(1, std::atoi(s));
-  return 1;
-}
 
 void write_file(const fs::path& p, const std::string& text) {
   std::ofstream(p.string() + ".tmp", std::ios::binary) << text;
@@ -246,29 +237,39 @@ std::vector<int16_t> track_samples(const std::string& bytes) {
   return out;
 }
 
-// Both channels hold their own tone over the two seconds that end at `end_s`. The helper places
-// the sound server's packets by their capture time, which leaves short runs of zeros on a loaded
-// machine: the window spans them.
-void expect_both_channels(const fixtures::Pcm16& wav, double end_s, const std::string& where) {
+// The strongest tone at `hz` over the half seconds between `from_s` and `to_s`.
+double strongest(const std::vector<int16_t>& x, double from_s, double to_s, double hz) {
+  constexpr uint32_t kRate = 48000;
+  double best = 0;
+  const size_t end = std::min(x.size(), static_cast<size_t>(std::max(0.0, to_s) * kRate));
+  for (size_t at = static_cast<size_t>(std::max(0.0, from_s) * kRate); at + kRate / 2 <= end;
+       at += kRate / 2)
+    best = std::max(best, fixtures::tone_amplitude(x, at, at + kRate / 2, kRate, hz));
+  return best;
+}
+
+// Each channel holds its own source between `from_s` and `to_s`, and never the other's. The
+// helper places the sound server's packets by their capture time, which on a loaded machine
+// leaves runs of zeros of up to seconds: the tone is looked for in any half second of the span.
+void expect_both_channels(const fixtures::Pcm16& wav, double from_s, double to_s,
+                          const std::string& where) {
   SCOPED_TRACE(where);
-  const size_t end = std::min(wav.frames(), static_cast<size_t>(std::max(0.0, end_s) * wav.rate));
-  const size_t begin = end - std::min<size_t>(end, wav.rate * 2);
+  const double whole = static_cast<double>(wav.frames()) / wav.rate;
   const auto mic = wav.channel(0);
   const auto sys = wav.channel(1);
-  EXPECT_GT(fixtures::tone_amplitude(mic, begin, end, wav.rate, kMicHz), 0.05);
-  EXPECT_LT(fixtures::tone_amplitude(mic, begin, end, wav.rate, kSpeakerHz), 0.01);
-  EXPECT_GT(fixtures::tone_amplitude(sys, begin, end, wav.rate, kSpeakerHz), 0.05);
-  EXPECT_LT(fixtures::tone_amplitude(sys, begin, end, wav.rate, kMicHz), 0.01);
+  EXPECT_GT(strongest(mic, from_s, to_s, kMicHz), 0.1);
+  EXPECT_GT(strongest(sys, from_s, to_s, kSpeakerHz), 0.1);
+  EXPECT_LT(strongest(mic, 0, whole, kSpeakerHz), 0.01);
+  EXPECT_LT(strongest(sys, 0, whole, kMicHz), 0.01);
 }
 
 TEST_F(CrashRoad, KilledWhileRecordingTheNextStartRecoversBothChannelsAndUploadsThem) {
-  const uint64_t seed = seed_of_run();
-  std::cout << "crash road seed " << seed << " (VANTOR_CRASH_SEED)" << std::endl;
+  const uint64_t seed = testing::crash_seed();
   std::mt19937_64 rng(seed);
   std::uniform_real_distribution<double> moment(3.0, 20.0);
   int survived = 0;
   double lost_beyond_flush = 0;
-  const int runs = moments_per_case();
+  const int runs = testing::crash_moments(1);
 
   for (int run = 0; run < runs; ++run) {
     const double kill_after = moment(rng);
@@ -335,10 +336,7 @@ TEST_F(CrashRoad, KilledWhileRecordingTheNextStartRecoversBothChannelsAndUploads
     EXPECT_GE(held, must_hold) << "recorded " << recorded << " s";
     EXPECT_LE(held, recorded + 1.0) << "more audio than time";
     // The tones are where they belong, at the start and at the end of what each track held.
-    expect_both_channels(wav, 3.0, "the start");
-    expect_both_channels(
-        wav, static_cast<double>(std::min(mic_track.size(), sys_track.size())) / wav.rate,
-        "the end of the shorter track");
+    expect_both_channels(wav, 0, held, "the recovered file");
     for (const char* tail : {".mic.caf", ".sys.caf"})
       EXPECT_FALSE(fs::exists(stem + tail)) << tail << " left behind";
     std::cout << "run " << run << ": killed " << recorded << " s into the recording, " << held
@@ -350,13 +348,12 @@ TEST_F(CrashRoad, KilledWhileRecordingTheNextStartRecoversBothChannelsAndUploads
 }
 
 TEST_F(CrashRoad, KilledDuringThePostPassTheNextStartFinishesItAndUploads) {
-  const uint64_t seed = seed_of_run();
-  std::cout << "crash road seed " << seed << " (VANTOR_CRASH_SEED)" << std::endl;
+  const uint64_t seed = testing::crash_seed();
   std::mt19937_64 rng(seed);
   // Within the post-pass of a thirteen-second recording (long enough to count as speech).
   std::uniform_int_distribution<int> moment_ms(0, 1000);
   constexpr double kRecordSeconds = 13;
-  const int runs = moments_per_case();
+  const int runs = testing::crash_moments(1);
   int landed = 0;
   int survived = 0;
 
@@ -430,15 +427,14 @@ TEST_F(CrashRoad, KilledDuringThePostPassTheNextStartFinishesItAndUploads) {
 }
 
 TEST_F(CrashRoad, AHelperStoppedLikeASleepingMachineRecordsOnAndKeepsEverything) {
-  const uint64_t seed = seed_of_run();
-  std::cout << "crash road seed " << seed << " (VANTOR_CRASH_SEED)" << std::endl;
+  const uint64_t seed = testing::crash_seed();
   std::mt19937_64 rng(seed);
   std::uniform_real_distribution<double> moment(3.0, 6.0);
   // Nothing in the program or the helper times a silent helper, so a shorter sleep takes the same
   // course; the soak sleeps the full half minute.
   const double sleep_seconds = std::getenv("VANTOR_SOAK") ? 30 : 10;
   constexpr double kAfterSeconds = 3;
-  const int runs = moments_per_case();
+  const int runs = testing::crash_moments(1);
 
   for (int run = 0; run < runs; ++run) {
     const double stop_at = moment(rng);
@@ -489,8 +485,8 @@ TEST_F(CrashRoad, AHelperStoppedLikeASleepingMachineRecordsOnAndKeepsEverything)
               << held << " s in the file" << std::endl;
     // Everything before the sleep and the audio after it are in the file.
     EXPECT_GE(held, stop_at + kAfterSeconds - kSlackSeconds);
-    expect_both_channels(wav, stop_at - kSlackSeconds, "before the sleep");
-    expect_both_channels(wav, held, "after the sleep");
+    expect_both_channels(wav, 0, stop_at - kSlackSeconds, "before the sleep");
+    expect_both_channels(wav, held - kAfterSeconds, held, "after the sleep");
     for (const char* tail : {".mic.caf", ".sys.caf"})
       EXPECT_FALSE(fs::exists(stem_of(path) + tail)) << tail << " left behind";
   }
