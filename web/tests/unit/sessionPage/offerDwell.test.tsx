@@ -81,6 +81,73 @@ describe('the after-note offer on the page', { timeout: 60_000 }, () => {
   });
 });
 
+describe('leaving the page before the after-note offer', { timeout: 60_000 }, () => {
+  const leave = () => {
+    focused = false;
+    act(() => void window.dispatchEvent(new Event('blur')));
+  };
+  const comeBack = () => {
+    focused = true;
+    act(() => void window.dispatchEvent(new Event('focus')));
+  };
+
+  /** The page's 3 s waits, caught to be run by hand; every other timer runs as usual. */
+  function catchWaits(): (() => void)[] {
+    const real = window.setTimeout;
+    const waits: (() => void)[] = [];
+    vi.spyOn(window, 'setTimeout').mockImplementation(((fn: () => void, ms?: number, ...rest: unknown[]) =>
+      ms === 3_000 ? (waits.push(fn), 0) : real(fn, ms, ...rest)) as typeof window.setTimeout);
+    return waits;
+  }
+
+  it('after 5 s in view, hands the offer to the notification 3 s later instead of the page', async () => {
+    const waits = catchWaits();
+    const offer = vi.fn((): OfferAnswer => 'offered');
+    const away = vi.fn();
+    await openWith({ ...NO_SESSION_HOOKS, offerAfterNote: offer, afterNoteAway: away });
+    seconds(5);
+    leave();
+    expect(waits).toHaveLength(1);
+    expect(away).not.toHaveBeenCalled();
+    act(() => waits[0]());
+    expect(away).toHaveBeenCalledTimes(1);
+    expect(away.mock.calls[0][0]).toMatchObject({ sessionId: SEEDED_SESSION_ID, noteReady: true });
+    comeBack();
+    seconds(60);
+    expect(offer).not.toHaveBeenCalled();
+    leave();
+    seconds(5);
+    expect(away).toHaveBeenCalledTimes(1);
+  });
+
+  it('back in the window within the 3 s, no notification: the page offers once the 20 s are reached', async () => {
+    const waits = catchWaits();
+    const offer = vi.fn((): OfferAnswer => 'offered');
+    const away = vi.fn();
+    await openWith({ ...NO_SESSION_HOOKS, offerAfterNote: offer, afterNoteAway: away });
+    seconds(6);
+    leave();
+    expect(waits).toHaveLength(1);
+    comeBack();
+    act(() => waits[0]());
+    expect(away).not.toHaveBeenCalled();
+    seconds(14);
+    expect(offer).toHaveBeenCalledTimes(1);
+  });
+
+  it('before 5 s in view, leaving changes nothing: the page offers once the 20 s are reached', async () => {
+    const offer = vi.fn((): OfferAnswer => 'offered');
+    const away = vi.fn();
+    await openWith({ ...NO_SESSION_HOOKS, offerAfterNote: offer, afterNoteAway: away });
+    seconds(4);
+    leave();
+    comeBack();
+    seconds(16);
+    expect(offer).toHaveBeenCalledTimes(1);
+    expect(away).not.toHaveBeenCalled();
+  });
+});
+
 describe('the client feedback offer on the page', { timeout: 60_000 }, () => {
   it('is asked once after 45 s in view, counted in 2 s ticks, for the session’s real client', async () => {
     const feedback = vi.fn();

@@ -1,11 +1,15 @@
 // The assistant's side of an open session page: the page's actions, the note to reflect on, and
 // the offer after a ready note (a recap for the client and/or a discussion of the session), with
 // what the user's answer to that offer changes.
-import type { AfterNoteInput, OfferAnswer, ReflectionPoints, SessionPageActions, SessionPageHooks } from '@/features/sessionPage';
+import type { AfterNoteInput, FeedbackOfferInput, OfferAnswer, ReflectionPoints, SessionPageActions, SessionPageHooks } from '@/features/sessionPage';
 import type { AfterNote, ConversationStore } from '../conversation/store';
 import { noteHash } from '../conversation/store';
 import type { NextSessionPlanner } from '../tours/nextSession';
-import { acceptRecap, declineRecap, markAsked, markCopied, readRecapLog, recapDecision, remember, RECAP_LOG_KEY, REFLECT_OFFER_KEY, type RecapLog } from '../recap/offerLog';
+import type { CommandContext, Scope } from '../commands/types';
+import { acceptRecap, declineRecap, markAsked, markCopied, markNotifiedDay, readRecapLog, recapDecision, remember, RECAP_LOG_KEY, REFLECT_OFFER_KEY, type RecapFacts, type RecapLog } from '../recap/offerLog';
+import { nearSession, type Span } from '../recap/awayNotice';
+import { localToday } from '../skills/dates';
+import { offerFeedbackLink, type FeedbackOfferDeps } from '../feedback/notices';
 
 const HIDDEN_KEY = 'vantor:vaxo-hidden-until';
 
@@ -18,6 +22,18 @@ export interface HookDeps {
   track: (event: string, props: Record<string, unknown>) => void;
   /** The wait tour's next-session proposals, when the assistant plans them. */
   planner?: NextSessionPlanner;
+  /** The recap offer as a system notification, for a page the therapist left; absent, none is sent. */
+  away?: AwayDeps;
+  /** The client feedback link offer; enabled with its feature. */
+  feedback?: FeedbackOfferDeps & { enabled: () => boolean };
+}
+
+export interface AwayDeps {
+  /** Scheduled client sessions around now; empty when the schedule is not known. */
+  scheduled: () => Promise<Span[]>;
+  /** Shows the notification; false when it could not be shown. */
+  notify: (n: { title: string; body: string; extra: Record<string, string> }) => Promise<boolean>;
+  texts: () => { title: string; body: string };
 }
 
 const readList = (raw: string | null): string[] => {
@@ -38,8 +54,25 @@ const recapLog = (d: HookDeps) => readRecapLog(d.storage.get(RECAP_LOG_KEY));
 const saveLog = (d: HookDeps, log: RecapLog) => d.storage.set(RECAP_LOG_KEY, JSON.stringify(log));
 
 /** The hooks an open session page calls; the page's actions stay here while it shows its session. */
-export function assistantSessionHooks(d: HookDeps): SessionPageHooks & { pageActions: (sessionId: string) => SessionPageActions | null } {
+export function assistantSessionHooks(d: HookDeps): Omit<SessionPageHooks, 'afterNoteAway' | 'offerClientFeedback'> & {
+  /** Resolves to whether the notification went out. */
+  afterNoteAway: (input: AfterNoteInput) => Promise<boolean>;
+  /** Resolves to whether the offer was shown. */
+  offerClientFeedback: (input: FeedbackOfferInput) => Promise<boolean>;
+  pageActions: (sessionId: string) => SessionPageActions | null;
+} {
   let page: { sessionId: string; actions: SessionPageActions } | null = null;
+
+  const recapFacts = (input: AfterNoteInput): RecapFacts => ({
+    sessionId: input.sessionId,
+    clientId: input.clientId,
+    isDemo: input.isDemo,
+    hintsOff: !d.store.get().nudgesEnabled,
+    hidden: hiddenNow(d),
+    recording: d.recording(),
+    // The recap is written from the note, so a ready note is all it needs.
+    cached: input.noteReady,
+  });
 
   const discussable = (input: AfterNoteInput): boolean => {
     const note = d.store.get().reflectNote;
@@ -52,6 +85,24 @@ export function assistantSessionHooks(d: HookDeps): SessionPageHooks & { pageAct
       !d.recording() &&
       !readList(d.storage.get(REFLECT_OFFER_KEY)).includes(input.sessionId)
     );
+  };
+
+  /** The recap offer for a page the therapist left, as a notification whose click opens the recap. */
+  const sendAway = async (input: AfterNoteInput): Promise<boolean> => {
+    const away = d.away;
+    if (!away || recapDecision(recapFacts(input), recapLog(d)) !== null) return false;
+    const now = d.now();
+    const day = localToday(now);
+    if (recapLog(d).notifiedDay === day) return false;
+    if (nearSession(await away.scheduled().catch(() => []), now)) return false;
+    // Checked again: another page may have sent one while the schedule was read.
+    if (recapLog(d).notifiedDay === day) return false;
+    const { title, body } = away.texts();
+    const shown = await away.notify({ title, body, extra: { sessionId: input.sessionId, recap: 'client' } });
+    if (!shown) return false;
+    saveLog(d, markNotifiedDay(recapLog(d), input.sessionId, day));
+    d.track('recap_prompt_shown', { channel: 'os_notification' });
+    return true;
   };
 
   return {
@@ -79,20 +130,7 @@ export function assistantSessionHooks(d: HookDeps): SessionPageHooks & { pageAct
     },
 
     offerAfterNote(input: AfterNoteInput): OfferAnswer {
-      const state = d.store.get();
-      const reason = recapDecision(
-        {
-          sessionId: input.sessionId,
-          clientId: input.clientId,
-          isDemo: input.isDemo,
-          hintsOff: !state.nudgesEnabled,
-          hidden: hiddenNow(d),
-          recording: d.recording(),
-          // The recap is written from the note, so a ready note is all it needs.
-          cached: input.noteReady,
-        },
-        recapLog(d),
-      );
+      const reason = recapDecision(recapFacts(input), recapLog(d));
       // The page asks again for a while; the answer is final once the recap can be decided.
       if (reason === 'not_cached') return 'not_cached';
       const discuss = discussable(input);
@@ -104,8 +142,14 @@ export function assistantSessionHooks(d: HookDeps): SessionPageHooks & { pageAct
       return 'offered';
     },
 
-    afterNoteAway(): void {},
-    offerClientFeedback(): void {},
+    afterNoteAway: sendAway,
+    async offerClientFeedback({ clientId }: FeedbackOfferInput): Promise<boolean> {
+      const f = d.feedback;
+      const state = d.store.get();
+      // Not over another offer, a recording, switched-off hints or a hidden assistant.
+      if (!f?.enabled() || state.afterNote || d.recording() || !state.nudgesEnabled || hiddenNow(d)) return false;
+      return offerFeedbackLink(clientId, f);
+    },
     recapCopied({ sessionId, clientId }): void {
       saveLog(d, markCopied(recapLog(d), sessionId, clientId, d.now()));
     },
@@ -135,4 +179,22 @@ export function answerAfterNote(d: HookDeps, offer: AfterNote, answer: AfterNote
   const r = declineRecap(recapLog(d), offer.clientId);
   saveLog(d, r.log);
   return r.muted;
+}
+
+/**
+ * The open page's rename, for a command whose scope is the session that page shows; null
+ * anywhere else, so the command tells the user to open the session first.
+ */
+export function sessionPageCommands(pageActions: (sessionId: string) => SessionPageActions | null, scope: Scope | null): CommandContext['sessionPage'] {
+  if (!scope || scope.kind !== 'session') return null;
+  const actions = pageActions(scope.sessionId);
+  if (!actions) return null;
+  return {
+    sessionId: scope.sessionId,
+    rename: async (title) => {
+      const r = await actions.renameSession(title);
+      // A session that had no title of its own gets none back: the page stores an empty title as none.
+      return { ok: r.ok, previous: r.previousTitle ?? '' };
+    },
+  };
 }

@@ -102,3 +102,13 @@ export function setRecapOffers(log: RecapLog, on: boolean): RecapLog {
   const clients = Object.fromEntries(Object.entries(log.clients).map(([id, c]) => [id, { ...c, declines: 0 }]));
   return { ...log, clients, streak: 0, off: false };
 }
+
+/** The day of the last recap offer sent as a system notification is kept with the log. */
+export function markNotifiedDay(log: RecapLog, sessionId: string, day: string): RecapLog {
+  return { ...markAsked(log, sessionId), notifiedDay: day };
+}
+
+/** A click on the recap notification takes the offer: the streak of declines ends. */
+export function recapNotificationAccepted(storage: { get: (k: string) => string | null; set: (k: string, v: string) => void }): void {
+  storage.set(RECAP_LOG_KEY, JSON.stringify(acceptRecap(readRecapLog(storage.get(RECAP_LOG_KEY)))));
+}

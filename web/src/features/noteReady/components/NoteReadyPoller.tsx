@@ -16,6 +16,8 @@ import { isEnabled, listenForClicks } from '../lib/noteReady';
 import { NotesReadyPoller, querySessions } from '../lib/poller';
 import { announceReady, fallbackBudget, nudgesOn, readReadyCounts } from '../lib/announce';
 import { useLatest } from '@/lib/useLatest';
+import { readLocal, writeLocal } from '@/lib/storage';
+import { recapNotificationAccepted } from '@/features/assistant';
 
 export const SESSIONS_CHANGED_EVENT = 'vantor-sessions-changed';
 
@@ -93,7 +95,10 @@ export function NoteReadyPoller() {
     const staleClients = () => clients.markStale();
     const offClients = listen(CLIENTS_CHANGED_APP_EVENT, staleClients);
     window.addEventListener(CLIENTS_EMITTED_EVENT, staleClients);
-    const offClicks = listenForClicks((id, kind) => go(kind === 'recap' ? `${sessionPath(id)}?share=client&from=vaxo_prompt` : sessionPath(id)));
+    const offClicks = listenForClicks((id, kind) => {
+      if (kind === 'recap') recapNotificationAccepted({ get: readLocal, set: (k, v) => void writeLocal(k, v) });
+      go(kind === 'recap' ? `${sessionPath(id)}?share=client&from=vaxo_prompt` : sessionPath(id));
+    });
     return () => {
       stop();
       offChanged();

@@ -117,20 +117,27 @@ export interface NoteReadyRef {
   telemetrySessionId: string;
 }
 
-/** A system notification when alerts are on, the session is new and permission is granted. */
-export async function notifySystem(ref: NoteReadyRef, texts: NoteReadyTexts): Promise<boolean> {
-  if (!isEnabled() || wasNotified(ref.sessionId)) return false;
+/** A system notification when permission is granted; false when none was shown (or outside the program). */
+export async function sendSystemNotification(n: { title: string; body: string; extra: Record<string, string> }): Promise<boolean> {
   try {
     const granted = await invoke<boolean>('plugin:notification|is_permission_granted');
     if (granted !== true) return false;
-    await invoke('plugin:notification|notify', {
-      title: texts.notificationTitle,
-      body: texts.notificationBody,
-      extra: { sessionId: ref.sessionId, telemetrySessionId: ref.telemetrySessionId },
-    });
+    await invoke('plugin:notification|notify', n);
+    return true;
   } catch {
     return false;
   }
+}
+
+/** A system notification when alerts are on, the session is new and permission is granted. */
+export async function notifySystem(ref: NoteReadyRef, texts: NoteReadyTexts): Promise<boolean> {
+  if (!isEnabled() || wasNotified(ref.sessionId)) return false;
+  const shown = await sendSystemNotification({
+    title: texts.notificationTitle,
+    body: texts.notificationBody,
+    extra: { sessionId: ref.sessionId, telemetrySessionId: ref.telemetrySessionId },
+  });
+  if (!shown) return false;
   markNotified([ref.sessionId]);
   track('note_ready_notification_shown', { telemetry_session_id: ref.telemetrySessionId });
   return true;
@@ -232,6 +239,7 @@ export function listenForClicks(open: (sessionId: string, kind: 'note' | 'recap'
     const sessionId = typeof extra?.sessionId === 'string' ? extra.sessionId : null;
     if (!sessionId) return;
     const kind = extra?.recap === 'client' ? 'recap' : 'note';
+    if (kind === 'recap') track('recap_prompt_accepted', { channel: 'os_notification' });
     if (kind === 'note') {
       track('note_ready_notification_clicked', { telemetry_session_id: String(extra?.telemetrySessionId ?? '') });
       markOpenedViaNotification(sessionId);

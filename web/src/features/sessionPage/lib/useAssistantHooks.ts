@@ -100,9 +100,12 @@ export function useAssistantHooks({ client, data, update, jumpToTurn, addNote, m
     }, 1_000);
     const onAway = () => {
       if (offer.done || away || offer.seconds < AWAY_MIN_DWELL_S || inView()) return;
-      offer.finish();
-      clearInterval(tick);
       away = setTimeout(() => {
+        away = null;
+        // Back in the window by now: the page's own offer goes on instead of a notification.
+        if (offer.done || inView()) return;
+        offer.finish();
+        clearInterval(tick);
         const input = offerInput();
         if (input) hooks.afterNoteAway(input);
       }, AWAY_DELAY_MS);

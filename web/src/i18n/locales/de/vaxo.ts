@@ -165,6 +165,8 @@ export const vaxo: VaxoStrings = {
     mutedClientText: 'Das kommt zurück, wenn Sie selbst einen Rückblick für diesen Klienten erstellen',
     mutedAll: 'Ich biete keine Rückblicke mehr an',
     mutedAllText: 'Sie können das in Vaxos Menü wieder einschalten',
+    notifyTitle: 'Dem Klienten einen Rückblick auf die Sitzung senden?',
+    notifyBody: 'Der Rückblick ist fertig, Sie können ihn vor dem Senden bearbeiten.',
   },
   check: {
     reflectTitle: 'Besprechung der Sitzung',

@@ -164,6 +164,8 @@ export const vaxo = {
     mutedClientText: 'This comes back when you make a recap for this client yourself',
     mutedAll: 'I won\'t offer recaps anymore',
     mutedAllText: 'You can turn this back on in Vaxo\'s menu',
+    notifyTitle: 'Send the client a session recap?',
+    notifyBody: 'The recap is ready, you can edit it before sending.',
   },
   check: {
     reflectTitle: 'Session discussion',

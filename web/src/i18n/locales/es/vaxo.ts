@@ -165,6 +165,8 @@ export const vaxo: VaxoStrings = {
     mutedClientText: 'Vuelve cuando hagas tú un resumen para este cliente',
     mutedAll: 'No volveré a ofrecer resúmenes',
     mutedAllText: 'Puedes volver a activarlo en el menú de Vaxo',
+    notifyTitle: '¿Enviar al cliente un resumen de la sesión?',
+    notifyBody: 'El resumen está listo, puedes editarlo antes de enviarlo.',
   },
   check: {
     reflectTitle: 'Conversación sobre la sesión',

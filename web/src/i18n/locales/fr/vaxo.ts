@@ -165,6 +165,8 @@ export const vaxo: VaxoStrings = {
     mutedClientText: 'Cela reviendra quand vous ferez vous-même un récap pour ce client',
     mutedAll: 'Je ne proposerai plus de récaps',
     mutedAllText: 'Vous pouvez le réactiver dans le menu de Vaxo',
+    notifyTitle: 'Envoyer au client un récapitulatif de la séance ?',
+    notifyBody: 'Le récapitulatif est prêt, vous pouvez le modifier avant de l’envoyer.',
   },
   check: {
     reflectTitle: 'Discussion de la séance',

@@ -165,6 +165,8 @@ export const vaxo: VaxoStrings = {
     mutedClientText: 'Isso volta quando você mesmo fizer um resumo para este cliente',
     mutedAll: 'Não vou mais oferecer resumos',
     mutedAllText: 'Você pode reativar isso no menu do Vaxo',
+    notifyTitle: 'Enviar ao cliente um resumo da sessão?',
+    notifyBody: 'O resumo está pronto, você pode editá-lo antes de enviar.',
   },
   check: {
     reflectTitle: 'Conversa sobre a sessão',
