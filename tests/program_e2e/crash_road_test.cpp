@@ -83,6 +83,15 @@ std::string family_of(const std::string& path) {
   return stem.substr(0, stem.find_first_not_of("0123456789", std::string("recording-").size()));
 }
 
+// How many checks of the running test have failed so far: a run of a case survived when it added
+// none.
+int failures_so_far() {
+  const auto* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+  int n = 0;
+  for (int i = 0; i < result->total_part_count(); ++i) n += result->GetTestPartResult(i).failed();
+  return n;
+}
+
 class CrashRoad : public testing::RoadTest {
  protected:
   void SetUp() override {
@@ -273,6 +282,7 @@ TEST_F(CrashRoad, KilledWhileRecordingTheNextStartRecoversBothChannelsAndUploads
 
   for (int run = 0; run < runs; ++run) {
     const double kill_after = moment(rng);
+    const int failed_before = failures_so_far();
     SCOPED_TRACE("seed " + std::to_string(seed) + " run " + std::to_string(run) + " kill at " +
                  std::to_string(kill_after) + " s");
     const fs::path home = fresh_home("kill-recording-" + std::to_string(run));
@@ -341,7 +351,7 @@ TEST_F(CrashRoad, KilledWhileRecordingTheNextStartRecoversBothChannelsAndUploads
       EXPECT_FALSE(fs::exists(stem + tail)) << tail << " left behind";
     std::cout << "run " << run << ": killed " << recorded << " s into the recording, " << held
               << " s recovered, " << fs::file_size(path) << " bytes uploaded" << std::endl;
-    if (!HasFailure()) ++survived;
+    if (failures_so_far() == failed_before) ++survived;
   }
   std::cout << "crash road recording kills: cases " << runs << ", survived " << survived
             << ", seconds lost beyond the flush interval " << lost_beyond_flush << std::endl;
@@ -359,6 +369,7 @@ TEST_F(CrashRoad, KilledDuringThePostPassTheNextStartFinishesItAndUploads) {
 
   for (int run = 0; run < runs; ++run) {
     const auto kill_after = std::chrono::milliseconds(moment_ms(rng));
+    const int failed_before = failures_so_far();
     SCOPED_TRACE("seed " + std::to_string(seed) + " run " + std::to_string(run) + " kill " +
                  std::to_string(kill_after.count()) + " ms into the post-pass");
     const fs::path home = fresh_home("kill-postpass-" + std::to_string(run));
@@ -420,7 +431,7 @@ TEST_F(CrashRoad, KilledDuringThePostPassTheNextStartFinishesItAndUploads) {
     EXPECT_GT(draft->value("duration_s", 0.0), kRecordSeconds - 2) << draft->dump();
     std::cout << "run " << run << ": killed " << kill_after.count() << " ms after the post-pass "
               << "began, " << (during ? "during it" : "after it") << std::endl;
-    if (!HasFailure()) ++survived;
+    if (failures_so_far() == failed_before) ++survived;
   }
   std::cout << "crash road post-pass kills: cases " << runs << ", landed during the post-pass "
             << landed << ", survived " << survived << std::endl;
