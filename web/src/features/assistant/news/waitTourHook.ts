@@ -82,6 +82,7 @@ export function startWaitTour({ userId, latest, quiet, budget }: StartArgs): { r
     ready: (id) => void runner.noteReady(id),
     dropped: (id) => runner.clear(id),
   });
+  watch.resume(runner.awaited());
   let timer: ReturnType<typeof setTimeout> | null = null;
   let stopped = false;
   const look = () => {
