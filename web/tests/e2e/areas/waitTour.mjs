@@ -10,6 +10,25 @@ const FLAG = 'vantor-vaxo-asks';
 /** The text with any space between its words: the dictionaries bind short words with no-break spaces. */
 const words = (text) => new RegExp(text.split(' ').map((w) => w.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')).join('\\s'));
 
+/**
+ * A new therapist with one client and its sessions ([id, status, note status, time]), signed in;
+ * the tour's flag is on.
+ */
+async function account(suite, { email, name, client, scheduleOn, sessions }) {
+  suite.cloud.seedState.flags[FLAG] = true;
+  const u = suite.cloud.makeUser(email, { full_name: name });
+  u.password = 'demo-password';
+  const earlier = new Date(Date.now() - 7 * 86_400_000).toISOString();
+  suite.cloud.tables.seed('therapist_profiles', u.id, [{ id: u.id, display_name: name, schedule_section_enabled: scheduleOn, site_section_enabled: false, created_at: earlier }]);
+  suite.cloud.tables.seed('clients', u.id, [{ id: client.id, therapist_id: u.id, display_name: client.name, archived_at: null, is_demo: false, client_order_position: 1024, created_at: earlier }]);
+  const row = ([id, status, note, at]) => ({ id, therapist_id: u.id, client_id: client.id, status, note_status: note, is_demo: false, source_kind: 'recording', session_date: at.slice(0, 10), created_at: at, updated_at: at });
+  suite.cloud.tables.seed('sessions', u.id, sessions.map(row));
+  const sb = createClient(suite.cloud.url, suite.cloud.anonKey, { auth: { persistSession: false, autoRefreshToken: false } });
+  const { data, error } = await sb.auth.signInWithPassword({ email, password: 'demo-password' });
+  if (error) throw new Error(error.message);
+  return { u, session: data.session };
+}
+
 export function register(getSuite) {
   describe('wait tour', () => {
     after(() => {
@@ -18,23 +37,12 @@ export function register(getSuite) {
 
     it('introduces the recap while the first session is processed, and shows the recap once its note is ready', async () => {
       const suite = getSuite();
-      suite.cloud.seedState.flags[FLAG] = true;
-      const email = 'wait-tour@vantor.test';
-      const u = suite.cloud.makeUser(email, { full_name: 'Mira Holt' });
-      u.password = 'demo-password';
       const now = new Date().toISOString();
-      suite.cloud.tables.seed('therapist_profiles', u.id, [{ id: u.id, display_name: 'Mira Holt', schedule_section_enabled: false, site_section_enabled: false, created_at: now }]);
-      suite.cloud.tables.seed('clients', u.id, [{ id: 'wait-client', therapist_id: u.id, display_name: 'Lena Park', archived_at: null, is_demo: false, client_order_position: 1024, created_at: now }]);
-      suite.cloud.tables.seed('sessions', u.id, [
-        { id: 'wait-session', therapist_id: u.id, client_id: 'wait-client', status: 'transcribing', note_status: null, is_demo: false, source_kind: 'recording', session_date: now.slice(0, 10), created_at: now, updated_at: now },
-      ]);
-      const sb = createClient(suite.cloud.url, suite.cloud.anonKey, { auth: { persistSession: false, autoRefreshToken: false } });
-      const { data, error } = await sb.auth.signInWithPassword({ email, password: 'demo-password' });
-      if (error) throw new Error(error.message);
+      const { u, session } = await account(suite, { email: 'wait-tour@vantor.test', name: 'Mira Holt', client: { id: 'wait-client', name: 'Lena Park' }, scheduleOn: false, sessions: [['wait-session', 'transcribing', null, now]] });
       const context = await suite.browser.newContext({ locale: 'en-US', viewport: { width: 1200, height: 900 } });
       let main = null;
       try {
-        main = await programWindow(context, suite.site.url, '/', { label: 'main', session: data.session });
+        main = await programWindow(context, suite.site.url, '/', { label: 'main', session });
         const strip = main.locator('.vx-strip');
         await strip.getByText(words('While I prepare the analysis, let me tell you about one thing')).waitFor();
         const texts = async (l) => (await l.allTextContents()).map((t) => t.replaceAll('\u00a0', ' '));
@@ -76,25 +84,16 @@ export function register(getSuite) {
 
     it('introduces the schedule while the second session is processed, and "Set up" opens its settings', async () => {
       const suite = getSuite();
-      suite.cloud.seedState.flags[FLAG] = true;
-      const email = 'wait-tour-schedule@vantor.test';
-      const u = suite.cloud.makeUser(email, { full_name: 'Ada Stone' });
-      u.password = 'demo-password';
       const now = new Date().toISOString();
       const earlier = new Date(Date.now() - 7 * 86_400_000).toISOString();
-      suite.cloud.tables.seed('therapist_profiles', u.id, [{ id: u.id, display_name: 'Ada Stone', schedule_section_enabled: true, site_section_enabled: false, created_at: earlier }]);
-      suite.cloud.tables.seed('clients', u.id, [{ id: 'wait-sch-client', therapist_id: u.id, display_name: 'Ivo Marsh', archived_at: null, is_demo: false, client_order_position: 1024, created_at: earlier }]);
-      const session = (id, status, note, at) => ({ id, therapist_id: u.id, client_id: 'wait-sch-client', status, note_status: note, is_demo: false, source_kind: 'recording', session_date: at.slice(0, 10), created_at: at, updated_at: at });
-      suite.cloud.tables.seed('sessions', u.id, [session('wait-sch-1', 'ready', 'ready', earlier), session('wait-sch-2', 'transcribing', null, now)]);
-      const sb = createClient(suite.cloud.url, suite.cloud.anonKey, { auth: { persistSession: false, autoRefreshToken: false } });
-      const { data, error } = await sb.auth.signInWithPassword({ email, password: 'demo-password' });
-      if (error) throw new Error(error.message);
+      const sessions = [['wait-sch-1', 'ready', 'ready', earlier], ['wait-sch-2', 'transcribing', null, now]];
+      const { u, session } = await account(suite, { email: 'wait-tour-schedule@vantor.test', name: 'Ada Stone', client: { id: 'wait-sch-client', name: 'Ivo Marsh' }, scheduleOn: true, sessions });
       const context = await suite.browser.newContext({ locale: 'en-US', viewport: { width: 1400, height: 900 } });
       let main = null;
       try {
         // The recap was introduced with the first session.
         const before = `localStorage.setItem(${JSON.stringify(`vantor:vaxo-wait-tour:${u.id}`)}, '["recap"]');`;
-        main = await programWindow(context, suite.site.url, '/', { label: 'main', session: data.session, before });
+        main = await programWindow(context, suite.site.url, '/', { label: 'main', session, before });
         const strip = main.locator('.vx-strip');
         await strip.getByText(words('While I prepare the analysis, let me tell you about the schedule')).waitFor();
         await strip.getByRole('button', { name: 'Set up' }).click();
@@ -102,7 +101,7 @@ export function register(getSuite) {
         await settings.waitFor();
         await main.getByTestId('schedule-page').waitFor();
         // The request is not kept in the address: a reload shows the schedule without the dialog.
-        await main.waitForFunction(() => new URLSearchParams(location.search).get('nav') === 'schedule' && !location.search.includes('scheduleSettings'));
+        await main.waitForFunction(() => new URLSearchParams(window.location.search).get('nav') === 'schedule' && !window.location.search.includes('scheduleSettings'));
         await settings.getByRole('button', { name: 'Cancel' }).click();
         await settings.waitFor({ state: 'detached' });
         await main.reload();
