@@ -9,6 +9,7 @@ import { track } from '@/analytics';
 import { flagOn, useFlagOn } from '@/analytics/flags';
 import { readLocal, writeLocal } from '@/lib/storage';
 import { isDesktopShell } from '@/desktop';
+import { LevelMeter } from '@/features/recordingView';
 import { Button } from '@/ui/Button';
 import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuLabel, DropdownMenuSeparator, DropdownMenuTrigger } from '@/ui/DropdownMenu';
 import type { Scope } from '../commands/types';
@@ -578,7 +579,8 @@ function AssistantSurface(p: AssistantRootProps) {
     <div className="vx-notice" data-tone={talk.phase === 'listening' ? 'critical' : 'neutral'} role="status">
       {talk.phase === 'listening' ? <span className="vx-rec-dot" aria-hidden /> : null}
       <strong>{talk.phase === 'listening' ? dz.listening : dz.transcribing}</strong>
-      <span />
+      {/* One canvas for both phases: while transcribing the wave stands still. */}
+      <LevelMeter source={talk.levels} label={dz.listening} className="vx-dictation-wave" />
     </div>
   ) : talkError ? (
     <div className="vx-notice" data-tone="warning" role="alert">
