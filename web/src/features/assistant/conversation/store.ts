@@ -1,5 +1,6 @@
 // One conversation per page: screen and scope, the current thread, the dialog's open flag and the
 // side signals. Questions stream in through the ask functions; finished answers are saved.
+import type { ActionMessage, ActionThread } from '../commands/actionStore';
 import type { Scope } from '../commands/types';
 import { applyAnswerEvent, type AnswerEvent, type AnswerMessage } from './answer';
 import type { AskCode, AskFunction, AskOutcome } from './askStream';
@@ -10,7 +11,10 @@ import { groupThreads, messageBody, readStoredMessages, scopeColumns, threadTitl
 
 export type Source = 'typed' | 'dictated' | 'suggestion' | 'follow_up';
 export type Emotion = 'joy' | 'embarrassed';
-export type Message = UserMessage | AnswerMessage | { id: number; role: 'action' | 'recap' | 'survey' | 'note'; [k: string]: unknown };
+export type Message = UserMessage | AnswerMessage | ActionMessage | { id: number; role: 'recap' | 'survey' | 'note'; [k: string]: unknown };
+
+/** The rename the open session page registers while it shows its session. */
+export type SessionPageRename = (title: string) => Promise<{ ok: boolean; previous: string }>;
 
 export interface Thread {
   id: string | null;
@@ -210,6 +214,49 @@ export class ConversationStore {
     return this.nextLocalId++;
   }
 
+  /** A local message id, for cards other layers put into the thread. */
+  takeId(): number {
+    return this.newId();
+  }
+
+  /** The thread as the action cards see it: their line and card go in beside the answers. */
+  actionThread(): ActionThread {
+    return {
+      messages: () => this.state.thread.messages,
+      append: (line, action) => {
+        const user: UserMessage = { id: this.newId(), role: 'user', text: line, fragment: null, recipe: null, dictated: false };
+        // A card keeps the thread where it was asked, so a screen change does not carry it away.
+        this.setThread((t) => ({ ...t, scope: t.scope ?? this.effectiveScope(), messages: [...t.messages, user, action] }));
+      },
+      patch: (id, patch) => this.setThread((t) => ({ ...t, messages: t.messages.map((m) => (m.role === 'action' && m.id === id ? { ...m, ...patch } : m)) })),
+      clear: () => undefined,
+    };
+  }
+
+  /** Adds the user's line and a note card ("undone", "offline", …). */
+  addNote(line: string, note: string): void {
+    this.appendNote(line, note);
+  }
+
+  // --- the open session page ----------------------------------------------------------------------
+
+  private sessionPageRename: { sessionId: string; rename: SessionPageRename } | null = null;
+
+  /** The session page registers its rename while it shows its session; returns the withdrawal. */
+  registerSessionPage(sessionId: string, rename: SessionPageRename): () => void {
+    const mine = { sessionId, rename };
+    this.sessionPageRename = mine;
+    return () => {
+      if (this.sessionPageRename === mine) this.sessionPageRename = null;
+    };
+  }
+
+  /** The open page's rename when that page shows this session. */
+  sessionPage(sessionId: string): SessionPageRename | null {
+    const p = this.sessionPageRename;
+    return p && p.sessionId === sessionId ? p.rename : null;
+  }
+
   busy(): boolean {
     return busyIn(this.state.thread);
   }
@@ -271,7 +318,7 @@ export class ConversationStore {
     if (!differs) return false;
     const t = s.thread;
     if (t.messages.length && t.scope?.kind === 'practice' && t.saved === 0) return false;
-    return !t.messages.some((m) => m.role === 'action' && (m.status === 'pending' || m.status === 'running' || (m.write as { status?: string } | undefined)?.status === 'editing'));
+    return !t.messages.some((m) => m.role === 'action' && (m.status === 'pending' || m.status === 'running' || (m.status !== 'cancelled' && m.write?.status === 'editing')));
   }
 
   private async loadLatest(scope: Scope): Promise<void> {
@@ -376,7 +423,10 @@ export class ConversationStore {
     if (this.deps.commands && source !== 'follow_up' && !recipe && !regenerate) {
       this.commandBusy = true;
       try {
-        if (await this.deps.commands(question, this.effectiveScope())) return;
+        if (await this.deps.commands(question, this.effectiveScope())) {
+          this.set({ draft: '' });
+          return;
+        }
       } finally {
         this.commandBusy = false;
       }
