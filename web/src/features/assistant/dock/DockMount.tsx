@@ -31,7 +31,7 @@ export interface PageAssistant {
 export function pageAssistant(userId: string, locale: Locale): PageAssistant {
   let layer: CommandWiring['commands'] | null = null;
   const store = createConversation({ userId: () => userId, flag: flagOn, track, locale: () => locale, commands: (line, scope) => (layer ? layer(line, scope) : Promise.resolve(false)) });
-  const wiring = wireCommands({ store, flag: flagOn, track, locale });
+  const wiring = wireCommands({ store, flag: flagOn, track, locale, userId });
   layer = wiring.commands;
   return {
     store,

@@ -6,7 +6,7 @@ import { intentAddress, type NavIntent } from '@/features/frame';
 import { getStrings, readStoredLocale, type Locale } from '@/i18n';
 import { storeLocale } from '@/i18n/useLocale';
 import { isDesktopShell } from '@/desktop';
-import { CLIENTS_EMITTED_EVENT } from '@/lib/clientEvents';
+import { announceClientsChanged } from '@/features/clients';
 import { readLocal, writeLocal } from '@/lib/storage';
 import { readStoredTheme, storeTheme } from '@/lib/theme';
 import { RUNNING_VERSION } from '@/lib/versions';
@@ -16,6 +16,7 @@ import { ClientCache, displayClients, MethodologyCache } from '../commands/cache
 import { commandLayer } from '../commands/layer';
 import { CommandResolver } from '../commands/resolver';
 import type { AppHooks, CommandContext, Scope } from '../commands/types';
+import { clearUpcoming, type ScheduleDeps } from '../skills/scheduleOps';
 import { SOUND_KEY } from '../strip/sounds';
 import { PANEL_KEY, readPanel } from './panel';
 
@@ -27,6 +28,8 @@ export interface CommandWiringDeps {
   locale: Locale;
   /** Carries out an in-app address. */
   navigate?: (path: string) => void;
+  /** The signed-in user the page's conversation belongs to. */
+  userId: string;
 }
 
 export interface CommandWiring {
@@ -40,7 +43,7 @@ export interface CommandWiring {
 const goTo = (path: string) => void Router.push(path);
 
 /** The app functions the commands call, over the main window's addresses and stored settings. */
-export function appHooks(navigate: (path: string) => void, locale: () => Locale): AppHooks {
+export function appHooks(navigate: (path: string) => void, locale: () => Locale, schedule: () => ScheduleDeps | null = () => null): AppHooks {
   const open = (i: NavIntent) => navigate(intentAddress(i));
   return {
     navigate,
@@ -55,9 +58,13 @@ export function appHooks(navigate: (path: string) => void, locale: () => Locale)
     locale: { get: locale, set: (l) => void storeLocale(l) },
     sound: { get: () => readLocal(SOUND_KEY) !== 'false', set: (on) => void writeLocal(SOUND_KEY, on ? 'true' : 'false') },
     scheduleSectionOn: () => true,
-    clearUpcoming: () => Promise.reject(new Error('the schedule is not reachable from the assistant')),
+    clearUpcoming: (clientId) => {
+      const deps = schedule();
+      return deps ? clearUpcoming(deps, clientId) : Promise.reject(new Error('signed out'));
+    },
     clientArchived: () => undefined,
-    clientsChanged: () => window.dispatchEvent(new Event(CLIENTS_EMITTED_EVENT)),
+    // This window's lists re-read; the other windows hear it from the program.
+    clientsChanged: () => announceClientsChanged(),
     dropSessionLayouts: () => undefined,
     log: (line) => console.warn(line),
   };
@@ -88,7 +95,11 @@ export function wireCommands(d: CommandWiringDeps): CommandWiring {
     nextId: () => store.takeId(),
     thread: store.actionThread(),
   });
-  const hooks = appHooks(d.navigate ?? goTo, locale);
+  const schedule = (): ScheduleDeps | null => {
+    const cloud = getSupabaseClient();
+    return cloud ? { cloud, userId: d.userId, now: Date.now } : null;
+  };
+  const hooks = appHooks(d.navigate ?? goTo, locale, schedule);
 
   const context = async (line: string, scope: Scope | null): Promise<CommandContext> => {
     const loc = locale();
