@@ -6,7 +6,7 @@ import { intentAddress, type NavIntent } from '@/features/frame';
 import { getStrings, readStoredLocale, type Locale } from '@/i18n';
 import { storeLocale } from '@/i18n/useLocale';
 import { isDesktopShell } from '@/desktop';
-import { announceClientsChanged } from '@/features/clients';
+import { announceClientList } from '@/lib/clientEvents';
 import { readLocal, writeLocal } from '@/lib/storage';
 import { readStoredTheme, storeTheme } from '@/lib/theme';
 import { RUNNING_VERSION } from '@/lib/versions';
@@ -64,7 +64,7 @@ export function appHooks(navigate: (path: string) => void, locale: () => Locale,
     },
     clientArchived: () => undefined,
     // This window's lists re-read; the other windows hear it from the program.
-    clientsChanged: () => announceClientsChanged(),
+    clientsChanged: announceClientList,
     dropSessionLayouts: () => undefined,
     log: (line) => console.warn(line),
   };
