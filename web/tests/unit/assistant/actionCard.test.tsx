@@ -26,7 +26,7 @@ function draw(submit: (b: unknown) => Promise<unknown | null> = async () => null
     nextId: () => h.store.takeId(),
     thread: h.store.actionThread(),
   });
-  render(<MessageList store={h.store} strings={en.dialog} openLink={vi.fn()} openCitation={vi.fn()} actions={{ store: actions, strings: getStrings('en').vaxoAssistant.cards }} />);
+  render(<MessageList store={h.store} strings={en.dialog} openLink={vi.fn()} openCitation={vi.fn()} actions={{ store: actions, strings: getStrings('en').vaxoAssistant.cards, offline: getStrings('en').vaxoAssistant.results.offline }} />);
   const show = (action: Action) => act(() => void actions.show('line', action));
   const click = async (name: string) => {
     await act(async () => {

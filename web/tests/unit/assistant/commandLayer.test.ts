@@ -1,6 +1,6 @@
 // The command layer in front of the questions: a command becomes an action card in the
 // conversation's thread and never reaches the ask stream; anything else is asked as before.
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { getStrings } from '@/i18n';
 import { ActionStore, type ActionMessage } from '@/features/assistant/commands/actionStore';
 import { commandLayer } from '@/features/assistant/commands/layer';
@@ -8,7 +8,7 @@ import { CommandResolver } from '@/features/assistant/commands/resolver';
 import type { CachedClient, CommandContext, Scope } from '@/features/assistant/commands/types';
 import { assistantSessionHooks } from '@/features/assistant/dock/sessionHooks';
 import { CLIENTS, clientScope, makeContext, plain } from './harness';
-import { makeStore, settle } from './conversationKit';
+import { DONE, makeStore, settle } from './conversationKit';
 
 interface Options {
   flags?: Record<string, boolean>;
@@ -18,7 +18,7 @@ interface Options {
 
 function setup(o: Options = {}) {
   const flags: Record<string, boolean> = { 'vantor-ask': true, 'vantor-ask-commands': true, ...o.flags };
-  let layer: ((line: string, scope: Scope | null) => Promise<boolean>) | null = null;
+  let layer: ReturnType<typeof commandLayer> | null = null;
   const h = makeStore({ flag: (n) => flags[n] === true, commands: (line, scope) => layer!(line, scope) });
   const actions = new ActionStore({
     strings: () => getStrings('en').vaxoAssistant,
@@ -64,6 +64,16 @@ function setup(o: Options = {}) {
   const cards = () => h.store.get().thread.messages.filter((m): m is ActionMessage => m.role === 'action');
   const commandEvents = () => h.tracked.filter(([e]) => e === 'vaxo_command').map(([, p]) => p);
   return { ...h, actions, base, cards, commandEvents, refreshes: () => refreshes };
+}
+
+/** Asks a question (through the command layer) and lets its answer finish. */
+async function answered(h: ReturnType<typeof setup>, question: string): Promise<void> {
+  const before = h.asks.length;
+  void h.store.send(question);
+  await vi.waitFor(() => expect(h.asks.length).toBe(before + 1));
+  h.asks.at(-1)!.emit(DONE);
+  h.asks.at(-1)!.end({ ok: true });
+  await settle();
 }
 
 describe('the command layer in the conversation', () => {
@@ -184,5 +194,59 @@ describe('the command layer in the conversation', () => {
     expect(title).toBe('Intake');
     withdraw();
     expect(h.store.sessionPage('s1')).toBeNull();
+  });
+
+  describe('follow-ups after a finished answer', () => {
+    it('“again” re-sends the last question with its excerpt as a regeneration', async () => {
+      const h = setup();
+      h.store.useScreen('session', { kind: 'session', sessionId: 's1', clientId: 'v', clientName: 'Velna', sessionDate: null });
+      h.store.setFragment({ text: 'I sleep badly', time: '1:02', speaker: 'client', sessionId: 's1' });
+      await answered(h, 'What does this mean?');
+      void h.store.send('again');
+      await settle();
+      expect(h.asks).toHaveLength(2);
+      expect(h.asks[1]!.body).toMatchObject({ question: '«I sleep badly» (1:02)\n\nWhat does this mean?' });
+      expect(h.tracked.filter(([e]) => e === 'ask_question_sent').at(-1)?.[1]).toMatchObject({ source: 'follow_up' });
+    });
+
+    it('“again” offline leaves a note and sends nothing', async () => {
+      const h = setup();
+      h.store.useScreen('client', clientScope());
+      await answered(h, 'How does Velna sleep?');
+      h.store.setOnline(false);
+      await h.store.send('again');
+      expect(h.asks).toHaveLength(1);
+      expect(h.store.get().thread.messages.at(-1)).toMatchObject({ role: 'note', note: 'offline' });
+    });
+
+    it('“the same for Anna K.” asks the last question about that client', async () => {
+      const h = setup();
+      h.store.useScreen('client', clientScope());
+      await answered(h, 'How does she sleep?');
+      void h.store.send('the same for Anna K.');
+      await settle();
+      expect(h.asks).toHaveLength(2);
+      expect(h.asks[1]).toMatchObject({ fn: 'ask_client', body: { client_id: 'a', question: 'How does she sleep?' } });
+      expect(h.store.effectiveScope()).toMatchObject({ kind: 'client', clientId: 'a' });
+    });
+
+    it.each<[string, CachedClient[], string | null]>([
+      ['the scope’s own client is asked as typed', CLIENTS, 'the same for Velna'],
+      ['an ambiguous name shows the choice card', [...CLIENTS, { id: 'a2', name: 'Anna M.', archived: false, isDemo: false, methodologyId: null }], null],
+    ])('%s', async (_n, clients, asked) => {
+      const h = setup({ firstClients: clients });
+      h.store.useScreen('client', clientScope());
+      await answered(h, 'How does she sleep?');
+      void h.store.send(asked ? 'the same for Velna' : 'the same for Anna');
+      await settle();
+      if (asked) {
+        expect(h.asks.at(-1)?.body.question).toBe(asked);
+        expect(h.cards()).toEqual([]);
+      } else {
+        expect(h.asks).toHaveLength(1);
+        expect(h.cards()[0]).toMatchObject({ commandId: 'same_for.ambiguous' });
+        expect(h.cards()[0]?.choices?.map((c) => c.label)).toEqual(['Anna K.', 'Anna M.']);
+      }
+    });
   });
 });

@@ -20,7 +20,7 @@ export interface ConversationViewProps {
   /** Cards the surface draws itself (a recap, for one). */
   renderOther?: (m: Message) => ReactNode;
   /** The command cards' life and texts; without them action cards are not drawn. */
-  actions?: { store: ActionStore; strings: VaxoAssistantStrings['cards'] };
+  actions?: { store: ActionStore; strings: VaxoAssistantStrings['cards']; offline: string };
 }
 
 const INPUT_MAX = 1_000;
@@ -68,6 +68,7 @@ function MessageCard({ m, p }: { m: Message; p: ConversationViewProps }) {
   }
   if (m.role === 'note' && m.note === 'pick_client') return <div className="vx-msg vx-msg-note">{p.strings.pickClient}</div>;
   if (m.role === 'note' && m.note === 'undone' && p.actions) return <div className="vx-msg vx-msg-note">{p.actions.strings.undone}</div>;
+  if (m.role === 'note' && m.note === 'offline' && p.actions) return <div className="vx-msg vx-msg-note">{p.actions.offline}</div>;
   if (m.role === 'action') {
     if (!p.actions) return null;
     return <ActionCard m={m} actions={p.actions.store} strings={p.actions.strings} send={(text) => void p.store.send(text, 'suggestion')} fill={(text) => p.store.setDraft(text)} />;

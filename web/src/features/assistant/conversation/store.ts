@@ -1,6 +1,7 @@
 // One conversation per page: screen and scope, the current thread, the dialog's open flag and the
 // side signals. Questions stream in through the ask functions; finished answers are saved.
 import type { ActionMessage, ActionThread } from '../commands/actionStore';
+import type { FollowUp } from '../commands/layer';
 import type { Scope } from '../commands/types';
 import { applyAnswerEvent, type AnswerEvent, type AnswerMessage } from './answer';
 import type { AskCode, AskFunction, AskOutcome } from './askStream';
@@ -87,8 +88,8 @@ export interface ConversationDeps {
   uuid: () => string;
   clock: FrameClock;
   locale: () => string;
-  /** The command layers; resolves true when they handled the line. */
-  commands?: (line: string, scope: Scope | null) => Promise<boolean>;
+  /** The command layers; resolves true when they handled the line, or a follow-up to carry out. */
+  commands?: (line: string, scope: Scope | null) => Promise<boolean | FollowUp>;
   /** The attention budget is told every question's source. */
   engaged?: (source: Source) => void;
   /** The note-check server function; failures carry the service's code. */
@@ -421,14 +422,18 @@ export class ConversationStore {
     if (!question || this.busy() || this.commandBusy) return;
     this.deps.engaged?.(source);
     if (this.deps.commands && source !== 'follow_up' && !recipe && !regenerate) {
+      let handled: boolean | FollowUp = false;
       this.commandBusy = true;
       try {
-        if (await this.deps.commands(question, this.effectiveScope())) {
-          this.set({ draft: '' });
-          return;
-        }
+        handled = await this.deps.commands(question, this.effectiveScope());
       } finally {
         this.commandBusy = false;
+      }
+      if (handled !== false) this.set({ draft: '' });
+      if (handled === true) return;
+      if (handled) {
+        await this.followUp(handled, question);
+        return;
       }
     }
     const scope = this.effectiveScope();
@@ -536,6 +541,36 @@ export class ConversationStore {
     if (this.lateOpenTimer) clearTimeout(this.lateOpenTimer);
     this.lateOpenTimer = null;
     if (!outcome.ok && !outcome.aborted) this.fail(answer.id, scope, outcome.code);
+  }
+
+  /** The user's question the thread's last (finished) answer replied to, when neither came from a recipe. */
+  private lastTypedQuestion(): UserMessage | null {
+    const m = this.state.thread.messages;
+    const answer = m[m.length - 1];
+    const user = m[m.length - 2];
+    if (!answer || !isAnswer(answer) || answer.status === 'progress' || answer.status === 'stream' || answer.recipe) return null;
+    return user && user.role === 'user' && !user.recipe ? user : null;
+  }
+
+  canFollowUp(): boolean {
+    return this.lastTypedQuestion() !== null;
+  }
+
+  /** "Again": the last question re-sent with its excerpt; "the same for X": asked about X. */
+  private async followUp(f: FollowUp, line: string): Promise<void> {
+    const last = this.lastTypedQuestion();
+    if (!last) return;
+    if ('scope' in f) {
+      this.pickScope(f.scope);
+      await this.send(last.text, 'follow_up');
+      return;
+    }
+    if (!this.state.online) {
+      this.appendNote(line, 'offline');
+      return;
+    }
+    this.set({ fragment: last.fragment });
+    await this.send(last.text, 'follow_up', null, true);
   }
 
   private scopeFields(scope: Scope): Record<string, unknown> {

@@ -92,6 +92,6 @@ export function DockMount({ store, strings, actions }: DockMountProps) {
   const router = useRouter();
   const clients = useDockClients();
   const { strings: all } = useLocale();
-  const cards = actions ? { store: actions, strings: all.vaxoAssistant.cards } : undefined;
+  const cards = actions ? { store: actions, strings: all.vaxoAssistant.cards, offline: all.vaxoAssistant.results.offline } : undefined;
   return <AssistantRoot store={store} strings={strings} clients={clients} navigate={(path) => void router.push(path)} openLink={openAnswerLink} actions={cards} />;
 }

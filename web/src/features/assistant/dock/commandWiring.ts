@@ -35,7 +35,7 @@ export interface CommandWiringDeps {
 export interface CommandWiring {
   actions: ActionStore;
   resolver: CommandResolver;
-  commands: (line: string, scope: Scope | null) => Promise<boolean>;
+  commands: ReturnType<typeof commandLayer>;
   /** Stops following the client-list announcements and clears the caches. */
   dispose: () => void;
 }
