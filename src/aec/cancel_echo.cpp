@@ -41,6 +41,8 @@ struct FrameContext {
   std::vector<float>& render_out;
   std::vector<float>& capture_out;
   wav::WavWriter& writer;
+  // One frame's output, interleaved, written at once.
+  std::vector<int16_t>& out;
   trim::EnergyTrack* track;
   // Leading processed samples that are not written: while the microphone is held back, the
   // canceller first sees the silence ahead of it.
@@ -60,12 +62,15 @@ Status process_frame(FrameContext& ctx, std::vector<float>& capture_in,
   }
   const size_t skip = std::min(n, ctx.unwritten);
   ctx.unwritten -= skip;
-  for (size_t i = skip; i < n; ++i) {
-    const int16_t left = canceller_sample_to_i16(ctx.capture_out[i]);
-    if (!ctx.writer.write_i16(left) || !ctx.writer.write_i16(raw_sys[i])) {
-      return error("aec_write_failed");
-    }
-    if (ctx.track) ctx.track->push_frame(left, raw_sys[i]);
+  int16_t* out = ctx.out.data();
+  for (size_t i = skip; i < n; ++i, out += 2) {
+    out[0] = canceller_sample_to_i16(ctx.capture_out[i]);
+    out[1] = raw_sys[i];
+  }
+  const size_t frames = n - skip;
+  if (!ctx.writer.write_i16s(ctx.out.data(), 2 * frames)) return error("aec_write_failed");
+  if (ctx.track) {
+    for (size_t i = 0; i < frames; ++i) ctx.track->push_frame(ctx.out[2 * i], ctx.out[2 * i + 1]);
   }
   return ok_status();
 }
@@ -121,10 +126,11 @@ Status run(const std::string& input, const std::string& out, trim::EnergyTrack* 
   (*canceller)->set_stream_delay_ms(0);
   std::vector<float> capture_in(n_full, 0.0f), render_in(n_full, 0.0f);
   std::vector<float> render_out(n_full, 0.0f), capture_out(n_full, 0.0f);
-  std::vector<int16_t> raw_sys(n_full, 0);
+  std::vector<int16_t> raw_sys(n_full, 0), frame_out(2 * n_full, 0);
   DelayLine<float> render_line(shift.render_delay), mic_line(shift.capture_delay);
   DelayLine<int16_t> sys_line(shift.capture_delay);
-  FrameContext ctx{**canceller, render_out, capture_out, **writer, track, shift.capture_delay};
+  FrameContext ctx{**canceller, render_out, capture_out,        **writer,
+                   frame_out,   track,      shift.capture_delay};
 
   const uint64_t total_frames = std::max<uint64_t>((*reader)->declared_samples() / 2, 1);
   uint64_t done = 0;

@@ -41,6 +41,46 @@ void ChannelLevels::take(int16_t s) {
   }
 }
 
+// A sample's square is a whole multiple of 2^-30, so every sum of squares below 2^23 is exact in a
+// double: there the sum of a run in integers equals the sample-by-sample sum bit for bit.
+constexpr double kExactSumLimit = 8388608.0;        // 2^23
+constexpr double kSquareUnit = 1.0 / 1073741824.0;  // 2^-30
+
+void ChannelLevels::take_many(const int16_t* p, size_t n, size_t stride) {
+  while (n > 0) {
+    // Up to the end of the current window; a square is at most 1.
+    const auto run = static_cast<size_t>(std::min<uint64_t>(n, window_length - window_count));
+    const double bound = static_cast<double>(run);
+    if (sum_squares + bound >= kExactSumLimit || window_sum + bound >= kExactSumLimit) {
+      for (size_t i = 0; i < run; ++i, p += stride) take(*p);
+      n -= run;
+      continue;
+    }
+    uint64_t squares = 0;
+    int32_t top = 0;
+    uint64_t clips = 0;
+    for (size_t i = 0; i < run; ++i, p += stride) {
+      const int32_t s = *p;
+      squares += static_cast<uint64_t>(s * s);
+      top = std::max(top, s < 0 ? -s : s);
+      clips += (s == 32767) | (s == -32768) | (s == -32767);
+    }
+    const double sum = static_cast<double>(squares) * kSquareUnit;
+    sum_squares += sum;
+    window_sum += sum;
+    samples += run;
+    clipped += clips;
+    if (static_cast<double>(top) / 32768.0 > peak) peak = static_cast<double>(top) / 32768.0;
+    window_count += run;
+    n -= run;
+    if (window_count == window_length) {
+      window_levels.push_back(db20(std::sqrt(window_sum / static_cast<double>(window_length))));
+      window_sum = 0;
+      window_count = 0;
+    }
+  }
+}
+
 ChannelStats channel_stats(const ChannelLevels& levels) {
   const std::vector<float>& w = levels.window_levels;
   ChannelStats st{};
@@ -79,10 +119,11 @@ Result<LevelScan> scan_levels(const std::string& path, bool with_energies) {
     const wav::ReadStatus st = (*reader)->read_i16s(block.data(), block.size(), got);
     if (st == wav::ReadStatus::error) return error("scan_failed");
     // A lone mic sample at the end is not measured.
-    for (size_t k = 0; k + 1 < got; k += 2) {
-      mic.take(block[k]);
-      sys.take(block[k + 1]);
-      if (track) track->push_frame(block[k], block[k + 1]);
+    const size_t frames = got / 2;
+    mic.take_many(block.data(), frames, 2);
+    sys.take_many(block.data() + 1, frames, 2);
+    if (track) {
+      for (size_t k = 0; k < frames; ++k) track->push_frame(block[2 * k], block[2 * k + 1]);
     }
     if (st == wav::ReadStatus::end) break;
   }

@@ -25,6 +25,8 @@ struct ChannelLevels {
   explicit ChannelLevels(uint64_t window_length) : window_length(window_length) {}
 
   void take(int16_t s);
+  // take() of `n` samples p[0], p[stride], ..., with the same sums to the last bit.
+  void take_many(const int16_t* p, size_t n, size_t stride);
 
   std::vector<float> window_levels;
   double sum_squares = 0;

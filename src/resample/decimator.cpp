@@ -17,6 +17,7 @@ constexpr float kTwoPi = 6.2831855f;
 using Lanes = float __attribute__((vector_size(4 * sizeof(float))));
 constexpr size_t kGroups = 4;
 constexpr size_t kLanes = 4 * kGroups;
+static_assert(kTaps % 3 == 0, "the taps split evenly over the three phases");
 
 Lanes load4(const float* p) {
   Lanes x;
@@ -98,13 +99,16 @@ Status Decimator3::push_frames(wav::WavWriter& writer, const int16_t* frames, si
       for (; i + kLanes <= outputs; i += kLanes) {
         // Named accumulators: an indexed array would live in memory, not in registers.
         Lanes a0 = {}, a1 = {}, a2 = {}, a3 = {};
-        for (int k = 0; k < kTaps; ++k) {
-          const float* p = phase[k % 3] + i + k / 3;
-          const float t = taps_[k];
-          a0 += t * load4(p);
-          a1 += t * load4(p + 4);
-          a2 += t * load4(p + 8);
-          a3 += t * load4(p + 12);
+        // Taps in their order, three at a time: tap 3m + r reads phase r at offset m.
+        for (size_t m = 0; m < kTaps / 3; ++m) {
+          for (size_t r = 0; r < 3; ++r) {
+            const float* p = phase[r] + i + m;
+            const float t = taps_[3 * m + r];
+            a0 += t * load4(p);
+            a1 += t * load4(p + 4);
+            a2 += t * load4(p + 8);
+            a3 += t * load4(p + 12);
+          }
         }
         const Lanes acc[kGroups] = {a0, a1, a2, a3};
         for (size_t j = 0; j < kLanes; ++j) out_[2 * (i + j) + ch] = to_i16(acc[j / 4][j % 4]);
@@ -121,9 +125,7 @@ Status Decimator3::push_frames(wav::WavWriter& writer, const int16_t* frames, si
   }
   pos_ = kTaps - 1;
   frames_ += n;
-  for (const int16_t s : out_) {
-    if (!writer.write_i16(s)) return error("resample_write_failed");
-  }
+  if (!writer.write_i16s(out_.data(), out_.size())) return error("resample_write_failed");
   return ok_status();
 }
 

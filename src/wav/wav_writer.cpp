@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
@@ -77,6 +79,27 @@ bool WavWriter::pwrite_all(const uint8_t* p, size_t n, uint64_t offset) {
     p += k;
     offset += static_cast<uint64_t>(k);
     n -= static_cast<size_t>(k);
+  }
+  return true;
+}
+
+bool WavWriter::write_i16s(const int16_t* s, size_t n) {
+  while (n > 0) {
+    if (end_ + 2 > buf_.size() && !flush()) return false;
+    const size_t take = std::min(n, (buf_.size() - end_) / 2);
+    uint8_t* d = buf_.data() + end_;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(d, s, 2 * take);
+    } else {
+      for (size_t i = 0; i < take; ++i) {
+        d[2 * i] = static_cast<uint8_t>(static_cast<uint16_t>(s[i]) & 0xFF);
+        d[2 * i + 1] = static_cast<uint8_t>(static_cast<uint16_t>(s[i]) >> 8);
+      }
+    }
+    end_ += 2 * take;
+    written_ += take;
+    s += take;
+    n -= take;
   }
   return true;
 }

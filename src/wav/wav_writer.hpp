@@ -34,6 +34,9 @@ class WavWriter {
     return true;
   }
 
+  // write_i16 of each of `n` samples in order, a buffer's worth at a time.
+  bool write_i16s(const int16_t* s, size_t n);
+
   // Flushes and fills in the RIFF and data sizes. Fails when the samples written do not make whole
   // frames or the data no longer fits a WAV file.
   Status finalize();

@@ -112,6 +112,32 @@ TEST(SampleConversion, RoundsAndClamps) {
   for (const auto& c : cases) EXPECT_EQ(to_i16(c.in), c.want) << c.in;
 }
 
+// The conversion is the library's rounding, clamped, for every value a sample can take: each
+// half step of the i16 scale, its neighbours one float apart, values beyond the range and
+// infinities.
+TEST(SampleConversion, MatchesLibraryRoundingAtEveryHalfStep) {
+  const auto reference = [](float x) -> int16_t {
+    if (std::isnan(x)) return 0;
+    const float r = std::round(x * 32768.0f);
+    if (r > 32767.0f) return 32767;
+    if (r < -32768.0f) return -32768;
+    return static_cast<int16_t>(r);
+  };
+  int mismatches = 0;
+  for (int k = -2 * 32770; k <= 2 * 32770; ++k) {
+    const float half = static_cast<float>(k) * 0.5f / 32768.0f;
+    for (float x : {std::nextafter(half, -INFINITY), half, std::nextafter(half, INFINITY)}) {
+      if (to_i16(x) != reference(x) && ++mismatches <= 5) {
+        ADD_FAILURE() << "x=" << x << " got " << to_i16(x) << " want " << reference(x);
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+  for (float x : {1e30f, -1e30f, INFINITY, -INFINITY, 3.0e9f, -3.0e9f}) {
+    EXPECT_EQ(to_i16(x), reference(x)) << x;
+  }
+}
+
 TEST(SampleConversion, TicksAndSamples) {
   EXPECT_EQ(samples_to_ticks(480), 100'000);
   EXPECT_EQ(ticks_to_samples(200'001), 960);

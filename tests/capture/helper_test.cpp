@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "base/channel.hpp"
 #include "helper/control.hpp"
 #include "helper/mic_watch.hpp"
@@ -145,4 +147,41 @@ TEST(Channel, ClosesWhenEverySenderIsGoneAndTimesOut) {
   EXPECT_EQ(rx.recv_until(clock, clock.now_ticks() + kTicksPerMs, v), RecvStatus::Timeout);
   tx2.reset();
   EXPECT_EQ(rx.recv_until(clock, clock.now_ticks() + kTicksPerSecond, v), RecvStatus::Closed);
+}
+
+TEST(Channel, SendAllKeepsOrderAfterSingleSendsAndEmptiesTheBatch) {
+  SystemClock clock;
+  auto [tx, rx] = make_channel<int>();
+  EXPECT_TRUE(tx.send(1));
+  std::vector<int> batch = {2, 3, 4};
+  EXPECT_TRUE(tx.send_all(batch));
+  EXPECT_TRUE(batch.empty());
+  EXPECT_TRUE(tx.send(5));
+  std::vector<int> got;
+  int v = 0;
+  while (rx.recv_until(clock, clock.now_ticks() + kTicksPerMs, v) == RecvStatus::Value) {
+    got.push_back(v);
+  }
+  EXPECT_EQ(got, (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+TEST(Channel, ValuesSentWithoutAWakeUpAreTakenAtTheNextLook) {
+  SystemClock clock;
+  auto [tx, rx] = make_channel<int>();
+  std::vector<int> batch = {7, 8};
+  EXPECT_TRUE(tx.send_all(batch, false));
+  int v = 0;
+  EXPECT_EQ(rx.recv_until(clock, clock.now_ticks(), v), RecvStatus::Value);
+  EXPECT_EQ(v, 7);
+  EXPECT_EQ(rx.recv_until(clock, clock.now_ticks(), v), RecvStatus::Value);
+  EXPECT_EQ(v, 8);
+  EXPECT_EQ(rx.recv_until(clock, clock.now_ticks(), v), RecvStatus::Timeout);
+}
+
+TEST(Channel, SendAllToAGoneReceiverFailsAndDropsTheBatch) {
+  auto [tx, rx] = make_channel<int>();
+  { auto gone = std::move(rx); }
+  std::vector<int> batch = {1, 2};
+  EXPECT_FALSE(tx.send_all(batch));
+  EXPECT_TRUE(batch.empty());
 }

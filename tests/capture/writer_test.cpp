@@ -24,6 +24,7 @@ struct WriterRig {
   ScaledClock clock{1000.0};
   SharedState shared{0, clock, console};
   std::string track = dir / "t.mic.caf";
+  WriterPace pace;
 
   ~WriterRig() {
     ::close(out_fd);
@@ -36,7 +37,7 @@ struct WriterRig {
     auto [tx, rx] = make_channel<CapturedBlock>();
     for (auto& b : blocks) tx.send(std::move(b));
     tx.reset();
-    return run_track_writer(std::move(rx), std::move(file.value()), shared, TrackKind::Mic);
+    return run_track_writer(std::move(rx), std::move(file.value()), shared, TrackKind::Mic, pace);
   }
   std::string out() { return read_text(dir / "stdout"); }
   std::string err() { return read_text(dir / "stderr"); }
@@ -68,6 +69,34 @@ TEST(TrackWriter, PlacesBlocksAndKeepsTheHeaderCurrent) {
   EXPECT_EQ(s[24'960], 0);
   EXPECT_EQ(s[24'960 + 1'440], -16384);
   EXPECT_EQ(rig.out(), "");
+}
+
+// The writer keeps the pace figures its sender wakes it by: what it took is no longer pending,
+// and the room is what its file buffer still takes (here 44 header bytes, then the samples).
+TEST(TrackWriter, KeepsThePaceFiguresItsSenderWakesItBy) {
+  WriterRig rig;
+  rig.pace.pending.store(480 + 960);
+  rig.run({block(0, 480, 0.5f, 0, true), block(100'000, 960, 0.25f)});
+  EXPECT_EQ(rig.pace.pending.load(), 0);
+  EXPECT_EQ(rig.pace.room.load(), static_cast<int64_t>((kFileBufferBytes - 44 - 2 * 1440) / 2));
+}
+
+TEST(WriterPace, WakesTheWriterOnceThePendingSamplesFillItsRoom) {
+  struct Case {
+    int64_t room, pending, samples;
+    bool wake;
+  };
+  const Case cases[] = {
+      {1000, 0, 999, false},  {1000, 0, 1000, true}, {1000, 600, 300, false},
+      {1000, 600, 400, true}, {0, 0, 1, true},       {32768, 4800, 4800, false},
+  };
+  for (const auto& c : cases) {
+    WriterPace pace;
+    pace.room.store(c.room);
+    pace.pending.store(c.pending);
+    EXPECT_EQ(pace.sent(c.samples), c.wake) << c.room << " " << c.pending << " " << c.samples;
+    EXPECT_EQ(pace.pending.load(), c.pending + c.samples);
+  }
 }
 
 TEST(TrackWriter, NoBlockGivesAnEmptyTrack) {

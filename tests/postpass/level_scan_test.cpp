@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
+#include <vector>
 
 #include "audio_fixtures.hpp"
 #include "postpass/level_scan.hpp"
@@ -118,6 +121,47 @@ TEST(LevelScan, MedianOfTwoActiveWindowsIsTheUpperOne) {
   levels.window_levels = {-40.0f, -20.0f, -90.0f};
   EXPECT_EQ(channel_stats(levels).active_median_db, -20.0f);
   EXPECT_EQ(channel_stats(levels).floor_db, -90.0f);  // round(2 * 0.1) = 0
+}
+
+// Taking a run of samples at once gives every sum bit for bit as taking them one by one, for
+// loud, clipped and quiet samples, runs that straddle windows, and sums near the limit where the
+// double sum stops being exact.
+TEST(LevelScan, TakingManyEqualsTakingOneByOne) {
+  std::mt19937 gen(7);
+  std::uniform_int_distribution<int> any(-32768, 32767), quiet(-40, 40);
+  std::vector<int16_t> loud(2 * 5000), soft(2 * 5000), edges;
+  for (auto& v : loud) v = static_cast<int16_t>(any(gen));
+  for (auto& v : soft) v = static_cast<int16_t>(quiet(gen));
+  for (int i = 0; i < 3000; ++i) {
+    for (int v : {32767, -32768, -32767, 0, 1, -1}) edges.push_back(static_cast<int16_t>(v));
+  }
+  struct Case {
+    const char* name;
+    const std::vector<int16_t>* data;
+    size_t chunk;
+    double start_sum;
+  };
+  const Case cases[] = {{"loud", &loud, 4096, 0.0},
+                        {"soft", &soft, 333, 0.0},
+                        {"edges", &edges, 7, 0.0},
+                        {"loud near the limit", &loud, 1000, 8388608.0 - 2000.5},
+                        {"loud past the limit", &loud, 4096, 3e7}};
+  for (const auto& c : cases) {
+    ChannelLevels one(480), many(480);
+    one.sum_squares = many.sum_squares = c.start_sum;
+    const size_t frames = c.data->size() / 2;
+    for (size_t i = 0; i < frames; ++i) one.take((*c.data)[2 * i + 1]);
+    for (size_t i = 0; i < frames; i += c.chunk) {
+      many.take_many(c.data->data() + 2 * i + 1, std::min(c.chunk, frames - i), 2);
+    }
+    EXPECT_EQ(many.sum_squares, one.sum_squares) << c.name;
+    EXPECT_EQ(many.samples, one.samples) << c.name;
+    EXPECT_EQ(many.peak, one.peak) << c.name;
+    EXPECT_EQ(many.clipped, one.clipped) << c.name;
+    EXPECT_EQ(many.window_sum, one.window_sum) << c.name;
+    EXPECT_EQ(many.window_count, one.window_count) << c.name;
+    EXPECT_EQ(many.window_levels, one.window_levels) << c.name;
+  }
 }
 
 TEST(LevelScan, FailsForAnythingButStereo16) {

@@ -50,6 +50,31 @@ TEST(WavWriter, WritesCanonicalHeaderAndSamplesThatReadBack) {
   EXPECT_EQ(last, ReadStatus::end);
 }
 
+// Runs of samples written at once give the same file as one sample at a time, whatever the runs'
+// lengths against the buffer's (an odd 65 bytes here, so runs end mid-buffer and mid-sample room).
+TEST(WavWriter, WritesManySamplesAtOnceAsOneByOne) {
+  fixtures::TempDir dir;
+  std::vector<int16_t> samples;
+  for (int i = 0; i < 1000; ++i) samples.push_back(static_cast<int16_t>(i * 131 - 32768));
+  auto one = WavWriter::create(dir.file("one.wav"), {2, 48000, 16, false}, 65);
+  auto many = WavWriter::create(dir.file("many.wav"), {2, 48000, 16, false}, 65);
+  ASSERT_TRUE(one.ok() && many.ok());
+  for (int16_t s : samples) ASSERT_TRUE((*one)->write_i16(s));
+  size_t at = 0;
+  for (size_t run : {1u, 31u, 32u, 33u, 0u, 200u, 3u}) {
+    ASSERT_TRUE((*many)->write_i16s(samples.data() + at, run));
+    at += run;
+  }
+  ASSERT_TRUE((*many)->write_i16(samples[at++]));
+  ASSERT_TRUE((*many)->write_i16s(samples.data() + at, samples.size() - at));
+  ASSERT_TRUE((*one)->finalize().ok());
+  ASSERT_TRUE((*many)->finalize().ok());
+  one->reset();
+  many->reset();
+  EXPECT_EQ(fixtures::read_bytes(dir.file("many.wav")), fixtures::read_bytes(dir.file("one.wav")));
+  EXPECT_EQ(fixtures::read_pcm16(dir.file("many.wav")).samples, samples);
+}
+
 TEST(WavWriter, RefusesToFinalizeAPartialFrame) {
   fixtures::TempDir dir;
   auto w = WavWriter::create(dir.file("a.wav"), {2, 16000, 16, false});

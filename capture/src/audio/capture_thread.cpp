@@ -62,8 +62,9 @@ namespace {
 
 class CaptureLoop {
  public:
-  CaptureLoop(TrackKind kind, SharedState& shared, Sender<CapturedBlock> blocks)
-      : kind_(kind), shared_(shared), blocks_(std::move(blocks)) {}
+  CaptureLoop(TrackKind kind, SharedState& shared, Sender<CapturedBlock> blocks,
+              std::shared_ptr<WriterPace> pace)
+      : kind_(kind), shared_(shared), blocks_(std::move(blocks)), pace_(std::move(pace)) {}
 
   void adopt(CaptureStream s) {
     stream_ = std::move(s);
@@ -92,8 +93,19 @@ class CaptureLoop {
   }
 
  private:
-  // False when the device is lost.
+  // False when the device is lost. The blocks of one wait go to the writer together, and wake it
+  // only when its file buffer is full.
   bool drain(AudioSystem& audio) {
+    const bool kept = drain_packets(audio);
+    if (!batch_.empty()) {
+      int64_t samples = 0;
+      for (const CapturedBlock& b : batch_) samples += static_cast<int64_t>(b.samples.size());
+      (void)blocks_.send_all(batch_, pace_->sent(samples));
+    }
+    return kept;
+  }
+
+  bool drain_packets(AudioSystem& audio) {
     for (;;) {
       auto size = stream_->stream->next_packet_size();
       if (!size) return false;
@@ -127,7 +139,7 @@ class CaptureLoop {
       meter(out, now);
       block.samples = std::move(out);
       block.discontinuity = pending_discontinuity_;
-      (void)blocks_.send(std::move(block));
+      batch_.push_back(std::move(block));
       pending_discontinuity_ = false;
       just_opened_ = false;
     }
@@ -177,6 +189,8 @@ class CaptureLoop {
   TrackKind kind_;
   SharedState& shared_;
   Sender<CapturedBlock> blocks_;
+  std::shared_ptr<WriterPace> pace_;
+  std::vector<CapturedBlock> batch_;
   std::optional<CaptureStream> stream_;
   Resampler resampler_;
   std::vector<float> scratch_;
@@ -187,14 +201,15 @@ class CaptureLoop {
 };
 
 void capture_body(TrackKind kind, SharedState& shared, Sender<CapturedBlock> blocks,
-                  Sender<StartResult> start, AudioSystemFactory& factory, int64_t first_open_by) {
+                  std::shared_ptr<WriterPace> pace, Sender<StartResult> start,
+                  AudioSystemFactory& factory, int64_t first_open_by) {
   auto made = factory.create(kind);
   if (auto* e = std::get_if<DeviceError>(&made)) {
     (void)start.send(start_error_for(kind, *e));
     return;
   }
   AudioSystem& audio = *std::get<0>(made);
-  CaptureLoop loop(kind, shared, std::move(blocks));
+  CaptureLoop loop(kind, shared, std::move(blocks), std::move(pace));
   auto opened = open_capture_stream(audio, kind, first_open_by);
   if (auto* s = std::get_if<CaptureStream>(&opened)) {
     loop.adopt(std::move(*s));
@@ -212,10 +227,11 @@ void capture_body(TrackKind kind, SharedState& shared, Sender<CapturedBlock> blo
 }  // namespace
 
 void run_capture_thread(TrackKind kind, SharedState& shared, Sender<CapturedBlock> blocks,
-                        Sender<StartResult> start, AudioSystemFactory& factory,
-                        int64_t first_open_by) {
+                        std::shared_ptr<WriterPace> pace, Sender<StartResult> start,
+                        AudioSystemFactory& factory, int64_t first_open_by) {
   try {
-    capture_body(kind, shared, std::move(blocks), std::move(start), factory, first_open_by);
+    capture_body(kind, shared, std::move(blocks), std::move(pace), std::move(start), factory,
+                 first_open_by);
   } catch (...) {
     // The thread ends; a start not reported yet shows as "exited during start".
   }

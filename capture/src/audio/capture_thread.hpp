@@ -48,8 +48,9 @@ inline constexpr int64_t kDeviceCheckTicks = kTicksPerSecond;
 inline constexpr float kSignalRms = 1e-5f;
 
 // The first open gives up at `first_open_by`, so the start is reported within its limit.
+// `pace` is shared with the writer of `blocks`.
 void run_capture_thread(TrackKind kind, SharedState& shared, Sender<CapturedBlock> blocks,
-                        Sender<StartResult> start, AudioSystemFactory& factory,
-                        int64_t first_open_by);
+                        std::shared_ptr<WriterPace> pace, Sender<StartResult> start,
+                        AudioSystemFactory& factory, int64_t first_open_by);
 
 }  // namespace vantor::capture

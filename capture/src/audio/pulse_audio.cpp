@@ -67,8 +67,6 @@ class Connection {
     pa_mainloop_dispatch(ml_);
   }
 
-  void pump() { pa_mainloop_iterate(ml_, 0, nullptr); }
-
   // Handles whatever arrived, without waiting.
   void catch_up() {
     // Bounded, so that a server that never stops talking cannot hold the thread here.
@@ -263,19 +261,17 @@ class PulseStream final : public InputStream {
     refresh_timing();
   }
 
+  // Each library call costs a system call (its check for a fork), so a packet is taken with a
+  // peek alone: a failed stream or connection fails the peek, and their states are asked once the
+  // queue is empty. What arrives meanwhile waits for the next wait's catch-up.
   std::optional<uint32_t> next_packet_size() override {
-    if (!good()) return std::nullopt;
     if (peeked_) return frames_;
-    const size_t readable = pa_stream_readable_size(s_);
-    if (readable == static_cast<size_t>(-1)) return std::nullopt;
-    if (readable == 0) {
-      // What came in while the queue was drained.
-      conn_.pump();
-      return 0;
-    }
     size_t bytes = 0;
     if (pa_stream_peek(s_, &data_, &bytes) < 0) return std::nullopt;
-    if (bytes == 0) return 0;
+    if (bytes == 0) {
+      if (!good()) return std::nullopt;
+      return 0;
+    }
     if (bytes < frame_bytes_) {
       if (pa_stream_drop(s_) < 0) return std::nullopt;
       return 0;

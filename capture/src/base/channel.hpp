@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "base/clock.hpp"
 
@@ -45,6 +46,27 @@ class Sender {
     }
     core_->cv.notify_one();
     return true;
+  }
+
+  // Sends every value in order with at most one wake-up of the receiver (none without `wake`: it
+  // finds them when it next looks); `values` is left empty. False when the receiver is gone; the
+  // values are dropped then.
+  bool send_all(std::vector<T>& values, bool wake = true) const {
+    if (!core_ || values.empty()) {
+      values.clear();
+      return core_ != nullptr;
+    }
+    bool alive;
+    {
+      std::lock_guard lock(core_->mu);
+      alive = core_->receiver_alive;
+      if (alive) {
+        for (T& v : values) core_->queue.push_back(std::move(v));
+      }
+    }
+    values.clear();
+    if (alive && wake) core_->cv.notify_one();
+    return alive;
   }
 
   void reset() {

@@ -39,6 +39,19 @@ struct SharedState {
   Console& console;
 };
 
+// Lets a capture thread hand blocks to its writer without waking it until the writer has file
+// work to do: a wake-up costs far more than the samples, and the file sees them no later, since
+// the writer's buffer takes them until it is full.
+struct WriterPace {
+  // Samples sent to the writer and not yet taken by it.
+  std::atomic<int64_t> pending{0};
+  // Samples the writer's file buffer takes before it writes to the file.
+  std::atomic<int64_t> room{0};
+
+  // Counts `samples` sent; true when the writer should be woken for them.
+  bool sent(int64_t samples) { return pending.fetch_add(samples) + samples >= room.load(); }
+};
+
 // One block of captured audio on its way to the track writer.
 struct CapturedBlock {
   std::optional<int64_t> timestamp;  // start on the recording timeline, in ticks

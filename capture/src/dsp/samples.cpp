@@ -5,14 +5,6 @@
 
 namespace vantor::capture {
 
-int16_t to_i16(float x) {
-  if (std::isnan(x)) return 0;
-  float r = std::round(x * 32768.0f);
-  if (r > 32767.0f) return 32767;
-  if (r < -32768.0f) return -32768;
-  return static_cast<int16_t>(r);
-}
-
 float block_rms(std::span<const float> x) {
   if (x.empty()) return 0.0f;
   float sum = 0.0f;

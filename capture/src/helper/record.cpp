@@ -81,11 +81,12 @@ class Recorder {
     auto [block_tx, block_rx] = make_channel<CapturedBlock>();
     auto [start_tx, start_rx] = make_channel<StartResult>();
     TrackThreads t{path, {}, {}, std::make_shared<std::optional<WriterSummary>>(), kind};
+    auto pace = std::make_shared<WriterPace>();
     try {
       t.writer = std::thread([rx = std::move(block_rx), f = std::move(file.value()),
-                              summary = t.summary, shared = shared_.get(), kind]() mutable {
+                              summary = t.summary, shared = shared_.get(), kind, pace]() mutable {
         try {
-          *summary = run_track_writer(std::move(rx), std::move(f), *shared, kind);
+          *summary = run_track_writer(std::move(rx), std::move(f), *shared, kind, *pace);
         } catch (...) {
           // An abnormal end leaves no summary; the merge takes the file as it is.
         }
@@ -97,8 +98,8 @@ class Recorder {
     try {
       t.capture = std::thread([tx = std::move(block_tx), stx = std::move(start_tx),
                                shared = shared_.get(), kind, &audio = rt_.audio,
-                               open_by = deadline - kStartReportMarginTicks]() mutable {
-        run_capture_thread(kind, *shared, std::move(tx), std::move(stx), audio, open_by);
+                               open_by = deadline - kStartReportMarginTicks, pace]() mutable {
+        run_capture_thread(kind, *shared, std::move(tx), pace, std::move(stx), audio, open_by);
       });
       pthread_setname_np(t.capture.native_handle(), capture_thread_name(kind).data());
     } catch (const std::system_error&) {

@@ -36,6 +36,10 @@ class OutputFile {
 
   // Bytes that reached the file for good.
   uint64_t committed() const { return committed_; }
+  // Bytes the buffer still takes before a write must go to the file.
+  size_t room() const {
+    return buf_.size() < kFileBufferBytes ? kFileBufferBytes - buf_.size() : 0;
+  }
 
  private:
   explicit OutputFile(int fd);

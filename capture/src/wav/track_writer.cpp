@@ -67,6 +67,8 @@ class TrackWriter {
 
   int64_t started_at() { return last_rewrite_ = shared_.clock.now_ticks(); }
 
+  int64_t room_samples() const { return static_cast<int64_t>(file_.room() / 2); }
+
  private:
   void on_write_error(const IoError& e) {
     ++consecutive_errors_;
@@ -91,14 +93,20 @@ class TrackWriter {
 }  // namespace
 
 WriterSummary run_track_writer(Receiver<CapturedBlock> blocks, OutputFile file, SharedState& shared,
-                               TrackKind kind) {
+                               TrackKind kind, WriterPace& pace) {
   TrackWriter w(std::move(file), shared, kind);
   w.started_at();
+  pace.room.store(w.room_samples());
   CapturedBlock block;
   for (;;) {
     auto got = blocks.recv_until(shared.clock, shared.clock.now_ticks() + kTicksPerSecond, block);
     if (got == RecvStatus::Closed) return w.finish();
-    if (got == RecvStatus::Value) w.place(block);
+    if (got == RecvStatus::Value) {
+      w.place(block);
+      // Room first: a sender that sees the pending samples drop also sees the room they left.
+      pace.room.store(w.room_samples());
+      pace.pending.fetch_sub(static_cast<int64_t>(block.samples.size()));
+    }
     w.maybe_rewrite_header();
   }
 }
