@@ -136,7 +136,8 @@ export function register(getSuite) {
         const card = page.locator('.vx-dialog .vx-card[data-command="rename_session"]');
         await card.waitFor();
         assert.equal(await text(card.locator('.vx-card-title')), 'Rename this session to “Worry window”?');
-        assert.equal(await page.locator('.vx-msg-vaxo').count(), 0, 'the command was not asked as a question');
+        // Earlier cases may have left a stored thread on this session; none of its answers is this line's.
+        assert.equal(await page.locator('.vx-msg-vaxo', { hasText: 'rename this session' }).count(), 0, 'the command was not asked as a question');
         assert.equal(row().title, null, 'nothing changes before “Do it”');
 
         // Keyboard: the card's first button takes focus and Enter confirms.
