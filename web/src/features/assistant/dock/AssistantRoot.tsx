@@ -14,7 +14,7 @@ import { Button } from '@/ui/Button';
 import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuLabel, DropdownMenuSeparator, DropdownMenuTrigger } from '@/ui/DropdownMenu';
 import type { Scope } from '../commands/types';
 import type { Citation } from '../conversation/answer';
-import { MessageList, useConversation } from '../conversation/ConversationView';
+import { MessageList, useConversation, type ConversationViewProps } from '../conversation/ConversationView';
 import { showsThinkDeeper } from '../conversation/NoteCheckCard';
 import type { ConversationStore, Message } from '../conversation/store';
 import type { ThreadGroups, ThreadRow } from '../conversation/threads';
@@ -52,6 +52,8 @@ export interface AssistantRootProps {
   navigate: (path: string) => void;
   openLink: (href: string) => void;
   renderOther?: (m: Message) => ReactNode;
+  /** The command cards' life and texts. */
+  actions?: ConversationViewProps['actions'];
 }
 
 const INPUT_MAX = 1_000;
@@ -559,6 +561,7 @@ function AssistantSurface(p: AssistantRootProps) {
         openCitation={openCitation}
         check={strings.check}
         renderOther={p.renderOther}
+        actions={p.actions}
       />
       {p.embedded || p.inline ? input : null}
       {showsThinkDeeper(store) ? (
