@@ -31,8 +31,9 @@ function sourceHash(extra) {
   const walk = (dir) => {
     for (const name of readdirSync(dir).sort()) {
       if (dir === webDir && SKIP.has(name)) continue;
-      // The FFmpeg core the page build copies in from node_modules.
-      if (dir === path.join(webDir, 'public') && name === 'ffmpeg') continue;
+      // The FFmpeg core and the PDF fonts the page build copies in from node_modules: hashing
+      // them made the second run after a fresh checkout build the pages again.
+      if (dir === path.join(webDir, 'public') && (name === 'ffmpeg' || name === 'fonts')) continue;
       const full = path.join(dir, name);
       if (statSync(full).isDirectory()) walk(full);
       else h.update(full).update(readFileSync(full));

@@ -25,9 +25,13 @@ export function register(getSuite) {
         { id: 'sch-c1', therapist_id: uid, display_name: 'Anna Karenina', archived_at: null, is_demo: false },
         { id: 'sch-c2', therapist_id: uid, display_name: 'Lev Tolstoy', archived_at: null, is_demo: false },
       ]);
-      // Two requests on weekdays two and three weeks ahead (the browser runs in UTC).
-      const monday = (ms) => ms - ((new Date(ms).getUTCDay() + 6) % 7) * DAY;
-      const base = monday(Date.now()) + 14 * DAY;
+      // Every date hangs on the Sunday that starts this week in the en-US calendar (the browser
+      // runs in UTC): on a Sunday, a Monday-based week would put the Tuesday below in this week
+      // and the first request on the moved copy's day.
+      const midnight = Math.floor(Date.now() / DAY) * DAY;
+      const thisWeek = midnight - new Date(midnight).getUTCDay() * DAY;
+      // Two requests on the Wednesday and Thursday two weeks on, at 13:00 and 11:00 whatever the hour now.
+      const base = thisWeek + 15 * DAY;
       const r1 = new Date(base + 2 * DAY + 13 * 3_600_000).toISOString();
       const r2 = new Date(base + 3 * DAY + 11 * 3_600_000).toISOString();
       tables.seed('booking_requests', uid, [
@@ -41,8 +45,8 @@ export function register(getSuite) {
       try {
         await page.getByTestId('schedule-page').waitFor();
 
-        // A weekly appointment next Tuesday at 10:00.
-        const tuesday = keyOf(monday(Date.now()) + 8 * DAY);
+        // A weekly appointment next week's Tuesday at 10:00.
+        const tuesday = keyOf(thisWeek + 9 * DAY);
         await page.getByTestId('new-appointment').click();
         const editor = page.getByTestId('appointment-editor');
         await editor.getByTestId('editor-date').fill(tuesday);
