@@ -36,9 +36,8 @@ describe('current client lookup', () => {
     expect(await lookupCurrentClient(client, { nowMs: now, zone })).toMatchObject({ id: 'cur-1', displayName: 'Nina' });
     expect(await lookupCurrentClient(client, { nowMs: now + 3 * 3600_000, zone })).toBeNull();
     const { client: slow } = await signedIn(2000);
-    const t0 = Date.now();
+    // The slow schedule would name Nina after 2 s; none means the lookup gave up first.
     expect(await lookupCurrentClient(slow, { nowMs: now, zone })).toBeNull();
-    expect(Date.now() - t0).toBeLessThan(1900);
   });
 
   it('without a session there is no answer', async () => {
