@@ -827,6 +827,26 @@ function assistantShots() {
       await page.locator('.vx-dock .vx-input').fill('/');
       await page.locator('.vx-input-menu').waitFor();
     }),
+    // A command typed in the dock: the card asking first, and the card done with its Undo.
+    ...[false, true].map((confirmed) => ({
+      ...shot(confirmed ? 'assistant-command-done' : 'assistant-command', async (page) => {
+        await page.locator('.vx-dock .vx-input').fill('rename this session to Worry window');
+        await page.keyboard.press('Enter');
+        const card = page.locator('.vx-dialog .vx-card');
+        await card.waitFor();
+        if (confirmed) {
+          await card.getByRole('button').first().click();
+          await page.locator('.vx-card[data-status="done"]').waitFor();
+        }
+      }),
+      prepare: ({ cloud }) => {
+        const row = cloud.tables.table('sessions').find((r) => r.id === READY);
+        const title = row?.title ?? null;
+        return flagsOn(cloud, ['vantor-ask-commands'], () => {
+          if (row) row.title = title;
+        });
+      },
+    })),
     // News in the strip: the start-at-login tip after a caught call, once the launch quiet is over.
     shot('assistant-news', async (page) => {
       await page.evaluate(() => {

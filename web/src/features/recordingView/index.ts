@@ -2,6 +2,7 @@
 export { ControlBar } from './components/ControlBar';
 export type { ControlBarProps } from './components/ControlBar';
 export { LevelMeter } from './components/LevelMeter';
+export type { LevelSource } from './components/LevelMeter';
 export { PlanPoints, usePlan } from './components/PlanPoints';
 export type { PlanSource } from './components/PlanPoints';
 export { PointsList } from './components/PointsList';

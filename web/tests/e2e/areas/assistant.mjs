@@ -1,5 +1,6 @@
 // The assistant in the main window against the fake cloud: a question asked in the dock streams its
 // answer into the dialog, and the answer's citation opens the session at the cited turn.
+// A command typed in the dock becomes a card that waits for “Do it” and can be undone.
 // A pinned panel squeezes the page only while the page keeps its full width, and modals open above it.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
@@ -110,6 +111,51 @@ export function register(getSuite) {
         await page.locator('[data-turn-id="seg-1"][data-cited]').waitFor();
         assert.equal(await page.getByRole('tab', { name: 'Transcript' }).getAttribute('aria-selected'), 'true');
       } finally {
+        await context.close();
+      }
+    });
+    it('renames the open session from the dock after “Do it”, and Undo brings the old title back', async () => {
+      const suite = getSuite();
+      const data = await seedSession(suite.cloud);
+      suite.cloud.seedState.flags['vantor-ask-commands'] = true;
+      const context = await suite.browser.newContext({ locale: 'en-US', viewport: { width: 1000, height: 760 } });
+      const row = () => suite.cloud.tables.table('sessions').find((r) => r.id === SEEDED_SESSION_ID);
+      // The dictionaries bind short words to the next one with a no-break space.
+      const text = async (locator) => (await locator.textContent()).replaceAll('\u00a0', ' ');
+      try {
+        const page = await programWindow(context, suite.site.url, '/sessions/[id]/', { label: 'main', session: data.session });
+        await page.waitForFunction(() => !!window.next?.router);
+        await page.evaluate((id) => window.next.router.push({ pathname: '/sessions/[id]', query: { id } }), SEEDED_SESSION_ID);
+        const title = page.getByTestId('session-title');
+        await title.getByText('Sleep, the new job and a worry window').waitFor();
+        assert.equal(row().title, null, 'the seeded session has no title of its own');
+
+        const input = page.getByRole('textbox', { name: 'Question for Vaxo' });
+        await input.fill('rename this session to Worry window');
+        await input.press('Enter');
+        const card = page.locator('.vx-dialog .vx-card[data-command="rename_session"]');
+        await card.waitFor();
+        assert.equal(await text(card.locator('.vx-card-title')), 'Rename this session to “Worry window”?');
+        // Earlier cases may have left a stored thread on this session; none of its answers is this line's.
+        assert.equal(await page.locator('.vx-msg-vaxo', { hasText: 'rename this session' }).count(), 0, 'the command was not asked as a question');
+        assert.equal(row().title, null, 'nothing changes before “Do it”');
+
+        // Keyboard: the card's first button takes focus and Enter confirms.
+        const doIt = card.getByRole('button').first();
+        await doIt.focus();
+        await page.keyboard.press('Enter');
+        await page.locator('.vx-card[data-command="rename_session"][data-status="done"]').waitFor();
+        assert.equal(await text(card.getByRole('status')), 'Done: the session is now “Worry window”');
+        await title.getByText('Worry window', { exact: true }).waitFor();
+        assert.equal(row().title, 'Worry window');
+
+        await card.getByRole('button', { name: 'Undo' }).click();
+        await page.locator('.vx-card[data-command="rename_session"][data-status="undone"]').waitFor();
+        await title.getByText('Sleep, the new job and a worry window').waitFor();
+        assert.equal(row().title, null, 'the session has no title of its own again');
+        assert.equal(await text(card.locator('.vx-card-state')), 'Change undone');
+      } finally {
+        delete suite.cloud.seedState.flags['vantor-ask-commands'];
         await context.close();
       }
     });

@@ -77,6 +77,12 @@ export function register(getSuite) {
         await page.getByText('Listening', { exact: true }).waitFor();
         // The recogniser was refused, and the recording runs on: it is still listening a while later.
         await page.waitForFunction(() => window.__recognisers >= 1 && window.__micOpen === true);
+        // The dock draws the microphone's level as it comes: columns fill in, and the fake
+        // microphone's tone shows as a reading above silence.
+        await page.waitForFunction(() => {
+          const wave = document.querySelector('.vx-notice .vx-dictation-wave');
+          return wave && Number(wave.dataset.columns) >= 3 && Number(wave.dataset.last) > 0;
+        });
         await page.waitForTimeout(1_500);
         assert.equal(await page.getByText('Listening', { exact: true }).count(), 1, lines.slice(-20).join('\n'));
         await page.keyboard.up(' ');

@@ -1,5 +1,6 @@
 // The assistant's wait tour in the main window against the fake cloud: a recording being processed
-// brings the introduction of the client recap, and the ready note brings the recap card itself.
+// brings the introduction of the client recap, and the ready note brings the recap card itself, even
+// after a reload between the two; the schedule's introduction opens the schedule's settings.
 import { after, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { createClient } from '@supabase/supabase-js';
@@ -9,6 +10,25 @@ const FLAG = 'vantor-vaxo-asks';
 /** The text with any space between its words: the dictionaries bind short words with no-break spaces. */
 const words = (text) => new RegExp(text.split(' ').map((w) => w.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')).join('\\s'));
 
+/**
+ * A new therapist with one client and its sessions ([id, status, note status, time]), signed in;
+ * the tour's flag is on.
+ */
+async function account(suite, { email, name, client, scheduleOn, sessions }) {
+  suite.cloud.seedState.flags[FLAG] = true;
+  const u = suite.cloud.makeUser(email, { full_name: name });
+  u.password = 'demo-password';
+  const earlier = new Date(Date.now() - 7 * 86_400_000).toISOString();
+  suite.cloud.tables.seed('therapist_profiles', u.id, [{ id: u.id, display_name: name, schedule_section_enabled: scheduleOn, site_section_enabled: false, created_at: earlier }]);
+  suite.cloud.tables.seed('clients', u.id, [{ id: client.id, therapist_id: u.id, display_name: client.name, archived_at: null, is_demo: false, client_order_position: 1024, created_at: earlier }]);
+  const row = ([id, status, note, at]) => ({ id, therapist_id: u.id, client_id: client.id, status, note_status: note, is_demo: false, source_kind: 'recording', session_date: at.slice(0, 10), created_at: at, updated_at: at });
+  suite.cloud.tables.seed('sessions', u.id, sessions.map(row));
+  const sb = createClient(suite.cloud.url, suite.cloud.anonKey, { auth: { persistSession: false, autoRefreshToken: false } });
+  const { data, error } = await sb.auth.signInWithPassword({ email, password: 'demo-password' });
+  if (error) throw new Error(error.message);
+  return { u, session: data.session };
+}
+
 export function register(getSuite) {
   describe('wait tour', () => {
     after(() => {
@@ -17,23 +37,12 @@ export function register(getSuite) {
 
     it('introduces the recap while the first session is processed, and shows the recap once its note is ready', async () => {
       const suite = getSuite();
-      suite.cloud.seedState.flags[FLAG] = true;
-      const email = 'wait-tour@vantor.test';
-      const u = suite.cloud.makeUser(email, { full_name: 'Mira Holt' });
-      u.password = 'demo-password';
       const now = new Date().toISOString();
-      suite.cloud.tables.seed('therapist_profiles', u.id, [{ id: u.id, display_name: 'Mira Holt', schedule_section_enabled: false, site_section_enabled: false, created_at: now }]);
-      suite.cloud.tables.seed('clients', u.id, [{ id: 'wait-client', therapist_id: u.id, display_name: 'Lena Park', archived_at: null, is_demo: false, client_order_position: 1024, created_at: now }]);
-      suite.cloud.tables.seed('sessions', u.id, [
-        { id: 'wait-session', therapist_id: u.id, client_id: 'wait-client', status: 'transcribing', note_status: null, is_demo: false, source_kind: 'recording', session_date: now.slice(0, 10), created_at: now, updated_at: now },
-      ]);
-      const sb = createClient(suite.cloud.url, suite.cloud.anonKey, { auth: { persistSession: false, autoRefreshToken: false } });
-      const { data, error } = await sb.auth.signInWithPassword({ email, password: 'demo-password' });
-      if (error) throw new Error(error.message);
+      const { u, session } = await account(suite, { email: 'wait-tour@vantor.test', name: 'Mira Holt', client: { id: 'wait-client', name: 'Lena Park' }, scheduleOn: false, sessions: [['wait-session', 'transcribing', null, now]] });
       const context = await suite.browser.newContext({ locale: 'en-US', viewport: { width: 1200, height: 900 } });
       let main = null;
       try {
-        main = await programWindow(context, suite.site.url, '/', { label: 'main', session: data.session });
+        main = await programWindow(context, suite.site.url, '/', { label: 'main', session });
         const strip = main.locator('.vx-strip');
         await strip.getByText(words('While I prepare the analysis, let me tell you about one thing')).waitFor();
         const texts = async (l) => (await l.allTextContents()).map((t) => t.replaceAll('\u00a0', ' '));
@@ -42,6 +51,10 @@ export function register(getSuite) {
         assert.deepEqual(await texts(card.locator('li')), ['Key points', 'Agreed', 'To lean on']);
         assert.equal(await main.evaluate((id) => localStorage.getItem(`vantor:vaxo-wait-tour:${id}`), u.id), '["recap"]');
         await strip.getByRole('button', { name: 'Got it' }).click();
+        // The window reloads between the introduction and the note: the promised recap still comes.
+        assert.match(await main.evaluate((id) => localStorage.getItem(`vantor:vaxo-wait-follow:${id}`) ?? '', u.id), /"sessionId":"wait-session"/);
+        await main.reload();
+        await main.locator('.vx-dock').waitFor();
 
         // The note is written; the program tells the window that sessions changed.
         const row = suite.cloud.tables.visible('sessions', u.id).find((r) => r.id === 'wait-session');
@@ -64,6 +77,38 @@ export function register(getSuite) {
         // What the page said, for the report.
         const dock = main ? await main.locator('.vx-dock').count() : -1;
         throw new Error(`${e.message}\ndock: ${dock}\n${(main?.consoleLines ?? []).slice(-40).join('\n')}`);
+      } finally {
+        await context.close();
+      }
+    });
+
+    it('introduces the schedule while the second session is processed, and "Set up" opens its settings', async () => {
+      const suite = getSuite();
+      const now = new Date().toISOString();
+      const earlier = new Date(Date.now() - 7 * 86_400_000).toISOString();
+      const sessions = [['wait-sch-1', 'ready', 'ready', earlier], ['wait-sch-2', 'transcribing', null, now]];
+      const { u, session } = await account(suite, { email: 'wait-tour-schedule@vantor.test', name: 'Ada Stone', client: { id: 'wait-sch-client', name: 'Ivo Marsh' }, scheduleOn: true, sessions });
+      const context = await suite.browser.newContext({ locale: 'en-US', viewport: { width: 1400, height: 900 } });
+      let main = null;
+      try {
+        // The recap was introduced with the first session.
+        const before = `localStorage.setItem(${JSON.stringify(`vantor:vaxo-wait-tour:${u.id}`)}, '["recap"]');`;
+        main = await programWindow(context, suite.site.url, '/', { label: 'main', session, before });
+        const strip = main.locator('.vx-strip');
+        await strip.getByText(words('While I prepare the analysis, let me tell you about the schedule')).waitFor();
+        await strip.getByRole('button', { name: 'Set up' }).click();
+        const settings = main.getByTestId('settings-dialog');
+        await settings.waitFor();
+        await main.getByTestId('schedule-page').waitFor();
+        // The request is not kept in the address: a reload shows the schedule without the dialog.
+        await main.waitForFunction(() => new URLSearchParams(window.location.search).get('nav') === 'schedule' && !window.location.search.includes('scheduleSettings'));
+        await settings.getByRole('button', { name: 'Cancel' }).click();
+        await settings.waitFor({ state: 'detached' });
+        await main.reload();
+        await main.getByTestId('schedule-page').waitFor();
+        assert.equal(await main.getByTestId('settings-dialog').count(), 0);
+      } catch (e) {
+        throw new Error(`${e.message}\n${(main?.consoleLines ?? []).slice(-40).join('\n')}`);
       } finally {
         await context.close();
       }

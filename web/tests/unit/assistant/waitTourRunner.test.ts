@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { vaxo as en } from '@/i18n/locales/en/vaxo';
 import type { Outcome, Reaction } from '@/features/assistant/strip/attention';
 import type { StripToast } from '@/features/assistant/strip/queue';
-import { COUNTS_EVERY_MS, INTRO_DELAY_MS, OUTSIDE_EVERY_MS, waitTourKey, type WaitFeature } from '@/features/assistant/news/waitTour';
+import { COUNTS_EVERY_MS, FOLLOW_KEEP_MS, FOLLOW_MAX, INTRO_DELAY_MS, OUTSIDE_EVERY_MS, parseFollows, waitFollowKey, waitTourKey, type StoredFollow, type WaitFeature } from '@/features/assistant/news/waitTour';
 import { WAIT_TOUR_TOAST_KEY, WaitTourRunner, type ProcessingSession, type Recap, type WaitFacts, type WaitTourDeps } from '@/features/assistant/news/waitTourRunner';
 
 const NOW = Date.UTC(2026, 5, 20, 12);
@@ -18,10 +18,12 @@ interface RigOptions {
   copy?: boolean;
   recap?: Recap | null;
   quiet?: boolean;
+  /** The local storage of an earlier runner (a remounted dock). */
+  store?: Map<string, string>;
 }
 
 function rig(o: RigOptions = {}) {
-  const store = new Map<string, string>();
+  const store = o.store ?? new Map<string, string>();
   if (o.introduced) store.set(waitTourKey('u1'), JSON.stringify(o.introduced));
   let strip: StripToast | null = null;
   const toasts: StripToast[] = [];
@@ -315,5 +317,103 @@ describe('wait tour outside processing', () => {
     const r = rig({ facts: { finished: 2 }, quiet: false });
     expect(await looks(r, 3)).toEqual([false, false, false]);
     expect(r.introduced()).toEqual([]);
+  });
+});
+
+describe('wait tour follow-ups across a remount', () => {
+  /** The introduction for the session, then the dock goes (its runner is reset) and a fresh one comes. */
+  async function remounted(o: RigOptions, later = 0) {
+    const first = rig(o);
+    void first.runner.start(SESSION);
+    await vi.advanceTimersByTimeAsync(INTRO_DELAY_MS);
+    const shown = first.strip()?.message ?? null;
+    first.runner.reset();
+    vi.setSystemTime(Date.now() + later);
+    return { first, shown, fresh: rig({ ...o, store: first.store }) };
+  }
+
+  it('the recap still follows the introduction', async () => {
+    const { shown, fresh } = await remounted({});
+    expect(shown).toBe(en.waitTour.intro.recap);
+    expect(fresh.runner.awaited()).toEqual(['s1']);
+    await fresh.runner.noteReady('s1');
+    expect(fresh.strip()).toMatchObject({ message: 'The analysis is ready. Session recap for Anna:', card: { lines: RECAP.lines } });
+    // Followed once: a third runner has nothing left to follow.
+    expect(rig({ store: fresh.store }).runner.awaited()).toEqual([]);
+  });
+
+  it.each<[string, RigOptions, string[], string | null]>([
+    ['the schedule introduction still proposes the next session', { facts: { sessions: 2 }, introduced: ['recap'] }, ['plan:s1'], null],
+    ['the fifth analysis still introduces Insights', { facts: { sessions: 5 } }, [], en.waitTour.intro.insights],
+  ])('%s', async (_n, o, calls, message) => {
+    const { fresh } = await remounted(o);
+    fresh.dismiss();
+    await fresh.runner.noteReady('s1');
+    expect(fresh.calls).toEqual(calls);
+    expect(fresh.strip()?.message ?? null).toBe(message);
+  });
+
+  it('does not introduce a second feature for the same session', async () => {
+    const { fresh } = await remounted({});
+    void fresh.runner.start(SESSION);
+    await vi.advanceTimersByTimeAsync(INTRO_DELAY_MS);
+    expect(fresh.strip()).toBeNull();
+    expect(fresh.events).toEqual([]);
+  });
+
+  it('keeps nothing when nothing follows, and forgets what follows after a day', async () => {
+    const gift = await remounted({ facts: { sessions: 3 }, introduced: ['recap', 'schedule'] });
+    expect(gift.shown).toBe(en.waitTour.intro.gift);
+    expect(gift.fresh.runner.awaited()).toEqual([]);
+    const old = await remounted({}, FOLLOW_KEEP_MS);
+    expect(old.fresh.runner.awaited()).toEqual([]);
+    await old.fresh.runner.noteReady('s1');
+    expect(old.fresh.strip()).toBeNull();
+  });
+
+  it('forgets a session whose processing ended without a note', async () => {
+    const { fresh } = await remounted({});
+    fresh.runner.clear('s1');
+    expect(rig({ store: fresh.store }).runner.awaited()).toEqual([]);
+  });
+});
+
+describe('stored follow-ups', () => {
+  const follow = (id: string, at: number, o: Partial<StoredFollow> = {}): StoredFollow => ({
+    session: { ...SESSION, sessionId: id },
+    feature: 'recap',
+    nth: 1,
+    insightsOn: false,
+    at,
+    ...o,
+  });
+  const ids = (raw: string | null) => parseFollows(raw, NOW).map((f) => f.session.sessionId);
+
+  it.each<[string, string | null, string[]]>([
+    ['nothing stored', null, []],
+    ['not JSON', '{oops', []],
+    ['not a list', JSON.stringify({ s1: follow('s1', NOW) }), []],
+    ['a valid one', JSON.stringify([follow('s1', NOW - 1000)]), ['s1']],
+    ['a day old', JSON.stringify([follow('s1', NOW - FOLLOW_KEEP_MS)]), []],
+    ['from the future', JSON.stringify([follow('s1', NOW + 60_000)]), []],
+    ['an unknown feature', JSON.stringify([follow('s1', NOW, { feature: 'quiz' as WaitFeature })]), []],
+    ['no follow-up feature', JSON.stringify([follow('s1', NOW, { feature: null, nth: 5, insightsOn: true })]), ['s1']],
+    ['a session without id', JSON.stringify([follow('', NOW)]), []],
+    ['a name that is not text', JSON.stringify([{ ...follow('s1', NOW), session: { ...SESSION, clientName: 7 } }]), []],
+    ['the same session twice: the newer', JSON.stringify([follow('s1', NOW - 5), follow('s2', NOW - 4), follow('s1', NOW - 3)]), ['s2', 's1']],
+    ['too many: the newest', JSON.stringify(Array.from({ length: FOLLOW_MAX + 2 }, (_, i) => follow(`s${i}`, NOW - 100 + i))), ['s2', 's3', 's4', 's5', 's6']],
+  ])('%s', (_n, raw, want) => expect(ids(raw)).toEqual(want));
+
+  it('stays bounded while sessions keep coming', async () => {
+    // Each counted as the fifth analysis: each awaits the Insights introduction.
+    const r = rig({ facts: { sessions: 5 } });
+    for (let i = 0; i < FOLLOW_MAX + 3; i++) {
+      vi.setSystemTime(NOW + i * 1000);
+      await r.runner.start({ ...SESSION, sessionId: `s${i}` });
+      await vi.advanceTimersByTimeAsync(INTRO_DELAY_MS);
+      r.dismiss();
+    }
+    const kept = parseFollows(r.store.get(waitFollowKey('u1')) ?? null, Date.now());
+    expect(kept.map((f) => f.session.sessionId)).toEqual(['s3', 's4', 's5', 's6', 's7']);
   });
 });

@@ -55,6 +55,37 @@ describe('processing watch', () => {
   });
 });
 
+describe('processing watch taking over', () => {
+  function resumed(pages: (WatchedRow[] | null)[], ids: string[]) {
+    const log: string[] = [];
+    let i = 0;
+    const watch = new ProcessingWatch({
+      now: () => NOW,
+      rows: async () => pages[Math.min(i++, pages.length - 1)],
+      clientName: async () => 'Anna',
+      started: (s) => void log.push(`start:${s.sessionId}`),
+      ready: (id) => void log.push(`ready:${id}`),
+      dropped: (id) => void log.push(`dropped:${id}`),
+    });
+    watch.resume(ids);
+    return { watch, log };
+  }
+
+  it.each<[string, (WatchedRow[] | null)[], string[], boolean[]]>([
+    ['a note ready while no watch looked', [[row({ note_status: 'ready' })]], ['ready:s1'], [false]],
+    ['still processing, then ready: not started again', [[row({})], [row({ note_status: 'ready' })]], ['ready:s1'], [true, false]],
+    ['a failed read keeps waiting', [null, [row({ note_status: 'ready' })]], ['ready:s1'], [true, false]],
+    ['no longer listed: dropped', [[row({ id: 's9', status: 'draft' })]], ['dropped:s1'], [false]],
+    ['failed processing: dropped', [[row({ note_status: 'failed' })]], ['dropped:s1'], [false]],
+  ])('%s', async (_n, pages, log, busy) => {
+    const r = resumed(pages, ['s1']);
+    const seen = [];
+    for (let k = 0; k < pages.length; k++) seen.push(await r.watch.look());
+    expect(r.log).toEqual(log);
+    expect(seen).toEqual(busy);
+  });
+});
+
 describe('recap lines', () => {
   it('gives each section its title and first line, skipping empty ones', () => {
     expect(

@@ -9,6 +9,7 @@ describe('navigation intents', () => {
     [{ kind: 'addClient', name: 'Anna & Co' }, '/?addClient=Anna%20%26%20Co'],
     [{ kind: 'addClient' }, '/?addClient=1'],
     [{ kind: 'scheduleNew', clientId: 'c/1' }, '/?nav=schedule&newFor=c%2F1'],
+    [{ kind: 'scheduleSettings' }, '/?nav=schedule&scheduleSettings=1'],
     [{ kind: 'upload' }, '/?upload=1'],
     [{ kind: 'client', id: 'c1' }, '/clients/c1'],
     [{ kind: 'client', id: 'c1', tab: 'sessions' }, '/clients/c1?tab=sessions'],

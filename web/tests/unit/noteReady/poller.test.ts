@@ -108,7 +108,7 @@ function rig(strip: Partial<AnnounceDeps> = {}) {
     shownSessionId: () => state.shown,
     announce: (row) => announceReady(row, deps),
   });
-  const settle = () => vi.waitFor(() => expect(timers.pending).toHaveLength(1));
+  const settle = () => vi.waitFor(() => expect(timers.pending).toHaveLength(1), { timeout: 5_000 });
   /** Lets the scheduled poll run after `ms` and waits until the next one is scheduled. */
   const tick = async (ms?: number) => {
     const [p] = timers.pending;

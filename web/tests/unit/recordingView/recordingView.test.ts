@@ -49,6 +49,18 @@ describe('level meter mapping', () => {
     feed.push(0.5);
     expect(frames).toHaveLength(1);
   });
+
+  it('takes readings already on the 0..1 scale as they are, clamped, unreadable as silence', () => {
+    const feed = new LevelFeed(
+      () => undefined,
+      () => 0,
+      () => undefined,
+    );
+    feed.resize(60);
+    for (const v of [0.004, 0.5, 1.7, -0.2, Number.NaN]) feed.pushReading(v);
+    // A linear capture level of 0.004 would read as nothing; as a reading it is kept.
+    expect(feed.values()).toEqual([0.004, 0.5, 1, 0, 0]);
+  });
 });
 
 describe('dictated points', () => {

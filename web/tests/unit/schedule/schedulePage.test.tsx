@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { getStrings } from '@/i18n';
 import { SchedulePage, type SchedulePageProps } from '@/features/schedule';
 import { registerToastHost, type Toast } from '@/lib/toast';
@@ -8,7 +8,7 @@ const S = getStrings('en').schedule;
 const toasts: Toast[] = [];
 let unregister: () => void;
 
-function page(over: Partial<SchedulePageProps> = {}) {
+function pageProps(over: Partial<SchedulePageProps> = {}): SchedulePageProps {
   let hidden = false;
   const props: SchedulePageProps = {
     strings: getStrings('en'),
@@ -30,7 +30,11 @@ function page(over: Partial<SchedulePageProps> = {}) {
     accountEmail: 'me@x.test',
     ...over,
   };
-  return render(<SchedulePage {...props} />);
+  return props;
+}
+
+function page(over: Partial<SchedulePageProps> = {}) {
+  return render(<SchedulePage {...pageProps(over)} />);
 }
 
 beforeEach(() => {
@@ -72,6 +76,22 @@ describe('schedule page', () => {
     expect(screen.getAllByTestId('week-item').length).toBe(1);
     fireEvent.keyDown(window, { key: 'm' });
     expect(screen.getAllByTestId('month-chip').length).toBe(1);
+  });
+
+  it('opens its settings for each new request of the host, and not without one', async () => {
+    const { rerender } = page({ openSettings: 0 });
+    expect(await screen.findByTestId('agenda-view')).toBeTruthy();
+    expect(screen.queryByTestId('settings-dialog')).toBeNull();
+    const again = (n: number) => rerender(<SchedulePage {...pageProps({ openSettings: n })} />);
+    again(1);
+    expect(await screen.findByTestId('settings-dialog')).toBeTruthy();
+    fireEvent.click(within(screen.getByTestId('settings-dialog')).getByRole('button', { name: S.cancel }));
+    await waitFor(() => expect(screen.queryByTestId('settings-dialog')).toBeNull());
+    // The same count again is the same request: nothing reopens.
+    again(1);
+    expect(screen.queryByTestId('settings-dialog')).toBeNull();
+    again(2);
+    expect(await screen.findByTestId('settings-dialog')).toBeTruthy();
   });
 
   it('hidden names show initials', async () => {

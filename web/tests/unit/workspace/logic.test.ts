@@ -12,7 +12,7 @@ afterEach(() => {
 });
 
 describe('view state in the address', () => {
-  it.each<[string, Partial<typeof INITIAL_VIEW>, { addClient?: string | null; upload?: boolean; newFor?: string | null }]>([
+  it.each<[string, Partial<typeof INITIAL_VIEW>, { addClient?: string | null; upload?: boolean; newFor?: string | null; scheduleSettings?: boolean }]>([
     ['?settings=1&section=permissions', { view: 'settings', section: 'permissions' }, {}],
     ['?settings=1&section=nope', { view: 'settings', section: 'account' }, {}],
     ['?nav=insights&mobileView=clients', { view: 'sessions', nav: 'insights', mobileClients: true }, {}],
@@ -22,6 +22,11 @@ describe('view state in the address', () => {
     ['?upload=1', {}, { upload: true }],
     ['?nav=schedule&newFor=c1', { nav: 'schedule' }, { newFor: 'c1' }],
     ['?nav=sessions&newFor=c1', { nav: 'sessions' }, { newFor: null }],
+    ['?nav=schedule&scheduleSettings=1', { nav: 'schedule' }, { scheduleSettings: true, newFor: null }],
+    ['?nav=insights&scheduleSettings=1', { nav: 'insights' }, { scheduleSettings: false }],
+    ['?settings=1&section=account&nav=schedule&scheduleSettings=1', { view: 'settings' }, { scheduleSettings: false }],
+    ['?nav=schedule&newFor=c1&scheduleSettings=1', { nav: 'schedule' }, { newFor: 'c1', scheduleSettings: false }],
+    ['?nav=schedule&scheduleSettings=1&addClient=1', { nav: 'schedule' }, { addClient: '', scheduleSettings: false }],
   ])('%s', (search, state, extra) => {
     const a = parseQuery(new URLSearchParams(search));
     expect(a.state).toMatchObject(state);
@@ -34,9 +39,9 @@ describe('view state in the address', () => {
       { ...INITIAL_VIEW, nav: 'insights' as const, mobileClients: true },
       { ...INITIAL_VIEW, view: 'settings' as const, section: 'archivedClients' as const },
     ]) {
-      const q = writeQuery(new URLSearchParams('foo=bar&upload=1&addClient=1'), state);
+      const q = writeQuery(new URLSearchParams('foo=bar&upload=1&addClient=1&scheduleSettings=1'), state);
       expect(q.get('foo')).toBe('bar');
-      expect(q.has('upload') || q.has('addClient')).toBe(false);
+      expect(q.has('upload') || q.has('addClient') || q.has('scheduleSettings')).toBe(false);
       expect(parseQuery(q).state).toEqual(state);
     }
     expect(withoutShellKeys('?nav=schedule&tab=notes&settings=1')).toBe('?tab=notes');
@@ -51,6 +56,7 @@ describe('view state in the address', () => {
     expect(arrive(shellHref({ addClient: '' })).addClient).toBe('');
     expect(arrive(shellHref({ newFor: 'c1' }))).toMatchObject({ newFor: 'c1', state: { nav: 'schedule' } });
     expect(arrive(shellHref({ upload: true })).upload).toBe(true);
+    expect(arrive(shellHref({ scheduleSettings: true }))).toMatchObject({ scheduleSettings: true, state: { view: 'sessions', nav: 'schedule' } });
   });
 
   it('shows the home view for schedule when the section is off', () => {

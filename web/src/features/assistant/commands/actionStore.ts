@@ -38,6 +38,37 @@ export interface ActionMessage {
 
 export type ThreadMessage = UserLine | ActionMessage;
 
+/** Where the actions live: a list of their own, or the conversation's thread beside the answers. */
+export interface ActionThread {
+  messages: () => readonly { id: number; role: string }[];
+  /** Appends the user's line and its action card. */
+  append: (line: string, action: ActionMessage) => void;
+  patch: (id: number, patch: Partial<ActionMessage>) => void;
+  clear: () => void;
+}
+
+const isAction = (m: { role: string }): m is ActionMessage => m.role === 'action';
+
+/** A thread of the actions alone. */
+function ownThread(nextId: () => number, emit: () => void): ActionThread {
+  let list: ThreadMessage[] = [];
+  return {
+    messages: () => list,
+    append: (line, action) => {
+      list = [...list, { id: nextId(), role: 'user', text: line }, action];
+      emit();
+    },
+    patch: (id, patch) => {
+      list = list.map((m) => (m.role === 'action' && m.id === id ? { ...m, ...patch } : m));
+      emit();
+    },
+    clear: () => {
+      list = [];
+      emit();
+    },
+  };
+}
+
 export interface LifecycleDeps {
   strings: () => VaxoAssistantStrings;
   surface: () => string;
@@ -49,20 +80,24 @@ export interface LifecycleDeps {
   /** The server function `submit_feedback`; resolves to an error or null. */
   submitFeedback: (body: { type: 'bug' | 'feature'; message: string; locale: string; origin: string }) => Promise<unknown | null>;
   nextId: () => number;
+  /** The thread the cards go into; a list of their own without one. */
+  thread?: ActionThread;
 }
 
 export class ActionStore {
-  private list: ThreadMessage[] = [];
+  private readonly thread: ActionThread;
   private listeners = new Set<() => void>();
   private readonly operations = new Map<number, Operation>();
   private readonly undos = new Map<number, NonNullable<OperationResult['undo']>>();
   private readonly nexts = new Map<number, NonNullable<OperationResult['next']>['run']>();
   private readonly navigating = new Set<number>();
 
-  constructor(private readonly deps: LifecycleDeps) {}
+  constructor(private readonly deps: LifecycleDeps) {
+    this.thread = deps.thread ?? ownThread(deps.nextId, () => this.emit());
+  }
 
-  get messages(): readonly ThreadMessage[] {
-    return this.list;
+  get messages(): readonly { id: number; role: string }[] {
+    return this.thread.messages();
   }
 
   subscribe(l: () => void): () => void {
@@ -71,17 +106,25 @@ export class ActionStore {
   }
 
   message(id: number): ActionMessage | undefined {
-    return this.list.find((m): m is ActionMessage => m.role === 'action' && m.id === id);
+    return this.thread.messages().find((m): m is ActionMessage => isAction(m) && m.id === id);
   }
 
   /** Whether any action of the thread offered the write-to-maker capability. */
   writeOffered(): boolean {
-    return this.list.some((m) => m.role === 'action' && (m.writeHinted === true || m.commandId === 'write_orvik'));
+    return this.thread.messages().some((m) => isAction(m) && (m.writeHinted === true || m.commandId === 'write_orvik'));
   }
 
   lastActionId(): string | null {
-    const last = this.list[this.list.length - 1];
-    return last && last.role === 'action' ? last.commandId : null;
+    const list = this.thread.messages();
+    const last = list[list.length - 1];
+    return last && isAction(last) ? last.commandId : null;
+  }
+
+  /** The last message of the thread, when it is an action that can still be undone. */
+  undoableLast(): number | null {
+    const list = this.thread.messages();
+    const last = list[list.length - 1];
+    return last && isAction(last) && last.status === 'done' && last.canUndo ? last.id : null;
   }
 
   private emit(): void {
@@ -89,8 +132,7 @@ export class ActionStore {
   }
 
   private patch(id: number, patch: Partial<ActionMessage>): void {
-    this.list = this.list.map((m) => (m.role === 'action' && m.id === id ? { ...m, ...patch } : m));
-    this.emit();
+    this.thread.patch(id, patch);
   }
 
   private report(id: number, outcome: Outcome): void {
@@ -104,7 +146,6 @@ export class ActionStore {
   }
 
   show(line: string, action: Action): number {
-    const user: UserLine = { id: this.deps.nextId(), role: 'user', text: line };
     const id = this.deps.nextId();
     const status: ActionStatus = action.safety === 'instant' ? (action.run ? 'running' : 'done') : 'pending';
     const msg: ActionMessage = {
@@ -127,8 +168,7 @@ export class ActionStore {
     };
     if (action.run) this.operations.set(id, action.run);
     if (action.navigates) this.navigating.add(id);
-    this.list = [...this.list, user, msg];
-    this.emit();
+    this.thread.append(line, msg);
     const stayClosed = action.safety === 'instant' && action.navigates === true && !this.deps.dialog.isOpen();
     if (!stayClosed) this.deps.dialog.open();
     this.report(id, action.safety === 'instant' && action.run ? 'done' : 'shown');
@@ -262,11 +302,10 @@ export class ActionStore {
 
   /** Sign-out or another user: the thread, the operations and their undos go. */
   reset(): void {
-    this.list = [];
+    this.thread.clear();
     this.operations.clear();
     this.undos.clear();
     this.nexts.clear();
     this.navigating.clear();
-    this.emit();
   }
 }

@@ -1,6 +1,9 @@
 // The dialog's message list and input line over one conversation store.
 import { useState, useSyncExternalStore, type ReactNode } from 'react';
 import type { VaxoStrings } from '@/i18n/locales/en/vaxo';
+import type { VaxoAssistantStrings } from '@/i18n/locales/en/vaxoAssistant';
+import type { ActionStore } from '../commands/actionStore';
+import { ActionCard } from './ActionCard';
 import { Button } from '@/ui/Button';
 import type { AnswerMessage, Citation } from './answer';
 import { AnswerText } from './AnswerText';
@@ -16,6 +19,8 @@ export interface ConversationViewProps {
   check?: VaxoStrings['check'];
   /** Cards the surface draws itself (a recap, for one). */
   renderOther?: (m: Message) => ReactNode;
+  /** The command cards' life and texts; without them action cards are not drawn. */
+  actions?: { store: ActionStore; strings: VaxoAssistantStrings['cards']; offline: string };
 }
 
 const INPUT_MAX = 1_000;
@@ -62,6 +67,12 @@ function MessageCard({ m, p }: { m: Message; p: ConversationViewProps }) {
     );
   }
   if (m.role === 'note' && m.note === 'pick_client') return <div className="vx-msg vx-msg-note">{p.strings.pickClient}</div>;
+  if (m.role === 'note' && m.note === 'undone' && p.actions) return <div className="vx-msg vx-msg-note">{p.actions.strings.undone}</div>;
+  if (m.role === 'note' && m.note === 'offline' && p.actions) return <div className="vx-msg vx-msg-note">{p.actions.offline}</div>;
+  if (m.role === 'action') {
+    if (!p.actions) return null;
+    return <ActionCard m={m} actions={p.actions.store} strings={p.actions.strings} send={(text) => void p.store.send(text, 'suggestion')} fill={(text) => p.store.setDraft(text)} />;
+  }
   return p.renderOther ? <>{p.renderOther(m)}</> : null;
 }
 

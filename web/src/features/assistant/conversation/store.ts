@@ -1,5 +1,7 @@
 // One conversation per page: screen and scope, the current thread, the dialog's open flag and the
 // side signals. Questions stream in through the ask functions; finished answers are saved.
+import type { ActionMessage, ActionThread } from '../commands/actionStore';
+import type { FollowUp } from '../commands/layer';
 import type { Scope } from '../commands/types';
 import { applyAnswerEvent, type AnswerEvent, type AnswerMessage } from './answer';
 import type { AskCode, AskFunction, AskOutcome } from './askStream';
@@ -10,7 +12,10 @@ import { groupThreads, messageBody, readStoredMessages, scopeColumns, threadTitl
 
 export type Source = 'typed' | 'dictated' | 'suggestion' | 'follow_up';
 export type Emotion = 'joy' | 'embarrassed';
-export type Message = UserMessage | AnswerMessage | { id: number; role: 'action' | 'recap' | 'survey' | 'note'; [k: string]: unknown };
+export type Message = UserMessage | AnswerMessage | ActionMessage | { id: number; role: 'recap' | 'survey' | 'note'; [k: string]: unknown };
+
+/** The rename the open session page registers while it shows its session. */
+export type SessionPageRename = (title: string) => Promise<{ ok: boolean; previous: string }>;
 
 export interface Thread {
   id: string | null;
@@ -83,8 +88,8 @@ export interface ConversationDeps {
   uuid: () => string;
   clock: FrameClock;
   locale: () => string;
-  /** The command layers; resolves true when they handled the line. */
-  commands?: (line: string, scope: Scope | null) => Promise<boolean>;
+  /** The command layers; resolves true when they handled the line, or a follow-up to carry out. */
+  commands?: (line: string, scope: Scope | null) => Promise<boolean | FollowUp>;
   /** The attention budget is told every question's source. */
   engaged?: (source: Source) => void;
   /** The note-check server function; failures carry the service's code. */
@@ -210,6 +215,49 @@ export class ConversationStore {
     return this.nextLocalId++;
   }
 
+  /** A local message id, for cards other layers put into the thread. */
+  takeId(): number {
+    return this.newId();
+  }
+
+  /** The thread as the action cards see it: their line and card go in beside the answers. */
+  actionThread(): ActionThread {
+    return {
+      messages: () => this.state.thread.messages,
+      append: (line, action) => {
+        const user: UserMessage = { id: this.newId(), role: 'user', text: line, fragment: null, recipe: null, dictated: false };
+        // A card keeps the thread where it was asked, so a screen change does not carry it away.
+        this.setThread((t) => ({ ...t, scope: t.scope ?? this.effectiveScope(), messages: [...t.messages, user, action] }));
+      },
+      patch: (id, patch) => this.setThread((t) => ({ ...t, messages: t.messages.map((m) => (m.role === 'action' && m.id === id ? { ...m, ...patch } : m)) })),
+      clear: () => undefined,
+    };
+  }
+
+  /** Adds the user's line and a note card ("undone", "offline", …). */
+  addNote(line: string, note: string): void {
+    this.appendNote(line, note);
+  }
+
+  // --- the open session page ----------------------------------------------------------------------
+
+  private sessionPageRename: { sessionId: string; rename: SessionPageRename } | null = null;
+
+  /** The session page registers its rename while it shows its session; returns the withdrawal. */
+  registerSessionPage(sessionId: string, rename: SessionPageRename): () => void {
+    const mine = { sessionId, rename };
+    this.sessionPageRename = mine;
+    return () => {
+      if (this.sessionPageRename === mine) this.sessionPageRename = null;
+    };
+  }
+
+  /** The open page's rename when that page shows this session. */
+  sessionPage(sessionId: string): SessionPageRename | null {
+    const p = this.sessionPageRename;
+    return p && p.sessionId === sessionId ? p.rename : null;
+  }
+
   busy(): boolean {
     return busyIn(this.state.thread);
   }
@@ -271,7 +319,7 @@ export class ConversationStore {
     if (!differs) return false;
     const t = s.thread;
     if (t.messages.length && t.scope?.kind === 'practice' && t.saved === 0) return false;
-    return !t.messages.some((m) => m.role === 'action' && (m.status === 'pending' || m.status === 'running' || (m.write as { status?: string } | undefined)?.status === 'editing'));
+    return !t.messages.some((m) => m.role === 'action' && (m.status === 'pending' || m.status === 'running' || (m.status !== 'cancelled' && m.write?.status === 'editing')));
   }
 
   private async loadLatest(scope: Scope): Promise<void> {
@@ -374,11 +422,18 @@ export class ConversationStore {
     if (!question || this.busy() || this.commandBusy) return;
     this.deps.engaged?.(source);
     if (this.deps.commands && source !== 'follow_up' && !recipe && !regenerate) {
+      let handled: boolean | FollowUp = false;
       this.commandBusy = true;
       try {
-        if (await this.deps.commands(question, this.effectiveScope())) return;
+        handled = await this.deps.commands(question, this.effectiveScope());
       } finally {
         this.commandBusy = false;
+      }
+      if (handled !== false) this.set({ draft: '' });
+      if (handled === true) return;
+      if (handled) {
+        await this.followUp(handled, question);
+        return;
       }
     }
     const scope = this.effectiveScope();
@@ -486,6 +541,36 @@ export class ConversationStore {
     if (this.lateOpenTimer) clearTimeout(this.lateOpenTimer);
     this.lateOpenTimer = null;
     if (!outcome.ok && !outcome.aborted) this.fail(answer.id, scope, outcome.code);
+  }
+
+  /** The user's question the thread's last (finished) answer replied to, when neither came from a recipe. */
+  private lastTypedQuestion(): UserMessage | null {
+    const m = this.state.thread.messages;
+    const answer = m[m.length - 1];
+    const user = m[m.length - 2];
+    if (!answer || !isAnswer(answer) || answer.status === 'progress' || answer.status === 'stream' || answer.recipe) return null;
+    return user && user.role === 'user' && !user.recipe ? user : null;
+  }
+
+  canFollowUp(): boolean {
+    return this.lastTypedQuestion() !== null;
+  }
+
+  /** "Again": the last question re-sent with its excerpt; "the same for X": asked about X. */
+  private async followUp(f: FollowUp, line: string): Promise<void> {
+    const last = this.lastTypedQuestion();
+    if (!last) return;
+    if ('scope' in f) {
+      this.pickScope(f.scope);
+      await this.send(last.text, 'follow_up');
+      return;
+    }
+    if (!this.state.online) {
+      this.appendNote(line, 'offline');
+      return;
+    }
+    this.set({ fragment: last.fragment });
+    await this.send(last.text, 'follow_up', null, true);
   }
 
   private scopeFields(scope: Scope): Record<string, unknown> {

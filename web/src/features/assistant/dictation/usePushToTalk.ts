@@ -1,8 +1,9 @@
 // Push-to-talk in the dock: Space held anywhere but in a text field, or the microphone button.
 import { useEffect, useRef, useState, type RefObject } from 'react';
-import { invoke, isDesktopShell } from '@/desktop';
+import { invoke, isDesktopShell, listen } from '@/desktop';
 import { isBrowserRefusal } from './browserSpeech';
 import { desktopSpeech } from './desktopSpeech';
+import { DictationLevels, type LevelListener } from './levels';
 import { interfaceLanguage, pageBrowserSpeech, pageRecogniser } from './pageSpeech';
 import { focusKind, PushToTalk, type TalkError, type TalkPhase } from './pushToTalk';
 
@@ -21,17 +22,20 @@ export interface PushToTalkView {
   error: TalkError | null;
   click: () => void;
   dismiss: () => void;
+  /** The microphone level while listening, for the live wave. */
+  levels: (l: LevelListener) => () => void;
 }
 
 export function usePushToTalk(enabled: boolean, input: RefObject<HTMLTextAreaElement | null>, canStart: () => boolean, deliver: (text: string) => void): PushToTalkView {
   const [, setTick] = useState(0);
   const latest = useRef({ canStart, deliver });
   latest.current = { canStart, deliver };
-  const [ptt] = useState(() => {
+  const [{ ptt, levels }] = useState(() => {
     const desktop = isDesktopShell();
-    return new PushToTalk({
-      // The live wave is not drawn yet, so the browser's level goes nowhere.
-      speech: desktop ? desktopSpeech : pageBrowserSpeech(interfaceLanguage, () => undefined),
+    const gate = { listening: () => false };
+    const levels = new DictationLevels(() => gate.listening());
+    const ptt = new PushToTalk({
+      speech: desktop ? desktopSpeech : pageBrowserSpeech(interfaceLanguage, (v) => levels.emit(v)),
       canStart: () => latest.current.canStart(),
       focus: () => focusKind(document.activeElement, input.current),
       modalOpen: () => !!document.querySelector('[role="dialog"][aria-modal="true"], [role="alertdialog"]'),
@@ -43,10 +47,15 @@ export function usePushToTalk(enabled: boolean, input: RefObject<HTMLTextAreaEle
       setTimer: (fn, ms) => setTimeout(fn, ms),
       clearTimer: (t) => clearTimeout(t as ReturnType<typeof setTimeout>),
     });
+    gate.listening = () => ptt.phase === 'listening';
+    return { ptt, levels };
   });
   useEffect(() => {
     if (!enabled) return;
-    if (isDesktopShell()) void invoke('dictation_prepare').catch(() => undefined);
+    const desktop = isDesktopShell();
+    // Listening before the preparation, so no level of the first dictation is missed.
+    const offLevel = desktop ? listen<unknown>('vantor-dictation-level', (v) => levels.emit(v)) : null;
+    if (desktop) void invoke('dictation_prepare').catch(() => undefined);
     const down = (e: KeyboardEvent) => {
       if (ptt.keyDown({ key: e.key, repeat: e.repeat, composing: e.isComposing, modifier: e.ctrlKey || e.metaKey || e.altKey || e.shiftKey })) e.preventDefault();
     };
@@ -59,8 +68,9 @@ export function usePushToTalk(enabled: boolean, input: RefObject<HTMLTextAreaEle
       window.removeEventListener('keydown', down);
       window.removeEventListener('keyup', up);
       window.removeEventListener('blur', blur);
+      offLevel?.();
       ptt.dispose();
     };
-  }, [enabled, ptt]);
-  return { phase: ptt.phase, error: ptt.error, click: () => ptt.click(), dismiss: () => ptt.dismissError() };
+  }, [enabled, ptt, levels]);
+  return { phase: ptt.phase, error: ptt.error, click: () => ptt.click(), dismiss: () => ptt.dismissError(), levels: levels.subscribe };
 }

@@ -9,11 +9,12 @@ import { track } from '@/analytics';
 import { flagOn, useFlagOn } from '@/analytics/flags';
 import { readLocal, writeLocal } from '@/lib/storage';
 import { isDesktopShell } from '@/desktop';
+import { LevelMeter } from '@/features/recordingView';
 import { Button } from '@/ui/Button';
 import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuLabel, DropdownMenuSeparator, DropdownMenuTrigger } from '@/ui/DropdownMenu';
 import type { Scope } from '../commands/types';
 import type { Citation } from '../conversation/answer';
-import { MessageList, useConversation } from '../conversation/ConversationView';
+import { MessageList, useConversation, type ConversationViewProps } from '../conversation/ConversationView';
 import { showsThinkDeeper } from '../conversation/NoteCheckCard';
 import type { ConversationStore, Message } from '../conversation/store';
 import type { ThreadGroups, ThreadRow } from '../conversation/threads';
@@ -51,6 +52,8 @@ export interface AssistantRootProps {
   navigate: (path: string) => void;
   openLink: (href: string) => void;
   renderOther?: (m: Message) => ReactNode;
+  /** The command cards' life and texts. */
+  actions?: ConversationViewProps['actions'];
 }
 
 const INPUT_MAX = 1_000;
@@ -558,6 +561,7 @@ function AssistantSurface(p: AssistantRootProps) {
         openCitation={openCitation}
         check={strings.check}
         renderOther={p.renderOther}
+        actions={p.actions}
       />
       {p.embedded || p.inline ? input : null}
       {showsThinkDeeper(store) ? (
@@ -578,7 +582,8 @@ function AssistantSurface(p: AssistantRootProps) {
     <div className="vx-notice" data-tone={talk.phase === 'listening' ? 'critical' : 'neutral'} role="status">
       {talk.phase === 'listening' ? <span className="vx-rec-dot" aria-hidden /> : null}
       <strong>{talk.phase === 'listening' ? dz.listening : dz.transcribing}</strong>
-      <span />
+      {/* One canvas for both phases: while transcribing the wave stands still. */}
+      <LevelMeter source={talk.levels} label={dz.listening} className="vx-dictation-wave" />
     </div>
   ) : talkError ? (
     <div className="vx-notice" data-tone="warning" role="alert">

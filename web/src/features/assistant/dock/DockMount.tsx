@@ -13,10 +13,34 @@ import type { VaxoStrings } from '@/i18n/locales/en/vaxo';
 import type { ConversationStore } from '../conversation/store';
 import { createConversation } from '../conversation/wire';
 import { ClientCache, displayClients } from '../commands/caches';
+import type { ActionStore } from '../commands/actionStore';
 import { AssistantRoot } from './AssistantRoot';
+import { wireCommands, type CommandWiring } from './commandWiring';
 
 export function pageConversation(userId: string, locale: Locale): ConversationStore {
   return createConversation({ userId: () => userId, flag: flagOn, track, locale: () => locale });
+}
+
+/** The main window's conversation with its command layer in front of the questions. */
+export interface PageAssistant {
+  store: ConversationStore;
+  actions: ActionStore;
+  dispose: () => void;
+}
+
+export function pageAssistant(userId: string, locale: Locale): PageAssistant {
+  let layer: CommandWiring['commands'] | null = null;
+  const store = createConversation({ userId: () => userId, flag: flagOn, track, locale: () => locale, commands: (line, scope) => (layer ? layer(line, scope) : Promise.resolve(false)) });
+  const wiring = wireCommands({ store, flag: flagOn, track, locale, userId });
+  layer = wiring.commands;
+  return {
+    store,
+    actions: wiring.actions,
+    dispose: () => {
+      wiring.dispose();
+      store.dispose();
+    },
+  };
 }
 
 /** Opens http, https and mailto addresses only, through the program's opener in the desktop program. */
@@ -37,6 +61,8 @@ export function openAnswerLink(href: string): void {
 export interface DockMountProps {
   store: ConversationStore;
   strings: VaxoStrings;
+  /** The command cards' life; without it the thread shows no action cards. */
+  actions?: ActionStore;
 }
 
 /** The clients the dock's "@" menu and scope menu offer; re-read when the client list changes. */
@@ -62,8 +88,10 @@ function useDockClients(): { id: string; name: string }[] {
   return clients;
 }
 
-export function DockMount({ store, strings }: DockMountProps) {
+export function DockMount({ store, strings, actions }: DockMountProps) {
   const router = useRouter();
   const clients = useDockClients();
-  return <AssistantRoot store={store} strings={strings} clients={clients} navigate={(path) => void router.push(path)} openLink={openAnswerLink} />;
+  const { strings: all } = useLocale();
+  const cards = actions ? { store: actions, strings: all.vaxoAssistant.cards, offline: all.vaxoAssistant.results.offline } : undefined;
+  return <AssistantRoot store={store} strings={strings} clients={clients} navigate={(path) => void router.push(path)} openLink={openAnswerLink} actions={cards} />;
 }

@@ -6,7 +6,8 @@ import { useSession } from '@/features/auth';
 import { useLocale } from '@/i18n/useLocale';
 import type { ConversationStore } from '../conversation/store';
 import { AssistantContext } from './context';
-import type { DockMountProps } from './DockMount';
+import type { ActionStore } from '../commands/actionStore';
+import type { DockMountProps, PageAssistant } from './DockMount';
 
 export const DOCK_PAGES: readonly string[] = ['/', '/sessions/[id]', '/clients/[id]'];
 
@@ -16,6 +17,7 @@ export function MainAssistant({ path, children }: { path: string; children: Reac
 
 interface Loaded {
   store: ConversationStore;
+  actions: ActionStore;
   Dock: ComponentType<DockMountProps>;
 }
 
@@ -28,11 +30,11 @@ function SignedInAssistant({ children }: { children: ReactNode }) {
     const label = windowLabel();
     if (!userId || (label !== null && label !== 'main')) return;
     let alive = true;
-    let made: ConversationStore | null = null;
+    let made: PageAssistant | null = null;
     void import('./DockMount').then((m) => {
       if (!alive) return;
-      made = m.pageConversation(userId, locale);
-      setLoaded({ store: made, Dock: m.DockMount });
+      made = m.pageAssistant(userId, locale);
+      setLoaded({ store: made.store, actions: made.actions, Dock: m.DockMount });
     });
     return () => {
       alive = false;
@@ -45,7 +47,7 @@ function SignedInAssistant({ children }: { children: ReactNode }) {
   return (
     <AssistantContext.Provider value={loaded?.store ?? null}>
       {children}
-      {loaded ? <loaded.Dock store={loaded.store} strings={strings.vaxo} /> : null}
+      {loaded ? <loaded.Dock store={loaded.store} strings={strings.vaxo} actions={loaded.actions} /> : null}
     </AssistantContext.Provider>
   );
 }

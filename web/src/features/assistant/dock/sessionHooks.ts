@@ -2,7 +2,7 @@
 // the offer after a ready note (a recap for the client and/or a discussion of the session), with
 // what the user's answer to that offer changes.
 import type { AfterNoteInput, FeedbackOfferInput, OfferAnswer, ReflectionPoints, SessionPageActions, SessionPageHooks } from '@/features/sessionPage';
-import type { AfterNote, ConversationStore } from '../conversation/store';
+import type { AfterNote, ConversationStore, SessionPageRename } from '../conversation/store';
 import { noteHash } from '../conversation/store';
 import type { NextSessionPlanner } from '../tours/nextSession';
 import type { CommandContext, Scope } from '../commands/types';
@@ -110,8 +110,10 @@ export function assistantSessionHooks(d: HookDeps): Omit<SessionPageHooks, 'afte
     registerActions(sessionId: string, actions: SessionPageActions): () => void {
       const mine = { sessionId, actions };
       page = mine;
+      const withdraw = d.store.registerSessionPage(sessionId, sessionRename(actions));
       return () => {
         if (page === mine) page = null;
+        withdraw();
       };
     },
 
@@ -192,13 +194,14 @@ export function answerAfterNote(d: HookDeps, offer: AfterNote, answer: AfterNote
 export function sessionPageCommands(pageActions: (sessionId: string) => SessionPageActions | null, scope: Scope | null): CommandContext['sessionPage'] {
   if (!scope || scope.kind !== 'session') return null;
   const actions = pageActions(scope.sessionId);
-  if (!actions) return null;
-  return {
-    sessionId: scope.sessionId,
-    rename: async (title) => {
-      const r = await actions.renameSession(title);
-      // A session that had no title of its own gets none back: the page stores an empty title as none.
-      return { ok: r.ok, previous: r.previousTitle ?? '' };
-    },
+  return actions ? { sessionId: scope.sessionId, rename: sessionRename(actions) } : null;
+}
+
+/** The page's rename as the command calls it. */
+function sessionRename(actions: SessionPageActions): SessionPageRename {
+  return async (title) => {
+    const r = await actions.renameSession(title);
+    // A session that had no title of its own gets none back: the page stores an empty title as none.
+    return { ok: r.ok, previous: r.previousTitle ?? '' };
   };
 }

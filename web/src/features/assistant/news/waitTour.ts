@@ -11,6 +11,55 @@ const LATEST_START = 23 * 60 + 30;
 
 export const waitTourKey = (userId: string) => `vantor:vaxo-wait-tour:${userId}`;
 
+/** Introductions whose follow-up waits for the note, kept across remounts and reloads of the dock. */
+export const waitFollowKey = (userId: string) => `vantor:vaxo-wait-follow:${userId}`;
+export const FOLLOW_KEEP_MS = 86_400_000;
+export const FOLLOW_MAX = 5;
+
+export interface StoredFollow {
+  session: { sessionId: string; clientId: string; clientName: string; startedAt: number };
+  feature: WaitFeature | null;
+  nth: number;
+  insightsOn: boolean;
+  /** When it was stored; a day later it is forgotten. */
+  at: number;
+}
+
+const isText = (v: unknown): v is string => typeof v === 'string';
+const isTime = (v: unknown): v is number => typeof v === 'number' && Number.isFinite(v);
+
+function readFollow(v: unknown): StoredFollow | null {
+  if (!v || typeof v !== 'object') return null;
+  const o = v as Record<string, unknown>;
+  const s = o.session as Record<string, unknown> | null | undefined;
+  if (!s || typeof s !== 'object' || !isText(s.sessionId) || !s.sessionId || !isText(s.clientId) || !isText(s.clientName) || !isTime(s.startedAt)) return null;
+  const feature = o.feature === null ? null : FEATURES.find((f) => f === o.feature);
+  if (feature === undefined || !isTime(o.nth) || typeof o.insightsOn !== 'boolean' || !isTime(o.at)) return null;
+  return { session: { sessionId: s.sessionId, clientId: s.clientId, clientName: s.clientName, startedAt: s.startedAt }, feature, nth: o.nth, insightsOn: o.insightsOn, at: o.at };
+}
+
+/** The follow-ups still waiting at `now`: readable, younger than a day, one per session, newest last. */
+export function parseFollows(raw: string | null, now: number): StoredFollow[] {
+  let doc: unknown;
+  try {
+    doc = raw ? JSON.parse(raw) : [];
+  } catch {
+    return [];
+  }
+  if (!Array.isArray(doc)) return [];
+  const out = new Map<string, StoredFollow>();
+  for (const v of doc) {
+    const f = readFollow(v);
+    if (f && f.at <= now && now - f.at < FOLLOW_KEEP_MS) out.set(f.session.sessionId, f);
+  }
+  return [...out.values()].sort((a, b) => a.at - b.at).slice(-FOLLOW_MAX);
+}
+
+/** The list with `f` in place of any earlier entry of its session, the oldest dropped past the limit. */
+export function withFollow(list: readonly StoredFollow[], f: StoredFollow): StoredFollow[] {
+  return [...list.filter((x) => x.session.sessionId !== f.session.sessionId), f].slice(-FOLLOW_MAX);
+}
+
 /** The features already introduced; anything unreadable counts as none. */
 export function parseWaitTour(raw: string | null): WaitFeature[] {
   try {

@@ -4,6 +4,7 @@ import { track } from '@/analytics';
 import { flagOn } from '@/analytics/flags';
 import { getSupabaseClient } from '@/cloud/client';
 import { listen } from '@/desktop';
+import { intentAddress } from '@/features/frame';
 import type { VaxoStrings } from '@/i18n/locales/en/vaxo';
 import { giveSiteGift } from '@/lib/siteGift';
 import { showToast } from '@/lib/toast';
@@ -52,7 +53,7 @@ export function startWaitTour({ userId, latest, quiet, budget }: StartArgs): { r
     budget: budgetOn ? { ask: () => budget.ask('ask'), react: (r) => budget.reactTo('ask', r) } : null,
     strip: { show: (t) => latest.current.strip.show(t), present: (key) => latest.current.strip.queue.entries.some((e) => e.slot === key) },
     act: {
-      openScheduleSettings: () => latest.current.navigate('/schedule'),
+      openScheduleSettings: () => latest.current.navigate(intentAddress({ kind: 'scheduleSettings' })),
       openInsights: () => latest.current.navigate('/insights'),
       giveGift: (waitFor) => giveSiteGift(waitFor ? { waitFor } : {}),
       loadRecap: async (sessionId) => {
@@ -81,6 +82,7 @@ export function startWaitTour({ userId, latest, quiet, budget }: StartArgs): { r
     ready: (id) => void runner.noteReady(id),
     dropped: (id) => runner.clear(id),
   });
+  watch.resume(runner.awaited());
   let timer: ReturnType<typeof setTimeout> | null = null;
   let stopped = false;
   const look = () => {

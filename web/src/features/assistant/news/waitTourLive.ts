@@ -40,16 +40,34 @@ export interface WatchDeps {
 /** Follows the user's fresh sessions: a new one in processing starts the tour, its note ends it. */
 export class ProcessingWatch {
   private readonly watching = new Set<string>();
+  /** Taken over from an earlier watch; dropped when a read no longer lists them. */
+  private readonly resumed = new Set<string>();
 
   constructor(private readonly d: WatchDeps) {}
+
+  /** Sessions an earlier watch saw processed, whose note is still awaited. */
+  resume(ids: readonly string[]): void {
+    for (const id of ids) {
+      this.watching.add(id);
+      this.resumed.add(id);
+    }
+  }
 
   /** One look; true while something is processed (the caller looks again sooner). */
   async look(): Promise<boolean> {
     const rows = await this.d.rows();
     if (!rows) return this.watching.size > 0;
     const now = this.d.now();
+    // Unlisted means untouched for the fresh window: that note will not come any more.
+    for (const id of this.resumed) {
+      if (rows.some((r) => r.id === id)) continue;
+      this.resumed.delete(id);
+      this.watching.delete(id);
+      this.d.dropped(id);
+    }
     for (const r of rows) {
       if (this.watching.has(r.id)) {
+        this.resumed.delete(r.id);
         if (r.note_status === 'ready') {
           this.watching.delete(r.id);
           this.d.ready(r.id);

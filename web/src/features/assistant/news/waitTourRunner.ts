@@ -4,7 +4,20 @@
 import type { VaxoStrings } from '@/i18n/locales/en/vaxo';
 import type { Outcome, Reaction } from '../strip/attention';
 import type { StripToast } from '../strip/queue';
-import { COUNTS_EVERY_MS, INSIGHTS_AT, INTRO_DELAY_MS, OUTSIDE_EVERY_MS, outsideFeature, parseWaitTour, processingFeature, waitTourKey, type WaitFeature } from './waitTour';
+import {
+  COUNTS_EVERY_MS,
+  INSIGHTS_AT,
+  INTRO_DELAY_MS,
+  OUTSIDE_EVERY_MS,
+  outsideFeature,
+  parseFollows,
+  parseWaitTour,
+  processingFeature,
+  waitFollowKey,
+  waitTourKey,
+  withFollow,
+  type WaitFeature,
+} from './waitTour';
 
 export const WAIT_TOUR_TOAST_KEY = 'vaxo:wait-tour';
 
@@ -84,7 +97,37 @@ export class WaitTourRunner {
   private showing: { answered: boolean } | null = null;
   private stopped = false;
 
-  constructor(private readonly d: WaitTourDeps) {}
+  constructor(private readonly d: WaitTourDeps) {
+    // Follow-ups promised before a remount or reload still come when their note is ready.
+    for (const f of parseFollows(d.storage.getItem(waitFollowKey(d.userId)), d.now())) {
+      this.pending.set(f.session.sessionId, { session: f.session, feature: f.feature, nth: f.nth, insightsOn: f.insightsOn, noteReady: false, recap: null });
+    }
+  }
+
+  /** Sessions whose note is awaited for a follow-up (the watch keeps looking at them). */
+  awaited(): string[] {
+    return [...this.pending.keys()];
+  }
+
+  private hasFollowUp(p: Pending): boolean {
+    return p.feature === 'recap' || p.feature === 'schedule' || (p.nth === INSIGHTS_AT && p.insightsOn);
+  }
+
+  private keepFollow(p: Pending): void {
+    if (!this.hasFollowUp(p)) return;
+    const key = waitFollowKey(this.d.userId);
+    const now = this.d.now();
+    const entry = { session: p.session, feature: p.feature, nth: p.nth, insightsOn: p.insightsOn, at: now };
+    this.d.storage.setItem(key, JSON.stringify(withFollow(parseFollows(this.d.storage.getItem(key), now), entry)));
+  }
+
+  private dropFollow(sessionId: string): void {
+    const key = waitFollowKey(this.d.userId);
+    const raw = this.d.storage.getItem(key);
+    if (raw === null) return;
+    const rest = parseFollows(raw, this.d.now()).filter((f) => f.session.sessionId !== sessionId);
+    this.d.storage.setItem(key, JSON.stringify(rest));
+  }
 
   private introduced(): WaitFeature[] {
     return parseWaitTour(this.d.storage.getItem(waitTourKey(this.d.userId)));
@@ -112,6 +155,7 @@ export class WaitTourRunner {
     if (!f || this.stopped || this.pending.get(session.sessionId) !== entry) return;
     entry.nth = f.sessions;
     entry.insightsOn = f.insightsOn;
+    this.keepFollow(entry);
     const feature = processingFeature(f.sessions, { introduced: this.introduced(), ...f });
     if (!feature) return;
     this.later(() => {
@@ -119,6 +163,7 @@ export class WaitTourRunner {
       if (this.d.budget && this.d.budget.ask() !== 'granted') return;
       entry.feature = feature;
       this.remember(feature);
+      this.keepFollow(entry);
       this.show(feature, entry, false);
     }, INTRO_DELAY_MS);
   }
@@ -131,6 +176,7 @@ export class WaitTourRunner {
 
   clear(sessionId: string): void {
     this.pending.delete(sessionId);
+    this.dropFollow(sessionId);
   }
 
   /** The processed session's note is ready: the follow-up of what was introduced. */
@@ -138,6 +184,7 @@ export class WaitTourRunner {
     const p = this.pending.get(sessionId);
     if (!p || p.noteReady) return;
     p.noteReady = true;
+    this.dropFollow(sessionId);
     if (p.feature === 'recap') {
       const recap = p.recap ?? (await this.d.act.loadRecap(sessionId).catch(() => null));
       this.pending.delete(sessionId);

@@ -1,13 +1,11 @@
 // "Clients changed": caches go stale here and every window hears it.
-import { emit } from '@/desktop';
 import type { PickerListStore } from './pickerStore';
 import type { ClientsScreenCache } from './clientsCache';
 
-import { CLIENTS_EMITTED_EVENT } from '@/lib/clientEvents';
+import { CLIENTS_CHANGED_APP_EVENT, CLIENTS_EMITTED_EVENT, announceClientList } from '@/lib/clientEvents';
 
-export { CLIENTS_EMITTED_EVENT };
+export { CLIENTS_CHANGED_APP_EVENT, CLIENTS_EMITTED_EVENT };
 export const CLIENTS_CHANGED_HERE_EVENT = 'vantor:clients-changed-here';
-export const CLIENTS_CHANGED_APP_EVENT = 'vantor-clients-changed';
 
 export interface ClientCaches {
   picker?: PickerListStore;
@@ -25,8 +23,7 @@ const dispatch = (name: string) => {
 export function announceClientsChanged(caches: ClientCaches = {}): void {
   caches.picker?.markStale();
   caches.screen?.invalidate();
-  dispatch(CLIENTS_EMITTED_EVENT);
-  emit(CLIENTS_CHANGED_APP_EVENT, null).catch(() => undefined);
+  announceClientList();
 }
 
 export function announceClientsChangedHere(caches: ClientCaches = {}): void {

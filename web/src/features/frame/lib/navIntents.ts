@@ -5,6 +5,7 @@ export type NavIntent =
   | { kind: 'settings'; section: string }
   | { kind: 'addClient'; name?: string }
   | { kind: 'scheduleNew'; clientId: string }
+  | { kind: 'scheduleSettings' }
   | { kind: 'upload' }
   | { kind: 'client'; id: string; tab?: string }
   | { kind: 'session'; id: string }
@@ -23,6 +24,8 @@ export function intentAddress(i: NavIntent): string {
       return `/?addClient=${i.name ? enc(i.name) : '1'}`;
     case 'scheduleNew':
       return `/?nav=schedule&newFor=${enc(i.clientId)}`;
+    case 'scheduleSettings':
+      return '/?nav=schedule&scheduleSettings=1';
     case 'upload':
       return '/?upload=1';
     case 'client':
@@ -62,6 +65,7 @@ export function createIntents(navigate: (address: string) => void) {
     openSettings: (section: string) => intents.open({ kind: 'settings', section }),
     openAddClient: (name?: string) => intents.open({ kind: 'addClient', name }),
     openScheduleNew: (clientId: string) => intents.open({ kind: 'scheduleNew', clientId }),
+    openScheduleSettings: () => intents.open({ kind: 'scheduleSettings' }),
     openUpload: () => intents.open({ kind: 'upload' }),
     openClient: (id: string, tab?: string) => intents.open({ kind: 'client', id, tab }),
     openSession: (id: string) => intents.open({ kind: 'session', id }),

@@ -1,4 +1,4 @@
-// The live level meter: dot columns fed by the program's capture level, one redraw per animation frame.
+// The live level meter: dot columns fed by the program's capture level (or another source), one redraw per animation frame.
 import { useEffect, useRef } from 'react';
 import { listen } from '@/desktop';
 import { useColorMode } from '@/lib/theme';
@@ -39,13 +39,18 @@ function drawColumns(canvas: HTMLCanvasElement, history: readonly number[]): voi
   ctx.globalAlpha = 1;
 }
 
+/** Levels already read as 0..1, pushed to the listener; returns the unsubscribe function. */
+export type LevelSource = (onReading: (unit: number) => void) => () => void;
+
 export interface LevelMeterProps {
   paused?: boolean;
   label: string;
   className?: string;
+  /** Where the levels come from; the program's capture level without it. */
+  source?: LevelSource;
 }
 
-export function LevelMeter({ paused = false, label, className }: LevelMeterProps) {
+export function LevelMeter({ paused = false, label, className, source }: LevelMeterProps) {
   const canvasRef = useRef<HTMLCanvasElement>(null);
   const feedRef = useRef<LevelFeed | null>(null);
   const mode = useColorMode();
@@ -69,9 +74,11 @@ export function LevelMeter({ paused = false, label, className }: LevelMeterProps
         off?.();
         off = null;
       } else if (!off) {
-        off = listen<unknown>('vantor-capture-level', (v) => {
-          if (typeof v === 'number') feed.push(v);
-        });
+        off = source
+          ? source((v) => feed.pushReading(v))
+          : listen<unknown>('vantor-capture-level', (v) => {
+              if (typeof v === 'number') feed.push(v);
+            });
       }
     };
     follow();
@@ -83,7 +90,7 @@ export function LevelMeter({ paused = false, label, className }: LevelMeterProps
       feed.stop();
       feedRef.current = null;
     };
-  }, []);
+  }, [source]);
 
   // The dots take the text colour: a new colour mode redraws them.
   useEffect(() => feedRef.current?.request(), [mode]);

@@ -66,7 +66,12 @@ export class LevelFeed {
   }
 
   push(level: number): void {
-    this.history = pushHistory(this.history, levelToUnit(level), this.keep);
+    this.pushReading(levelToUnit(level));
+  }
+
+  /** A level already read as 0..1 (dictation computes its own); anything else reads as silence. */
+  pushReading(unit: number): void {
+    this.history = pushHistory(this.history, Number.isFinite(unit) ? Math.min(1, Math.max(0, unit)) : 0, this.keep);
     this.request();
   }
 

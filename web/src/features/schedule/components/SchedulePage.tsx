@@ -68,7 +68,8 @@ export interface SchedulePageProps {
   bookingSiteUrl: string;
   backendUrl: string;
   accountEmail: string;
-  openSettingsOnArrival?: boolean;
+  /** Each new value above 0 opens the settings (the host counts the requests). */
+  openSettings?: number;
   createForClientId?: string | null;
   onAddClient?: (done: (c: PageClient) => void) => void;
   onStartSession?: (clientId: string, o: Occurrence) => void;
@@ -134,7 +135,7 @@ export function SchedulePage(props: SchedulePageProps) {
   const [editor, setEditor] = useState<EditorState | null>(null);
   const [scopeAsk, setScopeAsk] = useState<ScopeAsk | null>(null);
   const [declining, setDeclining] = useState<Occurrence | null>(null);
-  const [settingsTab, setSettingsTab] = useState<SettingsTab | null>(props.openSettingsOnArrival ? 'work' : null);
+  const [settingsTab, setSettingsTab] = useState<SettingsTab | null>(props.openSettings ? 'work' : null);
   const [zonePicker, setZonePicker] = useState(false);
   const [emptyDismissed, setEmptyDismissed] = useState(false);
   const [deciding, setDeciding] = useState(false);
@@ -221,6 +222,10 @@ export function SchedulePage(props: SchedulePageProps) {
     // Opened once for the client the page was asked to book.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [props.createForClientId]);
+
+  useEffect(() => {
+    if (props.openSettings) setSettingsTab('work');
+  }, [props.openSettings]);
 
   const dialogOpen = !!(editor || scopeAsk || declining || settingsTab || zonePicker || integrations);
   useCalendarInput({

@@ -12,7 +12,7 @@ import { ScheduleSwitchedOff } from './ScheduleSwitchedOff';
 import { SchedulePage, type SchedulePageProps } from './SchedulePage';
 
 /** What the main window hands the schedule besides the account. */
-type HostProps = Pick<SchedulePageProps, 'sessions' | 'createForClientId' | 'registerCommands' | 'onStartSession' | 'onOpenClient' | 'onOpenSession' | 'onAddClient' | 'onPendingCount'>;
+type HostProps = Pick<SchedulePageProps, 'sessions' | 'createForClientId' | 'openSettings' | 'registerCommands' | 'onStartSession' | 'onOpenClient' | 'onOpenSession' | 'onAddClient' | 'onPendingCount'>;
 
 interface Props extends HostProps {
   strings: Strings;

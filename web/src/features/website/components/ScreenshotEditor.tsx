@@ -70,7 +70,8 @@ export function ScreenshotEditor({ strings, file, onDone, onCancel }: Screenshot
   const [marquee, setMarquee] = useState<Rect | null>(null);
   const [busy, setBusy] = useState(false);
   const canvas = useRef<HTMLCanvasElement>(null);
-  const stage = useRef<HTMLDivElement>(null);
+  // Held in state so the wheel listener follows the element if the dialog mounts its content anew.
+  const [stage, setStage] = useState<HTMLDivElement | null>(null);
   const drag = useRef<Drag | null>(null);
   const pointers = useRef(new Map<number, { x: number; y: number }>());
   // The image as the pointer handlers see it between renders (a brush stroke changes it many times).
@@ -100,7 +101,7 @@ export function ScreenshotEditor({ strings, file, onDone, onCancel }: Screenshot
 
   // Ctrl+wheel zooms; the listener is not passive so the page itself does not zoom or scroll.
   useEffect(() => {
-    const el = stage.current;
+    const el = stage;
     if (!el) return;
     const onWheel = (e: WheelEvent) => {
       if (!e.ctrlKey) return;
@@ -109,7 +110,7 @@ export function ScreenshotEditor({ strings, file, onDone, onCancel }: Screenshot
     };
     el.addEventListener('wheel', onWheel, { passive: false });
     return () => el.removeEventListener('wheel', onWheel);
-  }, [img]);
+  }, [stage]);
 
   /** Replaces the image, keeping the one before for Undo. */
   const change = useCallback((next: Pixels) => {
@@ -269,7 +270,7 @@ export function ScreenshotEditor({ strings, file, onDone, onCancel }: Screenshot
                 <input type="range" min={MIN_ZOOM} max={MAX_ZOOM} step={0.1} value={zoom} onChange={(e) => setZoom(clampZoom(Number(e.target.value)))} data-testid="site-shot-zoom" />
               </label>
             </div>
-            <div ref={stage} className="vt-shot-stage">
+            <div ref={setStage} className="vt-shot-stage">
               <div
                 className="vt-shot-canvas"
                 style={{ width: `${zoom * 100}%` }}

@@ -61,6 +61,8 @@ export interface HostCommand {
 export interface ScheduleHost {
   sessions: Array<{ id: string; clientId: string; dateKey: string }>;
   createForClientId: string | null;
+  /** Counts the arrivals that asked for the schedule's settings; each new count opens them. */
+  openSettings: number;
   registerCommands: (commands: HostCommand[]) => () => void;
   onStartSession: (clientId: string) => void;
   onOpenClient: (clientId: string) => void;
@@ -122,6 +124,7 @@ export function Workspace(props: WorkspaceProps) {
   const [discarding, setDiscarding] = useState<string | null>(null);
   const [scheduleCommands, setScheduleCommands] = useState<HostCommand[]>([]);
   const [newFor, setNewFor] = useState<string | null>(null);
+  const [settingsAsks, setSettingsAsks] = useState(0);
   /** The schedule editor waiting for the client being added in the client dialog. */
   const addDone = useRef<((c: { id: string; name: string; avatarUrl: string | null }) => void) | null>(null);
   const importHistoryOn = useFlagOn('vantor-import-history');
@@ -193,6 +196,7 @@ export function Workspace(props: WorkspaceProps) {
     arrived.current = arrival.state;
     setView(arrival.state);
     setNewFor(arrival.newFor);
+    if (arrival.scheduleSettings) setSettingsAsks((n) => n + 1);
     if (arrival.addClient !== null) {
       exclusive('dialog');
       setDialog({ editing: null, name: arrival.addClient });
@@ -463,6 +467,7 @@ export function Workspace(props: WorkspaceProps) {
   const scheduleHost: ScheduleHost = {
     sessions: scheduleSessions,
     createForClientId: newFor,
+    openSettings: settingsAsks,
     registerCommands,
     onStartSession: (id) => void startFor(id),
     onOpenClient: openClient,

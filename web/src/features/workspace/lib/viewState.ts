@@ -14,7 +14,7 @@ export interface ViewState {
   mobileClients: boolean;
 }
 
-export const SHELL_KEYS = ['nav', 'settings', 'section', 'mobileView', 'addClient', 'newFor', 'upload'] as const;
+export const SHELL_KEYS = ['nav', 'settings', 'section', 'mobileView', 'addClient', 'newFor', 'scheduleSettings', 'upload'] as const;
 
 export const INITIAL_VIEW: ViewState = { view: 'sessions', nav: 'sessions', section: 'account', mobileClients: false };
 
@@ -27,6 +27,8 @@ export interface Arrival {
   state: ViewState;
   addClient: string | null;
   newFor: string | null;
+  /** The schedule's settings open over the schedule. */
+  scheduleSettings: boolean;
   upload: boolean;
 }
 
@@ -45,8 +47,11 @@ export function parseQuery(query: URLSearchParams, current: ViewState = INITIAL_
   state.mobileClients = query.get('mobileView') === 'clients';
   const add = query.get('addClient');
   const addClient = add === null ? null : add === '1' ? '' : add;
-  const newFor = state.nav === 'schedule' ? query.get('newFor') : null;
-  return { state, addClient, newFor, upload: addClient === null && query.get('upload') === '1' };
+  const onSchedule = state.view === 'sessions' && state.nav === 'schedule';
+  const newFor = onSchedule ? query.get('newFor') : null;
+  // One dialog at a time: a booking for a client wins over the settings.
+  const scheduleSettings = onSchedule && newFor === null && addClient === null && query.get('scheduleSettings') === '1';
+  return { state, addClient, newFor, scheduleSettings, upload: addClient === null && query.get('upload') === '1' };
 }
 
 /** The query for a state: the shell's keys replaced, every other key kept. */
@@ -81,6 +86,7 @@ export type ShellTarget =
   | { settings: SettingsSection }
   | { addClient: string }
   | { newFor: string }
+  | { scheduleSettings: true }
   | { upload: true };
 
 /** The address of the main window that opens a view, a settings section or one of its dialogs. */
@@ -94,6 +100,9 @@ export function shellHref(target: ShellTarget): string {
   else if ('newFor' in target) {
     q.set('nav', 'schedule');
     q.set('newFor', target.newFor);
+  } else if ('scheduleSettings' in target) {
+    q.set('nav', 'schedule');
+    q.set('scheduleSettings', '1');
   } else q.set('upload', '1');
   return `/?${q.toString()}`;
 }

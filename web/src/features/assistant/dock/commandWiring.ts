@@ -1,0 +1,151 @@
+// The main window's command context: the cloud client, the page's strings and locale, the app's
+// navigation, the open session page's rename and the dialog's scope, built for every line.
+import Router from 'next/router';
+import { callFunction, getSupabaseClient } from '@/cloud/client';
+import { intentAddress, type NavIntent } from '@/features/frame';
+import { getStrings, readStoredLocale, type Locale } from '@/i18n';
+import { storeLocale } from '@/i18n/useLocale';
+import { isDesktopShell } from '@/desktop';
+import { announceClientList } from '@/lib/clientEvents';
+import { readLocal, writeLocal } from '@/lib/storage';
+import { readStoredTheme, storeTheme } from '@/lib/theme';
+import { RUNNING_VERSION } from '@/lib/versions';
+import type { ConversationStore } from '../conversation/store';
+import { ActionStore } from '../commands/actionStore';
+import { ClientCache, displayClients, MethodologyCache } from '../commands/caches';
+import { commandLayer } from '../commands/layer';
+import { CommandResolver } from '../commands/resolver';
+import type { AppHooks, CommandContext, Scope } from '../commands/types';
+import { clearUpcoming, type ScheduleDeps } from '../skills/scheduleOps';
+import { SOUND_KEY } from '../strip/sounds';
+import { PANEL_KEY, readPanel } from './panel';
+
+export interface CommandWiringDeps {
+  store: ConversationStore;
+  flag: (name: string) => boolean;
+  track: (event: string, props: Record<string, unknown>) => void;
+  /** The interface locale the page started with. */
+  locale: Locale;
+  /** Carries out an in-app address. */
+  navigate?: (path: string) => void;
+  /** The signed-in user the page's conversation belongs to. */
+  userId: string;
+}
+
+export interface CommandWiring {
+  actions: ActionStore;
+  resolver: CommandResolver;
+  commands: ReturnType<typeof commandLayer>;
+  /** Stops following the client-list announcements and clears the caches. */
+  dispose: () => void;
+}
+
+const goTo = (path: string) => void Router.push(path);
+
+/** The app functions the commands call, over the main window's addresses and stored settings. */
+export function appHooks(navigate: (path: string) => void, locale: () => Locale, schedule: () => ScheduleDeps | null = () => null): AppHooks {
+  const open = (i: NavIntent) => navigate(intentAddress(i));
+  return {
+    navigate,
+    openScreen: (target) => open({ kind: 'nav', section: target }),
+    openSettings: (section) => open({ kind: 'settings', section }),
+    openClient: (id, tab) => open({ kind: 'client', id, ...(tab ? { tab } : {}) }),
+    openSession: (id) => open({ kind: 'session', id }),
+    openAddClient: (name) => open({ kind: 'addClient', name }),
+    isDesktop: isDesktopShell(),
+    appVersion: RUNNING_VERSION,
+    theme: { get: readStoredTheme, set: storeTheme },
+    locale: { get: locale, set: (l) => void storeLocale(l) },
+    sound: { get: () => readLocal(SOUND_KEY) !== 'false', set: (on) => void writeLocal(SOUND_KEY, on ? 'true' : 'false') },
+    scheduleSectionOn: () => true,
+    clearUpcoming: (clientId) => {
+      const deps = schedule();
+      return deps ? clearUpcoming(deps, clientId) : Promise.reject(new Error('signed out'));
+    },
+    clientArchived: () => undefined,
+    // This window's lists re-read; the other windows hear it from the program.
+    clientsChanged: announceClientList,
+    dropSessionLayouts: () => undefined,
+    log: (line) => console.warn(line),
+  };
+}
+
+/** The command layer of one page's conversation; pass `commands` to the conversation. */
+export function wireCommands(d: CommandWiringDeps): CommandWiring {
+  const { store } = d;
+  const locale = (): Locale => readStoredLocale() ?? d.locale;
+  const clients = new ClientCache(getSupabaseClient);
+  const methodologies = new MethodologyCache(getSupabaseClient);
+  const unfollow = clients.follow();
+  const resolver = new CommandResolver();
+  const actions = new ActionStore({
+    strings: () => getStrings(locale()).vaxoAssistant,
+    surface: () => store.get().screen.surface,
+    online: () => store.get().online,
+    locale,
+    dialog: {
+      isOpen: () => store.get().open,
+      open: () => store.open('command'),
+      close: () => store.close(),
+      pinned: () => readPanel(readLocal(PANEL_KEY), window.innerWidth).mode === 'pinned',
+    },
+    flash: (e) => store.flash(e),
+    track: d.track,
+    submitFeedback: async (body) => (await callFunction('submit_feedback', body)).error,
+    nextId: () => store.takeId(),
+    thread: store.actionThread(),
+  });
+  const schedule = (): ScheduleDeps | null => {
+    const cloud = getSupabaseClient();
+    return cloud ? { cloud, userId: d.userId, now: Date.now } : null;
+  };
+  const hooks = appHooks(d.navigate ?? goTo, locale, schedule);
+
+  const context = async (line: string, scope: Scope | null): Promise<CommandContext> => {
+    const loc = locale();
+    const strings = getStrings(loc);
+    const [list, methods] = await Promise.all([clients.get(), methodologies.get(loc)]);
+    const state = store.get();
+    const rename = scope?.kind === 'session' ? store.sessionPage(scope.sessionId) : null;
+    return {
+      line,
+      scope,
+      surface: state.screen.surface,
+      clients: displayClients(list, loc),
+      methodologies: methods,
+      now: Date.now(),
+      locale: loc,
+      strings: strings.vaxoAssistant,
+      languageNames: strings.language.options,
+      online: state.online,
+      flag: d.flag,
+      sessionPage: rename && scope?.kind === 'session' ? { sessionId: scope.sessionId, rename } : null,
+      lastActionId: actions.lastActionId(),
+      writeOffered: actions.writeOffered(),
+      hints: { get: () => store.get().nudgesEnabled, set: (on) => store.setSuggestions(on) },
+      app: hooks,
+      cloud: getSupabaseClient(),
+    };
+  };
+
+  const commands = commandLayer({
+    conversation: store,
+    actions,
+    resolver,
+    flag: d.flag,
+    context,
+    refreshClients: () => clients.refresh(),
+  });
+
+  return {
+    actions,
+    resolver,
+    commands,
+    dispose: () => {
+      unfollow();
+      clients.reset();
+      methodologies.reset();
+      actions.reset();
+    },
+  };
+}
