@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "dsp/packet_clock.hpp"
+
 namespace vantor::capture {
 namespace {
 
@@ -223,13 +225,14 @@ void describe(const pa_sample_spec& dev, pa_sample_spec& spec, pa_channel_map& m
 }
 
 // How often the stream's timing (the server's latency) is asked for. Between answers the
-// library interpolates it from the clock, so each packet still gets its capture time without a
-// round trip to the server per packet.
+// library interpolates it from the clock; the packets' times come from their sample counts, and
+// this estimate only anchors and checks them (PacketClock).
 constexpr int64_t kTimingRefreshTicks = kTicksPerSecond;
 
 class PulseStream final : public InputStream {
  public:
-  PulseStream(Connection& c, pa_stream* s) : conn_(c), s_(s) {
+  PulseStream(Connection& c, pa_stream* s)
+      : conn_(c), s_(s), times_(pa_stream_get_sample_spec(s)->rate) {
     pa_stream_set_overflow_callback(
         s_, [](pa_stream*, void* u) { static_cast<PulseStream*>(u)->overflow_ = true; }, this);
     frame_bytes_ = pa_frame_size(pa_stream_get_sample_spec(s_));
@@ -272,6 +275,8 @@ class PulseStream final : public InputStream {
       if (!good()) return std::nullopt;
       return 0;
     }
+    // A hole: the server has no data for that stretch, which stays silence of its length.
+    hole_ = data_ == nullptr;
     if (bytes < frame_bytes_) {
       if (pa_stream_drop(s_) < 0) return std::nullopt;
       return 0;
@@ -287,12 +292,19 @@ class PulseStream final : public InputStream {
     out.data = static_cast<const uint8_t*>(data_);
     out.frames = frames_;
     out.flags = 0;
-    if (overflow_) out.flags |= kPacketDiscontinuity;
+    const bool brk = overflow_ || hole_;
+    if (brk) out.flags |= kPacketDiscontinuity;
     overflow_ = false;
+    // The server's view: the unread data's first frame was captured its latency ago. A late
+    // wake-up can make it late, so it anchors the sample clock rather than timing the packet.
+    std::optional<int64_t> estimate;
     pa_usec_t latency = 0;
     int negative = 0;
     if (pa_stream_get_latency(s_, &latency, &negative) == 0) {
-      out.position_ticks = negative ? now : now - static_cast<int64_t>(latency) * 10;
+      estimate = negative ? now : now - static_cast<int64_t>(latency) * 10;
+    }
+    if (auto at = times_.next(frames_, estimate, brk)) {
+      out.position_ticks = *at;
     } else {
       out.flags |= kPacketTimestampError;
     }
@@ -326,11 +338,13 @@ class PulseStream final : public InputStream {
   pa_stream* s_;
   size_t frame_bytes_ = 1;
   bool overflow_ = false;
+  bool hole_ = false;
   bool peeked_ = false;
   const void* data_ = nullptr;
   uint32_t frames_ = 0;
   pa_operation* timing_op_ = nullptr;
   std::optional<int64_t> asked_at_;
+  PacketClock times_;
 };
 
 class PulseEndpoint final : public Endpoint {
