@@ -1,16 +1,13 @@
 // Push-to-talk in the dock: Space held anywhere but in a text field, or the microphone button.
 import { useEffect, useRef, useState, type RefObject } from 'react';
-import { invoke, isDesktopShell } from '@/desktop';
+import { dictationFlag, invoke, isDesktopShell } from '@/desktop';
 import { desktopSpeech } from './desktopSpeech';
 import { focusKind, PushToTalk, type TalkError, type TalkPhase } from './pushToTalk';
 
 /** On-device dictation in the desktop program, behind the platform's flag. */
 export function dictationEnabled(flag: (name: string) => boolean): boolean {
   if (!isDesktopShell() || typeof navigator === 'undefined') return false;
-  const p = navigator.platform || navigator.userAgent;
-  if (/Mac/.test(p)) return flag('vantor-dictation');
-  if (/Win/.test(p)) return flag('vantor-dictation-windows');
-  return false;
+  return flag(dictationFlag(navigator.platform || navigator.userAgent));
 }
 
 export interface PushToTalkView {
