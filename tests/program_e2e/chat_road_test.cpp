@@ -1,8 +1,8 @@
 // The whole program on a private display with a window manager, a private sound server and the fake
-// cloud, the assistant in the widget switched on: during a recording a click on the widget's face
-// opens the chat window, a transparent window of its own over the widget, and in the main window's
-// dock Space held while the microphone hears speech dictates through the program's on-device
-// recognizer (the generated model of the dictation tests) into the dock's input.
+// cloud, the assistant in the widget and dictation switched on: in the main window's dock Space
+// held while the microphone hears speech dictates through the program's on-device recognizer (the
+// generated model of the dictation tests) into the dock's input; then during a recording a click on
+// the widget's face opens the chat window, a transparent window of its own over the widget.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -133,7 +133,7 @@ class ChatRoad : public testing::RoadTest {
   std::shared_ptr<dictation::DictationState> dictation_;
 };
 
-TEST_F(ChatRoad, TheWidgetOpensTheTransparentChatAndSpaceInTheDockDictates) {
+TEST_F(ChatRoad, SpaceInTheDockDictatesAndTheWidgetOpensTheTransparentChat) {
   const auto speech = write_speech(scratch_.parent_path() / "speech");
   std::optional<ChatSurface> chat;
   Json dock;
