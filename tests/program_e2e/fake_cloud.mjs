@@ -3,7 +3,7 @@
 // account. Writes {url, anonKey, session} to the file named by the first argument once it is
 // ready, then serves until SIGTERM. With VANTOR_E2E_SITE=1 the seeded therapist also has a public
 // site with the website section on, served by a loopback site server whose address is `site`.
-// VANTOR_E2E_FLAGS names feature flags (comma-separated) that the cloud answers as on.
+// VANTOR_E2E_FLAGS names feature flags (comma-separated) the cloud turns on.
 import { writeFileSync, renameSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';

@@ -50,6 +50,15 @@ export function askFunctions({ tables }) {
     return [200, { [EVENT_STREAM]: events }];
   };
   return {
+    // Dictation the browser could not recognise: the local cloud does not listen either, and says
+    // what it received.
+    async vaxo_dictate(body, user) {
+      if (!user) return unauthorized;
+      const audio = body.audio;
+      const seconds = Number(body.seconds);
+      if (!audio || typeof audio !== 'object' || !audio.size || !Number.isFinite(seconds) || seconds < 0) return [400, { error: 'bad_request', message: 'No recording.' }];
+      return [200, { text: `[Local stand-in] ${seconds.toFixed(1)} s of dictation received, not transcribed.` }];
+    },
     async ask_session(body, user) {
       if (!user) return unauthorized;
       return reply(user, sessionsOf(user, (s) => s.id === body.session_id), body);

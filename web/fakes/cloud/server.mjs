@@ -85,6 +85,21 @@ async function readJson(req) {
   }
 }
 
+/** A function's JSON body, or a multipart form's fields with each file as {name, type, size, head (first 4 bytes in hex)}. */
+async function readFunctionBody(req) {
+  const type = String(req.headers['content-type'] ?? '');
+  if (!type.startsWith('multipart/form-data')) return readJson(req);
+  const raw = await readBody(req);
+  try {
+    const form = await new Request('http://local/', { method: 'POST', headers: { 'content-type': type }, body: raw }).formData();
+    const out = {};
+    for (const [k, v] of form) out[k] = typeof v === 'string' ? v : { name: v.name, type: v.type, size: v.size, head: Buffer.from(await v.slice(0, 4).arrayBuffer()).toString('hex') };
+    return out;
+  } catch {
+    return null;
+  }
+}
+
 /** The bytes of an upload: a raw body, or the file part of a multipart form. */
 async function uploadedObject(req) {
   const type = String(req.headers['content-type'] ?? 'application/octet-stream');
@@ -579,7 +594,7 @@ export async function startFakeCloud(options = {}) {
   async function fn(req, res, url) {
     const name = url.pathname.replace(/^\/functions\/v1\//, '');
     if (!apiKeyOk(req)) return send(res, 401, { error: 'unauthorized', message: 'Missing or bad key.' });
-    const body = (await readJson(req)) ?? {};
+    const body = (await readFunctionBody(req)) ?? {};
     const user = authUser(req);
     calls.push({ kind: 'function', name, body, userId: user?.id ?? null });
     const fail = failures.get(name);

@@ -2,17 +2,19 @@
 import * as A from '@radix-ui/react-alert-dialog';
 import type { ComponentProps } from 'react';
 import { cn } from '@/lib/classNames';
+import { useReturnFocus } from './returnFocus';
 
 export const AlertDialog = A.Root;
 export const AlertDialogTrigger = A.Trigger;
 export const AlertDialogAction = A.Action;
 export const AlertDialogCancel = A.Cancel;
 
-export function AlertDialogContent({ className, ...rest }: ComponentProps<typeof A.Content>) {
+export function AlertDialogContent({ className, onOpenAutoFocus, onCloseAutoFocus, ...rest }: ComponentProps<typeof A.Content>) {
+  const focus = useReturnFocus({ onOpenAutoFocus, onCloseAutoFocus });
   return (
     <A.Portal>
       <A.Overlay className="vt-dialog-backdrop">
-        <A.Content className={cn('vt-dialog', className)} {...rest} />
+        <A.Content {...focus} className={cn('vt-dialog', className)} {...rest} />
       </A.Overlay>
     </A.Portal>
   );

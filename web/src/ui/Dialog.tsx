@@ -2,17 +2,19 @@
 import * as D from '@radix-ui/react-dialog';
 import type { ComponentProps } from 'react';
 import { cn } from '@/lib/classNames';
+import { useReturnFocus } from './returnFocus';
 
 export const Dialog = D.Root;
 export const DialogTrigger = D.Trigger;
 export const DialogClose = D.Close;
 
-export function DialogContent({ className, ...rest }: ComponentProps<typeof D.Content>) {
+export function DialogContent({ className, onOpenAutoFocus, onCloseAutoFocus, ...rest }: ComponentProps<typeof D.Content>) {
+  const focus = useReturnFocus({ onOpenAutoFocus, onCloseAutoFocus });
   return (
     <D.Portal>
       {/* The backdrop holds the dialog, so a tall one scrolls inside it. */}
       <D.Overlay className="vt-dialog-backdrop">
-        <D.Content className={cn('vt-dialog', className)} {...rest} />
+        <D.Content {...focus} className={cn('vt-dialog', className)} {...rest} />
       </D.Overlay>
     </D.Portal>
   );

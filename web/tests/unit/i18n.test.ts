@@ -4,6 +4,7 @@ import {
   formatSignedDelta,
   formatTemplate,
   getStrings,
+  LOCALES,
   localeFromLanguages,
   normalizeLocale,
 } from '@/i18n';
@@ -84,5 +85,14 @@ describe('name declension', () => {
     expect(getStrings('ru').vaxo.waitTour.recapReady('Марина')).toContain('Марины');
     expect(getStrings('uk').vaxo.waitTour.nextSession('Олена')).toContain('Оленою');
     expect(getStrings('en').vaxo.waitTour.nextSession('Марина')).toContain('Марина');
+  });
+});
+
+describe('one name per screen', () => {
+  // The page's own title and the sidebar must not call the same screen two different things.
+  it.each(LOCALES)('%s: the insights title is the sidebar name', (locale) => {
+    const s = getStrings(locale);
+    expect(s.insights.title).toBe(s.main.nav.insights);
+    expect(s.insights.titleFor('1–30')).toContain(s.main.nav.insights);
   });
 });

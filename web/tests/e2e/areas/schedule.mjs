@@ -93,6 +93,15 @@ export function register(getSuite) {
 
         // Month and agenda show the same items as the week: the moved one on Wednesday.
         await page.keyboard.press('m');
+        await page.getByTestId('month-view').waitFor();
+        // Two weeks on may already be the next month; the moved item's month is then behind.
+        const wednesdayCell = page.locator(`[data-testid="month-cell"][data-date="${wednesday}"]`);
+        while ((await wednesdayCell.count()) === 0) {
+          const first = await page.locator('[data-testid="month-cell"]').first().getAttribute('data-date');
+          assert.ok(first > wednesday, `the month view shows ${first} on, before ${wednesday}`);
+          await page.getByTestId('nav-prev').click();
+          await page.waitForFunction((f) => document.querySelector('[data-testid="month-cell"]')?.getAttribute('data-date') !== f, first);
+        }
         const monthChips = await page.locator(`[data-testid="month-cell"][data-date="${wednesday}"] [data-testid="month-chip"]`).count();
         await page.locator(`[data-testid="month-cell"][data-date="${wednesday}"]`).click({ position: { x: 30, y: 6 } });
         await page.getByTestId('agenda-view').waitFor();

@@ -5,7 +5,7 @@ import { afterEach, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { FAKE_TELEGRAM_BOT, programWindow, seedSession, toastWith } from '../setup.mjs';
 
-const FLAGS = ['vantor-referral', 'vantor-telegram-bot'];
+const FLAGS = ['vantor-referral', 'vantor-telegram-bot', 'vantor-client-feedback'];
 
 /** Waits until `read` gives a value `ok` accepts; fails with the last value seen. */
 async function until(page, read, ok, what) {
@@ -131,6 +131,38 @@ export function register(getSuite) {
         await toast.getByRole('button', { name: 'View' }).click();
         await page.locator('[data-testid="settings"][data-section="referral"]').waitFor();
         assert.equal(await page.getByTestId('first-payout-dialog').count(), 0, 'the dialog is not shown again');
+      } finally {
+        await context.close();
+      }
+    });
+
+    it('dialogs opened from a settings button by keyboard close on Escape back to that button', async () => {
+      const suite = getSuite();
+      const { cloud } = suite;
+      const data = await seedSession(cloud);
+      const uid = data.session.user.id;
+      cloud.seedState.flags['vantor-client-feedback'] = true;
+      cloud.seedState.flags['vantor-referral'] = true;
+      cloud.seedState.referrals.set(uid, { link: 'https://vantor.app/r/demo', signed_up: 1, paid: 0, payout_due_cents: 0, payout_method: null, payout_masked: '', payout_extra: '', payouts: [] });
+      const context = await suite.browser.newContext({ locale: 'en-US', timezoneId: 'UTC', viewport: { width: 1200, height: 900 } });
+      try {
+        const rows = [
+          { section: 'preferences', button: (page) => page.getByTestId('settings-feedback-link').getByRole('button', { name: 'Get link' }), open: (page) => page.getByTestId('feedback-message').getByText('/f/', { exact: false }) },
+          { section: 'referral', button: (page) => page.getByTestId('payout-edit'), open: (page) => page.getByTestId('payout-editor') },
+        ];
+        for (const row of rows) {
+          const page = await programWindow(context, suite.site.url, `/?settings=1&section=${row.section}`, { label: 'main', session: data.session });
+          const button = row.button(page);
+          await button.focus();
+          await page.keyboard.press('Enter');
+          await row.open(page).waitFor();
+          const dialog = page.getByRole('dialog');
+          await until(page, () => dialog.evaluate((d) => d.contains(document.activeElement)), (inside) => inside, `${row.section}: focus moves into the dialog`);
+          await page.keyboard.press('Escape');
+          await dialog.waitFor({ state: 'detached' });
+          await until(page, () => button.evaluate((b) => b === document.activeElement), (back) => back, `${row.section}: focus is back on the button`);
+          await page.close();
+        }
       } finally {
         await context.close();
       }

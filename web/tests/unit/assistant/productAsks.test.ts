@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { ASKS_KEY, askChoices, expire, featureUsed, noteCorrected, noteRead, parseAsks, pickTopic, recordSignal, type AsksMemory, type AskWorld } from '@/features/assistant/news/asks';
+import { ASKS_KEY, askChoices, expire, featureUsed, noteCorrected, noteRead, parseAsks, pickTopic, recordNoteSignal, recordSignal, type AsksMemory, type AskWorld } from '@/features/assistant/news/asks';
 
 const DAY = 86_400_000;
 const NOW = Date.UTC(2026, 5, 20, 12);
@@ -105,5 +105,40 @@ describe('signals from tracked events', () => {
     const s = storage();
     recordSignal(s, 'note_point_removed', { surface: 'session' }, NOW);
     expect(pickTopic(world({ memory: parseAsks(s.getItem(ASKS_KEY)) }))).toMatchObject({ questionKey: 'note_correction_removed_v1', hot: true });
+  });
+
+  it.each<[string, string, Record<string, unknown>, 'commands' | 'schedule' | 'insights' | null]>([
+    ['a created appointment', 'schedule_appointment_created', { recurring: false, mode: 'online' }, 'schedule'],
+    ['Insights viewed', 'insights_viewed', { period: '1m', state: 'blocks', blocks_ready: 3 }, 'insights'],
+    ['a cancelled appointment', 'schedule_appointment_cancelled', {}, null],
+    ['an opened schedule', 'schedule_opened', {}, null],
+  ])('%s counts as a use of %s', (_n, event, props, want) => {
+    const s = storage();
+    recordSignal(s, event, props, NOW);
+    const uses = parseAsks(s.getItem(ASKS_KEY)).uses;
+    expect(uses).toEqual(want ? { [want]: [NOW] } : {});
+  });
+
+  it('two Insights views a day apart become a question about Insights', () => {
+    const s = storage();
+    recordSignal(s, 'insights_viewed', {}, NOW - DAY);
+    recordSignal(s, 'insights_viewed', {}, NOW);
+    expect(pickTopic(world({ memory: parseAsks(s.getItem(ASKS_KEY)) }))?.questionKey).toBe('feature_insights_v1');
+  });
+
+  it('a note read on the page makes notes quality eligible and keeps the other signals', () => {
+    const s = storage();
+    recordSignal(s, 'insights_viewed', {}, NOW - DAY);
+    recordNoteSignal(s, 'read', NOW);
+    const m = parseAsks(s.getItem(ASKS_KEY));
+    expect(m).toMatchObject({ noteRead: NOW, correction: null, uses: { insights: [NOW - DAY] } });
+    expect(pickTopic(world({ memory: m, finishedNotes: 2, firstRecordingAt: NOW - 7 * DAY }))?.questionKey).toBe('notes_quality_v1');
+  });
+
+  it('an edited point after a removed one asks about the edit', () => {
+    const s = storage();
+    recordSignal(s, 'note_point_removed', { surface: 'session_page', source: 'ai' }, NOW - 5_000);
+    recordNoteSignal(s, 'edited', NOW);
+    expect(pickTopic(world({ memory: parseAsks(s.getItem(ASKS_KEY)) }))).toEqual({ topic: 'note_correction', questionKey: 'note_correction_edited_v1', hot: true });
   });
 });

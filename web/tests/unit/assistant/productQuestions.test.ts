@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { Outcome, Reaction } from '@/features/assistant/strip/attention';
 import type { StripToast } from '@/features/assistant/strip/queue';
-import { ASKS_KEY, type AsksMemory } from '@/features/assistant/news/asks';
+import { ASKS_KEY, parseAsks, recordNoteSignal, type AsksMemory } from '@/features/assistant/news/asks';
 import { ASK_TOAST_KEY, ProductQuestions, type AskFacts, type CloseOutcome } from '@/features/assistant/news/productQuestions';
 
 const DAY = 86_400_000;
@@ -140,6 +140,29 @@ describe('product question runner', () => {
     r.q.open();
     await r.settle();
     expect(r.claims).toEqual([['note_correction', 'note_correction_removed_v1']]);
+  });
+
+  it('an edited point makes the hot correction question eligible for two minutes, past a feature', async () => {
+    const kept = new Map<string, string>();
+    const storage = { getItem: (k: string) => kept.get(k) ?? null, setItem: (k: string, v: string) => void kept.set(k, v) };
+    // The qualified schedule feature is stored already; the edit comes on top of it.
+    storage.setItem(ASKS_KEY, JSON.stringify({ feature: { schedule: NOW - DAY } }));
+    recordNoteSignal(storage, 'edited', NOW - 119_000);
+    const fresh = rig({ memory: parseAsks(kept.get(ASKS_KEY) ?? null) });
+    await fresh.offer();
+    expect(fresh.asked).toEqual([true]);
+    fresh.q.open();
+    await fresh.settle();
+    expect(fresh.claims).toEqual([['note_correction', 'note_correction_edited_v1']]);
+
+    recordNoteSignal(storage, 'edited', NOW - 121_000);
+    const stale = rig({ memory: parseAsks(kept.get(ASKS_KEY) ?? null) });
+    await stale.offer();
+    // Past two minutes the correction is gone and the feature is asked about, without the hot pass.
+    expect(stale.asked).toEqual([false]);
+    stale.q.open();
+    await stale.settle();
+    expect(stale.claims).toEqual([['feature:schedule', 'feature_schedule_v1']]);
   });
 
   it.each<[string, (q: ProductQuestions) => void, CloseOutcome]>([

@@ -4,6 +4,7 @@ import { describe, expect, it } from 'vitest';
 import { noteHash } from '@/features/assistant/conversation/store';
 import { answerAfterNote, assistantSessionHooks, type HookDeps } from '@/features/assistant/dock/sessionHooks';
 import { declineRecap, emptyRecapLog, markCopied, readRecapLog, recapDecision, remember, setRecapOffers, RECAP_LOG_KEY, REFLECT_OFFER_KEY, type RecapFacts, type RecapLog } from '@/features/assistant/recap/offerLog';
+import { ASKS_KEY, parseAsks } from '@/features/assistant/news/asks';
 import { makeStore } from './conversationKit';
 
 const FACTS: RecapFacts = { sessionId: 's1', clientId: 'c1', isDemo: false, hintsOff: false, hidden: false, recording: false, cached: true };
@@ -100,6 +101,14 @@ describe('the hooks the assistant gives the session page', () => {
     expect(s.store.canCheckNote()).toBe(true);
     s.hooks.reflection(null);
     expect(s.store.get().reflectNote).toBeNull();
+  });
+
+  it('stores the page’s note signals where the product questions read them', () => {
+    const s = setup();
+    s.hooks.noteSignal('read');
+    expect(parseAsks(s.stored.get(ASKS_KEY) ?? null)).toMatchObject({ noteRead: s.deps.now(), correction: null });
+    s.hooks.noteSignal('edited');
+    expect(parseAsks(s.stored.get(ASKS_KEY) ?? null)).toMatchObject({ noteRead: s.deps.now(), correction: { at: s.deps.now(), variant: 'edited' } });
   });
 
   it('keeps the page’s actions until that page withdraws them', () => {

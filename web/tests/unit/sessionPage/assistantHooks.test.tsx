@@ -130,6 +130,27 @@ describe('the session page with the assistant', { timeout: 90_000 }, () => {
     expect(withdrawn).toBe(1);
   });
 
+  it('tells the assistant of an edited point once it is stored; a failed edit tells nothing', async () => {
+    const signals: string[] = [];
+    await openWith({ ...NO_SESSION_HOOKS, noteSignal: (k) => void signals.push(k) });
+    const edit = async (from: string, to: string) => {
+      fireEvent.click(await screen.findByLabelText(`Edit point: ${from}`, {}, wait));
+      const box = screen.getByLabelText('Edit point');
+      fireEvent.change(box, { target: { value: to } });
+      fireEvent.keyDown(box, { key: 'Enter' });
+    };
+    const row = () => cloud().tables.table('note_points').find((r: { id: string }) => r.id === 'point-a1-3') as { text: string };
+    await failNext(cloud(), { table: 'note_points', method: 'PATCH', times: 1 });
+    await edit('Replaying work emails at night.', 'Replays emails until 2 am.');
+    // The failed write puts the old text back.
+    await screen.findByText('Couldn’t save', {}, wait);
+    await screen.findByLabelText('Edit point: Replaying work emails at night.', {}, wait);
+    expect(signals).toEqual([]);
+    await edit('Replaying work emails at night.', 'Replays emails until 2 am.');
+    await vi.waitFor(() => expect(row().text).toBe('Replays emails until 2 am.'), wait);
+    await vi.waitFor(() => expect(signals).toEqual(['edited']), wait);
+  });
+
   it('a window that goes away after 5 s with the note ready gets the away call 3 s later, not the offer', async () => {
     const focus = vi.spyOn(document, 'hasFocus').mockReturnValue(true);
     const offer = vi.fn(() => 'skipped' as const);

@@ -181,3 +181,37 @@ describe('the client feedback offer on the page', { timeout: 60_000 }, () => {
     }
   });
 });
+
+describe('a note read on the page', { timeout: 60_000 }, () => {
+  it('is told once, after 30 s in view counted only while focused', async () => {
+    const signals: string[] = [];
+    focused = false;
+    await openWith({ ...NO_SESSION_HOOKS, noteSignal: (k) => void signals.push(k) });
+    seconds(45);
+    expect(signals).toEqual([]);
+    focused = true;
+    seconds(29);
+    expect(signals).toEqual([]);
+    seconds(1);
+    expect(signals).toEqual(['read']);
+    seconds(120);
+    expect(signals).toEqual(['read']);
+  });
+
+  it('is not told for the example session', async () => {
+    const session = cloud().tables.table('sessions').find((r: { id: string }) => r.id === SEEDED_SESSION_ID) as Record<string, unknown>;
+    const edit = (cloud().tables as unknown as { edit: (n: string, r: object, p: object) => void }).edit.bind(cloud().tables);
+    edit('sessions', session, { is_demo: true });
+    try {
+      const signals: string[] = [];
+      const offer = vi.fn((): OfferAnswer => 'skipped');
+      await openWith({ ...NO_SESSION_HOOKS, noteSignal: (k) => void signals.push(k), offerAfterNote: offer });
+      seconds(60);
+      // The page counted its time in view: the after-note offer was asked meanwhile.
+      expect(offer).toHaveBeenCalledTimes(1);
+      expect(signals).toEqual([]);
+    } finally {
+      edit('sessions', session, { is_demo: false });
+    }
+  });
+});

@@ -5,7 +5,8 @@ import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/re
 import { useState } from 'react';
 import { Button } from '@/ui/Button';
 import { Dialog, DialogContent, DialogDescription, DialogTitle, DialogTrigger } from '@/ui/Dialog';
-import { AlertDialog, AlertDialogContent, AlertDialogDescription, AlertDialogTitle } from '@/ui/AlertDialog';
+import { AlertDialog, AlertDialogCancel, AlertDialogContent, AlertDialogDescription, AlertDialogTitle } from '@/ui/AlertDialog';
+import { Sheet, SheetContent } from '@/ui/Sheet';
 import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger } from '@/ui/DropdownMenu';
 import { Field, FieldControl } from '@/ui/Field';
 import { Switch } from '@/ui/Switch';
@@ -85,6 +86,57 @@ describe('dialog', () => {
     fireEvent.keyDown(document.activeElement as Element, { key: 'Escape' });
     expect(screen.queryByRole('dialog')).toBeNull();
     await waitFor(() => expect(document.activeElement).toBe(trigger));
+  });
+});
+
+describe('dialogs opened from state', () => {
+  // No Trigger: the dialog opens from a button's handler, as settings cards and editors do.
+  const kinds = [
+    ['dialog', (open: boolean, close: () => void) => (
+      <Dialog open={open} onOpenChange={(o) => !o && close()}>
+        <DialogContent aria-describedby={undefined}>
+          <DialogTitle>Link</DialogTitle>
+          <Button>inside</Button>
+        </DialogContent>
+      </Dialog>
+    )],
+    ['alert dialog', (open: boolean, close: () => void) => (
+      <AlertDialog open={open} onOpenChange={(o) => !o && close()}>
+        <AlertDialogContent aria-describedby={undefined}>
+          <AlertDialogTitle>Link</AlertDialogTitle>
+          <AlertDialogCancel asChild>
+            <Button>inside</Button>
+          </AlertDialogCancel>
+        </AlertDialogContent>
+      </AlertDialog>
+    )],
+    ['sheet', (open: boolean, close: () => void) => (
+      <Sheet open={open} onOpenChange={(o) => !o && close()}>
+        <SheetContent aria-describedby={undefined}>
+          <DialogTitle>Link</DialogTitle>
+          <Button>inside</Button>
+        </SheetContent>
+      </Sheet>
+    )],
+  ] as const;
+  it.each(kinds)('a %s gives focus back to the button that opened it on Escape', async (_, view) => {
+    function Probe() {
+      const [open, setOpen] = useState(false);
+      return (
+        <>
+          <Button onClick={() => setOpen(true)}>get link</Button>
+          {view(open, () => setOpen(false))}
+        </>
+      );
+    }
+    render(<Probe />);
+    const opener = screen.getByRole('button', { name: 'get link' });
+    opener.focus();
+    fireEvent.click(opener);
+    await waitFor(() => expect(document.activeElement?.closest('[role="dialog"], [role="alertdialog"]')).not.toBeNull());
+    fireEvent.keyDown(document.activeElement as Element, { key: 'Escape' });
+    await waitFor(() => expect(screen.queryByRole('button', { name: 'inside' })).toBeNull());
+    await waitFor(() => expect(document.activeElement).toBe(opener));
   });
 });
 

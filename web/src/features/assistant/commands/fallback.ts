@@ -32,7 +32,7 @@ const OPEN_VERB = re(`^${any('открой', 'покажи', 'перейди', '
 const SCREENS: Array<['settings' | 'schedule' | 'insights' | 'home', RegExp]> = [
   ['settings', re(`(?<![\\p{L}])(?:настройк\\p{L}*|налаштуван\\p{L}*|settings)`)],
   ['schedule', re(`(?<![\\p{L}])(?:расписани\\p{L}*|календар\\p{L}*|розклад\\p{L}*|schedule|calendar)`)],
-  ['insights', re(`(?<![\\p{L}])(?:инсайт\\p{L}*|інсайт\\p{L}*|insights?|аналитик\\p{L}*)`)],
+  ['insights', re(`(?<![\\p{L}])(?:инсайт\\p{L}*|інсайт\\p{L}*|insights?|аналитик\\p{L}*|аналітик\\p{L}*)`)],
   ['home', re(`(?<![\\p{L}])(?:главн\\p{L}*|головн\\p{L}*|home|сесси\\p{L}*|сесі\\p{L}*|sessions)`)],
 ];
 const SCREEN_WORD = re(`(?<![\\p{L}])(?:экран\\p{L}*|страниц\\p{L}*|раздел\\p{L}*|екран\\p{L}*|сторінк\\p{L}*|розділ\\p{L}*|screen|page|section)`);

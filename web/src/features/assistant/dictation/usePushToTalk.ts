@@ -1,12 +1,15 @@
 // Push-to-talk in the dock: Space held anywhere but in a text field, or the microphone button.
 import { useEffect, useRef, useState, type RefObject } from 'react';
 import { dictationFlag, invoke, isDesktopShell } from '@/desktop';
+import { isBrowserRefusal } from './browserSpeech';
 import { desktopSpeech } from './desktopSpeech';
+import { interfaceLanguage, pageBrowserSpeech, pageRecogniser } from './pageSpeech';
 import { focusKind, PushToTalk, type TalkError, type TalkPhase } from './pushToTalk';
 
-/** On-device dictation in the desktop program, behind the platform's flag. */
+/** On-device dictation in the desktop program, the browser's recogniser elsewhere; each behind its flag. */
 export function dictationEnabled(flag: (name: string) => boolean): boolean {
-  if (!isDesktopShell() || typeof navigator === 'undefined') return false;
+  if (typeof navigator === 'undefined') return false;
+  if (!isDesktopShell()) return pageRecogniser() !== null && flag('vantor-dictation-web');
   return flag(dictationFlag(navigator.platform || navigator.userAgent));
 }
 
@@ -21,25 +24,26 @@ export function usePushToTalk(enabled: boolean, input: RefObject<HTMLTextAreaEle
   const [, setTick] = useState(0);
   const latest = useRef({ canStart, deliver });
   latest.current = { canStart, deliver };
-  const [ptt] = useState(
-    () =>
-      new PushToTalk({
-        speech: desktopSpeech,
-        canStart: () => latest.current.canStart(),
-        focus: () => focusKind(document.activeElement, input.current),
-        modalOpen: () => !!document.querySelector('[role="dialog"][aria-modal="true"], [role="alertdialog"]'),
-        // On-device dictation has no browser service to fail.
-        isBrowserFailure: () => false,
-        deliver: (t) => latest.current.deliver(t),
-        changed: () => setTick((n) => n + 1),
-        now: () => Date.now(),
-        setTimer: (fn, ms) => setTimeout(fn, ms),
-        clearTimer: (t) => clearTimeout(t as ReturnType<typeof setTimeout>),
-      }),
-  );
+  const [ptt] = useState(() => {
+    const desktop = isDesktopShell();
+    return new PushToTalk({
+      // The live wave is not drawn yet, so the browser's level goes nowhere.
+      speech: desktop ? desktopSpeech : pageBrowserSpeech(interfaceLanguage, () => undefined),
+      canStart: () => latest.current.canStart(),
+      focus: () => focusKind(document.activeElement, input.current),
+      modalOpen: () => !!document.querySelector('[role="dialog"][aria-modal="true"], [role="alertdialog"]'),
+      // Only a browser's recognition service can refuse; on-device dictation cannot.
+      isBrowserFailure: (e) => !desktop && isBrowserRefusal(e, navigator.onLine),
+      deliver: (t) => latest.current.deliver(t),
+      changed: () => setTick((n) => n + 1),
+      now: () => Date.now(),
+      setTimer: (fn, ms) => setTimeout(fn, ms),
+      clearTimer: (t) => clearTimeout(t as ReturnType<typeof setTimeout>),
+    });
+  });
   useEffect(() => {
     if (!enabled) return;
-    void invoke('dictation_prepare').catch(() => undefined);
+    if (isDesktopShell()) void invoke('dictation_prepare').catch(() => undefined);
     const down = (e: KeyboardEvent) => {
       if (ptt.keyDown({ key: e.key, repeat: e.repeat, composing: e.isComposing, modifier: e.ctrlKey || e.metaKey || e.altKey || e.shiftKey })) e.preventDefault();
     };

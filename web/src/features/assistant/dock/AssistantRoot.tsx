@@ -8,6 +8,7 @@ import type { VaxoStrings } from '@/i18n/locales/en/vaxo';
 import { track } from '@/analytics';
 import { flagOn, useFlagOn } from '@/analytics/flags';
 import { readLocal, writeLocal } from '@/lib/storage';
+import { isDesktopShell } from '@/desktop';
 import { Button } from '@/ui/Button';
 import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuLabel, DropdownMenuSeparator, DropdownMenuTrigger } from '@/ui/DropdownMenu';
 import type { Scope } from '../commands/types';
@@ -172,7 +173,7 @@ function AssistantSurface(p: AssistantRootProps) {
   const panel = usePanel(docked);
   const strip = useStripHost(strings.strip, docked);
   const entry = useStripEntry(strip);
-  const { survey, questions } = useDockNews({ enabled: docked, store, strip, strings: strings.news, invite: strings.invite, survey: strings.survey, navigate: p.navigate, practiceScope: practiceOn, scheduleOn });
+  const { survey, questions } = useDockNews({ enabled: docked, store, strip, strings: strings.news, invite: strings.invite, survey: strings.survey, tour: strings.waitTour, navigate: p.navigate, practiceScope: practiceOn, scheduleOn });
   const glyphNow = useGlyphClock(entry);
   const [hover, setHover] = useState(false);
   const [focused, setFocused] = useState(false);
@@ -354,6 +355,8 @@ function AssistantSurface(p: AssistantRootProps) {
     if ('send' in to) void store.send(to.send, 'dictated');
     else store.setDraft(to.draft);
   });
+  // In a browser the speech leaves the device; the tooltip says where it goes.
+  const micTip = isDesktopShell() ? strings.dictation.dictate : `${strings.dictation.dictate}\n${strings.dictation.browserNote}`;
   const lastAnswer = [...state.thread.messages].reverse().find((m) => m.role === 'vaxo');
   const flashMood: Mood | null = state.flash ? state.flash.emotion : null;
   // The offer after a ready note stands only while its session is on screen.
@@ -473,11 +476,11 @@ function AssistantSurface(p: AssistantRootProps) {
             {strings.dictation.stopAndSend}
           </Button>
         ) : state.draft ? (
-          <Button variant="ghost" size="small" aria-label={strings.dictation.dictate} title={strings.dictation.dictate} onClick={talk.click}>
+          <Button variant="ghost" size="small" aria-label={strings.dictation.dictate} title={micTip} onClick={talk.click}>
             <Mic size={16} aria-hidden />
           </Button>
         ) : (
-          <button type="button" className="vx-dictate-badge" onClick={talk.click}>
+          <button type="button" className="vx-dictate-badge" title={micTip} onClick={talk.click}>
             {strings.dictation.dictate} <kbd className="vt-kbd">{strings.dictation.space}</kbd>
           </button>
         )

@@ -6,6 +6,7 @@ import type { AfterNote, ConversationStore } from '../conversation/store';
 import { noteHash } from '../conversation/store';
 import type { NextSessionPlanner } from '../tours/nextSession';
 import type { CommandContext, Scope } from '../commands/types';
+import { recordNoteSignal } from '../news/asks';
 import { acceptRecap, declineRecap, markAsked, markCopied, markNotifiedDay, readRecapLog, recapDecision, remember, RECAP_LOG_KEY, REFLECT_OFFER_KEY, type RecapFacts, type RecapLog } from '../recap/offerLog';
 import { nearSession, type Span } from '../recap/awayNotice';
 import { localToday } from '../skills/dates';
@@ -155,6 +156,9 @@ export function assistantSessionHooks(d: HookDeps): Omit<SessionPageHooks, 'afte
     },
     watchNextSession(sessionId, onChange): () => void {
       return d.planner ? d.planner.watch(sessionId, onChange) : () => undefined;
+    },
+    noteSignal(kind): void {
+      recordNoteSignal({ getItem: d.storage.get, setItem: d.storage.set }, kind, d.now());
     },
   };
 }

@@ -126,11 +126,20 @@ export function signalOf(event: string, props: Record<string, unknown>): { featu
   return null;
 }
 
+type AsksStore = Pick<Storage, 'getItem' | 'setItem'>;
+
+function update(storage: AsksStore, now: number, change: (m: AsksMemory) => AsksMemory): void {
+  storage.setItem(ASKS_KEY, JSON.stringify(change(expire(parseAsks(storage.getItem(ASKS_KEY)), now))));
+}
+
 /** Records a tracked event's signal in the stored memory, dropping what went stale. */
-export function recordSignal(storage: Pick<Storage, 'getItem' | 'setItem'>, event: string, props: Record<string, unknown>, now: number): void {
+export function recordSignal(storage: AsksStore, event: string, props: Record<string, unknown>, now: number): void {
   const s = signalOf(event, props);
   if (!s) return;
-  let m = expire(parseAsks(storage.getItem(ASKS_KEY)), now);
-  m = 'feature' in s ? featureUsed(m, s.feature, now) : noteCorrected(m, s.correction, now);
-  storage.setItem(ASKS_KEY, JSON.stringify(m));
+  update(storage, now, (m) => ('feature' in s ? featureUsed(m, s.feature, now) : noteCorrected(m, s.correction, now)));
+}
+
+/** What the session page tells directly: a note read long enough, or a point edited. */
+export function recordNoteSignal(storage: AsksStore, kind: 'read' | 'edited', now: number): void {
+  update(storage, now, (m) => (kind === 'read' ? noteRead(m, now) : noteCorrected(m, 'edited', now)));
 }

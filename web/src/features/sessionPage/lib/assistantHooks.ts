@@ -56,6 +56,8 @@ export interface SessionPageHooks {
   recapCopied: (input: { sessionId: string; clientId: string | null }) => void;
   /** Follows the wait tour's proposal for the next session with this client. */
   watchNextSession: (sessionId: string, onChange: (p: NextSessionProposal | null) => void) => () => void;
+  /** The note was read for a while, or one of its points was edited. */
+  noteSignal: (kind: 'read' | 'edited') => void;
 }
 
 const nothing = () => undefined;
@@ -68,6 +70,7 @@ export const NO_SESSION_HOOKS: SessionPageHooks = Object.freeze({
   offerClientFeedback: nothing,
   recapCopied: nothing,
   watchNextSession: () => nothing,
+  noteSignal: nothing,
 });
 
 export const SessionPageHooksContext = createContext<SessionPageHooks>(NO_SESSION_HOOKS);

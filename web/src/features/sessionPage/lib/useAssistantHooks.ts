@@ -13,6 +13,7 @@ const AFTER_NOTE_EXTRA_S = 30;
 const AWAY_MIN_DWELL_S = 5;
 const AWAY_DELAY_MS = 3_000;
 const FEEDBACK_S = 45;
+const NOTE_READ_S = 30;
 
 interface Args {
   client: SupabaseClient | null;
@@ -119,6 +120,20 @@ export function useAssistantHooks({ client, data, update, jumpToTurn, addNote, m
       document.removeEventListener('visibilitychange', onAway);
     };
   }, [hooks, sessionId, noteReady, offerInput]);
+
+  // ---- a note read for 30 s in view tells the product questions the notes are in use ----
+  const ownNote = noteReady && !data?.session.is_demo;
+  useEffect(() => {
+    if (!sessionId || !ownNote) return;
+    const read = new DwellOffer(NOTE_READ_S);
+    const tick = setInterval(() => {
+      if (!read.tick(inView(), 1)) return;
+      read.finish();
+      clearInterval(tick);
+      hooks.noteSignal('read');
+    }, 1_000);
+    return () => clearInterval(tick);
+  }, [hooks, sessionId, ownNote]);
 
   // ---- client feedback offer: once per session in the page's life ----
   const feedbackAsked = useRef(new Set<string>());

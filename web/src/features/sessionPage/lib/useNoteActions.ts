@@ -4,6 +4,7 @@ import { useCallback, useRef, useState } from 'react';
 import type { SupabaseClient } from '@supabase/supabase-js';
 import { showToast } from '@/lib/toast';
 import { reportPointRemoved } from './telemetry';
+import { useSessionPageHooks } from './assistantHooks';
 import type { SessionPageStrings } from '@/i18n/locales/en/sessionPage';
 import type { VaxoStrings } from '@/i18n/locales/en/vaxo';
 import { loadSessionNotePoints } from '../api/pageData';
@@ -47,6 +48,7 @@ const localId = (blockKey: string) =>
 
 export function useNoteActions({ client, data, update, reload, strings, toastStrings, catalogMethodId, onProduced }: Args) {
   const generations = useRef(0);
+  const hooks = useSessionPageHooks();
   const [regenerating, setRegenerating] = useState<string | null>(null);
   const dataRef = useRef(data);
   dataRef.current = data;
@@ -81,12 +83,14 @@ export function useNoteActions({ client, data, update, reload, strings, toastStr
       if (!client || !d || !old || !body || body === old.text) return;
       const patch = (p: NotePointRow): NotePointRow => (p.id === id ? { ...p, text: body, source: 'manual', nli_status: null, nli_min_score: null } : p);
       update((x) => ({ ...x, notePoints: x.notePoints.map(patch) }));
-      if (!(await updateNotePointText(client, d.session.id, id, body))) {
-        update((x) => ({ ...x, notePoints: x.notePoints.map((p) => (p.id === id ? { ...p, text: old.text, source: old.source, nli_status: old.nli_status, nli_min_score: old.nli_min_score } : p)) }));
-        showToast({ title: strings.couldntSave, message: strings.checkConnection, color: 'critical', actions: [{ label: toastStrings.retry, onClick: () => void savePointRef.current(id, body) }] });
+      if (await updateNotePointText(client, d.session.id, id, body)) {
+        hooks.noteSignal('edited');
+        return;
       }
+      update((x) => ({ ...x, notePoints: x.notePoints.map((p) => (p.id === id ? { ...p, text: old.text, source: old.source, nli_status: old.nli_status, nli_min_score: old.nli_min_score } : p)) }));
+      showToast({ title: strings.couldntSave, message: strings.checkConnection, color: 'critical', actions: [{ label: toastStrings.retry, onClick: () => void savePointRef.current(id, body) }] });
     },
-    [client, update, strings, toastStrings],
+    [client, update, strings, toastStrings, hooks],
   );
   const savePointRef = useRef(savePoint);
   savePointRef.current = savePoint;

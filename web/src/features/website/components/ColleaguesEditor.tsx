@@ -17,7 +17,7 @@ import { checkLink, colleagueUsername, safeHref } from '../lib/links';
 import type { PhotoStore } from '../lib/photoStore';
 import { PhotoList } from './PhotoList';
 import { ServiceFields } from './ServiceFields';
-import { ItemTools, TextField } from './editorFields';
+import { ItemTools, TextField, useFocusLater } from './editorFields';
 
 export const LOOKUP_DELAY_MS = 700;
 export const COLLEAGUE_METHODS_MAX = 5;
@@ -154,14 +154,24 @@ function MethodsField({ strings, choices, chosen, onChange }: { strings: Strings
   const c = strings.site.content.colleagues;
   const name = (slug: string) => choices.find((m) => m.slug === slug)?.name ?? slug;
   const left = choices.filter((m) => !chosen.includes(m.slug));
+  const root = useRef<HTMLDivElement>(null);
+  const later = useFocusLater();
+  // Focus goes to the chip that takes the removed one's place, the one before it, or the picker.
+  const remove = (i: number) => {
+    later(() => {
+      const rest = root.current?.querySelectorAll<HTMLElement>('[data-testid="site-colleague-method"] button');
+      return (rest && rest.length > 0 ? rest[Math.min(i, rest.length - 1)] : null) ?? root.current?.querySelector<HTMLElement>('select');
+    });
+    onChange(chosen.filter((_, j) => j !== i));
+  };
   return (
-    <div className="vt-create-stack vt-site-colleague-methods" data-testid="site-colleague-methods">
+    <div className="vt-create-stack vt-site-colleague-methods" data-testid="site-colleague-methods" ref={root}>
       <span className="vt-site-label">{c.methods}</span>
       <div className="vt-create-chips">
-        {chosen.map((slug) => (
+        {chosen.map((slug, i) => (
           <span key={slug} className="vt-chip" data-testid="site-colleague-method">
             {name(slug)}
-            <button type="button" aria-label={`${strings.site.content.remove}: ${name(slug)}`} onClick={() => onChange(chosen.filter((x) => x !== slug))}>
+            <button type="button" aria-label={`${strings.site.content.remove}: ${name(slug)}`} onClick={() => remove(i)}>
               <X size={12} aria-hidden="true" />
             </button>
           </span>
@@ -191,18 +201,23 @@ function MethodsField({ strings, choices, chosen, onChange }: { strings: Strings
 
 const newService = (title: string): Service => ({ title, formats: ['online'], dur: '', price: '', pkgN: '', pkgOff: '', hidden: false });
 
-function ColleagueService({ strings, ctx, v, service, edit }: { strings: Strings; ctx: ColleagueContext; v: SiteContent; service: Service | null; edit: (service: Service | null) => void }) {
+function ColleagueService({ strings, ctx, v, service, edit, focusIn }: { strings: Strings; ctx: ColleagueContext; v: SiteContent; service: Service | null; edit: (service: Service | null) => void; focusIn: (selector: string) => void }) {
   const c = strings.site.content.colleagues;
+  // The button and the fields replace each other: focus follows into the fields and back.
+  const toggle = (next: Service | null) => {
+    focusIn(next ? '[data-testid="site-colleague-service"] :is(input, textarea, select, button)' : '[data-testid="site-colleague-add-service"]');
+    edit(next);
+  };
   if (!service)
     return (
-      <Button size="small" variant="ghost" onClick={() => edit(newService(strings.siteDraft.serviceTemplates[0] ?? strings.site.content.prices.newService))} data-testid="site-colleague-add-service">
+      <Button size="small" variant="ghost" onClick={() => toggle(newService(strings.siteDraft.serviceTemplates[0] ?? strings.site.content.prices.newService))} data-testid="site-colleague-add-service">
         <Plus size={14} aria-hidden="true" /> {c.addService}
       </Button>
     );
   return (
     <div className="vt-create-box" data-testid="site-colleague-service">
       <ServiceFields strings={strings} s={service} currency={v.currency || ctx.currencies?.[0] || ''} priceOnRequest={v.priceOnRequest} edit={(patch) => edit({ ...service, ...patch })} />
-      <Button size="small" variant="ghost" onClick={() => edit(null)} data-testid="site-colleague-remove-service">
+      <Button size="small" variant="ghost" onClick={() => toggle(null)} data-testid="site-colleague-remove-service">
         <Trash2 size={14} aria-hidden="true" /> {c.removeService}
       </Button>
     </div>
@@ -232,6 +247,9 @@ function ColleagueCard(p: {
   filled.current = p.onFilled;
   const { username } = col;
   const ask = ctx.lookupColleague;
+  const root = useRef<HTMLDivElement>(null);
+  const later = useFocusLater();
+  const focusIn = (selector: string) => later(() => root.current?.querySelector<HTMLElement>(selector));
 
   useEffect(() => {
     if (!username || !ask) return setLookup({ kind: 'idle' });
@@ -260,7 +278,7 @@ function ColleagueCard(p: {
     if (patch.name?.trim() || patch.photo) p.onFilled(false);
   };
   return (
-    <div className="vt-create-box" data-testid="site-colleague" data-lookup={lookup.kind}>
+    <div className="vt-create-box" data-testid="site-colleague" data-lookup={lookup.kind} ref={root}>
       <TextField label={c.link} value={col.url} max={500} onChange={(url) => p.edit({ url, username: colleagueUsername(url) ?? '' })} error={bad ? strings.site.content.unsafeLink : undefined} testId="site-colleague-link" />
       {lookup.kind === 'checking' ? (
         <p className="vt-site-note" role="status">
@@ -282,7 +300,16 @@ function ColleagueCard(p: {
                 {c.notFound}
               </p>
               {ctx.buildColleagueDraft && !inviting ? (
-                <Button size="small" variant="outline" onClick={() => setInviting(true)} data-testid="site-colleague-invite">
+                <Button
+                  size="small"
+                  variant="outline"
+                  onClick={() => {
+                    // The button goes away; focus moves to the invitation's first link.
+                    focusIn('[data-testid="site-invite-link"]');
+                    setInviting(true);
+                  }}
+                  data-testid="site-colleague-invite"
+                >
                   {c.invite}
                 </Button>
               ) : null}
@@ -297,7 +324,7 @@ function ColleagueCard(p: {
         </>
       )}
       <TextField label={c.fits} value={col.fits} max={300} rows={2} onChange={(fits) => p.edit({ fits })} />
-      <ColleagueService strings={strings} ctx={ctx} v={p.v} service={col.service} edit={(service) => p.edit({ service })} />
+      <ColleagueService strings={strings} ctx={ctx} v={p.v} service={col.service} edit={(service) => p.edit({ service })} focusIn={focusIn} />
       <ItemTools c={strings.site.content} index={p.index} count={p.count} hidden={col.hidden} onMove={p.move} onHide={(hidden) => p.edit({ hidden })} onRemove={p.remove} />
     </div>
   );

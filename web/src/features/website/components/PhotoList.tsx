@@ -9,6 +9,7 @@ import { PHOTO_ACCEPT, pickPhotos, withUploaded } from '../lib/photoList';
 import type { PhotoStore } from '../lib/photoStore';
 import type { PhotoFolder } from '../lib/photos';
 import { SITE_URL_CHECK_MS } from '../lib/signedUrls';
+import { moveButton, useFocusLater } from './editorFields';
 
 export interface PhotoListProps {
   strings: Strings;
@@ -56,6 +57,22 @@ export function PhotoList({ strings, label, paths, max, onChange, store, folder,
   const objectUrls = useRef<string[]>([]);
   useEffect(() => () => objectUrls.current.forEach((u) => URL.revokeObjectURL(u)), []);
 
+  const root = useRef<HTMLDivElement>(null);
+  const later = useFocusLater();
+  const row = (path: string) => [...(root.current?.querySelectorAll('[data-path]') ?? [])].find((el) => el.getAttribute('data-path') === path);
+  const move = (i: number, dir: 'back' | 'forward') => {
+    const path = paths[i];
+    later(() => moveButton(row(path), dir));
+    onChange(moveItem(paths, i, dir === 'back' ? i - 1 : i + 1));
+  };
+  // Focus goes to the photo that takes the removed one's place, the one before it, or Add.
+  const remove = (i: number) => {
+    const next = paths.filter((_, j) => j !== i);
+    const heir = next[Math.min(i, next.length - 1)];
+    later(() => (heir === undefined ? null : row(heir)?.querySelector<HTMLElement>('[data-remove]')) ?? root.current?.querySelector<HTMLElement>('[data-add]'));
+    onChange(next);
+  };
+
   const room = max - paths.length - pending;
   const choose = async (files: File[]) => {
     const pick = pickPhotos(files, room);
@@ -81,7 +98,7 @@ export function PhotoList({ strings, label, paths, max, onChange, store, folder,
   };
 
   return (
-    <div className="vt-site-photos" data-testid={testId}>
+    <div className="vt-site-photos" data-testid={testId} ref={root}>
       <span className="vt-site-label">
         {label} <span className="vt-site-photos-count">{c.count(paths.length, max)}</span>
       </span>
@@ -92,15 +109,15 @@ export function PhotoList({ strings, label, paths, max, onChange, store, folder,
             <div className="vt-site-photo-tools">
               {max > 1 ? (
                 <>
-                  <Button size="small" variant="ghost" aria-label={strings.site.content.moveUp} disabled={i === 0} onClick={() => onChange(moveItem(paths, i, i - 1))}>
+                  <Button size="small" variant="ghost" aria-label={strings.site.content.moveUp} disabled={i === 0} onClick={() => move(i, 'back')} data-move="back">
                     <ArrowLeft size={14} aria-hidden="true" />
                   </Button>
-                  <Button size="small" variant="ghost" aria-label={strings.site.content.moveDown} disabled={i === paths.length - 1} onClick={() => onChange(moveItem(paths, i, i + 1))}>
+                  <Button size="small" variant="ghost" aria-label={strings.site.content.moveDown} disabled={i === paths.length - 1} onClick={() => move(i, 'forward')} data-move="forward">
                     <ArrowRight size={14} aria-hidden="true" />
                   </Button>
                 </>
               ) : null}
-              <Button size="small" variant="ghost" aria-label={strings.site.content.remove} onClick={() => onChange(paths.filter((_, j) => j !== i))}>
+              <Button size="small" variant="ghost" aria-label={strings.site.content.remove} onClick={() => remove(i)} data-remove="">
                 <Trash2 size={14} aria-hidden="true" />
               </Button>
             </div>
@@ -113,7 +130,7 @@ export function PhotoList({ strings, label, paths, max, onChange, store, folder,
         ))}
       </ul>
       {room > 0 ? (
-        <Button size="small" variant="outline" onClick={() => input.current?.click()} data-testid={testId ? `${testId}-add` : undefined}>
+        <Button size="small" variant="outline" onClick={() => input.current?.click()} data-testid={testId ? `${testId}-add` : undefined} data-add="">
           <ImagePlus size={14} aria-hidden="true" /> {max > 1 ? c.add : c.addOne}
         </Button>
       ) : null}

@@ -8,6 +8,7 @@ import { Dialog, DialogActions, DialogContent, DialogDescription, DialogTitle } 
 import { SegmentedControl } from '@/ui/SegmentedControl';
 import { type Edge, type Rect, MAX_ZOOM, MIN_ZOOM, clampZoom, dragEdge, dragRect, fitWithin, grabbedEdge, wheelZoom } from '../lib/imageMath';
 import { type Pixels, brushRect, crop, fullFrame, pixelate, remember, rotateClockwise } from '../lib/screenshotEdit';
+import { useFocusLater } from './editorFields';
 
 export const SCREENSHOT_NAME = 'review.jpg';
 const JPEG_QUALITY = 0.9;
@@ -140,9 +141,13 @@ export function ScreenshotEditor({ strings, file, onDone, onCancel }: Screenshot
     if (now) change(rotateClockwise(now));
     if (tool === 'crop') setFrame(current.current ? fullFrame(current.current) : null);
   };
+  const later = useFocusLater();
+  const rotateButton = useRef<HTMLButtonElement>(null);
   const undo = () => {
     const previous = history[history.length - 1];
     if (!previous) return;
+    // The last step undone disables Undo; focus stays in the tools instead of leaving the dialog.
+    if (history.length === 1) later(() => rotateButton.current);
     setHistory(history.slice(0, -1));
     current.current = previous;
     setImg(previous);
@@ -253,7 +258,7 @@ export function ScreenshotEditor({ strings, file, onDone, onCancel }: Screenshot
                 ]}
                 onChange={pick}
               />
-              <Button size="small" variant="ghost" onClick={rotate} data-testid="site-shot-rotate">
+              <Button size="small" variant="ghost" onClick={rotate} data-testid="site-shot-rotate" ref={rotateButton}>
                 <RotateCw size={14} aria-hidden="true" /> {c.rotate}
               </Button>
               <Button size="small" variant="ghost" onClick={undo} disabled={history.length === 0} data-testid="site-shot-undo">

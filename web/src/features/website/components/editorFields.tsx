@@ -1,11 +1,33 @@
 // Fields shared by the block editors: a labelled text field and the tools of a list item.
 import { ArrowDown, ArrowUp, Trash2 } from 'lucide-react';
-import type { ReactNode } from 'react';
+import { type ReactNode, useEffect, useRef } from 'react';
 import type { Strings } from '@/i18n';
 import { Button } from '@/ui/Button';
 import { Field, FieldControl } from '@/ui/Field';
 
 type C = Strings['site']['content'];
+
+/**
+ * Focus for after the next render: a keyboard user's control may be disabled, moved or removed by
+ * the change it made, which drops focus to the page body. `later(find)` focuses what `find` gives
+ * once the change is on screen.
+ */
+export function useFocusLater(): (find: () => HTMLElement | null | undefined) => void {
+  const next = useRef<(() => HTMLElement | null | undefined) | null>(null);
+  useEffect(() => {
+    const find = next.current;
+    if (!find) return;
+    next.current = null;
+    find()?.focus();
+  });
+  return (find) => {
+    next.current = find;
+  };
+}
+
+/** The enabled move button of a row, the pressed direction first. */
+export const moveButton = (row: Element | null | undefined, dir: 'back' | 'forward') =>
+  row?.querySelector<HTMLElement>(`[data-move="${dir}"]:not(:disabled)`) ?? row?.querySelector<HTMLElement>('[data-move]:not(:disabled)');
 
 export function TextField(p: { label: string; value: string; max: number; rows?: number; onChange: (value: string) => void; placeholder?: string; testId?: string; hint?: ReactNode; error?: ReactNode; inputMode?: 'numeric' | 'decimal' }) {
   const common = {
@@ -24,12 +46,18 @@ export function TextField(p: { label: string; value: string; max: number; rows?:
 }
 
 export function ItemTools(p: { c: C; index: number; count: number; hidden?: boolean; onMove: (to: number) => void; onHide?: (hidden: boolean) => void; onRemove: () => void }) {
+  const root = useRef<HTMLDivElement>(null);
+  const later = useFocusLater();
+  const move = (dir: 'back' | 'forward') => {
+    later(() => moveButton(root.current, dir));
+    p.onMove(p.index + (dir === 'back' ? -1 : 1));
+  };
   return (
-    <div className="vt-site-item-tools">
-      <Button size="small" variant="ghost" aria-label={p.c.moveUp} disabled={p.index === 0} onClick={() => p.onMove(p.index - 1)}>
+    <div className="vt-site-item-tools" ref={root}>
+      <Button size="small" variant="ghost" aria-label={p.c.moveUp} disabled={p.index === 0} onClick={() => move('back')} data-move="back">
         <ArrowUp size={14} aria-hidden="true" />
       </Button>
-      <Button size="small" variant="ghost" aria-label={p.c.moveDown} disabled={p.index === p.count - 1} onClick={() => p.onMove(p.index + 1)}>
+      <Button size="small" variant="ghost" aria-label={p.c.moveDown} disabled={p.index === p.count - 1} onClick={() => move('forward')} data-move="forward">
         <ArrowDown size={14} aria-hidden="true" />
       </Button>
       {p.onHide ? (

@@ -10,7 +10,35 @@ export const vaxo: VaxoStrings = {
     dismiss: 'Schließen',
   },
   waitTour: {
-    recapReady: (name: string) => `Die Analyse ist fertig: Rückblick für ${name}`,
+    recapReady: (name: string) => `Die Analyse ist fertig. Rückblick auf die Sitzung für ${name}:`,
+    intro: {
+      recap: 'Während ich die Analyse vorbereite, erzähle ich Ihnen von einer Sache. Nach jeder Sitzung kann ich einen kurzen Rückblick für Ihre Klientin oder Ihren Klienten schreiben: was Sie besprochen und vereinbart haben, in einfachen Worten und bereit zum Versenden.',
+      schedule: 'Während ich die Analyse vorbereite, erzähle ich Ihnen vom Kalender. Legen Sie Ihre Arbeitszeiten einmal fest, dann können Klienten nach Ihren Regeln buchen, absagen und verschieben.',
+      scheduleQuiet: 'Ich erzähle Ihnen vom Kalender. Legen Sie Ihre Arbeitszeiten einmal fest, dann können Klienten nach Ihren Regeln buchen, absagen und verschieben.',
+      gift: 'Während die Analyse vorbereitet wird, habe ich ein Geschenk für Sie.',
+      insights: 'Das ist Ihre fünfte Analyse, und die Auswertungen sind jetzt für Sie offen.',
+    },
+    cards: {
+      recap: { title: 'Rückblick für die Klientin oder den Klienten', lines: ['Wichtige Punkte', 'Vereinbart', 'Worauf man bauen kann'] },
+      schedule: { title: 'Kalender', lines: ['Arbeitszeiten', 'Buchungsregeln', 'Absagen und Verschieben'] },
+      gift: { title: 'Ein Geschenk von Vantor', lines: ['Ihre eigene Seite für Klienten, bereit zum Teilen'] },
+    },
+    gotIt: 'Verstanden',
+    setUp: 'Einrichten',
+    later: 'Später',
+    openGift: 'Geschenk öffnen',
+    openInsights: 'Auswertungen öffnen',
+    copyRecap: 'Rückblick kopieren',
+    notNow: 'Nicht jetzt',
+    openEditor: 'Im Editor öffnen',
+    copied: 'Rückblick kopiert. Fügen Sie ihn in Ihren Chat mit der Klientin oder dem Klienten ein.',
+    copyFailed: 'Der Rückblick konnte nicht kopiert werden.',
+    laterReply: {
+      recap: 'Gut. Die Schaltfläche «Rückblick für Klienten» finden Sie auf der Analyseseite.',
+      schedule: 'Gut. Der Kalender ist immer in der Seitenleiste.',
+      gift: 'Gut. Das Geschenk wartet in den Einstellungen, im Bereich «Website».',
+      insights: 'Gut. Die Auswertungen sind immer in der Seitenleiste.',
+    },
     nextSession: (name: string) => `Nächste Sitzung mit ${name}`,
   },
   news: {
@@ -121,7 +149,7 @@ export const vaxo: VaxoStrings = {
     features: {
       commands: 'die Befehle von Vaxo',
       schedule: 'den Kalender',
-      insights: 'Insights',
+      insights: 'die Auswertungen',
     },
     choices: {
       useful: 'Nützlich',
@@ -253,6 +281,7 @@ export const vaxo: VaxoStrings = {
     sttText: 'Sagen Sie es bitte noch einmal.',
     browserTitle: 'Sprache konnte nicht erkannt werden',
     browserText: 'Prüfen Sie Ihre Verbindung. Wenn sie in Ordnung ist, kann dieser Browser keine Sprache erkennen: Diktieren funktioniert in Chrome, Edge und Safari.',
+    browserNote: 'Im Browser läuft die Spracherkennung im Cloud-Dienst Ihres Browsers (Google in Chrome, Apple in Safari), nicht auf diesem Gerät. In Arc, Dia und Brave geht die Aufnahme an den Server von Vantor und den Transkriptionsdienst ElevenLabs.',
     close: 'Schließen',
   },
   dialog: {

@@ -48,7 +48,7 @@ export const vaxoAssistant: VaxoAssistantStrings = {
     summary: 'Die Zusammenfassung ist der Entwurf einer Sitzung, den Vantor aus dem Transkript erstellt. Sie bearbeiten und übernehmen ihn.',
     note: 'Die Notiz ist Ihre eigene Aufzeichnung zu einer Sitzung, im Tab „Notiz“. Die KI schreibt sie nicht.',
     transcript: 'Das Transkript ist der Text der Sitzung Beitrag für Beitrag, mit der Angabe, wer spricht: Therapeut oder Klient.',
-    insights: 'Statistiken ist der Bildschirm darüber, wie Sie Sitzungen führen: Redeanteil, Übergänge, häufige Formulierungen. Ohne Bewertungen oder Diagnosen.',
+    insights: 'Auswertungen ist der Bildschirm darüber, wie Sie Sitzungen führen: Redeanteil, Übergänge, häufige Formulierungen. Ohne Bewertungen oder Diagnosen.',
     hypothesis: 'Die Markierung „Hypothese“ in meiner Antwort bedeutet: Das ist eine Deutung, keine Worte aus der Sitzung. Prüfen Sie sie an den Beiträgen.',
     recap: 'Die Klienten-Zusammenfassung ist ein kurzer Text für den Klienten über die Sitzung: worüber Sie gesprochen und was Sie vereinbart haben. Sie bearbeiten und senden ihn selbst.',
     vaxo: 'Vaxo bin ich, der Sitzungsassistent: Ich beantworte Fragen zu Ihren Klienten mit Links zu den Beiträgen und bediene die App, wenn Sie mich darum bitten.',
@@ -70,7 +70,7 @@ export const vaxoAssistant: VaxoAssistantStrings = {
   },
   nav: {
     schedule: 'Kalender wird geöffnet',
-    insights: 'Statistiken werden geöffnet',
+    insights: 'Auswertungen werden geöffnet',
     sessions: 'Sitzungen werden geöffnet',
     off: 'Dieser Bereich ist in Ihrer Version noch nicht verfügbar.',
     scheduleOff: 'Der Kalender ist ausgeschaltet',
@@ -179,7 +179,7 @@ export const vaxoAssistant: VaxoAssistantStrings = {
     archive: (client) => `Archiviere ${client}`,
     openSettings: 'Öffne die Einstellungen',
     openSchedule: 'Öffne den Kalender',
-    openInsights: 'Öffne die Statistiken',
+    openInsights: 'Öffne die Auswertungen',
     openSessions: 'Öffne die Sitzungen',
   },
   skills: {

@@ -10,7 +10,35 @@ export const vaxo: VaxoStrings = {
     dismiss: 'Cerrar',
   },
   waitTour: {
-    recapReady: (name: string) => `El análisis está listo: resumen de ${name}`,
+    recapReady: (name: string) => `El análisis está listo. Resumen de la sesión para ${name}:`,
+    intro: {
+      recap: 'Mientras preparo el análisis, déjame contarte una cosa. Después de cada sesión puedo escribir un breve resumen para el cliente: lo que hablasteis y acordasteis, en palabras sencillas, listo para enviar.',
+      schedule: 'Mientras preparo el análisis, déjame contarte sobre la agenda. Define tu horario una vez y los clientes podrán reservar, cancelar y cambiar citas según tus reglas.',
+      scheduleQuiet: 'Déjame contarte sobre la agenda. Define tu horario una vez y los clientes podrán reservar, cancelar y cambiar citas según tus reglas.',
+      gift: 'Mientras se prepara el análisis, tengo un regalo para ti.',
+      insights: 'Este es tu quinto análisis y ya tienes abierta la sección Análisis.',
+    },
+    cards: {
+      recap: { title: 'Resumen para el cliente', lines: ['Puntos clave', 'Acordado', 'En qué apoyarse'] },
+      schedule: { title: 'Agenda', lines: ['Horario de trabajo', 'Reglas de reserva', 'Cancelar y cambiar citas'] },
+      gift: { title: 'Un regalo de Vantor', lines: ['Tu propia página para clientes, lista para compartir'] },
+    },
+    gotIt: 'Entendido',
+    setUp: 'Configurar',
+    later: 'Más tarde',
+    openGift: 'Abrir el regalo',
+    openInsights: 'Abrir Análisis',
+    copyRecap: 'Copiar el resumen',
+    notNow: 'Ahora no',
+    openEditor: 'Abrir el editor',
+    copied: 'Resumen copiado, pégalo en tu chat con el cliente',
+    copyFailed: 'No se pudo copiar el resumen.',
+    laterReply: {
+      recap: 'Vale. El botón «Resumen para el cliente» está en la página del análisis.',
+      schedule: 'Vale. La agenda siempre está en la barra lateral.',
+      gift: 'Vale. El regalo te espera en Ajustes, en la sección «Sitio».',
+      insights: 'Vale. Análisis siempre está en la barra lateral.',
+    },
     nextSession: (name: string) => `Próxima sesión con ${name}`,
   },
   news: {
@@ -121,7 +149,7 @@ export const vaxo: VaxoStrings = {
     features: {
       commands: 'los comandos de Vaxo',
       schedule: 'la agenda',
-      insights: 'Insights',
+      insights: 'Análisis',
     },
     choices: {
       useful: 'Útil',
@@ -253,6 +281,7 @@ export const vaxo: VaxoStrings = {
     sttText: 'Intenta decirlo otra vez.',
     browserTitle: 'No se pudo reconocer la voz',
     browserText: 'Revisa tu conexión. Si funciona, este navegador no puede reconocer la voz: el dictado funciona en Chrome, Edge y Safari.',
+    browserNote: 'En un navegador, el reconocimiento de voz se hace en el servicio en la nube de tu navegador (Google en Chrome, Apple en Safari), no en este dispositivo. En Arc, Dia y Brave la grabación va al servidor de Vantor y al servicio de transcripción ElevenLabs.',
     close: 'Cerrar',
   },
   dialog: {

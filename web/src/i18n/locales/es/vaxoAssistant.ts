@@ -48,7 +48,7 @@ export const vaxoAssistant: VaxoAssistantStrings = {
     summary: 'El Resumen es el borrador de una sesión que Vantor prepara a partir de la transcripción. Tú lo editas y lo aceptas.',
     note: 'La Nota es tu propio registro de una sesión, en la pestaña Nota. La IA no la escribe.',
     transcript: 'La Transcripción es el texto de la sesión intervención por intervención, indicando quién habla: terapeuta o cliente.',
-    insights: 'Estadísticas es la pantalla sobre cómo llevas las sesiones: cuánto hablas, transiciones, formulaciones frecuentes. Sin valoraciones ni diagnósticos.',
+    insights: 'Análisis es la pantalla sobre cómo llevas las sesiones: cuánto hablas, transiciones, formulaciones frecuentes. Sin valoraciones ni diagnósticos.',
     hypothesis: 'La etiqueta «hipótesis» en mi respuesta significa que es una interpretación, no palabras de la sesión. Contrástala con las intervenciones.',
     recap: 'El resumen para el cliente es un texto breve para el cliente sobre la sesión: de qué hablasteis y qué acordasteis. Tú lo editas y lo envías.',
     vaxo: 'Vaxo soy yo, el asistente de sesiones: respondo preguntas sobre tus clientes con enlaces a las intervenciones y manejo la app cuando me lo pides.',
@@ -70,7 +70,7 @@ export const vaxoAssistant: VaxoAssistantStrings = {
   },
   nav: {
     schedule: 'Abriendo el calendario',
-    insights: 'Abriendo Estadísticas',
+    insights: 'Abriendo Análisis',
     sessions: 'Abriendo las sesiones',
     off: 'Esta sección aún no está disponible en tu versión.',
     scheduleOff: 'El calendario está desactivado',
@@ -179,7 +179,7 @@ export const vaxoAssistant: VaxoAssistantStrings = {
     archive: (client) => `Archiva a ${client}`,
     openSettings: 'Abre los ajustes',
     openSchedule: 'Abre el calendario',
-    openInsights: 'Abre las estadísticas',
+    openInsights: 'Abre los análisis',
     openSessions: 'Abre las sesiones',
   },
   skills: {

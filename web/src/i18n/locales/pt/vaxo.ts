@@ -10,7 +10,35 @@ export const vaxo: VaxoStrings = {
     dismiss: 'Fechar',
   },
   waitTour: {
-    recapReady: (name: string) => `A análise está pronta: resumo de ${name}`,
+    recapReady: (name: string) => `A análise está pronta. Resumo da sessão para ${name}:`,
+    intro: {
+      recap: 'Enquanto preparo a análise, deixe-me contar uma coisa. Depois de cada sessão posso escrever um resumo curto para o cliente: o que vocês conversaram e combinaram, em palavras simples, pronto para enviar.',
+      schedule: 'Enquanto preparo a análise, deixe-me contar sobre a agenda. Defina seu horário uma vez e os clientes podem marcar, cancelar e remarcar pelas suas regras.',
+      scheduleQuiet: 'Deixe-me contar sobre a agenda. Defina seu horário uma vez e os clientes podem marcar, cancelar e remarcar pelas suas regras.',
+      gift: 'Enquanto a análise está sendo preparada, tenho um presente para você.',
+      insights: 'Esta é a sua quinta análise, e a seção Análises agora está aberta.',
+    },
+    cards: {
+      recap: { title: 'Resumo para o cliente', lines: ['Pontos principais', 'Combinado', 'Em que se apoiar'] },
+      schedule: { title: 'Agenda', lines: ['Horário de trabalho', 'Regras de marcação', 'Cancelar e remarcar'] },
+      gift: { title: 'Um presente da Vantor', lines: ['Sua própria página para clientes, pronta para compartilhar'] },
+    },
+    gotIt: 'Entendi',
+    setUp: 'Configurar',
+    later: 'Mais tarde',
+    openGift: 'Abrir o presente',
+    openInsights: 'Abrir Análises',
+    copyRecap: 'Copiar o resumo',
+    notNow: 'Agora não',
+    openEditor: 'Abrir o editor',
+    copied: 'Resumo copiado, cole-o na sua conversa com o cliente',
+    copyFailed: 'Não foi possível copiar o resumo.',
+    laterReply: {
+      recap: 'Certo. O botão «Resumo para o cliente» está na página da análise.',
+      schedule: 'Certo. A agenda está sempre na barra lateral.',
+      gift: 'Certo. O presente vai esperar em Configurações, na seção «Site».',
+      insights: 'Certo. Análises está sempre na barra lateral.',
+    },
     nextSession: (name: string) => `Próxima sessão com ${name}`,
   },
   news: {
@@ -121,7 +149,7 @@ export const vaxo: VaxoStrings = {
     features: {
       commands: 'dos comandos do Vaxo',
       schedule: 'da agenda',
-      insights: 'do Insights',
+      insights: 'das Análises',
     },
     choices: {
       useful: 'Útil',
@@ -253,6 +281,7 @@ export const vaxo: VaxoStrings = {
     sttText: 'Tente dizer de novo.',
     browserTitle: 'Não foi possível reconhecer a fala',
     browserText: 'Verifique sua conexão. Se estiver tudo certo, este navegador não reconhece fala: o ditado funciona no Chrome, Edge e Safari.',
+    browserNote: 'No navegador, o reconhecimento de fala acontece no serviço em nuvem do seu navegador (Google no Chrome, Apple no Safari), não neste dispositivo. No Arc, Dia e Brave a gravação vai para o servidor da Vantor e para o serviço de transcrição ElevenLabs.',
     close: 'Fechar',
   },
   dialog: {

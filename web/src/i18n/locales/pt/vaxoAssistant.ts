@@ -48,7 +48,7 @@ export const vaxoAssistant: VaxoAssistantStrings = {
     summary: 'O Resumo é o rascunho de uma sessão que o Vantor prepara a partir da transcrição. Você edita e aceita.',
     note: 'A Nota é o seu próprio registro de uma sessão, na aba Nota. A IA não a escreve.',
     transcript: 'A Transcrição é o texto da sessão fala por fala, indicando quem fala: terapeuta ou cliente.',
-    insights: 'Estatísticas é a tela sobre como você conduz as sessões: quanto você fala, transições, formulações frequentes. Sem notas nem diagnósticos.',
+    insights: 'Análises é a tela sobre como você conduz as sessões: quanto você fala, transições, formulações frequentes. Sem notas nem diagnósticos.',
     hypothesis: 'A marca «hipótese» na minha resposta significa que é uma interpretação, não palavras da sessão. Confira com as falas.',
     recap: 'O resumo para o cliente é um texto curto para o cliente sobre a sessão: do que vocês falaram e o que combinaram. Você edita e envia.',
     vaxo: 'O Vaxo sou eu, o assistente de sessões: respondo perguntas sobre seus clientes com links para as falas e opero o app quando você pede.',
@@ -70,7 +70,7 @@ export const vaxoAssistant: VaxoAssistantStrings = {
   },
   nav: {
     schedule: 'Abrindo o calendário',
-    insights: 'Abrindo Estatísticas',
+    insights: 'Abrindo Análises',
     sessions: 'Abrindo as sessões',
     off: 'Esta seção ainda não está disponível na sua versão.',
     scheduleOff: 'O calendário está desativado',
@@ -179,7 +179,7 @@ export const vaxoAssistant: VaxoAssistantStrings = {
     archive: (client) => `Arquive ${client}`,
     openSettings: 'Abra as configurações',
     openSchedule: 'Abra o calendário',
-    openInsights: 'Abra as estatísticas',
+    openInsights: 'Abra as análises',
     openSessions: 'Abra as sessões',
   },
   skills: {

@@ -7,7 +7,7 @@ const TERMS: Array<[Term, RegExp]> = [
   ['summary', re(`^${any('разбор*', 'розбор*', 'розбір', 'summary')}(?: ${any('сессии', 'сесії', 'session')})?$`)],
   ['note', re(`^${any('заметк*', 'нотатк*', 'note', 'session note')}(?: ${any('к сессии', 'до сесії')})?$`)],
   ['transcript', re(`^${any('расшифровк*', 'транскрипт*', 'розшифровк*', 'transcript*')}$`)],
-  ['insights', re(`^${any('инсайт*', 'інсайт*', 'insight', 'insights')}$`)],
+  ['insights', re(`^${any('инсайт*', 'інсайт*', 'аналитик*', 'аналітик*', 'insight', 'insights')}$`)],
   ['hypothesis', re(`^${any('гипотез*', 'гіпотез*', 'hypothesis', 'hypotheses', 'пометка гипотеза', 'позначка гіпотеза')}$`)],
   ['recap', re(`^${any('рекап*', 'recap', 'итоги для клиента', 'итоги клиенту', 'підсумки для клієнта', 'client recap')}$`)],
   ['vaxo', re(`^${any('ваксо', 'vaxo')}$`)],
