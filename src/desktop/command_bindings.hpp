@@ -26,6 +26,12 @@ void bind_surface_commands(Dispatcher& d);
 void bind_dictation_commands(Dispatcher& d);
 // Registers the dictation service (its state and the microphone) at start-up.
 void register_dictation(shell::App& app);
+// The same with a context of the caller's; nothing when a service is registered already.
+void register_dictation(shell::App& app, dictation::DictationContext ctx);
+// The program's dictation surroundings: its clock, events, local data folder and the PulseAudio
+// microphone, with the model files from `models`.
+dictation::DictationContext program_dictation_context(shell::App& app,
+                                                      dictation::ModelSource models);
 // Where the program downloads the dictation model from: the configured storage host.
 dictation::ModelSource dictation_model_source();
 

@@ -16,19 +16,7 @@ struct DictationService {
 dictation::DictationContext& context(shell::App& app) {
   auto svc = app.states().try_get<DictationService>();
   if (!svc) {
-    auto made = std::make_shared<DictationService>();
-    made->ctx.state = std::make_shared<dictation::DictationState>(app.clock()->now());
-    made->ctx.clock = app.clock();
-    made->ctx.emit = [&app](const std::string& event, const nlohmann::ordered_json& payload) {
-      (void)app.emit(event, payload);
-    };
-    made->ctx.local_data = [&app]() -> Result<std::filesystem::path> {
-      if (app.paths().local_data().empty()) return error("could not resolve the local data folder");
-      return app.paths().local_data();
-    };
-    made->ctx.models = dictation_model_source();
-    made->ctx.microphone = std::make_shared<dictation::PulseMicrophone>();
-    app.states().manage(made);
+    register_dictation(app, program_dictation_context(app, dictation_model_source()));
     svc = app.states().try_get<DictationService>();
   }
   return svc->ctx;
@@ -43,6 +31,30 @@ Result<shell::Reply> reply(Result<nlohmann::ordered_json> r) {
 
 dictation::ModelSource dictation_model_source() {
   return dictation::ModelSource::production(config::build_settings().storage_host);
+}
+
+dictation::DictationContext program_dictation_context(shell::App& app,
+                                                      dictation::ModelSource models) {
+  dictation::DictationContext ctx;
+  ctx.state = std::make_shared<dictation::DictationState>(app.clock()->now());
+  ctx.clock = app.clock();
+  ctx.emit = [&app](const std::string& event, const nlohmann::ordered_json& payload) {
+    (void)app.emit(event, payload);
+  };
+  ctx.local_data = [&app]() -> Result<std::filesystem::path> {
+    if (app.paths().local_data().empty()) return error("could not resolve the local data folder");
+    return app.paths().local_data();
+  };
+  ctx.models = std::move(models);
+  ctx.microphone = std::make_shared<dictation::PulseMicrophone>();
+  return ctx;
+}
+
+void register_dictation(shell::App& app, dictation::DictationContext ctx) {
+  if (app.states().try_get<DictationService>()) return;
+  auto made = std::make_shared<DictationService>();
+  made->ctx = std::move(ctx);
+  app.states().manage(made);
 }
 
 void register_dictation(shell::App& app) {

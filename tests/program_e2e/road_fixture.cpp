@@ -130,6 +130,7 @@ std::vector<std::string> RoadTest::run_program(
   shell::App* app =
       desktop::make_program_app({"vantor"}, paths_, real_clock(), real_clock()->now()).release();
   auto& gtk = dynamic_cast<shell::GtkApp&>(*app);
+  configure(*app);
   auto* dispatcher = new desktop::Dispatcher;
   desktop::bind_all_commands(*dispatcher);
   desktop::assemble(*app, *dispatcher);

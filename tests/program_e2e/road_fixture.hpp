@@ -54,6 +54,9 @@ class RoadTest : public ::testing::Test {
       const std::function<void(shell::App&, PageDriver&, const Check&)>& scenario,
       bool signed_in = true);
 
+  // Runs on the new app before its services are registered: a road replaces one of them here.
+  virtual void configure(shell::App& /*app*/) {}
+
   // A probe for wait_until: the script's answer is true.
   static std::function<Result<bool>()> page_true(PageDriver& pages, const std::string& label,
                                                  const std::string& body);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs a command on a private Xvfb display and D-Bus session, with a private PulseAudio whose
-# default source is a 440 Hz sine, an unlocked Secret Service, a temporary XDG home and the fake
-# cloud on a free loopback port (VANTOR_E2E_CLOUD names the file with its address and a signed-in
-# session). Everything started here ends with the command.
+# default source is a 440 Hz sine (with VANTOR_ROAD_MICROPHONE=feed: the monitor of "micfeed"),
+# an unlocked Secret Service, a temporary XDG home and the fake cloud on a free loopback port
+# (VANTOR_E2E_CLOUD names the file with its address and a signed-in session). Everything started
+# here ends with the command.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 support="$here/../support"
@@ -25,7 +26,8 @@ tmp="$scope_dir"
 export XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache"
 mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
 
-use_sine_microphone
+# A road that plays its own sound into "micfeed" keeps the server's default source.
+[ "${VANTOR_ROAD_MICROPHONE:-sine}" = feed ] || use_sine_microphone
 start_unlocked_keyring "$tmp/keyring.log"
 
 node "$here/fake_cloud.mjs" "$tmp/cloud.json" >"$tmp/cloud.log" 2>&1 &

@@ -1,7 +1,7 @@
 // The one way the front end talks to the desktop program: commands, events and plugin interfaces.
 import { getTransport, type IpcArgs, type IpcEvent, type Unlisten } from './transport';
 
-export { isDesktopShell, isDesktop, isMainWindow, windowLabel, appPlatform } from './shell';
+export { isDesktopShell, isDesktop, isMainWindow, windowLabel, appPlatform, dictationFlag } from './shell';
 export type { IpcEvent } from './transport';
 
 export class DesktopError extends Error {

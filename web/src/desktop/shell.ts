@@ -34,6 +34,12 @@ export function platformBranch(reported: string | null): PlatformBranch {
   return reported === 'macos' ? 'macos' : 'windows';
 }
 
+/** The feature flag behind on-device dictation for the platform a browser reports: macOS has its
+ * own; the Windows branch, which the program on Linux takes, the other. */
+export function dictationFlag(platform: string): 'vantor-dictation' | 'vantor-dictation-windows' {
+  return /Mac/.test(platform) ? 'vantor-dictation' : 'vantor-dictation-windows';
+}
+
 export function appPlatform(): 'desktop' | 'mobile_app' | 'web' {
   if (isDesktopShell()) return isMobileShell() ? 'mobile_app' : 'desktop';
   return isMobileShell() ? 'mobile_app' : 'web';

@@ -210,4 +210,28 @@ describe('platform branch', () => {
     fakeDesktop();
     expect([platformBranch('linux'), platformBranch(null), platformBranch('macos')]).toEqual(['windows', 'windows', 'macos']);
   });
+
+  it.each([
+    ['Linux x86_64', 'vantor-dictation-windows'],
+    ['Win32', 'vantor-dictation-windows'],
+    ['MacIntel', 'vantor-dictation'],
+    ['', 'vantor-dictation-windows'],
+  ])('dictation on platform "%s" follows the flag %s, in the dock too', async (platform, flag) => {
+    const { dictationFlag } = await import('@/desktop/shell');
+    const { dictationEnabled } = await import('@/features/assistant/dictation/usePushToTalk');
+    expect(dictationFlag(platform)).toBe(flag);
+    const spy = vi.spyOn(navigator, 'platform', 'get').mockReturnValue(platform);
+    try {
+      const asked: string[] = [];
+      const only = (name: string) => (asked.push(name), name === flag);
+      noDesktop();
+      expect(dictationEnabled(only)).toBe(false);
+      fakeDesktop();
+      expect(dictationEnabled(only)).toBe(true);
+      expect(dictationEnabled((name) => name !== flag)).toBe(false);
+      expect(asked).toEqual([flag]);
+    } finally {
+      spy.mockRestore();
+    }
+  });
 });

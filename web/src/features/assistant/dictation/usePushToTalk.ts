@@ -1,6 +1,6 @@
 // Push-to-talk in the dock: Space held anywhere but in a text field, or the microphone button.
 import { useEffect, useRef, useState, type RefObject } from 'react';
-import { invoke, isDesktopShell, listen } from '@/desktop';
+import { dictationFlag, invoke, isDesktopShell, listen } from '@/desktop';
 import { isBrowserRefusal } from './browserSpeech';
 import { desktopSpeech } from './desktopSpeech';
 import { DictationLevels, type LevelListener } from './levels';
@@ -11,10 +11,7 @@ import { focusKind, PushToTalk, type TalkError, type TalkPhase } from './pushToT
 export function dictationEnabled(flag: (name: string) => boolean): boolean {
   if (typeof navigator === 'undefined') return false;
   if (!isDesktopShell()) return pageRecogniser() !== null && flag('vantor-dictation-web');
-  const p = navigator.platform || navigator.userAgent;
-  if (/Mac/.test(p)) return flag('vantor-dictation');
-  if (/Win/.test(p)) return flag('vantor-dictation-windows');
-  return false;
+  return flag(dictationFlag(navigator.platform || navigator.userAgent));
 }
 
 export interface PushToTalkView {

@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState } from 'react';
 import { useRouter } from 'next/router';
-import { emit, invokeQuiet, isDesktopShell, isMainWindow, listen } from '@/desktop';
+import { dictationFlag, emit, invokeQuiet, isDesktopShell, isMainWindow, listen } from '@/desktop';
 import { callFunction, getSupabaseClient } from '@/cloud/client';
 import { flagOn, subscribeFlags } from '@/analytics/flags';
 import { useLocale } from '@/i18n/useLocale';
@@ -35,12 +35,11 @@ import {
 import { loadSchedule, expand, deviceTimeZone, nowMinute, todayKey } from '@/features/schedule';
 import { useLatest } from '@/lib/useLatest';
 
-const onWindows = () => typeof navigator !== 'undefined' && /Windows/.test(navigator.userAgent);
 const WIDGET_FLAGS: Array<[string, string]> = [
   ['vantor-vaxo-widget', 'vantor-vaxo-widget-flag'],
   ['vantor-vaxo-widget-chat', 'vantor-vaxo-widget-chat-flag'],
   ['vantor-quick-start', 'vantor-quick-start-widget-flag'],
-  [onWindows() ? 'vantor-dictation-windows' : 'vantor-dictation', 'vantor-dictation-widget-flag'],
+  [dictationFlag(typeof navigator === 'undefined' ? '' : navigator.platform || navigator.userAgent), 'vantor-dictation-widget-flag'],
 ];
 const CLIENTS_FRESH_MS = 30_000;
 
