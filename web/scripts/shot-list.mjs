@@ -10,7 +10,7 @@
 // prepare      ({ cloud, userId }) => undo: changes the fake cloud (flags, rows) for this shot only
 // browser      an ordinary browser tab with a fake microphone instead of a program window
 // start        the address opened when the page shown is reached from another one
-import { fakeCloudUrl, toastWith } from '../tests/e2e/setup.mjs';
+import { chooseFromList, fakeCloudUrl, toastWith } from '../tests/e2e/setup.mjs';
 import { ADMIN_EMAIL, SEED_EMAIL } from '../fakes/cloud/seed.mjs';
 
 export const MAIN = { width: 1200, height: 800 };
@@ -599,8 +599,8 @@ export const SHOTS = [
       await page.getByTestId('site-add-colleague').click();
       const card = page.getByTestId('site-colleague').last();
       await card.getByTestId('site-colleague-name').fill('Nadia Roos');
-      await card.getByTestId('site-colleague-add-method').selectOption('cbt');
-      await card.getByTestId('site-colleague-add-method').selectOption('act');
+      await chooseFromList(card.getByTestId('site-colleague-add-method'), 'cbt');
+      await chooseFromList(card.getByTestId('site-colleague-add-method'), 'act');
       await card.getByTestId('site-colleague-method').nth(1).waitFor();
       await card.getByTestId('site-colleague-add-service').click();
       await card.getByTestId('site-colleague-service').waitFor();
