@@ -564,7 +564,7 @@ export const SHOTS = [
         g.fillText('It helped me a lot, see you next week', 280, 266);
         return c.toDataURL('image/png').split(',')[1];
       });
-      await page.getByTestId('site-block-reviews').getByRole('button', { name: /Reviews/ }).first().click();
+      await page.getByTestId('site-block-reviews').locator('.vt-site-block-head').click();
       await page.getByTestId('site-screenshot-input').setInputFiles({ name: 'chat.png', mimeType: 'image/png', buffer: Buffer.from(png, 'base64') });
       await page.locator('[data-testid="site-shot-canvas"][data-width="720"]').waitFor();
     },
@@ -578,7 +578,7 @@ export const SHOTS = [
     prepare: siteWithBlocks(['colleagues']),
     ready: async ({ page }) => {
       await page.locator('[data-testid="site-editor"][data-state="ready"]').waitFor();
-      await page.getByTestId('site-block-colleagues').getByRole('button', { name: /Colleagues/ }).first().click();
+      await page.getByTestId('site-block-colleagues').locator('.vt-site-block-head').click();
       await page.getByTestId('site-add-colleague').click();
       await page.getByTestId('site-colleague-link').last().fill('https://vantor.app/olga_petrova');
       await page.getByTestId('site-colleague-invite').click();
@@ -595,7 +595,7 @@ export const SHOTS = [
     prepare: siteWithBlocks(['colleagues']),
     ready: async ({ page }) => {
       await page.locator('[data-testid="site-editor"][data-state="ready"]').waitFor();
-      await page.getByTestId('site-block-colleagues').getByRole('button', { name: /Colleagues/ }).first().click();
+      await page.getByTestId('site-block-colleagues').locator('.vt-site-block-head').click();
       await page.getByTestId('site-add-colleague').click();
       const card = page.getByTestId('site-colleague').last();
       await card.getByTestId('site-colleague-name').fill('Nadia Roos');

@@ -110,6 +110,16 @@ export function register(getSuite) {
         await page.keyboard.press('Enter');
         await expectFocus(page, card.getByTestId('site-invite-link'), 'the invitation takes focus from its button');
 
+        // Whole colleague cards removed: focus goes to the card in the removed one's place, then to Add.
+        await page.getByTestId('site-add-colleague').click();
+        const cards = page.getByTestId('site-colleague');
+        await cards.nth(1).waitFor();
+        const removeCard = (i) => cards.nth(i).locator('[data-item-remove]');
+        await run([
+          { name: 'a removed card hands focus to the card in its place', on: removeCard(0), key: 'Enter', then: removeCard(0) },
+          { name: 'the only card removed hands focus to Add a colleague', on: removeCard(0), key: 'Enter', then: page.getByTestId('site-add-colleague') },
+        ]);
+
         // The screenshot editor, opened from its button by keyboard: Undo of the only step keeps
         // focus inside, and Escape closes it back to the button that opened it.
         await addBlock('reviews');
