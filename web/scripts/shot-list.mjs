@@ -557,11 +557,11 @@ export const SHOTS = [
         g.fillStyle = '#ffffff';
         g.fillRect(40, 60, 420, 90);
         g.fillStyle = '#cdeccf';
-        g.fillRect(260, 200, 420, 120);
+        g.fillRect(240, 200, 460, 120);
         g.fillStyle = '#223';
         g.font = '22px sans-serif';
         g.fillText('Anna, thank you for today!', 60, 112);
-        g.fillText('It helped me a lot, see you next week', 280, 266);
+        g.fillText('It helped me a lot, see you next week', 256, 266);
         return c.toDataURL('image/png').split(',')[1];
       });
       await page.getByTestId('site-block-reviews').locator('.vt-site-block-head').click();
