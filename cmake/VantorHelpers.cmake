@@ -103,7 +103,8 @@ function(vantor_test)
   if(T_LAUNCHER)
     set_property(TARGET ${T_NAME} PROPERTY CROSSCOMPILING_EMULATOR ${T_LAUNCHER})
   endif()
-  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
+  # The listing runs when CTest starts; its default 5 s limit is too short on a loaded machine.
+  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES ${props})
 endfunction()
 
 # A libFuzzer target: vantor_fuzz(NAME name SOURCES ... DEPS ... SEEDS dir [MAX_LEN n]).

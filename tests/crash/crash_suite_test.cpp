@@ -25,6 +25,8 @@
 #include "drafts/store.hpp"
 #include "dsp/samples.hpp"
 #include "postpass_job/job.hpp"
+#include "tests/support/crash_moments.hpp"
+#include "tests/support/processes.hpp"
 #include "tests/support/program.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/upload/tus_server.hpp"
@@ -50,16 +52,6 @@ constexpr double kSlackSeconds = 0.25;
 constexpr const char* kScript =
     "mic format=f32 channels=2 rate=48000 source=sine:440:0.5\n"
     "system format=s16 channels=2 rate=48000 source=sine:1000:0.25\n";
-
-uint64_t seed_of_run() {
-  if (const char* s = std::getenv("VANTOR_CRASH_SEED")) return std::strtoull(s, nullptr, 10);
-  return std::random_device{}();
-}
-
-int moments_per_case() {
-  if (const char* s = std::getenv("VANTOR_SOAK")) return std::max(1, std::atoi(s));
-  return 2;
-}
 
 // The program on `home`, its helper scripted by the file beside it.
 std::unique_ptr<testing::HeadlessProgram> program_on(const fs::path& home, testing::Wiring wiring) {
@@ -103,19 +95,6 @@ bool wait_for(const std::function<bool()>& done, std::chrono::seconds limit) {
     std::this_thread::sleep_for(20ms);
   }
   return done();
-}
-
-// Processes whose command line names `needle` (the helper names its output file).
-std::vector<pid_t> processes_naming(const std::string& needle) {
-  std::vector<pid_t> out;
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator("/proc", ec)) {
-    const std::string name = e.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::string cmdline = testing::read_file(e.path() / "cmdline");
-    if (cmdline.find(needle) != std::string::npos) out.push_back(std::stoi(name));
-  }
-  return out;
 }
 
 // The recording: its process starts it and notes its path once the helper records. It stops
@@ -250,8 +229,7 @@ struct Figures {
 };
 
 TEST(CrashSuite, KilledWhileRecordingTheNextStartRecoversBothChannels) {
-  const uint64_t seed = seed_of_run();
-  std::cout << "crash suite seed " << seed << " (VANTOR_CRASH_SEED)" << std::endl;
+  const uint64_t seed = testing::crash_seed();
   std::mt19937_64 rng(seed);
   std::uniform_real_distribution<double> moment(3.0, 20.0);
   Figures figures;
@@ -259,7 +237,7 @@ TEST(CrashSuite, KilledWhileRecordingTheNextStartRecoversBothChannels) {
   TusServer server(store.path);
   ASSERT_TRUE(server.running()) << server.error();
 
-  for (int run = 0; run < moments_per_case(); ++run) {
+  for (int run = 0; run < testing::crash_moments(2); ++run) {
     const double kill_after = moment(rng);
     SCOPED_TRACE("seed " + std::to_string(seed) + " run " + std::to_string(run) + " kill at " +
                  std::to_string(kill_after) + " s");
@@ -286,7 +264,8 @@ TEST(CrashSuite, KilledWhileRecordingTheNextStartRecoversBothChannels) {
     testing::remove_tree(testing::read_file(home.path / "scratch"));
 
     // The helper goes with the program and leaves its temporary tracks.
-    EXPECT_TRUE(wait_for([&] { return processes_naming(path).empty(); }, std::chrono::seconds(5)))
+    EXPECT_TRUE(
+        wait_for([&] { return testing::processes_naming(path).empty(); }, std::chrono::seconds(5)))
         << "the helper outlived the program";
     const std::string stem = path.substr(0, path.size() - 4);
     EXPECT_FALSE(fs::exists(path));
@@ -333,8 +312,7 @@ TEST(CrashSuite, KilledWhileRecordingTheNextStartRecoversBothChannels) {
 }
 
 TEST(CrashSuite, KilledDuringThePostPassTheNextStartFinishesIt) {
-  const uint64_t seed = seed_of_run();
-  std::cout << "crash suite seed " << seed << " (VANTOR_CRASH_SEED)" << std::endl;
+  const uint64_t seed = testing::crash_seed();
   std::mt19937_64 rng(seed);
   // Within the post-pass of a four-second recording, which takes a few hundred milliseconds.
   std::uniform_int_distribution<int> moment_ms(0, 400);
@@ -343,7 +321,7 @@ TEST(CrashSuite, KilledDuringThePostPassTheNextStartFinishesIt) {
   ASSERT_TRUE(server.running()) << server.error();
   int landed = 0;
   int survived = 0;
-  const int runs = moments_per_case();
+  const int runs = testing::crash_moments(2);
 
   for (int run = 0; run < runs; ++run) {
     const auto kill_after = std::chrono::milliseconds(moment_ms(rng));
@@ -391,8 +369,7 @@ TEST(CrashSuite, KilledDuringThePostPassTheNextStartFinishesIt) {
 }
 
 TEST(CrashSuite, KilledDuringTheUploadTheNextStartResumesFromTheServersOffset) {
-  const uint64_t seed = seed_of_run();
-  std::cout << "crash suite seed " << seed << " (VANTOR_CRASH_SEED)" << std::endl;
+  const uint64_t seed = testing::crash_seed();
   std::mt19937_64 rng(seed);
   // The proxy lets 3 MiB a second through (after what the connection buffers at first), so a
   // kill within 3 s of the upload's creation lands well inside the 16 MiB file.
@@ -403,7 +380,7 @@ TEST(CrashSuite, KilledDuringTheUploadTheNextStartResumesFromTheServersOffset) {
   ASSERT_TRUE(server.running()) << server.error();
   server.faults(Json::array(
       {{{"method", "PATCH"}, {"action", "slow"}, {"rate", 3 * 1024 * 1024}, {"times", 1000000}}}));
-  const int runs = moments_per_case();
+  const int runs = testing::crash_moments(2);
   int survived = 0;
   uint64_t resumed_bytes = 0;
 
@@ -494,14 +471,13 @@ TEST(CrashSuite, KilledDuringTheUploadTheNextStartResumesFromTheServersOffset) {
 }
 
 TEST(CrashSuite, AHelperStoppedLikeASleepingMachineRecordsOnAndKeepsEverything) {
-  const uint64_t seed = seed_of_run();
-  std::cout << "crash suite seed " << seed << " (VANTOR_CRASH_SEED)" << std::endl;
+  const uint64_t seed = testing::crash_seed();
   std::mt19937_64 rng(seed);
   std::uniform_real_distribution<double> moment(1.0, 5.0);
   constexpr double kSleepSeconds = 30;
   constexpr double kAfterSeconds = 3;
   // Each run sleeps for half a minute: one per run of the suite unless soaking.
-  const int runs = std::getenv("VANTOR_SOAK") ? moments_per_case() : 1;
+  const int runs = std::getenv("VANTOR_SOAK") ? testing::crash_moments(2) : 1;
 
   for (int run = 0; run < runs; ++run) {
     const double stop_at = moment(rng);
@@ -515,7 +491,7 @@ TEST(CrashSuite, AHelperStoppedLikeASleepingMachineRecordsOnAndKeepsEverything) 
         wait_for([&] { return fs::exists(home.path / "recording"); }, std::chrono::seconds(30));
     const auto recording_seen = Clock::now();
     const std::string path = testing::read_file(home.path / "recording");
-    std::vector<pid_t> helper = recording ? processes_naming(path) : std::vector<pid_t>{};
+    std::vector<pid_t> helper = recording ? testing::processes_naming(path) : std::vector<pid_t>{};
     if (helper.size() != 1) {
       ::kill(program, SIGKILL);
       ::waitpid(program, nullptr, 0);

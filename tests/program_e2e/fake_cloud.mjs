@@ -3,6 +3,7 @@
 // account. Writes {url, anonKey, session} to the file named by the first argument once it is
 // ready, then serves until SIGTERM. With VANTOR_E2E_SITE=1 the seeded therapist also has a public
 // site with the website section on, served by a loopback site server whose address is `site`.
+// VANTOR_E2E_FLAGS names feature flags (comma-separated) the cloud turns on.
 import { writeFileSync, renameSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -37,6 +38,7 @@ if (process.env.VANTOR_E2E_SITE === '1') {
   Object.assign(profile, { username: 'demo_site', site_section_enabled: true, site_announce_seen_at: new Date().toISOString() });
   cloud.seedState.flags['vantor-therapist-site'] = true;
 }
+for (const flag of (process.env.VANTOR_E2E_FLAGS ?? '').split(',').filter(Boolean)) cloud.seedState.flags[flag] = true;
 writeFileSync(`${out}.tmp`, JSON.stringify({ url: cloud.url, anonKey: cloud.anonKey, session, site: site?.url ?? null }));
 renameSync(`${out}.tmp`, out);
 

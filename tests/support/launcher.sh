@@ -9,6 +9,12 @@ start_budget_s=120
 
 launcher_name="$(basename "$0")"
 
+# Listing a test binary's cases (CTest does it before every run) needs none of the servers, and
+# starting them for it could outlast the listing's time limit on a loaded machine.
+for arg in "$@"; do
+  [ "$arg" = "--gtest_list_tests" ] && exec "$@"
+done
+
 # wait_ready WHAT PID CHECK...: runs CHECK (a real client's question to the server) until it
 # succeeds; fails when PID exits first or the budget runs out.
 wait_ready() {

@@ -48,7 +48,7 @@ import { MeetingConnectHost, ScheduleTab, useScheduleBadge, watchBookingRequests
 import { InsightsView, PREVIEW_CLIENTS, insightsPreviewFor } from '@/features/insights';
 import { isSupportedLocale } from '@/i18n';
 import { AccountPrefetch, PayoutNotifier, SHOW_ABOUT_EVENT, SettingsView, deleteAccount } from '@/features/settings';
-import { SiteAnnouncementMount } from '@/features/website';
+import { SiteAnnouncePreview, SiteAnnouncementMount, announcePreviewFor } from '@/features/website';
 import { useFlagOn } from '@/analytics/flags';
 import { clearSessionPageDataCaches } from '@/features/sessionPage';
 import { announceClientsChanged, clientPageCache, warmClientPagesData } from '@/features/clients';
@@ -73,7 +73,7 @@ export default function HomePage() {
   const [autoGoogle, setAutoGoogle] = useState(false);
   const [handoff, setHandoff] = useState<string | null>(null);
   const [expired, setExpired] = useState(false);
-  // The desktop program's developer preview: only its insights screens are drawn here.
+  // The desktop program's developer preview: its insights and site announcement screens are drawn here.
   const [preview, setPreview] = useState<Record<string, unknown> | null>(null);
   const stringsRef = useRef(strings);
   stringsRef.current = strings;
@@ -186,6 +186,7 @@ export default function HomePage() {
     });
   }, [setLocale]);
   const insightsPreview = insightsPreviewFor(typeof preview?.screen === 'string' ? preview.screen : null);
+  const announcePreview = announcePreviewFor(preview);
 
   // Sign-in links handed back by the system browser.
   useEffect(() => {
@@ -273,7 +274,7 @@ export default function HomePage() {
   }, [userId]);
   const screen = selectScreen({
     localeReady: isReady,
-    devPreview: insightsPreview !== null,
+    devPreview: insightsPreview !== null || announcePreview !== null,
     testAuth,
     handoff: !!handoff,
     expiredLink: expired,
@@ -372,6 +373,12 @@ export default function HomePage() {
     content = (
       <div className="vt-preview" data-testid="dev-preview">
         <InsightsView strings={strings} locale={locale} client={null} userId="preview" clients={PREVIEW_CLIENTS} preview={insightsPreview} />
+      </div>
+    );
+  } else if (screen === 'preview' && announcePreview) {
+    content = (
+      <div className="vt-preview" data-testid="dev-preview">
+        <SiteAnnouncePreview key={`${announcePreview.username}|${announcePreview.gift}`} strings={strings} preview={announcePreview} />
       </div>
     );
   } else if (screen === 'handoff' && handoff) {

@@ -10,6 +10,7 @@
 // prepare      ({ cloud, userId }) => undo: changes the fake cloud (flags, rows) for this shot only
 // browser      an ordinary browser tab with a fake microphone instead of a program window
 // start        the address opened when the page shown is reached from another one
+// routes       async (context) => void: answers the window's requests to outside hosts with stand-ins
 import { chooseFromList, fakeCloudUrl, toastWith } from '../tests/e2e/setup.mjs';
 import { ADMIN_EMAIL, SEED_EMAIL } from '../fakes/cloud/seed.mjs';
 
@@ -37,6 +38,64 @@ function siteOn({ cloud, userId }) {
 }
 const SMALL = { width: 400, height: 520 };
 
+/** Opens the reviews block's screenshot editor on a drawn chat. */
+async function openScreenshotEditor({ page }) {
+  await page.locator('[data-testid="site-editor"][data-state="ready"]').waitFor();
+  const png = await page.evaluate(() => {
+    const c = document.createElement('canvas');
+    c.width = 720;
+    c.height = 480;
+    const g = c.getContext('2d');
+    g.fillStyle = '#e9eef3';
+    g.fillRect(0, 0, 720, 480);
+    g.fillStyle = '#ffffff';
+    g.fillRect(40, 60, 420, 90);
+    g.fillStyle = '#cdeccf';
+    g.fillRect(240, 200, 460, 120);
+    g.fillStyle = '#223';
+    g.font = '22px sans-serif';
+    g.fillText('Anna, thank you for today!', 60, 112);
+    g.fillText('It helped me a lot, see you next week', 256, 266);
+    return c.toDataURL('image/png').split(',')[1];
+  });
+  await page.getByTestId('site-block-reviews').locator('.vt-site-block-head').click();
+  await page.getByTestId('site-screenshot-input').setInputFiles({ name: 'chat.png', mimeType: 'image/png', buffer: Buffer.from(png, 'base64') });
+  await page.locator('[data-testid="site-shot-canvas"][data-width="720"]').waitFor();
+}
+
+const ANNOUNCE_USERNAME = 'demo_therapist';
+
+/** The site switched on for a username, and the announcement not seen yet; undone after the shot. */
+function announceDue({ cloud, userId }) {
+  const undoSite = siteOn({ cloud, userId });
+  const profile = cloud.tables.visible('therapist_profiles', userId)[0];
+  const was = { username: profile.username, site_announce_seen_at: profile.site_announce_seen_at, created_at: profile.created_at };
+  Object.assign(profile, { username: ANNOUNCE_USERNAME, site_announce_seen_at: null, created_at: new Date(Date.now() - 3 * 86_400_000).toISOString() });
+  return () => {
+    Object.assign(profile, was);
+    undoSite();
+  };
+}
+
+/** A stand-in of the therapist's public page, so the announcement's framed preview shows a site. */
+const STAND_IN_SITE = `<!doctype html><html><head><meta charset="utf-8"><style>
+body { margin: 0; font: 18px/1.5 Georgia, serif; color: #2b2a28; background: #f7f3ec; }
+header { display: flex; justify-content: space-between; align-items: center; padding: 28px 72px; font: 600 20px system-ui, sans-serif; }
+header nav { display: flex; gap: 32px; font-weight: 400; font-size: 16px; color: #6b655c; }
+main { display: grid; grid-template-columns: 1.3fr 1fr; gap: 64px; padding: 56px 72px; align-items: center; }
+h1 { font-size: 64px; line-height: 1.05; margin: 0 0 24px; font-weight: 400; }
+p { margin: 0 0 32px; font-size: 22px; color: #5b554c; max-width: 36ch; }
+a.book { display: inline-block; padding: 18px 34px; border-radius: 999px; background: #3f5e4f; color: #fff; font: 600 18px system-ui, sans-serif; text-decoration: none; }
+.photo { aspect-ratio: 4 / 5; border-radius: 28px; background: linear-gradient(160deg, #c9d8cd, #8fa89a); }
+</style></head><body>
+<header><span>Demo Therapist</span><nav><span>About</span><span>Approach</span><span>Prices</span><span>Contact</span></nav></header>
+<main><div><h1>Calm, practical support for anxiety and burnout</h1><p>Online and in Lisbon. Cognitive behavioural therapy, sessions of 50 minutes.</p><a class="book" href="#">Book a first session</a></div><div class="photo"></div></main>
+</body></html>`;
+
+async function standInSite(context) {
+  await context.route(/^https:\/\/vantor\.app\//, (route) => route.fulfill({ status: 200, contentType: 'text/html', body: STAND_IN_SITE }));
+}
+
 /** Turns flags on for one shot; the returned undo also runs `more` (rows the shot added). */
 function flagsOn(cloud, flags, more = () => undefined) {
   for (const f of flags) cloud.seedState.flags[f] = true;
@@ -44,6 +103,15 @@ function flagsOn(cloud, flags, more = () => undefined) {
     for (const f of flags) delete cloud.seedState.flags[f];
     more();
   };
+}
+
+/** A recording of the seed account in processing, older than its other sessions (so the first one), with the questions flag. */
+function waitTourOn({ cloud, userId }) {
+  const now = new Date().toISOString();
+  cloud.tables.seed('sessions', userId, [
+    { id: 'shot-wait-tour', therapist_id: userId, client_id: 'client-2', status: 'transcribing', note_status: null, is_demo: false, source_kind: 'recording', session_date: now.slice(0, 10), created_at: '2020-01-01T09:00:00.000Z', updated_at: now },
+  ]);
+  return flagsOn(cloud, ['vantor-vaxo-asks'], () => cloud.tables.remove('sessions', userId, new URLSearchParams({ id: 'eq.shot-wait-tour' })));
 }
 
 /** The partner program with a few invitations, payout details and two paid months. */
@@ -484,6 +552,8 @@ export const SHOTS = [
   // main window opens them, by in-app navigation.
   ...sessionShots(),
   ...assistantShots(),
+  // The wait tour's introduction of the client recap while a recording is processed.
+  { route: '/', state: 'assistant-wait-tour', window: 'main', size: MAIN, signedIn: true, prepare: waitTourOn, ready: ({ page }) => page.locator('.vx-strip [data-testid="strip-card"]').waitFor({ timeout: 60_000 }) },
   // Settings, one shot per section.
   { route: '/?settings=1&section=account', state: 'settings-account', window: 'main', size: { width: 1200, height: 1100 }, signedIn: true, ready: testId('settings-account') },
   { route: '/?settings=1&section=preferences', state: 'settings-preferences', window: 'main', size: { width: 1200, height: 1200 }, signedIn: true, ready: testId('settings-language') },
@@ -545,28 +615,23 @@ export const SHOTS = [
     size: { width: 1200, height: 900 },
     signedIn: true,
     prepare: siteWithBlocks(['reviews']),
+    ready: openScreenshotEditor,
+  },
+  // The stored screenshot in its review, with the button that opens it again.
+  {
+    route: '/?settings=1&section=site',
+    state: 'site-review-screenshot',
+    window: 'main',
+    size: { width: 1200, height: 900 },
+    signedIn: true,
+    prepare: siteWithBlocks(['reviews']),
     ready: async ({ page }) => {
-      await page.locator('[data-testid="site-editor"][data-state="ready"]').waitFor();
-      const png = await page.evaluate(() => {
-        const c = document.createElement('canvas');
-        c.width = 720;
-        c.height = 480;
-        const g = c.getContext('2d');
-        g.fillStyle = '#e9eef3';
-        g.fillRect(0, 0, 720, 480);
-        g.fillStyle = '#ffffff';
-        g.fillRect(40, 60, 420, 90);
-        g.fillStyle = '#cdeccf';
-        g.fillRect(240, 200, 460, 120);
-        g.fillStyle = '#223';
-        g.font = '22px sans-serif';
-        g.fillText('Anna, thank you for today!', 60, 112);
-        g.fillText('It helped me a lot, see you next week', 256, 266);
-        return c.toDataURL('image/png').split(',')[1];
-      });
-      await page.getByTestId('site-block-reviews').locator('.vt-site-block-head').click();
-      await page.getByTestId('site-screenshot-input').setInputFiles({ name: 'chat.png', mimeType: 'image/png', buffer: Buffer.from(png, 'base64') });
-      await page.locator('[data-testid="site-shot-canvas"][data-width="720"]').waitFor();
+      await openScreenshotEditor({ page });
+      await page.getByTestId('site-shot-done').click();
+      await page.getByTestId('site-shot-editor').waitFor({ state: 'detached' });
+      await page.getByTestId('site-review-shot').waitFor();
+      await page.waitForFunction(() => document.querySelector('[data-testid="site-review-shot"]')?.complete === true);
+      await page.locator('[data-testid="site-review"][data-kind="image"]').scrollIntoViewIfNeeded();
     },
   },
   {
@@ -604,6 +669,21 @@ export const SHOTS = [
       await card.getByTestId('site-colleague-method').nth(1).waitFor();
       await card.getByTestId('site-colleague-add-service').click();
       await card.getByTestId('site-colleague-service').waitFor();
+    },
+  },
+  // The main window's one-time announcement of the therapist's website, its preview showing a stand-in site.
+  {
+    route: '/',
+    state: 'site-announce',
+    window: 'main',
+    size: MAIN,
+    signedIn: true,
+    prepare: announceDue,
+    routes: standInSite,
+    ready: async ({ page }) => {
+      await page.getByTestId('site-announce').waitFor();
+      await page.frameLocator('[data-testid="site-announce-frame"]').locator('h1').waitFor();
+      await page.waitForFunction(() => document.querySelector('[data-testid="site-announce-frame"]')?.style.opacity === '1');
     },
   },
   // Insights last: the start state before any statistics, then a seeded month (its clients and

@@ -68,6 +68,7 @@ async function shoot(suite, shot, mode, args, session, dicts) {
     deviceScaleFactor: 1,
     permissions: shot.browser ? ['microphone'] : [],
   });
+  await shot.routes?.(context);
   const undo = shot.prepare?.({ cloud: suite.cloud, userId: session.user.id });
   try {
     const before = `localStorage.setItem('vantor:locale', ${JSON.stringify(args.locale)}); localStorage.setItem('vantor:theme', ${JSON.stringify(mode)});`;
@@ -89,8 +90,9 @@ async function shoot(suite, shot, mode, args, session, dicts) {
     await page.screenshot({ path: path.join(args.dir, fileName(shot, mode)), omitBackground: !!shot.transparent });
     return problems;
   } finally {
-    undo?.();
+    // Closed first: a page saving on leave would otherwise write after the undo.
     await context.close();
+    undo?.();
   }
 }
 

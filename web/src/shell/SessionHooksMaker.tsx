@@ -1,5 +1,5 @@
 // The assistant's side of the session page's hooks; loaded only where a session page can show.
-import { useEffect, useMemo, useRef } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import { track } from '@/analytics';
 import { flagOn } from '@/analytics/flags';
 import { getSupabaseClient } from '@/cloud/client';
@@ -8,7 +8,7 @@ import { showToast } from '@/lib/toast';
 import type { Strings } from '@/i18n';
 import { useLocale } from '@/i18n/useLocale';
 import { readLocal, writeLocal } from '@/lib/storage';
-import { assistantSessionHooks, clientSessions, type HookDeps, copyPending, FeedbackInvites, FeedbackLinks, scheduledSpans, useAssistantStore, useRecordingState } from '@/features/assistant';
+import { assistantSessionHooks, bookWeekly, clientSessions, type HookDeps, copyPending, FeedbackInvites, FeedbackLinks, NextSessionPlanner, PLAN_NEXT_EVENT, scheduledSpans, useAssistantStore, useRecordingState, type ProcessingSession } from '@/features/assistant';
 import { sendSystemNotification } from '@/features/noteReady';
 import { readCache } from '@/features/schedule';
 import { NO_SESSION_HOOKS, type SessionPageHooks } from '@/features/sessionPage';
@@ -50,6 +50,16 @@ export default function SessionHooksMaker({ onHooks }: { onHooks: (h: SessionPag
     recordingNow.current = recording;
     texts.current = strings;
   }, [recording, strings]);
+  // The wait tour proposes the next session of a processed session once its note is ready.
+  const [planner] = useState(() => new NextSessionPlanner({ now: () => Date.now(), book: bookWeekly, track }));
+  useEffect(() => {
+    const onPlan = (e: Event) => {
+      const s = (e as CustomEvent<ProcessingSession>).detail;
+      planner.propose(s.sessionId, { clientId: s.clientId, clientName: s.clientName, sessionStartMs: s.startedAt });
+    };
+    window.addEventListener(PLAN_NEXT_EVENT, onPlan);
+    return () => window.removeEventListener(PLAN_NEXT_EVENT, onPlan);
+  }, [planner]);
   const hooks = useMemo<SessionPageHooks>(
     () =>
       store
@@ -59,6 +69,7 @@ export default function SessionHooksMaker({ onHooks }: { onHooks: (h: SessionPag
             now: () => Date.now(),
             recording: () => recordingNow.current,
             track,
+            planner,
             away: {
               scheduled: scheduledNow,
               notify: sendSystemNotification,
@@ -67,7 +78,7 @@ export default function SessionHooksMaker({ onHooks }: { onHooks: (h: SessionPag
             feedback: feedbackOffer(() => texts.current),
           })
         : NO_SESSION_HOOKS,
-    [store],
+    [store, planner],
   );
   useEffect(() => {
     onHooks(hooks);

@@ -31,5 +31,7 @@ export type { HookDeps } from './dock/sessionHooks';
 export { scheduledSpans } from './recap/awayNotice';
 export { NextSessionPlanner } from './tours/nextSession';
 export { bookWeekly } from './tours/bookWeekly';
+export { PLAN_NEXT_EVENT } from './news/waitTourLive';
+export type { ProcessingSession } from './news/waitTourRunner';
 export { useRecordingState } from './dock/useRecordingState';
 export { pageStorage, recordCallCaught, recordFirstNote } from './news/signals';

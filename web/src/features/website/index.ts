@@ -99,3 +99,6 @@ export { screenshotProblem } from './lib/screenshot';
 export { SiteAnnouncementMount } from './components/SiteAnnouncementMount';
 export { SITE_GIFT_EVENT, giveSiteGift } from './components/SiteAnnouncementHost';
 export type { GiftRequest } from './components/SiteAnnouncementHost';
+export { SiteAnnouncePreview } from './components/SiteAnnouncePreview';
+export { announcePreviewFor } from './lib/announce';
+export type { AnnouncePreview } from './lib/announce';

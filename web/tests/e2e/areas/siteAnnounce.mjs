@@ -35,6 +35,12 @@ export function register(getSuite) {
         await dialog.waitFor();
         assert.equal(await dialog.getByTestId('site-announce-address').textContent(), 'vantor.app/ada_lake');
         await dialog.getByRole('heading', { name: /We made you a\s+personal website/ }).waitFor();
+        // The framed page is laid out 1,280 px wide and scaled down into the dialog, not cut off.
+        const frame = dialog.getByTestId('site-announce-frame');
+        await main.waitForFunction(() => document.querySelector('[data-testid="site-announce-frame"]')?.style.opacity === '1');
+        const [frameBox, dialogBox] = [await frame.boundingBox(), await dialog.boundingBox()];
+        assert.ok(frameBox.width <= dialogBox.width && frameBox.x >= dialogBox.x, `the preview ${JSON.stringify(frameBox)} lies within the dialog ${JSON.stringify(dialogBox)}`);
+        assert.ok(await dialog.getByTestId('site-announce-copy').isVisible(), 'the copy button shows');
         // Marked seen as it shows, so no later page load shows it again.
         const profile = () => suite.cloud.tables.visible('therapist_profiles', u.id)[0];
         for (let i = 0; i < 50 && !profile().site_announce_seen_at; i += 1) await main.waitForTimeout(100);
@@ -42,6 +48,33 @@ export function register(getSuite) {
         await dialog.getByRole('button', { name: 'Complete your site' }).click();
         await dialog.waitFor({ state: 'detached' });
         await main.locator('[data-testid="site-editor"]').waitFor();
+      } finally {
+        await context.close();
+      }
+    });
+
+    it('the developer preview shows the gift for a named username at once, without the service', async () => {
+      const suite = getSuite();
+      const context = await suite.browser.newContext({ locale: 'en-US', viewport: { width: 1200, height: 900 } });
+      let served = 0;
+      await context.route(/^https:\/\/vantor\.app\//, (route) => {
+        served += 1;
+        return route.fulfill({ status: 200, contentType: 'text/html', body: '<h1>Preview site</h1>' });
+      });
+      try {
+        const main = await programWindow(context, suite.site.url, '/', { label: 'main' });
+        await main.waitForFunction(() => window.__VANTOR_FAKE__.listenerCount('vantor-dev-preview') > 0);
+        await main.evaluate(() => window.__VANTOR_FAKE__.programEmit('vantor-dev-preview', { screen: 'site_gift', username: 'nina_ray' }));
+        const dialog = main.getByTestId('site-announce');
+        await dialog.waitFor();
+        assert.equal(await dialog.getAttribute('data-source'), 'gift');
+        assert.equal(await dialog.getByTestId('site-announce-address').textContent(), 'vantor.app/nina_ray');
+        await main.frameLocator('[data-testid="site-announce-frame"]').getByText('Preview site').waitFor();
+        assert.ok(served >= 1);
+        assert.match(await dialog.getByTestId('site-announce-primary').textContent(), /^Add\sphoto$/);
+        // Ending the preview takes the dialog away.
+        await main.evaluate(() => window.__VANTOR_FAKE__.programEmit('vantor-dev-preview', { reset: true }));
+        await dialog.waitFor({ state: 'detached' });
       } finally {
         await context.close();
       }

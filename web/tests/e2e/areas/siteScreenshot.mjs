@@ -1,6 +1,7 @@
 // The reviews block's screenshot editor in the website editor against the fake cloud: a chosen
 // screenshot opens in the editor, a dragged rectangle is pixelated, Rotate turns it, and Done
-// stores a JPEG of the turned image that the autosave puts into the site document.
+// stores a JPEG of the turned image that the autosave puts into the site document. The stored
+// screenshot opens again from its review; Done stores the edit in its place and the old file goes.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { programWindow, seedSession } from '../setup.mjs';
@@ -24,7 +25,7 @@ function jpegSize(bytes) {
 
 export function register(getSuite) {
   describe('site review screenshot', () => {
-    it('pixelates, rotates and stores the edited screenshot as a JPEG in the review', async () => {
+    it('pixelates, rotates and stores the edited screenshot as a JPEG in the review, and edits it again', async () => {
       const suite = getSuite();
       suite.cloud.seedState.flags[FLAG] = true;
       const data = await seedSession(suite.cloud);
@@ -92,6 +93,27 @@ export function register(getSuite) {
         const stored = suite.cloud.storage.get(`${BUCKET}/${image}`);
         assert.ok(stored, 'the screenshot was uploaded');
         assert.deepEqual(jpegSize(stored.bytes), { width: 200, height: 300 });
+
+        // Opened again from its review, the editor shows the stored image; turned back and saved,
+        // the review points at the new file and the replaced one is removed after the save.
+        const review = page.locator('[data-testid="site-review"][data-kind="image"]');
+        await review.getByTestId('site-review-shot').waitFor();
+        await review.getByTestId('site-review-edit-shot').click();
+        await page.locator('[data-testid="site-shot-canvas"][data-width="200"][data-height="300"]').waitFor();
+        for (let i = 0; i < 3; i += 1) await editor.getByTestId('site-shot-rotate').click();
+        await page.locator('[data-testid="site-shot-canvas"][data-width="300"][data-height="200"]').waitFor();
+        await editor.getByTestId('site-shot-done').click();
+        await editor.waitFor({ state: 'detached' });
+        let again = image;
+        for (let i = 0; i < 50 && (again === image || suite.cloud.storage.get(`${BUCKET}/${image}`)); i += 1) {
+          await page.waitForTimeout(200);
+          const reviews = suite.cloud.tables.visible('therapist_site_settings', uid)[0]?.settings?.v?.reviews ?? [];
+          assert.equal(reviews.filter((r) => r.kind === 'image').length, 1, 'the edit replaces the image, it adds no review');
+          again = reviews.find((r) => r.kind === 'image')?.image ?? '';
+        }
+        assert.notEqual(again, image, 'the review points at the new file');
+        assert.deepEqual(jpegSize(suite.cloud.storage.get(`${BUCKET}/${again}`).bytes), { width: 300, height: 200 });
+        assert.equal(suite.cloud.storage.get(`${BUCKET}/${image}`), undefined, 'the replaced file is removed');
       } finally {
         delete suite.cloud.seedState.flags[FLAG];
         profile.site_section_enabled = wasOn;

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { renderGeneratedHtml, sanitizeShareHtml, shareHtmlToText } from '@/features/sessionPage/lib/shareText';
+import { renderGeneratedHtml, sanitizeShareHtml, shareHtmlToText } from '@/lib/shareText';
 
 describe('share text sanitising', () => {
   it.each([

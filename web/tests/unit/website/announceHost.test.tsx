@@ -1,9 +1,12 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { onTrack } from '@/analytics';
+import { markNotified, wasNotified } from '@/features/noteReady';
 import { getStrings } from '@/i18n';
 import { type Toast, registerToastHost, resetToastsForTests } from '@/lib/toast';
 import type { AnnounceSite } from '@/features/website/api/announce';
 import { type AnnounceDeps, SiteAnnouncementHost, giveSiteGift } from '@/features/website/components/SiteAnnouncementHost';
+import { claimNoteAnnouncement } from '@/features/website/components/SiteAnnouncementMount';
 import type { AnnounceRecord } from '@/features/website/lib/announce';
 
 const strings = getStrings('en');
@@ -13,22 +16,30 @@ const hoursAgo = (h: number) => new Date(NOW - h * 3_600_000).toISOString();
 
 interface World {
   record: AnnounceRecord;
-  site: AnnounceSite;
+  /** Null: the site cannot be read. */
+  site: AnnounceSite | null;
   recording: boolean;
   note: string;
   photoOk: boolean;
+  /** Sessions whose ready note some alert has told of already. */
+  told: Set<string>;
 }
 
 function deps(w: World) {
   const d = {
     readRecord: vi.fn(() => Promise.resolve({ ...w.record })),
     recording: vi.fn(() => Promise.resolve(w.recording)),
-    readSite: vi.fn(() => Promise.resolve({ ...w.site })),
+    readSite: vi.fn(() => (w.site ? Promise.resolve({ ...w.site }) : Promise.reject(new Error('offline')))),
     markSeen: vi.fn(() => {
       w.record.seenAt = new Date(NOW).toISOString();
       return Promise.resolve();
     }),
     noteStatus: vi.fn(() => Promise.resolve(w.note)),
+    claimNoteAnnouncement: vi.fn((id: string) => {
+      if (w.told.has(id)) return false;
+      w.told.add(id);
+      return true;
+    }),
     uploadPhoto: vi.fn(() => Promise.resolve(w.photoOk)),
     now: () => NOW,
   } satisfies AnnounceDeps;
@@ -41,12 +52,17 @@ const world = (over: Partial<World> = {}): World => ({
   recording: false,
   note: 'processing',
   photoOk: true,
+  told: new Set(),
   ...over,
 });
 
 let toasts: Toast[] = [];
+let sent: Array<[string, Record<string, unknown>]> = [];
+let stopTracking: () => void = () => undefined;
 beforeEach(() => {
   toasts = [];
+  sent = [];
+  stopTracking = onTrack((event, properties) => void sent.push([event, properties]));
   resetToastsForTests();
   registerToastHost({ show: (t: Toast) => void toasts.push(t), hide: () => undefined });
   // jsdom draws nothing; the confetti's canvas is there, its drawing is skipped.
@@ -54,6 +70,7 @@ beforeEach(() => {
   window.matchMedia = ((q: string) => ({ matches: q.includes('reduce'), media: q, addEventListener: () => undefined, removeEventListener: () => undefined })) as never;
 });
 afterEach(() => {
+  stopTracking();
   cleanup();
   vi.useRealTimers();
 });
@@ -140,6 +157,59 @@ describe('the gift', () => {
     expect(screen.queryByTestId('site-announce')).toBeNull();
   });
 
+  const oldRecord = { seenAt: hoursAgo(1), createdAt: hoursAgo(100) };
+
+  it.each([
+    ['no username', { username: null, enabled: true }],
+    ['the site switched off', { username: 'ada', enabled: false }],
+    ['a site that cannot be read', null],
+  ])('with %s opens the site settings and shows nothing', async (_name, site) => {
+    const d = deps(world({ record: oldRecord, site }));
+    const view = mount(d);
+    act(() => void giveSiteGift({ waitFor: { sessionId: 's-1', clientName: 'Anna K.' } }));
+    await waitFor(() => expect(view.onOpenSettings).toHaveBeenCalledTimes(1));
+    await act(async () => undefined);
+    expect(screen.queryByTestId('site-announce')).toBeNull();
+    expect(d.markSeen).not.toHaveBeenCalled();
+    expect(sent.filter(([e]) => e === 'site_announce_shown')).toEqual([]);
+  });
+
+  it('shows even after the automatic one was seen, marks it seen, and without a note to wait for leads to the site settings', async () => {
+    vi.useFakeTimers({ shouldAdvanceTime: true });
+    const d = deps(world({ record: oldRecord }));
+    const view = mount(d);
+    act(() => void giveSiteGift({}));
+    expect((await screen.findByTestId('site-announce')).dataset.source).toBe('gift');
+    expect(screen.getByTestId('site-announce-address').textContent).toBe('site.example/ada');
+    expect(sent.filter(([e]) => e === 'site_announce_shown')).toEqual([['site_announce_shown', { source: 'gift' }]]);
+    await waitFor(() => expect(d.markSeen).toHaveBeenCalledTimes(1));
+    await act(() => vi.advanceTimersByTimeAsync(12_000));
+    expect(d.noteStatus).not.toHaveBeenCalled();
+    fireEvent.click(screen.getByRole('button', { name: A.configure }));
+    expect(view.onOpenSettings).toHaveBeenCalledTimes(1);
+    expect(sent.filter(([e]) => e === 'site_announce_action')).toEqual([['site_announce_action', { action: 'configure', source: 'gift' }]]);
+  });
+
+  it('a note the note-ready alerts told of already turns the action to "Add photo" without a second toast', async () => {
+    vi.useFakeTimers({ shouldAdvanceTime: true });
+    const w = world({ record: oldRecord, note: 'ready', told: new Set(['s-1']) });
+    mount(deps(w));
+    act(() => void giveSiteGift({ waitFor: { sessionId: 's-1', clientName: 'Anna K.' } }));
+    await screen.findByTestId('site-announce');
+    await act(() => vi.advanceTimersByTimeAsync(4000));
+    expect(screen.getByTestId('site-announce-primary').textContent).toBe(A.addPhoto);
+    expect(toasts.filter((t) => t.key === 'note-ready:s-1')).toEqual([]);
+  });
+
+  it('the gift and the note-ready alerts share one record of told sessions', () => {
+    localStorage.clear();
+    markNotified(['told-before']);
+    expect(claimNoteAnnouncement('told-before')).toBe(false);
+    expect(claimNoteAnnouncement('fresh')).toBe(true);
+    expect(wasNotified('fresh')).toBe(true);
+    expect(claimNoteAnnouncement('fresh')).toBe(false);
+  });
+
   it('waits for the note, then offers the photo, says the note is ready once, and shows "Photo added"', async () => {
     vi.useFakeTimers({ shouldAdvanceTime: true });
     const w = world({ record: { seenAt: hoursAgo(1), createdAt: hoursAgo(100) } });
@@ -160,6 +230,8 @@ describe('the gift', () => {
     expect(noteToasts[0]).toMatchObject({ message: A.noteReady('Anna K.'), durationMs: 12_000 });
     noteToasts[0]?.actions?.[0]?.onClick();
     expect(view.onOpenSession).toHaveBeenCalledWith('s-1');
+    expect(sent).toContainEqual(['site_announce_action', { action: 'open_note', source: 'gift' }]);
+    expect(w.told.has('s-1')).toBe(true);
     // Polling stops once the note is ready.
     const calls = d.noteStatus.mock.calls.length;
     await act(() => vi.advanceTimersByTimeAsync(12_000));

@@ -177,6 +177,51 @@ describe('ContentTab', () => {
     expect(screen.queryByTestId('site-screenshot-problem')).toBeNull();
   });
 
+  it('a stored screenshot opens again in the editor and "Done" replaces that review\'s image only', async () => {
+    const canvas = installFakeCanvas();
+    const seen: SiteSettings[] = [];
+    const read = vi.fn(async (_path: string) => new File(['x'], 'old-160x90.jpg', { type: 'image/jpeg' }));
+    const upload = vi.fn(async (_file: File) => 'u/r/new.jpg');
+    const photos = { upload: vi.fn(async () => null), url: vi.fn(async (path: string) => `https://files.test/${path}`) };
+    const reviews = [
+      { id: 'r1', kind: 'image', image: 'u/r/first.jpg' },
+      { id: 'r2', kind: 'image', image: 'u/r/second.jpg' },
+    ];
+    render(<Harness initial={{ added: ['reviews'], v: { reviews } }} seen={seen} editor={ctx({ uploadScreenshot: upload, readScreenshot: read, photos })} />);
+    openBlock('reviews');
+    const shown = await screen.findAllByTestId('site-review-shot');
+    expect(shown.map((img) => img.getAttribute('src'))).toEqual(['https://files.test/u/r/first.jpg', 'https://files.test/u/r/second.jpg']);
+    fireEvent.click(screen.getAllByTestId('site-review-edit-shot')[1] as HTMLElement);
+    const stage = await screen.findByTestId('site-shot-canvas');
+    expect(read).toHaveBeenCalledWith('u/r/second.jpg');
+    expect([stage.dataset.width, stage.dataset.height]).toEqual(['160', '90']);
+    fireEvent.click(screen.getByTestId('site-shot-rotate'));
+    fireEvent.click(screen.getByTestId('site-shot-done'));
+    await vi.waitFor(() => expect(screen.queryByTestId('site-shot-editor')).toBeNull(), { timeout: 5_000 });
+    expect(canvas.encoded).toEqual([{ type: 'image/jpeg', quality: 0.9, width: 90, height: 160 }]);
+    expect(upload.mock.calls.map(([f]) => f.name)).toEqual(['review.jpg']);
+    expect(last(seen).v.reviews.map((r) => [r.id, r.kind, r.image])).toEqual([
+      ['r1', 'image', 'u/r/first.jpg'],
+      ['r2', 'image', 'u/r/new.jpg'],
+    ]);
+  });
+
+  it.each([
+    ['cannot be read', async () => null],
+    ['fails to download', async () => Promise.reject(new Error('offline'))],
+  ])('a stored screenshot that %s says it could not be opened and changes nothing', async (_name, read) => {
+    installFakeCanvas();
+    const seen: SiteSettings[] = [];
+    const upload = vi.fn(async (_file: File) => 'u/r/new.jpg');
+    render(<Harness initial={{ added: ['reviews'], v: { reviews: [{ id: 'r1', kind: 'image', image: 'u/r/first.jpg' }] } }} seen={seen} editor={ctx({ uploadScreenshot: upload, readScreenshot: read })} />);
+    openBlock('reviews');
+    fireEvent.click(screen.getByTestId('site-review-edit-shot'));
+    expect((await screen.findByTestId('site-screenshot-problem')).textContent).toBe(C.reviews.cannotOpen);
+    expect(screen.queryByTestId('site-shot-editor')).toBeNull();
+    expect(upload).not.toHaveBeenCalled();
+    expect(seen).toEqual([]);
+  });
+
   it('a review link that is not http(s) is flagged', () => {
     render(<Harness initial={{ added: ['reviews'], v: { reviews: [{ id: 'r1', kind: 'text', text: 'Good', link: 'javascript:alert(1)' }] } }} seen={[]} />);
     openBlock('reviews');

@@ -173,7 +173,7 @@ function AssistantSurface(p: AssistantRootProps) {
   const panel = usePanel(docked);
   const strip = useStripHost(strings.strip, docked);
   const entry = useStripEntry(strip);
-  const { survey, questions } = useDockNews({ enabled: docked, store, strip, strings: strings.news, invite: strings.invite, survey: strings.survey, navigate: p.navigate, practiceScope: practiceOn, scheduleOn });
+  const { survey, questions } = useDockNews({ enabled: docked, store, strip, strings: strings.news, invite: strings.invite, survey: strings.survey, tour: strings.waitTour, navigate: p.navigate, practiceScope: practiceOn, scheduleOn });
   const glyphNow = useGlyphClock(entry);
   const [hover, setHover] = useState(false);
   const [focused, setFocused] = useState(false);

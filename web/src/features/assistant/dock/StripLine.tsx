@@ -47,6 +47,16 @@ export function StripLine({ host, entry, strings }: { host: StripHost; entry: En
     >
       <strong>{stripTitle(entry)}</strong>
       {entry.view.text ? <span>{entry.view.text}</span> : <span />}
+      {entry.toast.card ? (
+        <div className="vx-strip-card" data-testid="strip-card">
+          <strong>{entry.toast.card.title}</strong>
+          <ul>
+            {entry.toast.card.lines.map((line, i) => (
+              <li key={i}>{line}</li>
+            ))}
+          </ul>
+        </div>
+      ) : null}
       {entry.toast.actions?.map((a, i) => (
         <Button key={a.label} variant="ghost" size="small" onClick={() => host.runAction(entry.slot, i)}>
           {a.label}

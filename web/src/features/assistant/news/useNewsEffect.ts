@@ -27,6 +27,7 @@ import { recordSignal } from './asks';
 import { PracticeSurvey } from './practiceSurvey';
 import { ProductQuestions, type AskFacts } from './productQuestions';
 import type { Patch, PracticeProfile } from './survey';
+import { startWaitTour } from './waitTourHook';
 
 type Updater = ReturnType<typeof import('@/features/updater').getUpdateController>;
 
@@ -234,6 +235,9 @@ interface QuestionsProps {
   strip: StripHost;
   strings: VaxoStrings['invite'];
   survey: VaxoStrings['survey'];
+  tour: VaxoStrings['waitTour'];
+  navigate: (path: string) => void;
+  scheduleOn: boolean;
   locale: string;
   recording: boolean;
   uploading: boolean;
@@ -376,10 +380,12 @@ export function useQuestionsEffect(p: QuestionsProps, budget: AttentionBudget): 
       toast: (t) => showToast(t),
       track: (e, props) => track(e, props),
     });
-    // One speaker at a time: the invite waits while the survey holds the strip or its panel.
-    const timer = setInterval(() => practice.check() || invite.check() || (flagOn('vantor-vaxo-asks') && asks.check()), QUESTIONS_TICK_MS);
+    const tour = startWaitTour({ userId, latest, quiet, budget });
+    // One speaker at a time, in this order; each waits while one before it holds the strip or its panel.
+    const timer = setInterval(() => practice.check() || invite.check() || (flagOn('vantor-vaxo-asks') && (tour.runner.check() || asks.check())), QUESTIONS_TICK_MS);
     return () => {
       clearInterval(timer);
+      tour.stop();
       offSignals();
       practice.reset();
       asks.reset();
@@ -396,6 +402,7 @@ export interface DockNewsProps {
   strings: VaxoStrings['news'];
   invite: VaxoStrings['invite'];
   survey: VaxoStrings['survey'];
+  tour: VaxoStrings['waitTour'];
   navigate: (path: string) => void;
   practiceScope: boolean;
   scheduleOn: boolean;
@@ -413,5 +420,8 @@ export function useDockNews(p: DockNewsProps): ReturnType<typeof useQuestionsEff
   useNewsEffect({ ...p, locale, recording, uploading }, budget);
   const session = useSession();
   const userId = session.status === 'in' ? session.session.user.id : null;
-  return useQuestionsEffect({ enabled: p.enabled, userId, store: p.store, strip, strings: p.invite, survey: p.survey, locale, recording, uploading }, budget);
+  return useQuestionsEffect(
+    { enabled: p.enabled, userId, store: p.store, strip, strings: p.invite, survey: p.survey, tour: p.tour, navigate: p.navigate, scheduleOn: p.scheduleOn, locale, recording, uploading },
+    budget,
+  );
 }

@@ -18,7 +18,13 @@ export interface ToastView {
   priority: number;
 }
 
-export type StripToast = Toast & { link?: string; destructive?: boolean; rank?: number; newsKind?: 'update' | 'updated' | 'feature' | 'ask' };
+/** A small card under a message: a title and a few lines. */
+export interface StripCard {
+  title: string;
+  lines: readonly string[];
+}
+
+export type StripToast = Toast & { link?: string; destructive?: boolean; rank?: number; newsKind?: 'update' | 'updated' | 'feature' | 'ask'; card?: StripCard };
 
 const BASE_LIFE: Partial<Record<ToastKind, number>> = { pos: 4_000, info: 6_000, warn: 9_000, err: 10_000, pause: 9_000 };
 

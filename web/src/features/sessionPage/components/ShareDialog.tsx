@@ -7,7 +7,7 @@ import { SegmentedControl } from '@/ui/SegmentedControl';
 import { showToast } from '@/lib/toast';
 import { formatPlural } from '@/i18n';
 import type { SessionPageStrings } from '@/i18n/locales/en/sessionPage';
-import { sanitizeShareHtml, shareHtmlToText } from '../lib/shareText';
+import { copyRich, sanitizeShareHtml, shareHtmlToText } from '@/lib/shareText';
 import { useShareText, type ShareSide } from '../lib/useShareText';
 
 interface Props {
@@ -22,16 +22,6 @@ interface Props {
   /** The client side's text reached the clipboard. */
   onRecapCopied?: () => void;
   onOpenChange: (open: boolean) => void;
-}
-
-async function copyRich(html: string, text: string): Promise<void> {
-  const clip = navigator.clipboard;
-  if (!clip) throw new Error('no_clipboard');
-  if (typeof ClipboardItem !== 'undefined' && typeof clip.write === 'function') {
-    await clip.write([new ClipboardItem({ 'text/plain': new Blob([text], { type: 'text/plain' }), 'text/html': new Blob([html], { type: 'text/html' }) })]);
-    return;
-  }
-  await clip.writeText(text);
 }
 
 /** The editable text: seeded from outside only when the seed changes, so typing keeps the caret. */

@@ -3,7 +3,7 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import type { SupabaseClient } from '@supabase/supabase-js';
 import { callFn } from '../api/writes';
-import { renderGeneratedHtml, sanitizeShareHtml, type GeneratedSection } from './shareText';
+import { renderGeneratedHtml, sanitizeShareHtml, type GeneratedSection } from '@/lib/shareText';
 
 export type ShareSide = 'client' | 'supervisor';
 

@@ -16,3 +16,10 @@ export async function signSitePhoto(client: SupabaseClient, path: string): Promi
   const { data, error } = await client.storage.from(SITE_PHOTO_BUCKET).createSignedUrl(path, SIGNED_URL_SECONDS);
   return error || !data?.signedUrl ? null : data.signedUrl;
 }
+
+/** A stored photo's bytes as a file named after its path; null when the service gives none. */
+export async function readSitePhoto(client: SupabaseClient, path: string): Promise<File | null> {
+  const { data, error } = await client.storage.from(SITE_PHOTO_BUCKET).download(path);
+  if (error || !data) return null;
+  return new File([data], path.split('/').pop() || 'photo', { type: data.type });
+}

@@ -1,7 +1,7 @@
 // The editors of the website's content blocks. Each edits the content object through `set` (a patch);
 // the settings' Content tab and the creation wizard both use them.
-import { Plus, Sparkles, Trash2 } from 'lucide-react';
-import { type ClipboardEvent, type ReactNode, useRef, useState } from 'react';
+import { Pencil, Plus, Sparkles, Trash2 } from 'lucide-react';
+import { type ClipboardEvent, type ReactNode, useEffect, useRef, useState } from 'react';
 import type { Strings } from '@/i18n';
 import { Button } from '@/ui/Button';
 import { Field, FieldControl } from '@/ui/Field';
@@ -17,6 +17,7 @@ import { showPlaceholders, storePlaceholders } from '../lib/faq';
 import { safeHref } from '../lib/links';
 import { MAX_PROCESS_STEPS, type ProcessStep, automaticSteps } from '../lib/process';
 import { PHOTO_LIST_MAX } from '../lib/photoList';
+import type { PhotoStore } from '../lib/photoStore';
 import { screenshotProblem } from '../lib/screenshot';
 import { type ColleagueContext, ColleaguesEditor } from './ColleaguesEditor';
 import { PhotoList } from './PhotoList';
@@ -43,6 +44,8 @@ export interface EditorContext extends ColleagueContext {
   onOpenCurrencies?: () => void;
   /** Stores a review screenshot and gives its path; null when it failed. */
   uploadScreenshot?: (file: File) => Promise<string | null>;
+  /** Reads a stored review screenshot back for editing; null when it cannot be had. */
+  readScreenshot?: (path: string) => Promise<File | null>;
 }
 
 export interface EditorProps {
@@ -433,6 +436,24 @@ function LinkField(p: { c: C; label: string; value: string; onChange: (value: st
   return <TextField label={p.label} value={p.value} max={500} onChange={p.onChange} error={bad ? p.c.unsafeLink : undefined} testId={p.testId} />;
 }
 
+/** A stored photo shown small from its signed address; nothing while there is none. */
+function StoredImage({ store, path, alt }: { store: PhotoStore; path: string; alt: string }) {
+  const [url, setUrl] = useState<string | null>(null);
+  useEffect(() => {
+    let live = true;
+    void store
+      .url(path)
+      .catch(() => null)
+      .then((u) => {
+        if (live) setUrl(u);
+      });
+    return () => {
+      live = false;
+    };
+  }, [store, path]);
+  return url ? <img className="vt-site-shot-thumb" src={url} alt={alt} data-testid="site-review-shot" /> : null;
+}
+
 const REVIEW_KINDS: readonly ReviewKind[] = ['text', 'image', 'video', 'post'];
 const REVIEW_STYLES = ['simple', 'notes', 'stack', 'mosaic', 'chat'] as const;
 
@@ -442,20 +463,35 @@ export function ReviewsEditor({ strings, v, set, ctx, settings }: EditorProps & 
   const fileInput = useRef<HTMLInputElement>(null);
   const edit = (i: number, patch: Partial<Review>) => set({ reviews: patchAt(v.reviews, i, patch) });
   const add = (kind: ReviewKind, image = '') => set({ reviews: [...v.reviews, { id: ctx.newId(), kind, text: '', by: '', avatar: '', link: '', image, url: '', source: '', hidden: false }] });
-  // A new screenshot opens in the editor first, so names and numbers can be hidden before it is stored.
-  const [editing, setEditing] = useState<File | null>(null);
+  // A new screenshot opens in the editor first, so names and numbers can be hidden before it is
+  // stored; a stored one opens again from its review, and "Done" replaces that review's image.
+  const [editing, setEditing] = useState<{ file: File; reviewId: string | null } | null>(null);
   const chooseScreenshot = (file: File | undefined) => {
     if (!file) return;
     const why = screenshotProblem(file);
     if (why) return setProblem(why === 'heic' ? c.heic : why === 'too_large' ? c.tooLarge : c.wrongType);
     setProblem(null);
-    setEditing(file);
+    setEditing({ file, reviewId: null });
+  };
+  const [reopening, setReopening] = useState<string | null>(null);
+  const reopen = async (review: Review) => {
+    if (!ctx.readScreenshot || !review.image) return;
+    setReopening(review.id);
+    const file = await ctx.readScreenshot(review.image).catch(() => null);
+    setReopening(null);
+    if (!file) return setProblem(c.cannotOpen);
+    setProblem(null);
+    setEditing({ file, reviewId: review.id });
   };
   const storeScreenshot = async (file: File) => {
     const path = ctx.uploadScreenshot ? await ctx.uploadScreenshot(file) : null;
+    const target = editing?.reviewId ?? null;
     setEditing(null);
     if (path === null) return setProblem(strings.site.editor.saveFailed);
-    add('image', path);
+    if (target === null) return add('image', path);
+    // Found by id: the list may have been reordered while the editor was open.
+    const i = v.reviews.findIndex((r) => r.id === target);
+    if (i >= 0) edit(i, { image: path });
   };
   const pasted = (e: ClipboardEvent<HTMLDivElement>) => {
     const file = [...e.clipboardData.files].find((f) => f.type.startsWith('image/'));
@@ -465,7 +501,7 @@ export function ReviewsEditor({ strings, v, set, ctx, settings }: EditorProps & 
   };
   return (
     <div className="vt-create-stack" onPaste={pasted}>
-      {editing ? <ScreenshotEditor strings={strings} file={editing} onDone={storeScreenshot} onCancel={() => setEditing(null)} /> : null}
+      {editing ? <ScreenshotEditor strings={strings} file={editing.file} onDone={storeScreenshot} onCancel={() => setEditing(null)} /> : null}
       {settings}
       <div className="vt-site-card">
         <h3 className="vt-site-card-title">{c.looksTitle}</h3>
@@ -477,6 +513,16 @@ export function ReviewsEditor({ strings, v, set, ctx, settings }: EditorProps & 
       {v.reviews.map((r, i) => (
         <div key={r.id} className="vt-create-box" data-testid="site-review" data-kind={r.kind}>
           <span className="vt-site-label">{c.kinds[r.kind]}</span>
+          {r.kind === 'image' && r.image ? (
+            <div className="vt-site-shot-row">
+              {ctx.photos ? <StoredImage store={ctx.photos} path={r.image} alt={c.kinds.image} /> : null}
+              {ctx.readScreenshot && ctx.uploadScreenshot ? (
+                <Button size="small" variant="outline" disabled={reopening !== null} onClick={() => void reopen(r)} data-testid="site-review-edit-shot">
+                  <Pencil size={14} aria-hidden="true" /> {c.editTitle}
+                </Button>
+              ) : null}
+            </div>
+          ) : null}
           {r.kind === 'text' ? <TextField label={c.text} value={r.text} max={2000} rows={3} onChange={(text) => edit(i, { text })} /> : null}
           {r.kind === 'text' || r.kind === 'post' ? <TextField label={c.author} value={r.by} max={80} onChange={(by) => edit(i, { by })} /> : null}
           {r.kind === 'text' ? <LinkField c={strings.site.content} label={c.link} value={r.link} onChange={(link) => edit(i, { link })} /> : null}

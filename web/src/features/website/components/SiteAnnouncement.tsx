@@ -25,6 +25,8 @@ export interface SiteAnnouncementProps {
   onAddPhoto: (file: File) => Promise<boolean>;
   /** Bumped after a photo was added so the preview shows it. */
   previewKey?: number;
+  /** False for the developer preview, whose clicks are not the therapist's. */
+  report?: boolean;
 }
 
 const HIGHLIGHTS = ['--vt-primary', '--vt-positive', '--vt-warning', '--vt-critical', '--vt-accent'] as const;
@@ -115,7 +117,9 @@ export function SiteAnnouncement(p: SiteAnnouncementProps) {
   const [copied, setCopied] = useState(false);
   const [busy, setBusy] = useState(false);
   const picker = useRef<HTMLInputElement>(null);
-  const act = (action: string) => track('site_announce_action', { action, source: p.source });
+  const act = (action: string) => {
+    if (p.report !== false) track('site_announce_action', { action, source: p.source });
+  };
 
   useEffect(() => {
     if (!copied) return;

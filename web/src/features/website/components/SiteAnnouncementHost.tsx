@@ -4,22 +4,14 @@ import { useEffect, useRef, useState } from 'react';
 import { track } from '@/analytics';
 import type { Strings } from '@/i18n';
 import { showToast } from '@/lib/toast';
+import { giveSiteGift, SITE_GIFT_EVENT, type GiftRequest } from '@/lib/siteGift';
 import type { AnnounceSite } from '../api/announce';
 import { publicAddress } from '../lib/addresses';
 import { type AnnounceRecord, NOTE_POLL_MS, NOTE_TOAST_MS, announceDue, primaryAction, siteShowable } from '../lib/announce';
 import { type AnnounceSource, SiteAnnouncement } from './SiteAnnouncement';
 
-export const SITE_GIFT_EVENT = 'vantor:site-gift';
-
-export interface GiftRequest {
-  /** The session whose note the gift waits for, when the therapist has no photo yet. */
-  waitFor?: { sessionId: string; clientName: string };
-}
-
-/** Hands the gift to the mounted announcement; false when none took it. */
-export function giveSiteGift(request: GiftRequest): boolean {
-  return !window.dispatchEvent(new CustomEvent<GiftRequest>(SITE_GIFT_EVENT, { detail: request, cancelable: true }));
-}
+export { SITE_GIFT_EVENT, giveSiteGift };
+export type { GiftRequest };
 
 export interface AnnounceDeps {
   readRecord: () => Promise<AnnounceRecord | null>;
@@ -28,6 +20,11 @@ export interface AnnounceDeps {
   readSite: () => Promise<AnnounceSite>;
   markSeen: () => Promise<void>;
   noteStatus: (sessionId: string) => Promise<string | null>;
+  /**
+   * Claims the telling of a ready note: true and remembered as told when no alert has told of this
+   * session yet, false when one has (the note-ready alerts keep the same record).
+   */
+  claimNoteAnnouncement: (sessionId: string) => boolean;
   /** Stores the image as the therapist's photo; false when that failed. */
   uploadPhoto: (file: File) => Promise<boolean>;
   now: () => number;
@@ -57,7 +54,6 @@ interface Shown {
 export function SiteAnnouncementHost(p: SiteAnnouncementHostProps) {
   const [shown, setShown] = useState<Shown | null>(null);
   const tried = useRef(false);
-  const announced = useRef(new Set<string>());
   const latest = useRef(p);
   latest.current = p;
 
@@ -118,8 +114,7 @@ export function SiteAnnouncementHost(p: SiteAnnouncementHostProps) {
       void latest.current.deps.noteStatus(waitingId).then((status) => {
         if (status !== 'ready') return;
         setShown((s) => (s && s.waitFor?.sessionId === waitingId ? { ...s, noteReady: true } : s));
-        if (announced.current.has(waitingId)) return;
-        announced.current.add(waitingId);
+        if (!latest.current.deps.claimNoteAnnouncement(waitingId)) return;
         const t = latest.current.strings.siteAnnounce;
         showToast({
           key: `note-ready:${waitingId}`,

@@ -2,6 +2,7 @@
 import type { SupabaseClient } from '@supabase/supabase-js';
 import { useMemo } from 'react';
 import { type TherapistPhotoPatch, saveTherapistPhoto } from '@/features/account';
+import { markNotified, wasNotified } from '@/features/noteReady';
 import { latestRecordingDraft, listDraftViews } from '@/features/recording';
 import type { Strings } from '@/i18n';
 import { PRODUCT_SITE } from '@/lib/productSite';
@@ -21,6 +22,13 @@ export interface SiteAnnouncementMountProps {
   siteHost?: string;
 }
 
+/** The gift tells of a ready note only when the note-ready alerts have not, and records that it did. */
+export function claimNoteAnnouncement(sessionId: string): boolean {
+  if (wasNotified(sessionId)) return false;
+  markNotified([sessionId]);
+  return true;
+}
+
 export function SiteAnnouncementMount(p: SiteAnnouncementMountProps) {
   const { client, userId, onPhotoSaved } = p;
   const deps = useMemo<AnnounceDeps>(
@@ -31,6 +39,7 @@ export function SiteAnnouncementMount(p: SiteAnnouncementMountProps) {
       readSite: () => readAnnounceSite(client, userId),
       markSeen: () => markAnnounceSeen(client, userId, new Date().toISOString()),
       noteStatus: (id) => readNoteStatus(client, id),
+      claimNoteAnnouncement,
       uploadPhoto: async (file) => {
         const patch = await saveTherapistPhoto(client, userId, await preparePhoto(file, canvasCodec), Date.now());
         if (patch) onPhotoSaved(patch);

@@ -19,6 +19,7 @@ import { Skeleton } from '@/ui/Skeleton';
 import { Tabs, TabsContent, TabsList, TabsTrigger } from '@/ui/Tabs';
 import { askPublicSite, buildColleagueDraft, colleagueLookup } from '../api/colleagues';
 import { type LoadedSite, loadSite, removeSitePhotos, saveSite } from '../api/site';
+import { readSitePhoto } from '../api/sitePhotos';
 import { ownerVisitUrl, publicAddress, withoutScheme } from '../lib/addresses';
 import { Autosave } from '../lib/autosave';
 import type { BlockId } from '../lib/blocks';
@@ -170,6 +171,7 @@ export function SiteEditor(props: SiteEditorProps) {
         track('site_photo_changed', { action: 'added' });
         return path;
       },
+      readScreenshot: (path: string) => readSitePhoto(client, path),
       lookupColleague,
       // The catalogue's own name where the dictionary has none for the method.
       methodChoices: site.allMethods.map((m) => {

@@ -95,3 +95,20 @@ export function confettiAlpha(elapsedMs: number): number {
 
 /** Whole frames of 1/60 s in `elapsedMs`. */
 export const framesIn = (elapsedMs: number) => Math.floor((elapsedMs * 60) / 1000);
+
+/** The developer preview's announcement: the username it is shown for, and whether as the gift. */
+export interface AnnouncePreview {
+  username: string;
+  gift: boolean;
+}
+
+/** A username the preview shows when the developer names none. */
+export const PREVIEW_USERNAME = 'anna_weber';
+
+/** The announcement preview asked for by the developer preview's state; null for other screens. */
+export function announcePreviewFor(state: Record<string, unknown> | null | undefined): AnnouncePreview | null {
+  const screen = state?.screen;
+  if (screen !== 'site_announce' && screen !== 'site_gift') return null;
+  const named = typeof state?.username === 'string' ? state.username.trim() : '';
+  return { username: named || PREVIEW_USERNAME, gift: screen === 'site_gift' || state?.gift === true };
+}

@@ -10,7 +10,35 @@ export const vaxo: VaxoStrings = {
     dismiss: 'Fermer',
   },
   waitTour: {
-    recapReady: (name: string) => `L’analyse est prête : synthèse pour ${name}`,
+    recapReady: (name: string) => `L’analyse est prête. Synthèse de la séance pour ${name} :`,
+    intro: {
+      recap: 'Pendant que je prépare l’analyse, laissez-moi vous parler d’une chose. Après chaque séance, je peux écrire une courte synthèse pour le client : ce dont vous avez parlé et ce que vous avez convenu, en mots simples, prête à envoyer.',
+      schedule: 'Pendant que je prépare l’analyse, laissez-moi vous parler de l’agenda. Fixez vos horaires une fois, et les clients réservent, annulent et déplacent selon vos règles.',
+      scheduleQuiet: 'Laissez-moi vous parler de l’agenda. Fixez vos horaires une fois, et les clients réservent, annulent et déplacent selon vos règles.',
+      gift: 'Pendant que l’analyse se prépare, j’ai un cadeau pour vous.',
+      insights: 'C’est votre cinquième analyse, et la section Analyses est maintenant ouverte.',
+    },
+    cards: {
+      recap: { title: 'Synthèse pour le client', lines: ['Points clés', 'Convenu', 'Points d’appui'] },
+      schedule: { title: 'Agenda', lines: ['Horaires de travail', 'Règles de réservation', 'Annulation et report'] },
+      gift: { title: 'Un cadeau de Vantor', lines: ['Votre propre page pour les clients, prête à partager'] },
+    },
+    gotIt: 'Compris',
+    setUp: 'Configurer',
+    later: 'Plus tard',
+    openGift: 'Ouvrir le cadeau',
+    openInsights: 'Ouvrir Analyses',
+    copyRecap: 'Copier la synthèse',
+    notNow: 'Pas maintenant',
+    openEditor: 'Ouvrir l’éditeur',
+    copied: 'Synthèse copiée, collez-la dans votre conversation avec le client',
+    copyFailed: 'Impossible de copier la synthèse.',
+    laterReply: {
+      recap: 'D’accord. Le bouton «Synthèse pour le client» se trouve sur la page de l’analyse.',
+      schedule: 'D’accord. L’agenda est toujours dans la barre latérale.',
+      gift: 'D’accord. Le cadeau vous attend dans les Réglages, section «Site».',
+      insights: 'D’accord. Analyses est toujours dans la barre latérale.',
+    },
     nextSession: (name: string) => `Prochaine séance avec ${name}`,
   },
   news: {
@@ -121,7 +149,7 @@ export const vaxo: VaxoStrings = {
     features: {
       commands: 'les commandes de Vaxo',
       schedule: 'l’agenda',
-      insights: 'Insights',
+      insights: 'les Analyses',
     },
     choices: {
       useful: 'Utile',

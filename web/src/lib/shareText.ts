@@ -61,3 +61,14 @@ export function shareHtmlToText(html: string): string {
   root.childNodes.forEach(walk);
   return out.replace(/\n{3,}/g, '\n\n').trim();
 }
+
+/** Copies the text as rich text and plain text (plain only where the clipboard takes no items). */
+export async function copyRich(html: string, text: string): Promise<void> {
+  const clip = navigator.clipboard;
+  if (!clip) throw new Error('no_clipboard');
+  if (typeof ClipboardItem !== 'undefined' && typeof clip.write === 'function') {
+    await clip.write([new ClipboardItem({ 'text/plain': new Blob([text], { type: 'text/plain' }), 'text/html': new Blob([html], { type: 'text/html' }) })]);
+    return;
+  }
+  await clip.writeText(text);
+}
