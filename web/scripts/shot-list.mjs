@@ -11,7 +11,7 @@
 // browser      an ordinary browser tab with a fake microphone instead of a program window
 // start        the address opened when the page shown is reached from another one
 // routes       async (context) => void: answers the window's requests to outside hosts with stand-ins
-import { fakeCloudUrl, toastWith } from '../tests/e2e/setup.mjs';
+import { chooseFromList, fakeCloudUrl, toastWith } from '../tests/e2e/setup.mjs';
 import { ADMIN_EMAIL, SEED_EMAIL } from '../fakes/cloud/seed.mjs';
 
 export const MAIN = { width: 1200, height: 800 };
@@ -51,14 +51,14 @@ async function openScreenshotEditor({ page }) {
     g.fillStyle = '#ffffff';
     g.fillRect(40, 60, 420, 90);
     g.fillStyle = '#cdeccf';
-    g.fillRect(260, 200, 420, 120);
+    g.fillRect(240, 200, 460, 120);
     g.fillStyle = '#223';
     g.font = '22px sans-serif';
     g.fillText('Anna, thank you for today!', 60, 112);
-    g.fillText('It helped me a lot, see you next week', 280, 266);
+    g.fillText('It helped me a lot, see you next week', 256, 266);
     return c.toDataURL('image/png').split(',')[1];
   });
-  await page.getByTestId('site-block-reviews').getByRole('button', { name: /Reviews/ }).first().click();
+  await page.getByTestId('site-block-reviews').locator('.vt-site-block-head').click();
   await page.getByTestId('site-screenshot-input').setInputFiles({ name: 'chat.png', mimeType: 'image/png', buffer: Buffer.from(png, 'base64') });
   await page.locator('[data-testid="site-shot-canvas"][data-width="720"]').waitFor();
 }
@@ -643,7 +643,7 @@ export const SHOTS = [
     prepare: siteWithBlocks(['colleagues']),
     ready: async ({ page }) => {
       await page.locator('[data-testid="site-editor"][data-state="ready"]').waitFor();
-      await page.getByTestId('site-block-colleagues').getByRole('button', { name: /Colleagues/ }).first().click();
+      await page.getByTestId('site-block-colleagues').locator('.vt-site-block-head').click();
       await page.getByTestId('site-add-colleague').click();
       await page.getByTestId('site-colleague-link').last().fill('https://vantor.app/olga_petrova');
       await page.getByTestId('site-colleague-invite').click();
@@ -660,12 +660,12 @@ export const SHOTS = [
     prepare: siteWithBlocks(['colleagues']),
     ready: async ({ page }) => {
       await page.locator('[data-testid="site-editor"][data-state="ready"]').waitFor();
-      await page.getByTestId('site-block-colleagues').getByRole('button', { name: /Colleagues/ }).first().click();
+      await page.getByTestId('site-block-colleagues').locator('.vt-site-block-head').click();
       await page.getByTestId('site-add-colleague').click();
       const card = page.getByTestId('site-colleague').last();
       await card.getByTestId('site-colleague-name').fill('Nadia Roos');
-      await card.getByTestId('site-colleague-add-method').selectOption('cbt');
-      await card.getByTestId('site-colleague-add-method').selectOption('act');
+      await chooseFromList(card.getByTestId('site-colleague-add-method'), 'cbt');
+      await chooseFromList(card.getByTestId('site-colleague-add-method'), 'act');
       await card.getByTestId('site-colleague-method').nth(1).waitFor();
       await card.getByTestId('site-colleague-add-service').click();
       await card.getByTestId('site-colleague-service').waitFor();

@@ -2,14 +2,15 @@
 import * as D from '@radix-ui/react-dialog';
 import type { ComponentProps } from 'react';
 import { cn } from '@/lib/classNames';
-import { useReturnFocus } from './returnFocus';
+import { type FocusFallback, useReturnFocus } from './returnFocus';
 
 export const Dialog = D.Root;
 export const DialogTrigger = D.Trigger;
 export const DialogClose = D.Close;
 
-export function DialogContent({ className, onOpenAutoFocus, onCloseAutoFocus, ...rest }: ComponentProps<typeof D.Content>) {
-  const focus = useReturnFocus({ onOpenAutoFocus, onCloseAutoFocus });
+/** `focusAfter` names where focus goes on close when the element that opened the dialog is gone. */
+export function DialogContent({ className, onOpenAutoFocus, onCloseAutoFocus, focusAfter, ...rest }: ComponentProps<typeof D.Content> & { focusAfter?: FocusFallback }) {
+  const focus = useReturnFocus({ onOpenAutoFocus, onCloseAutoFocus }, focusAfter);
   return (
     <D.Portal>
       {/* The backdrop holds the dialog, so a tall one scrolls inside it. */}

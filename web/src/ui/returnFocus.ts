@@ -1,11 +1,14 @@
 // Radix hands focus back only to a Trigger of its own; a dialog opened from state (a button's
 // handler, a toast, a shortcut) would leave focus on the page body when it closes. These handlers
-// remember what had focus as the content opened and give it back on close.
+// remember what had focus as the content opened and give it back on close; when that element is
+// gone (a toast's button that opened the dialog), an optional fallback takes it instead.
 import { useRef } from 'react';
 
 type FocusEvent = Event;
 
-export function useReturnFocus(own: { onOpenAutoFocus?: (e: FocusEvent) => void; onCloseAutoFocus?: (e: FocusEvent) => void }) {
+export type FocusFallback = () => HTMLElement | null | undefined;
+
+export function useReturnFocus(own: { onOpenAutoFocus?: (e: FocusEvent) => void; onCloseAutoFocus?: (e: FocusEvent) => void }, fallback?: FocusFallback) {
   const opener = useRef<HTMLElement | null>(null);
   return {
     onOpenAutoFocus: (e: FocusEvent) => {
@@ -19,9 +22,11 @@ export function useReturnFocus(own: { onOpenAutoFocus?: (e: FocusEvent) => void;
       const el = opener.current;
       opener.current = null;
       // A caller's own choice wins; a Trigger (or nothing) is left to Radix when the opener is gone.
-      if (e.defaultPrevented || !el?.isConnected) return;
+      if (e.defaultPrevented) return;
+      const target = el?.isConnected ? el : fallback?.();
+      if (!target?.isConnected) return;
       e.preventDefault();
-      el.focus();
+      target.focus();
     },
   };
 }

@@ -186,3 +186,10 @@ export function showSeedClients(cloud, userId) {
 export function toastWith(page, text) {
   return page.locator('.vt-toast, .vx-strip, [data-testid="strip-toast"]').filter({ hasText: text }).first();
 }
+
+/** Opens the UI kit's list picker behind `trigger` and chooses the option that carries `value` as data-value. */
+export async function chooseFromList(trigger, value) {
+  await trigger.click();
+  await trigger.page().locator(`[role="option"][data-value="${value}"]`).click();
+  await trigger.page().getByRole('listbox').waitFor({ state: 'detached' });
+}

@@ -5,7 +5,7 @@ import { after, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { createClient } from '@supabase/supabase-js';
 import { png } from '../png.mjs';
-import { programWindow } from '../setup.mjs';
+import { chooseFromList, programWindow } from '../setup.mjs';
 
 const FLAG = 'vantor-therapist-site';
 
@@ -85,7 +85,7 @@ export function register(getSuite) {
         await second.getByTestId('site-colleague-name').fill('Nadia Roos');
         await second.getByTestId('site-colleague-photo-input').setInputFiles([{ name: 'nadia.png', mimeType: 'image/png', buffer: png(120, 120) }]);
         await second.getByTestId('site-colleague-photo').locator(`img[src^="${cloud.url}"]`).waitFor();
-        await second.getByTestId('site-colleague-add-method').selectOption('cbt');
+        await chooseFromList(second.getByTestId('site-colleague-add-method'), 'cbt');
         await second.getByTestId('site-colleague-method').first().waitFor();
         const byHand = await storedColleagues(page, cloud, me.uid, (list) => list[1]?.name === 'Nadia Roos' && list[1]?.photo !== '' && list[1]?.methods?.length === 1);
         assert.match(byHand[1].photo, new RegExp(`^${me.uid}/c/[0-9a-f-]{36}\\.png$`));

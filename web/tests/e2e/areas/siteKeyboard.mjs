@@ -5,7 +5,7 @@ import { after, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { createClient } from '@supabase/supabase-js';
 import { png } from '../png.mjs';
-import { programWindow } from '../setup.mjs';
+import { chooseFromList, programWindow } from '../setup.mjs';
 
 const FLAG = 'vantor-therapist-site';
 
@@ -81,8 +81,8 @@ export function register(getSuite) {
         await addBlock('colleagues');
         await page.getByTestId('site-add-colleague').click();
         const card = page.getByTestId('site-colleague').last();
-        await card.getByTestId('site-colleague-add-method').selectOption('cbt');
-        await card.getByTestId('site-colleague-add-method').selectOption('act');
+        await chooseFromList(card.getByTestId('site-colleague-add-method'), 'cbt');
+        await chooseFromList(card.getByTestId('site-colleague-add-method'), 'act');
         await card.getByTestId('site-colleague-method').nth(1).waitFor();
         const chips = card.getByTestId('site-colleague-method');
 
@@ -93,11 +93,32 @@ export function register(getSuite) {
           { name: 'Remove service hands focus back to Add a service', on: card.getByTestId('site-colleague-remove-service'), key: 'Enter', then: card.getByTestId('site-colleague-add-service') },
         ]);
 
+        // Keys on the closed approach picker add nothing: the list opens first and Enter chooses.
+        const picker = card.getByTestId('site-colleague-add-method');
+        await picker.focus();
+        for (const key of ['ArrowRight', 'ArrowLeft', 'c', 'a']) await page.keyboard.press(key);
+        await page.keyboard.press('ArrowDown');
+        await page.getByRole('listbox').waitFor();
+        await page.keyboard.press('Enter');
+        await chips.first().waitFor();
+        assert.equal(await chips.count(), 1, 'one approach, the one chosen in the list');
+        await expectFocus(page, picker, 'the picker keeps focus after a choice');
+
         // An unknown colleague's link offers the invitation; opening it moves focus to its first link.
         await card.getByTestId('site-colleague-link').fill('vantor.app/nobody_by_keyboard');
         await card.getByTestId('site-colleague-invite').focus();
         await page.keyboard.press('Enter');
         await expectFocus(page, card.getByTestId('site-invite-link'), 'the invitation takes focus from its button');
+
+        // Whole colleague cards removed: focus goes to the card in the removed one's place, then to Add.
+        await page.getByTestId('site-add-colleague').click();
+        const cards = page.getByTestId('site-colleague');
+        await cards.nth(1).waitFor();
+        const removeCard = (i) => cards.nth(i).locator('[data-item-remove]');
+        await run([
+          { name: 'a removed card hands focus to the card in its place', on: removeCard(0), key: 'Enter', then: removeCard(0) },
+          { name: 'the only card removed hands focus to Add a colleague', on: removeCard(0), key: 'Enter', then: page.getByTestId('site-add-colleague') },
+        ]);
 
         // The screenshot editor, opened from its button by keyboard: Undo of the only step keeps
         // focus inside, and Escape closes it back to the button that opened it.

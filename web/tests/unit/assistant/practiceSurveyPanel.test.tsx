@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { vaxo as en } from '@/i18n/locales/en/vaxo';
 import type { StripToast } from '@/features/assistant/strip/queue';
 import { PracticeSurvey } from '@/features/assistant/news/practiceSurvey';
@@ -48,6 +48,25 @@ function offered(profile: Partial<PracticeProfile>, saves: boolean[] = []) {
 }
 
 describe('practice survey panel', () => {
+  it('gives focus to the dock when it closes, as the strip button that opened it is gone', async () => {
+    const { survey } = offered({});
+    render(
+      <>
+        <textarea aria-label="dock input" />
+        <PracticeSurveyPanel survey={survey} strings={en.survey} cityGuess={null} focusAfter={() => screen.getByLabelText('dock input')} />
+      </>,
+    );
+    await act(async () => {
+      for (let i = 0; i < 3 && !survey.check(); i++) await Promise.resolve();
+    });
+    const answer = document.body.appendChild(document.createElement('button'));
+    answer.focus();
+    act(() => survey.open());
+    answer.remove();
+    fireEvent.click(screen.getByRole('button', { name: en.survey.notNow }));
+    await waitFor(() => expect(document.activeElement).toBe(screen.getByLabelText('dock input')));
+  });
+
   it('walks the invitation, a city typed by hand and other software to the thanks', async () => {
     const { survey, patches } = offered({});
     render(<PracticeSurveyPanel survey={survey} strings={en.survey} cityGuess="Lisbon" />);

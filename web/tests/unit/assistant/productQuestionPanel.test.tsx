@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { vaxo as en } from '@/i18n/locales/en/vaxo';
 import type { StripToast } from '@/features/assistant/strip/queue';
 import { ASKS_KEY } from '@/features/assistant/news/asks';
@@ -44,6 +44,25 @@ describe('product question panel', () => {
     [{ topic: 'pmf', questionKey: 'pmf_v1', hot: false }, en.ask.questions.pmf],
   ])('words %j as %j', (t, want) => {
     expect(questionText(t, en.ask)).toBe(want);
+  });
+
+  it('gives focus to the dock when it closes, as the strip button that opened it is gone', async () => {
+    const { q } = rig({ feature: { insights: NOW - 1000 } });
+    render(
+      <>
+        <textarea aria-label="dock input" />
+        <ProductQuestionPanel questions={q} strings={en.ask} focusAfter={() => screen.getByLabelText('dock input')} />
+      </>,
+    );
+    await act(async () => {
+      for (let i = 0; i < 3 && !q.check(); i++) await Promise.resolve();
+    });
+    const answer = document.body.appendChild(document.createElement('button'));
+    answer.focus();
+    act(() => q.open());
+    answer.remove();
+    fireEvent.keyDown(document.activeElement as Element, { key: 'Escape' });
+    await waitFor(() => expect(document.activeElement).toBe(screen.getByLabelText('dock input')));
   });
 
   it('answers with a choice and a note, then thanks for the note', async () => {

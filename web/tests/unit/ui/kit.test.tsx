@@ -140,6 +140,41 @@ describe('dialogs opened from state', () => {
   });
 });
 
+describe('dialog whose opener goes away', () => {
+  // A toast's button opens the dialog and leaves with the toast; focus needs somewhere to go.
+  it.each([
+    ['the opener, while it is still there', true, true, 'open'],
+    ['the fallback, once the opener is gone', false, true, 'input'],
+    ['the page body without a fallback', false, false, null],
+  ] as const)('on close focus goes to %s', async (_, keep, withFallback, expected) => {
+    function Probe() {
+      const [open, setOpen] = useState(false);
+      const [opener, setOpener] = useState(true);
+      return (
+        <>
+          <input aria-label="input" id="fallback" />
+          {opener ? <Button onClick={() => (setOpen(true), setOpener(keep))}>open</Button> : null}
+          <Dialog open={open} onOpenChange={(o) => !o && setOpen(false)}>
+            <DialogContent aria-describedby={undefined} focusAfter={withFallback ? () => document.getElementById('fallback') : undefined}>
+              <DialogTitle>Question</DialogTitle>
+              <Button>inside</Button>
+            </DialogContent>
+          </Dialog>
+        </>
+      );
+    }
+    render(<Probe />);
+    const opener = screen.getByRole('button', { name: 'open' });
+    opener.focus();
+    fireEvent.click(opener);
+    await waitFor(() => expect(document.activeElement?.closest('[role="dialog"]')).not.toBeNull());
+    fireEvent.keyDown(document.activeElement as Element, { key: 'Escape' });
+    await waitFor(() => expect(screen.queryByRole('button', { name: 'inside' })).toBeNull());
+    if (expected) await waitFor(() => expect(document.activeElement).toBe(screen.getByRole(expected === 'open' ? 'button' : 'textbox', { name: expected })));
+    else await waitFor(() => expect(document.activeElement).toBe(document.body));
+  });
+});
+
 describe('alert dialog', () => {
   it('ignores a press outside; Escape is an answer', () => {
     function Probe({ onAnswer }: { onAnswer: () => void }) {

@@ -141,6 +141,8 @@ describe('colleague cards filled by hand', () => {
   beforeAll(() => {
     URL.createObjectURL ??= () => 'blob:local';
     URL.revokeObjectURL ??= () => undefined;
+    // The opened list scrolls its first option into view; the test DOM has no layout.
+    Element.prototype.scrollIntoView ??= () => undefined;
   });
 
   const METHODS = ['cbt', 'act', 'emdr', 'gestalt', 'schema', 'dbt'].map((slug) => ({ slug, name: `Method ${slug.toUpperCase()}` }));
@@ -183,14 +185,26 @@ describe('colleague cards filled by hand', () => {
     track.stop();
   });
 
+  // The picker is a list that opens first; its options carry their slug.
+  const picker = () => screen.getByTestId('site-colleague-add-method');
+  const listed = () => screen.queryAllByRole('option').map((o) => o.getAttribute('data-value'));
+  const pick = (slug: string) => {
+    fireEvent.keyDown(picker(), { key: 'Enter' });
+    fireEvent.click(screen.getByRole('option', { name: METHODS.find((m) => m.slug === slug)?.name }));
+  };
+  const offered = () => {
+    fireEvent.keyDown(picker(), { key: 'Enter' });
+    const slugs = listed();
+    fireEvent.keyDown(screen.getByRole('listbox'), { key: 'Escape' });
+    return slugs;
+  };
+
   it('picks up to five methods from the catalogue, each once, and removes them', async () => {
     const { seen } = setup({ lookup: null }, { methodChoices: METHODS });
-    const pick = (slug: string) => fireEvent.change(screen.getByTestId('site-colleague-add-method'), { target: { value: slug } });
     pick('emdr');
     pick('cbt');
     expect(last(seen).colleagues[0]?.methods).toEqual(['emdr', 'cbt']);
     // A chosen method is no longer offered.
-    const offered = () => [...(screen.getByTestId('site-colleague-add-method') as HTMLSelectElement).options].map((o) => o.value).filter(Boolean);
     expect(offered()).toEqual(['act', 'gestalt', 'schema', 'dbt']);
     expect(screen.getAllByTestId('site-colleague-method').map((x) => x.textContent)).toEqual(['Method EMDR', 'Method CBT']);
     pick('act');
@@ -198,9 +212,27 @@ describe('colleague cards filled by hand', () => {
     pick('schema');
     expect(last(seen).colleagues[0]?.methods).toHaveLength(COLLEAGUE_METHODS_MAX);
     expect(screen.queryByTestId('site-colleague-add-method')).toBeNull();
+    // The picker is gone with the fifth method; focus stays in the field, on the newest chip.
+    expect(document.activeElement).toBe(screen.getByRole('button', { name: `${strings.site.content.remove}: Method SCHEMA` }));
     fireEvent.click(screen.getByRole('button', { name: `${strings.site.content.remove}: Method CBT` }));
     expect(last(seen).colleagues[0]?.methods).toEqual(['emdr', 'act', 'gestalt', 'schema']);
     expect(offered()).toEqual(['cbt', 'dbt']);
+  });
+
+  it('adds no method from keys pressed on the closed picker; a method is added only when chosen in the list', async () => {
+    const { seen } = setup({ lookup: null }, { methodChoices: METHODS });
+    const methods = () => seen.at(-1)?.colleagues[0]?.methods ?? [];
+    picker().focus();
+    for (const key of ['ArrowRight', 'ArrowLeft', 'm', 'M', 'Home', 'End']) fireEvent.keyDown(picker(), { key });
+    expect(methods()).toEqual([]);
+    expect(listed()).toEqual([]);
+    // Arrow down opens the list; moving in it chooses nothing until Enter.
+    fireEvent.keyDown(picker(), { key: 'ArrowDown' });
+    expect(listed()).toEqual(['cbt', 'act', 'emdr', 'gestalt', 'schema', 'dbt']);
+    expect(methods()).toEqual([]);
+    fireEvent.keyDown(screen.getByRole('option', { name: 'Method ACT' }), { key: 'Enter' });
+    expect(methods()).toEqual(['act']);
+    expect(listed()).toEqual([]);
   });
 
   it('offers one optional service edited as on the price list, kept by the document, and removable', async () => {

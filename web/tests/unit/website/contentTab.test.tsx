@@ -128,6 +128,23 @@ describe('ContentTab', () => {
     expect(last(seen).added).toEqual(['about']);
   });
 
+  it('a removed block hands focus to the block in its place, the one before it, then Add a block', () => {
+    render(<Harness initial={{ added: ['about', 'faq', 'crisis'], v: { about: 'Hi' } }} seen={[]} />);
+    const head = (id: string) => within(screen.getByTestId(`site-block-${id}`)).getByRole('button', { expanded: false });
+    const removeBy = (id: string) => {
+      openBlock(id);
+      const button = screen.getByTestId('site-remove-block');
+      button.focus();
+      fireEvent.click(button);
+    };
+    removeBy('faq');
+    expect(document.activeElement).toBe(head('crisis'));
+    removeBy('crisis');
+    expect(document.activeElement).toBe(head('about'));
+    removeBy('about');
+    expect(document.activeElement).toBe(screen.getByTestId('site-add-block'));
+  });
+
   it('edited process steps are stored, and restoring empties them', () => {
     const seen: SiteSettings[] = [];
     render(<Harness initial={{ added: ['process'] }} seen={seen} />);

@@ -181,6 +181,9 @@ function AssistantSurface(p: AssistantRootProps) {
   const [hover, setHover] = useState(false);
   const [focused, setFocused] = useState(false);
   const inputRef = useRef<HTMLTextAreaElement>(null);
+  const toggleRef = useRef<HTMLButtonElement>(null);
+  // A panel opened from the strip closes after its button went away: the dock takes focus.
+  const dockFocus = () => (inputRef.current && !inputRef.current.disabled ? inputRef.current : toggleRef.current);
   const [trackEl, setTrackEl] = useState<HTMLDivElement | null>(null);
   const busy = store.busy();
   const scope = store.effectiveScope();
@@ -632,13 +635,14 @@ function AssistantSurface(p: AssistantRootProps) {
     <>
       {dialog}
       {docked ? <NewsPanelHost store={store} strings={strings.news} navigate={p.navigate} practiceScope={practiceOn} scheduleOn={scheduleOn} /> : null}
-      {docked ? <PracticeSurveyPanel survey={survey} strings={strings.survey} cityGuess={cityFromZone(Intl.DateTimeFormat().resolvedOptions().timeZone)} /> : null}
-      {docked ? <ProductQuestionPanel questions={questions} strings={strings.ask} /> : null}
+      {docked ? <PracticeSurveyPanel survey={survey} strings={strings.survey} cityGuess={cityFromZone(Intl.DateTimeFormat().resolvedOptions().timeZone)} focusAfter={dockFocus} /> : null}
+      {docked ? <ProductQuestionPanel questions={questions} strings={strings.ask} focusAfter={dockFocus} /> : null}
       <div className="vx-dock" ref={setTrackEl} data-open={state.open || undefined}>
         {notice}
         <div className="vx-dock-row">
           <button
             type="button"
+            ref={toggleRef}
             className="vx-character-button"
             aria-label={label}
             title={!state.draft && !busy ? `${label} (${shortcut})` : label}

@@ -45,9 +45,11 @@ export interface PracticeSurveyPanelProps {
   survey: PracticeSurvey | null;
   strings: Strings;
   cityGuess: string | null;
+  /** Where focus goes on close: the strip button that opened the panel is gone by then. */
+  focusAfter?: () => HTMLElement | null | undefined;
 }
 
-export function PracticeSurveyPanel({ survey, strings: s, cityGuess }: PracticeSurveyPanelProps) {
+export function PracticeSurveyPanel({ survey, strings: s, cityGuess, focusAfter }: PracticeSurveyPanelProps) {
   const phase = useSyncExternalStore(
     survey ? (cb) => survey.subscribe(cb) : nothing,
     () => survey?.current() ?? null,
@@ -120,7 +122,7 @@ export function PracticeSurveyPanel({ survey, strings: s, cityGuess }: PracticeS
   }
   return (
     <Dialog open onOpenChange={(o) => !o && close()}>
-      <DialogContent className="vx-survey-panel" aria-describedby={undefined}>
+      <DialogContent className="vx-survey-panel" aria-describedby={undefined} focusAfter={focusAfter}>
         <DialogTitle>{title || s.offer}</DialogTitle>
         {body}
         <DialogActions>{actions}</DialogActions>

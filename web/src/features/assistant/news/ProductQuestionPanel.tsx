@@ -43,7 +43,8 @@ function AnswerForm(p: { question: string; failed: boolean; strings: Strings; on
   );
 }
 
-export function ProductQuestionPanel({ questions, strings: s }: { questions: ProductQuestions | null; strings: Strings }) {
+/** `focusAfter`: where focus goes on close, since the strip button that opened the panel is gone. */
+export function ProductQuestionPanel({ questions, strings: s, focusAfter }: { questions: ProductQuestions | null; strings: Strings; focusAfter?: () => HTMLElement | null | undefined }) {
   const phase = useSyncExternalStore(
     questions ? (cb) => questions.subscribe(cb) : nothing,
     () => questions?.current() ?? null,
@@ -70,7 +71,7 @@ export function ProductQuestionPanel({ questions, strings: s }: { questions: Pro
   const asking = phase.kind === 'choices' || phase.kind === 'text';
   return (
     <Dialog open onOpenChange={(o) => !o && questions.leave()}>
-      <DialogContent className="vx-ask-panel" aria-describedby={undefined}>
+      <DialogContent className="vx-ask-panel" aria-describedby={undefined} focusAfter={focusAfter}>
         <DialogTitle>{s.title}</DialogTitle>
         {body}
         <DialogActions>

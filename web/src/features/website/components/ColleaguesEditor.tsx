@@ -8,6 +8,7 @@ import { track } from '@/analytics';
 import type { Strings } from '@/i18n';
 import { Button } from '@/ui/Button';
 import { SegmentedControl } from '@/ui/SegmentedControl';
+import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '@/ui/Select';
 import type { ColleagueLookup } from '../api/colleagues';
 import { type ColleagueDraft, INVITE_LINKS_MAX, INVITE_MESSAGE_MAX, telegramShareUrl, whatsappShareUrl } from '../lib/colleagues';
 import type { Colleague, Service, SiteContent } from '../lib/document';
@@ -156,13 +157,19 @@ function MethodsField({ strings, choices, chosen, onChange }: { strings: Strings
   const left = choices.filter((m) => !chosen.includes(m.slug));
   const root = useRef<HTMLDivElement>(null);
   const later = useFocusLater();
+  const picker = () => root.current?.querySelector<HTMLElement>('[data-testid="site-colleague-add-method"]');
   // Focus goes to the chip that takes the removed one's place, the one before it, or the picker.
   const remove = (i: number) => {
     later(() => {
       const rest = root.current?.querySelectorAll<HTMLElement>('[data-testid="site-colleague-method"] button');
-      return (rest && rest.length > 0 ? rest[Math.min(i, rest.length - 1)] : null) ?? root.current?.querySelector<HTMLElement>('select');
+      return (rest && rest.length > 0 ? rest[Math.min(i, rest.length - 1)] : null) ?? picker();
     });
     onChange(chosen.filter((_, j) => j !== i));
+  };
+  // The picker keeps focus after a choice; once it is gone (five chosen), the newest chip takes it.
+  const add = (slug: string) => {
+    later(() => picker() ?? [...(root.current?.querySelectorAll<HTMLElement>('[data-testid="site-colleague-method"] button') ?? [])].pop());
+    onChange([...chosen, slug].slice(0, COLLEAGUE_METHODS_MAX));
   };
   return (
     <div className="vt-create-stack vt-site-colleague-methods" data-testid="site-colleague-methods" ref={root}>
@@ -177,22 +184,25 @@ function MethodsField({ strings, choices, chosen, onChange }: { strings: Strings
           </span>
         ))}
         {chosen.length < COLLEAGUE_METHODS_MAX && left.length > 0 ? (
-          <select
-            className="vt-create-input"
-            aria-label={c.addMethod}
-            value=""
-            onChange={(e) => {
-              if (e.target.value) onChange([...chosen, e.target.value].slice(0, COLLEAGUE_METHODS_MAX));
-            }}
-            data-testid="site-colleague-add-method"
-          >
-            <option value="">{c.addMethod}</option>
-            {left.map((m) => (
-              <option key={m.slug} value={m.slug}>
-                {m.name}
-              </option>
-            ))}
-          </select>
+          // A list that opens first: arrows or letters on a closed native select would add one per key.
+          <Select value="" onValueChange={add}>
+            <SelectTrigger
+              aria-label={c.addMethod}
+              data-testid="site-colleague-add-method"
+              onKeyDown={(e) => {
+                if (e.key.length === 1 && e.key !== ' ') e.preventDefault();
+              }}
+            >
+              <SelectValue placeholder={c.addMethod} />
+            </SelectTrigger>
+            <SelectContent>
+              {left.map((m) => (
+                <SelectItem key={m.slug} value={m.slug} data-value={m.slug}>
+                  {m.name}
+                </SelectItem>
+              ))}
+            </SelectContent>
+          </Select>
         ) : null}
       </div>
     </div>

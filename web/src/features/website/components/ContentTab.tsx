@@ -19,6 +19,7 @@ import { checkLink } from '../lib/links';
 import { socialChips } from '../lib/socials';
 import { currentTip } from '../lib/tips';
 import { BlockEditor, type EditorContext } from './BlockEditors';
+import { useFocusLater } from './editorFields';
 
 export interface ContentTabProps {
   strings: Strings;
@@ -79,7 +80,14 @@ export function ContentTab(p: ContentTabProps) {
     showToast({ key: 'site-block', message: c.blockAdded, color: 'positive' });
     p.onEvent?.('site_block_added', { block: id, via });
   };
+  const later = useFocusLater();
+  // The removed block's button goes with it: focus moves to the block in its place, the one before
+  // it, or Add a block.
   const remove = (id: BlockId) => {
+    const i = doc.added.indexOf(id);
+    const rest = doc.added.filter((x) => x !== id);
+    const heir = rest[Math.min(i, rest.length - 1)];
+    later(() => (heir ? document.querySelector<HTMLElement>(`[data-testid="site-block-${heir}"] .vt-site-block-head`) : null) ?? document.querySelector<HTMLElement>('[data-testid="site-add-block"]'));
     p.onChange(removeBlock(doc, id));
     setOpen(null);
     showToast({ key: 'site-block', message: c.blockRemoved });

@@ -45,6 +45,29 @@ export function TextField(p: { label: string; value: string; max: number; rows?:
   );
 }
 
+const ITEM_TOOLS = ':scope > .vt-site-item-tools';
+const CONTROL = 'button:not(:disabled), input:not(:disabled), select:not(:disabled), textarea:not(:disabled)';
+
+/**
+ * Focus for after a whole list item is removed with its own tools (which go with it, so a hook of
+ * theirs never runs again): the remove button of the item that takes its place, else of the one
+ * before it, else the first control after the list (its add button). Acts only when focus fell to
+ * the page body, once the removal is on screen.
+ */
+function focusAfterRemoval(tools: HTMLElement | null, index: number) {
+  const list = tools?.parentElement?.parentElement;
+  if (!list) return;
+  const items = () => [...list.children].filter((el) => el.querySelector(ITEM_TOOLS));
+  const after = items().at(-1)?.nextElementSibling ?? null;
+  requestAnimationFrame(() => {
+    const now = document.activeElement;
+    if (now && now !== document.body && now.isConnected) return;
+    const removes = items().flatMap((el) => [...el.querySelectorAll<HTMLElement>(`${ITEM_TOOLS} [data-item-remove]`)]);
+    const next = removes[Math.min(index, removes.length - 1)] ?? (after?.matches(CONTROL) ? (after as HTMLElement) : after?.querySelector<HTMLElement>(CONTROL));
+    next?.focus();
+  });
+}
+
 export function ItemTools(p: { c: C; index: number; count: number; hidden?: boolean; onMove: (to: number) => void; onHide?: (hidden: boolean) => void; onRemove: () => void }) {
   const root = useRef<HTMLDivElement>(null);
   const later = useFocusLater();
@@ -65,7 +88,16 @@ export function ItemTools(p: { c: C; index: number; count: number; hidden?: bool
           {p.hidden ? p.c.show : p.c.hide}
         </Button>
       ) : null}
-      <Button size="small" variant="ghost" aria-label={p.c.remove} onClick={p.onRemove}>
+      <Button
+        size="small"
+        variant="ghost"
+        aria-label={p.c.remove}
+        onClick={() => {
+          focusAfterRemoval(root.current, p.index);
+          p.onRemove();
+        }}
+        data-item-remove=""
+      >
         <Trash2 size={14} aria-hidden="true" />
       </Button>
     </div>
