@@ -169,7 +169,9 @@ describe('ContentTab', () => {
     // A readable screenshot opens in the editor; what it saves is what is uploaded.
     installFakeCanvas();
     fireEvent.change(input, { target: { files: [new File(['x'], 'chat-120x80.png', { type: 'image/png' })] } });
-    fireEvent.click(await screen.findByTestId('site-shot-done'));
+    // "Done" is enabled once the image has loaded and its canvas is on screen.
+    await screen.findByTestId('site-shot-canvas');
+    fireEvent.click(screen.getByTestId('site-shot-done'));
     await vi.waitFor(() => expect(last(seen).v.reviews).toHaveLength(1), { timeout: 5_000 });
     expect(upload.mock.calls.map(([f]) => [f.name, f.type])).toEqual([['review.jpg', 'image/jpeg']]);
     expect(screen.queryByTestId('site-shot-editor')).toBeNull();
