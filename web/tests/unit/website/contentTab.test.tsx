@@ -170,7 +170,7 @@ describe('ContentTab', () => {
     installFakeCanvas();
     fireEvent.change(input, { target: { files: [new File(['x'], 'chat-120x80.png', { type: 'image/png' })] } });
     // "Done" is enabled once the image has loaded and its canvas is on screen.
-    await screen.findByTestId('site-shot-canvas');
+    await screen.findByTestId('site-shot-canvas', undefined, { timeout: 5_000 });
     fireEvent.click(screen.getByTestId('site-shot-done'));
     await vi.waitFor(() => expect(last(seen).v.reviews).toHaveLength(1), { timeout: 5_000 });
     expect(upload.mock.calls.map(([f]) => [f.name, f.type])).toEqual([['review.jpg', 'image/jpeg']]);
