@@ -55,6 +55,9 @@ export function register(getSuite) {
         await context.addInitScript((session) => {
           localStorage.setItem('vantor:locale', 'en');
           localStorage.setItem('sb-127-auth-token', session);
+          // Other cases use the shared account on the web; this browser is the therapist's own, so
+          // the new-browser question does not take the keys.
+          localStorage.setItem('vantor:web-device-trust:v1', 'own');
         }, JSON.stringify(data.session));
         await context.addInitScript(refusedRecogniser);
         const page = await context.newPage();
