@@ -139,24 +139,9 @@ TEST_F(ChatRoad, SpaceInTheDockDictatesAndTheWidgetOpensTheTransparentChat) {
   Json dock;
   auto failures = run_program([&](shell::App& app, testing::PageDriver& pages,
                                   const testing::RoadTest::Check& check) {
-    auto page_true = [&](const std::string& label, const std::string& body) {
-      return testing::RoadTest::page_true(pages, label, body);
-    };
-    auto on_main = [&](const std::function<bool()>& f) {
-      bool out = false;
-      pages.on_main([&] { out = f(); });
-      return out;
-    };
-    auto holds = [&](const std::function<bool()>& f, std::chrono::seconds limit) {
-      return pages.wait_until([&]() -> Result<bool> { return on_main(f); }, limit);
-    };
-    auto shown = [&](const std::string& label, const std::string& step) {
-      auto text = pages.eval(label, "return document.body.innerText.slice(0, 600);");
-      check(error(text.ok() ? text->dump() : text.code()), "the " + label + " page after " + step);
-    };
-
-    if (!check(pages.wait_until(page_true("main", "return !!" + last("workspace") + ";"), 120s),
-               "main window signed in"))
+    if (!check(
+            pages.wait_until(page_true(pages, "main", "return !!" + last("workspace") + ";"), 120s),
+            "main window signed in"))
       return;
 
     // In the main window's dock, before the recording (while one runs the main window keeps to
@@ -165,7 +150,7 @@ TEST_F(ChatRoad, SpaceInTheDockDictatesAndTheWidgetOpensTheTransparentChat) {
     pages.on_main([&] {
       if (auto main = app.get_window("main")) (void)main->set_focus();
     });
-    if (!check(holds(
+    if (!check(pages.wait_on_main(
                    [&] {
                      auto main = app.get_window("main");
                      auto state = main ? main->state() : Result<shell::WindowState>(error("none"));
@@ -174,11 +159,12 @@ TEST_F(ChatRoad, SpaceInTheDockDictatesAndTheWidgetOpensTheTransparentChat) {
                    30s),
                "main window focused"))
       return;
-    if (!check(pages.wait_until(page_true("main", "document.activeElement?.blur(); return !!" +
-                                                      last("workspace") +
-                                                      " && !!document.querySelector('.vx-dock "
-                                                      ".vx-dictate-badge');"),
-                                60s),
+    if (!check(pages.wait_until(
+                   page_true(pages, "main",
+                             "document.activeElement?.blur(); return !!" + last("workspace") +
+                                 " && !!document.querySelector('.vx-dock "
+                                 ".vx-dictate-badge');"),
+                   60s),
                "the dock offers dictation")) {
       auto dock = pages.eval("main", R"(
           const d = document.querySelector('.vx-dock');
@@ -190,8 +176,8 @@ TEST_F(ChatRoad, SpaceInTheDockDictatesAndTheWidgetOpensTheTransparentChat) {
     if (!check(run(kAutoRepeatOff), "key repeat off") ||
         !check(run("xdotool keydown space"), "hold Space"))
       return;
-    auto listening =
-        pages.wait_until(page_true("main", "return !!document.querySelector('.vx-rec-dot');"), 30s);
+    auto listening = pages.wait_until(
+        page_true(pages, "main", "return !!document.querySelector('.vx-rec-dot');"), 30s);
     // The program's microphone stream is live in the sound server before the speech plays.
     auto mic_live = listening
                         ? pages.wait_until(
@@ -229,18 +215,20 @@ TEST_F(ChatRoad, SpaceInTheDockDictatesAndTheWidgetOpensTheTransparentChat) {
           .then(() => { window.__clientChosen = true; });
         return true;)");
     if (!check(chosen.ok() ? Status{} : Status(chosen.error()), "choose the client")) return;
-    if (!check(pages.wait_until(page_true("main", "return window.__clientChosen === true;"), 30s),
+    if (!check(pages.wait_until(page_true(pages, "main", "return window.__clientChosen === true;"),
+                                30s),
                "client chosen"))
       return;
     pages.on_main([&] { widget::show_or_build_widget(app); });
-    if (!check(pages.wait_until(
-                   page_true("widget", "const b = " + last("widget-start-recording") +
-                                           "; if (!b || b.disabled) return false; b.click(); "
-                                           "return true;"),
-                   60s),
+    if (!check(pages.wait_until(page_true(pages, "widget",
+                                          "const b = " + last("widget-start-recording") +
+                                              "; if (!b || b.disabled) return false; b.click(); "
+                                              "return true;"),
+                                60s),
                "start from the widget"))
       return;
-    if (!check(holds([&] { return recording::is_recording(app); }, 60s), "recording started"))
+    if (!check(pages.wait_on_main([&] { return recording::is_recording(app); }, 60s),
+               "recording started"))
       return;
 
     // The assistant's face on the recording's widget, clicked where it shows on the screen.
@@ -257,7 +245,7 @@ TEST_F(ChatRoad, SpaceInTheDockDictatesAndTheWidgetOpensTheTransparentChat) {
                    },
                    60s),
                "the widget shows the assistant's face")) {
-      shown("widget", "the start");
+      report_page(pages, check, "widget", "the start");
       return;
     }
     std::optional<shell::Point> at;
@@ -275,11 +263,12 @@ TEST_F(ChatRoad, SpaceInTheDockDictatesAndTheWidgetOpensTheTransparentChat) {
 
     // The chat window opens at its size, its page morphs open, the widget learns it is open
     // and steps aside, and the window is see-through where the page draws nothing.
-    if (!check(holds([&] { return app.get_window(vaxo_chat::kChatLabel) != nullptr; }, 30s),
+    if (!check(pages.wait_on_main([&] { return app.get_window(vaxo_chat::kChatLabel) != nullptr; },
+                                  30s),
                "the chat window opens"))
       return;
     if (!check(pages.wait_until(
-                   page_true(vaxo_chat::kChatLabel,
+                   page_true(pages, vaxo_chat::kChatLabel,
                              "const m = document.querySelector('.vaxo-morph'); const clear = "
                              "(e) => getComputedStyle(e).backgroundColor === 'rgba(0, 0, 0, 0)'; "
                              "return !!m && m.dataset.phase === 'open' && "
@@ -287,10 +276,10 @@ TEST_F(ChatRoad, SpaceInTheDockDictatesAndTheWidgetOpensTheTransparentChat) {
                              "document.title === 'Ask Vaxo';"),
                    60s),
                "the chat page morphs open on a clear background")) {
-      shown(vaxo_chat::kChatLabel, "the click");
+      report_page(pages, check, vaxo_chat::kChatLabel, "the click");
       return;
     }
-    check(pages.wait_until(page_true("widget",
+    check(pages.wait_until(page_true(pages, "widget",
                                      "return document.querySelector('.vt-widget-stack')?.style."
                                      "opacity === '0';"),
                            30s),

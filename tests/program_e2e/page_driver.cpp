@@ -96,4 +96,14 @@ void PageDriver::on_main(const std::function<void()>& f) {
   future.wait();
 }
 
+bool PageDriver::answer_on_main(const std::function<bool()>& f) {
+  bool out = false;
+  on_main([&] { out = f(); });
+  return out;
+}
+
+Status PageDriver::wait_on_main(const std::function<bool()>& f, std::chrono::seconds limit) {
+  return wait_until([&]() -> Result<bool> { return answer_on_main(f); }, limit);
+}
+
 }  // namespace vantor::testing

@@ -37,6 +37,12 @@ class PageDriver {
   // Runs f on the main thread and waits for it.
   void on_main(const std::function<void()>& f);
 
+  // Runs f on the main thread and gives its answer.
+  bool answer_on_main(const std::function<bool()>& f);
+
+  // wait_until for a condition read on the main thread.
+  Status wait_on_main(const std::function<bool()>& f, std::chrono::seconds limit);
+
  private:
   shell::GtkApp& app_;
 };

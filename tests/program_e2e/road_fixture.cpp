@@ -122,6 +122,12 @@ std::function<Result<bool>()> RoadTest::page_true(PageDriver& pages, const std::
   };
 }
 
+void RoadTest::report_page(PageDriver& pages, const Check& check, const std::string& label,
+                           const std::string& step) {
+  auto text = pages.eval(label, "return document.body.innerText.slice(0, 600);");
+  check(error(text.ok() ? text->dump() : text.code()), "the " + label + " page after " + step);
+}
+
 std::vector<std::string> RoadTest::run_program(
     const std::function<void(shell::App&, PageDriver&, const Check&)>& scenario, bool signed_in) {
   std::vector<std::string> failures;

@@ -61,6 +61,10 @@ class RoadTest : public ::testing::Test {
   static std::function<Result<bool>()> page_true(PageDriver& pages, const std::string& label,
                                                  const std::string& body);
 
+  // Reports the start of a page's text as a failure, to show where a step stopped.
+  static void report_page(PageDriver& pages, const Check& check, const std::string& label,
+                          const std::string& step);
+
   std::string cloud_url_;
   std::string site_url_;  // the loopback public site, when the road's services started one
   std::string anon_key_;

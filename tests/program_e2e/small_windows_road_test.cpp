@@ -123,28 +123,13 @@ TEST_F(SmallWindowsRoad, TrayPanelStartsARecordingTheWidgetShowsItAndAMeetingOpe
   Json meeting_after_dismiss;
   auto failures = run_program([&](shell::App& app, testing::PageDriver& pages,
                                   const testing::RoadTest::Check& check) {
-    auto page_true = [&](const std::string& label, const std::string& body) {
-      return testing::RoadTest::page_true(pages, label, body);
-    };
-    auto on_main = [&](const std::function<bool()>& f) {
-      bool out = false;
-      pages.on_main([&] { out = f(); });
-      return out;
-    };
-    auto holds = [&](const std::function<bool()>& f, std::chrono::seconds limit) {
-      return pages.wait_until([&]() -> Result<bool> { return on_main(f); }, limit);
-    };
-    auto shown = [&](const std::string& label, const std::string& step) {
-      auto text = pages.eval(label, "return document.body.innerText.slice(0, 600);");
-      check(error(text.ok() ? text->dump() : text.code()), "the " + label + " page after " + step);
-    };
-
     // Signed in, the main window shows the workspace and holds the focus: the panel hides when
     // it loses the focus, so the click comes after that.
-    if (!check(pages.wait_until(page_true("main", "return !!" + last("workspace") + ";"), 120s),
-               "main window signed in"))
+    if (!check(
+            pages.wait_until(page_true(pages, "main", "return !!" + last("workspace") + ";"), 120s),
+            "main window signed in"))
       return;
-    if (!check(holds(
+    if (!check(pages.wait_on_main(
                    [&] {
                      auto main = app.get_window("main");
                      auto state = main ? main->state() : Result<shell::WindowState>(error("none"));
@@ -156,7 +141,7 @@ TEST_F(SmallWindowsRoad, TrayPanelStartsARecordingTheWidgetShowsItAndAMeetingOpe
 
     // A click on the icon where the tray host shows it.
     std::optional<shell::Rect> icon;
-    if (!check(holds(
+    if (!check(pages.wait_on_main(
                    [&] {
                      icon = icon_rect(app);
                      return icon.has_value();
@@ -172,50 +157,54 @@ TEST_F(SmallWindowsRoad, TrayPanelStartsARecordingTheWidgetShowsItAndAMeetingOpe
         "[...document.querySelectorAll('[data-testid=\"recording-picker-row\"]')]";
     if (!check(pages.wait_until(
                    page_true(
-                       tray::kPanelLabel,
+                       pages, tray::kPanelLabel,
                        "const p = " + last("tray-panel") +
                            "; return !!p && p.dataset.view === 'idle' && " + rows +
                            ".map((r) => r.querySelector('.vt-picker-name')?.textContent).join('|') "
                            "=== 'Anna K.';"),
                    60s),
                "tray panel lists the clients")) {
-      shown(tray::kPanelLabel, "the click");
+      report_page(pages, check, tray::kPanelLabel, "the click");
       return;
     }
     auto panel_visible = [&] { return visible(app, tray::kPanelLabel); };
-    check(holds(panel_visible, 10s), "panel on screen");
+    check(pages.wait_on_main(panel_visible, 10s), "panel on screen");
 
     // Anna K. picked in the panel: the recording starts and its widget names her and counts.
     auto pick = pages.eval(tray::kPanelLabel, rows +
                                                   ".find((r) => r.innerText.includes('Anna K.'))"
                                                   ".click(); return true;");
     if (!check(pick.ok() ? Status{} : Status(pick.error()), "pick Anna K. in the panel")) return;
-    if (!check(holds([&] { return recording::is_recording(app); }, 60s), "recording started"))
+    if (!check(pages.wait_on_main([&] { return recording::is_recording(app); }, 60s),
+               "recording started"))
       return;
     if (!check(pages.wait_until(
-                   page_true("widget", "return " + last("widget-client") +
-                                           "?.textContent === 'Anna K.' && " + last("widget-time") +
-                                           "?.textContent >= '00:02';"),
+                   page_true(pages, "widget",
+                             "return " + last("widget-client") + "?.textContent === 'Anna K.' && " +
+                                 last("widget-time") + "?.textContent >= '00:02';"),
                    60s),
                "widget shows the recording")) {
-      shown("widget", "the start");
+      report_page(pages, check, "widget", "the start");
       return;
     }
-    bool widget_up = on_main([&] { return visible(app, "widget"); });
+    bool widget_up = pages.answer_on_main([&] { return visible(app, "widget"); });
     check(widget_up ? Status{} : Status(error("not_visible")), "widget on screen");
 
     // The panel, opened again from the icon, follows the recording and stops it.
-    if (!on_main(panel_visible) && !check(click_centre(*icon), "click the tray icon again")) return;
-    if (!check(pages.wait_until(page_true(tray::kPanelLabel,
+    if (!pages.answer_on_main(panel_visible) &&
+        !check(click_centre(*icon), "click the tray icon again"))
+      return;
+    if (!check(pages.wait_until(page_true(pages, tray::kPanelLabel,
                                           "const b = " + last("tray-stop") +
                                               "; if (!b || b.disabled) return false; b.click(); "
                                               "return true;"),
                                 60s),
                "stop from the panel")) {
-      shown(tray::kPanelLabel, "the start");
+      report_page(pages, check, tray::kPanelLabel, "the start");
       return;
     }
-    if (!check(holds([&] { return !recording::is_recording(app); }, 60s), "recording stopped"))
+    if (!check(pages.wait_on_main([&] { return !recording::is_recording(app); }, 60s),
+               "recording stopped"))
       return;
 
     // Detection on, as the settings page turns it on; then a call application records from the
@@ -226,7 +215,7 @@ TEST_F(SmallWindowsRoad, TrayPanelStartsARecordingTheWidgetShowsItAndAMeetingOpe
     if (!check(enabled.ok() ? Status{} : Status(enabled.error()), "turn detection on")) return;
     if (!check(start_caller(zoom, scratch_.parent_path() / "caller", "zoom"), "start the caller"))
       return;
-    if (!check(pages.wait_until(page_true(meeting_detect::kOverlayLabel,
+    if (!check(pages.wait_until(page_true(pages, meeting_detect::kOverlayLabel,
                                           "const p = " + last("overlay-pill") +
                                               "; return !!p && p.innerText.includes('Zoom') && "
                                               "!!" +
@@ -245,7 +234,7 @@ TEST_F(SmallWindowsRoad, TrayPanelStartsARecordingTheWidgetShowsItAndAMeetingOpe
     double scale = 1.0;
     Json spot;
     auto window_place = [&](shell::Point& at, double& size_w, double& size_h) {
-      return on_main([&] {
+      return pages.answer_on_main([&] {
         auto w = app.get_window(meeting_detect::kOverlayLabel);
         auto inner = w ? w->inner_position() : Result<shell::Point>(error("no_window"));
         auto size = w ? w->inner_size() : Result<shell::Size>(error("no_window"));
@@ -307,12 +296,12 @@ TEST_F(SmallWindowsRoad, TrayPanelStartsARecordingTheWidgetShowsItAndAMeetingOpe
       px = gx + std::min(step, 8) * -30 - (step > 8 ? step : 0);
       py = gy + std::min(step, 8) * 25;
       (void)pointer("mousemove " + std::to_string(px) + " " + std::to_string(py));
-      if (step >= 8) dragged = holds(matches, 3s);
+      if (step >= 8) dragged = pages.wait_on_main(matches, 3s);
     }
     (void)pointer("mouseup 1");
     if (!dragged.ok()) {
       std::string seen;
-      on_main([&] {
+      pages.answer_on_main([&] {
         auto want = expected_saved(app);
         auto got = stored_position(app);
         auto fmt = [](const std::optional<meeting_detect::SavedPosition>& p) {
@@ -325,14 +314,14 @@ TEST_F(SmallWindowsRoad, TrayPanelStartsARecordingTheWidgetShowsItAndAMeetingOpe
       return;
     }
     // Let go, the stored place is where the window stayed.
-    check(holds(matches, 10s), "the stored place is where the overlay stayed");
+    check(pages.wait_on_main(matches, 10s), "the stored place is where the overlay stayed");
     // The grabbed spot stayed under the pointer all the way, however late the page's press came.
     // The window manager may snap the window to a nearby edge by a few tens of pixels; a window
     // that starts from where the page's request found the pointer is left behind by 90 or more.
     constexpr double kSnap = 40;
     Status followed = error("no_window");
     std::string moved;
-    on_main([&] {
+    pages.answer_on_main([&] {
       auto w = app.get_window(meeting_detect::kOverlayLabel);
       auto inner = w ? w->inner_position() : Result<shell::Point>(error("no_window"));
       if (!inner) return true;
@@ -350,7 +339,7 @@ TEST_F(SmallWindowsRoad, TrayPanelStartsARecordingTheWidgetShowsItAndAMeetingOpe
                               last("overlay-dismiss") + ".click(); return true;");
     if (!check(dismiss.ok() ? Status{} : Status(dismiss.error()), "dismiss the overlay")) return;
     // The answer reaches the program: the overlay goes and this meeting counts one dismissal.
-    check(holds(
+    check(pages.wait_on_main(
               [&] {
                 auto st = app.states().try_get<meeting_detect::MeetingDetectState>();
                 if (!st || app.get_window(meeting_detect::kOverlayLabel)) return false;
