@@ -4,6 +4,7 @@ import { useState, useSyncExternalStore } from 'react';
 import type { VaxoStrings } from '@/i18n/locales/en/vaxo';
 import { Button } from '@/ui/Button';
 import { Dialog, DialogActions, DialogContent, DialogTitle } from '@/ui/Dialog';
+import { Field, FieldControl } from '@/ui/Field';
 import type { PracticeSurvey } from './practiceSurvey';
 import { CHOICES, CITY_MAX, position, type Question } from './survey';
 
@@ -95,10 +96,11 @@ export function PracticeSurveyPanel({ survey, strings: s, cityGuess, focusAfter 
               void survey.submitText(typed.choice, value).then(() => setText(''));
             }}
           >
-            <label>
-              {typed.prompt}
-              <input autoFocus value={text} maxLength={typed.max} onChange={(e) => setText(e.target.value)} />
-            </label>
+            <Field label={typed.prompt}>
+              <FieldControl>
+                <input autoFocus value={text} maxLength={typed.max} onChange={(e) => setText(e.target.value)} />
+              </FieldControl>
+            </Field>
             <Button type="submit" disabled={!text.trim()}>
               {s.send}
             </Button>

@@ -4,6 +4,7 @@ import { useState, useSyncExternalStore } from 'react';
 import type { VaxoStrings } from '@/i18n/locales/en/vaxo';
 import { Button } from '@/ui/Button';
 import { Dialog, DialogActions, DialogContent, DialogTitle } from '@/ui/Dialog';
+import { Field, FieldControl } from '@/ui/Field';
 import { askChoices, type AskTopic, type Feature } from './asks';
 import { MESSAGE_MAX, type ProductQuestions } from './productQuestions';
 
@@ -32,11 +33,11 @@ function AnswerForm(p: { question: string; failed: boolean; strings: Strings; on
       }}
     >
       <p>{p.question}</p>
-      <label>
-        {s.yourAnswer}
-        <textarea value={text} maxLength={MESSAGE_MAX} onChange={(e) => setText(e.target.value)} />
-      </label>
-      <p className="vx-ask-hint">{s.hint}</p>
+      <Field label={s.yourAnswer} hint={s.hint}>
+        <FieldControl>
+          <textarea value={text} maxLength={MESSAGE_MAX} onChange={(e) => setText(e.target.value)} />
+        </FieldControl>
+      </Field>
       {p.failed ? <p role="alert">{s.failed}</p> : null}
       <Button type="submit">{s.send}</Button>
     </form>
