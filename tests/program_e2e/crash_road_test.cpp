@@ -37,6 +37,10 @@ using testing::read_file;
 constexpr double kFlushSeconds = 64.0 * 1024 / (48000 * 2);
 // The sound server's start of a stream and the scheduling between a write and the kill.
 constexpr double kSlackSeconds = 0.5;
+// How far the sound server and the helper may run behind the wall clock when the kill comes: on
+// a machine running the whole suite a stream's packets have been seen to arrive 0.9 s late. What
+// the helper wrote is checked sample by sample; this bound only catches a track that stopped.
+constexpr double kBehindSeconds = 1.5;
 // What the microphone hears and what the speakers play (loaded in SetUp).
 constexpr double kMicHz = 440;
 constexpr double kSpeakerHz = 1000;
@@ -325,7 +329,7 @@ TEST_F(CrashRoad, KilledWhileRecordingTheNextStartRecoversBothChannelsAndUploads
     ASSERT_EQ(wav.rate, 48000u);
     const double held = static_cast<double>(wav.frames()) / wav.rate;
     const double recorded = std::chrono::duration<double>(killed - recording_seen).count();
-    const double must_hold = recorded - kFlushSeconds - kSlackSeconds;
+    const double must_hold = recorded - kFlushSeconds - kBehindSeconds;
     // Each track was written up to its last flush before the kill, and the recovered file holds
     // every sample of it on its own channel.
     const std::vector<std::pair<const char*, const std::vector<int16_t>*>> tracks = {
@@ -334,7 +338,7 @@ TEST_F(CrashRoad, KilledWhileRecordingTheNextStartRecoversBothChannelsAndUploads
       const auto& track = *tracks[c].second;
       const double track_s = static_cast<double>(track.size()) / wav.rate;
       EXPECT_GE(track_s, must_hold) << tracks[c].first << " track, recorded " << recorded << " s";
-      lost_beyond_flush += std::max(0.0, must_hold - track_s);
+      lost_beyond_flush += std::max(0.0, recorded - kFlushSeconds - track_s);
       auto channel = wav.channel(c);
       ASSERT_GE(channel.size(), track.size()) << tracks[c].first;
       EXPECT_TRUE(std::equal(track.begin(), track.end(), channel.begin()))
