@@ -5,7 +5,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { getSupabaseClient, resetCloudForTests } from '@/cloud/client';
 import { createConversation } from '@/features/assistant/conversation/wire';
 import type { ActionMessage } from '@/features/assistant/commands/actionStore';
-import { wireCommands, type CommandWiring } from '@/features/assistant/dock/commandWiring';
+import { wireCommands, type CommandWiring, type CommandWiringDeps } from '@/features/assistant/dock/commandWiring';
+import type { RecordingClient } from '@/features/recording/lib/types';
 import { sectionSwitches } from '@/features/schedule';
 import { serveFakeCloud, type FakeCloud } from '../helpers';
 import { plain } from './harness';
@@ -24,14 +25,14 @@ interface Wired {
 
 const open: Array<() => void> = [];
 
-async function wired(flags: Record<string, boolean> = FLAGS): Promise<Wired> {
+async function wired(flags: Record<string, boolean> = FLAGS, over: Partial<CommandWiringDeps> = {}): Promise<Wired> {
   const sb = getSupabaseClient()!;
   const { data } = await sb.auth.signInWithPassword({ email: 'demo@vantor.test', password: 'demo-password' });
   const uid = data.user!.id;
   let layer: CommandWiring['commands'] | null = null;
   const flag = (n: string) => flags[n] === true;
   const store = createConversation({ userId: () => uid, flag, track: () => undefined, locale: () => 'en', commands: (line, scope) => layer!(line, scope) });
-  const wiring = wireCommands({ store, flag, track: () => undefined, locale: 'en', userId: uid, navigate: () => undefined });
+  const wiring = wireCommands({ store, flag, track: () => undefined, locale: 'en', userId: uid, navigate: () => undefined, ...over });
   layer = wiring.commands;
   open.push(() => {
     wiring.dispose();
@@ -97,5 +98,29 @@ describe('the skills in the main window’s command wiring', () => {
     await vi.waitFor(() => expect(sectionSwitches.state.schedule).toBe(on));
     expect((await send('schedule a session with Anna on 15 march 2099 at 10:00')).commandId).toBe(create);
     expect((await send('open the schedule')).commandId).toBe(nav);
+  });
+
+  // In a browser the recording goes through the page's road: handed to the desktop program when the
+  // gate lets it, and nothing at all when the gate showed its dialog instead.
+  it.each([
+    [true, ['client-2']],
+    [false, []],
+  ])('a start line in a browser with the gate open %s hands off %j', async (possible, handedOff) => {
+    const handOffs: string[] = [];
+    const recorded: RecordingClient[] = [];
+    const paths: string[] = [];
+    const road = {
+      record: async (c: RecordingClient) => void recorded.push(c),
+      handOff: async (clientId: string) => (handOffs.push(clientId), 'app' as const),
+    };
+    const { wiring, send } = await wired(FLAGS, { browser: async () => ({ road, possible: async () => possible }), navigate: (p) => void paths.push(p) });
+    const card = await send('start recording with Anna');
+    expect(card.commandId).toBe('start_recording');
+    await wiring.actions.confirm(card.id);
+    expect(wiring.actions.message(card.id)?.status).toBe('done');
+    expect(handOffs).toEqual(handedOff);
+    expect(recorded).toEqual([]);
+    // The recording runs in the desktop program, so this page stays where it is.
+    expect(paths).toEqual([]);
   });
 });
