@@ -40,6 +40,24 @@ function answerEvents(sessions, question) {
   ];
 }
 
+const SESSION_COUNT_MAX = 5;
+
+/** A de-identified case from the client's processed sessions, newest first; null when there is none. */
+function supervisionText(sessions, body) {
+  const count = Number.isInteger(body.sessions) ? Math.min(SESSION_COUNT_MAX, Math.max(1, body.sessions)) : 1;
+  const pick = body.session_id ? sessions.filter((s) => s.id === body.session_id) : sessions.slice(0, count);
+  if (!pick.length) return null;
+  const first = pick[0];
+  const group = body.format === 'group';
+  const change = typeof body.previous === 'string' && body.previous.trim() ? ' Rewritten as asked.' : '';
+  return {
+    title: group ? 'Case for a supervision group' : 'Case for supervision',
+    text: `[Local stand-in] Client C., ${pick.length} session(s): worry about work and poor sleep [t1].${change}`,
+    citations: [{ turn_id: 't1', segment_ids: ['seg-1'], start: 12, session_id: first.id, session_date: first.session_date ?? null, speaker: 'client', text: 'I sleep badly.' }],
+    sessions: pick.map((s) => ({ id: s.id })),
+  };
+}
+
 export function askFunctions({ tables }) {
   const sessionsOf = (user, pick) => tables.visible('sessions', user.id).filter(pick);
   const reply = (user, rows, body) => {
@@ -58,6 +76,16 @@ export function askFunctions({ tables }) {
       const seconds = Number(body.seconds);
       if (!audio || typeof audio !== 'object' || !audio.size || !Number.isFinite(seconds) || seconds < 0) return [400, { error: 'bad_request', message: 'No recording.' }];
       return [200, { text: `[Local stand-in] ${seconds.toFixed(1)} s of dictation received, not transcribed.` }];
+    },
+    // The supervision case is written from the client's processed sessions.
+    async vaxo_supervision(body, user) {
+      if (!user) return unauthorized;
+      if (typeof body.client_id !== 'string' || typeof body.request !== 'string') return [400, { error: 'bad_request', message: 'No client or request.' }];
+      const ready = sessionsOf(user, (s) => s.client_id === body.client_id && s.status === 'ready')
+        .sort((a, b) => String(b.session_date ?? '').localeCompare(String(a.session_date ?? '')));
+      const written = supervisionText(ready, body);
+      if (!written) return [404, { error: 'no_session', message: 'The client has no processed session.' }];
+      return [200, written];
     },
     async ask_session(body, user) {
       if (!user) return unauthorized;

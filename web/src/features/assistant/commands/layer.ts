@@ -6,6 +6,12 @@ import type { ActionStore } from './actionStore';
 import { intentAction, needsRefresh, type CommandResolver } from './resolver';
 import type { Action, CommandContext, Scope, SupervisionRequest } from './types';
 
+/** The earlier supervision text a change request rewrites, and the sessions it drew on. */
+export interface SupervisionPrevious {
+  text: string;
+  sessionIds: string[];
+}
+
 export const FLAG_ASK = 'vantor-ask';
 export const FLAG_COMMANDS = 'vantor-ask-commands';
 
@@ -18,6 +24,8 @@ export interface LayerConversation {
   addNote: (line: string, note: string) => void;
   /** Whether the thread ends with a finished answer to a typed question, which a follow-up can refer to. */
   canFollowUp: () => boolean;
+  /** The thread's last supervision answer, when a line now would be a change request to it. */
+  lastSupervision?: () => { request: SupervisionRequest; previous: SupervisionPrevious } | null;
 }
 
 export interface CommandLayerDeps {
@@ -30,7 +38,7 @@ export interface CommandLayerDeps {
   /** Re-reads the client list unless it was read moments ago; true when it did. */
   refreshClients: () => Promise<boolean>;
   /** Hands a supervision request to its run; without one the request is not a command here. */
-  supervision?: (request: SupervisionRequest, line: string) => void;
+  supervision?: (request: SupervisionRequest, line: string, previous: SupervisionPrevious | null) => void;
 }
 
 async function resolveLine(d: CommandLayerDeps, line: string, scope: Scope | null): Promise<Action | null> {
@@ -78,13 +86,19 @@ export function commandLayer(d: CommandLayerDeps): (line: string, scope: Scope |
       if (await d.actions.undo(undoable)) d.conversation.addNote(line, 'undone');
       return true;
     }
+    // Right after a supervision answer a line asks for a change to that text.
+    const prior = commandsOn && d.supervision ? (d.conversation.lastSupervision?.() ?? null) : null;
+    if (prior && d.supervision) {
+      d.supervision(prior.request, line, prior.previous);
+      return true;
+    }
     const follow = commandsOn ? await followUp(d, line, scope) : null;
     if (follow) return follow;
     const action = await resolveLine(d, line, scope);
     if (!action) return false;
     if (action.supervision) {
       if (!d.supervision) return false;
-      d.supervision(action.supervision, line);
+      d.supervision(action.supervision, line, null);
       return true;
     }
     d.actions.show(line, action);

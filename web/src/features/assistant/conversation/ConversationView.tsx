@@ -20,7 +20,9 @@ export interface ConversationViewProps {
   /** Cards the surface draws itself (a recap, for one). */
   renderOther?: (m: Message) => ReactNode;
   /** The command cards' life and texts; without them action cards are not drawn. */
-  actions?: { store: ActionStore; strings: VaxoAssistantStrings['cards']; offline: string };
+  actions?: { store: ActionStore; strings: VaxoAssistantStrings['cards']; offline: string; failed?: string };
+  /** The supervision run's step and the warning under its text. */
+  supervision?: { running: string; note: string };
 }
 
 const INPUT_MAX = 1_000;
@@ -39,7 +41,10 @@ function Answer({ m, p }: { m: AnswerMessage; p: ConversationViewProps }) {
     const stale = !!state.reflectNote && !!state.thread.noteHash && state.thread.noteHash !== state.reflectNote.hash;
     return <NoteCheckCard m={m} store={p.store} strings={p.check} stale={stale} />;
   }
-  if (m.status === 'progress' && !m.answer) return <p className="vx-writing">{s.writing}</p>;
+  if (m.status === 'progress' && !m.answer) {
+    const running = m.steps.at(-1)?.key === 'supervision' ? p.supervision?.running : undefined;
+    return <p className="vx-writing">{running ?? s.writing}</p>;
+  }
   return (
     <>
       <AnswerText
@@ -52,6 +57,7 @@ function Answer({ m, p }: { m: AnswerMessage; p: ConversationViewProps }) {
         openLink={p.openLink}
         openCitation={p.openCitation}
       />
+      {m.supervision && p.supervision && <p className="vx-answer-note">{p.supervision.note}</p>}
       {m.status === 'stopped' && <span className="vt-tag">{s.stopped}</span>}
     </>
   );
@@ -69,6 +75,7 @@ function MessageCard({ m, p }: { m: Message; p: ConversationViewProps }) {
   if (m.role === 'note' && m.note === 'pick_client') return <div className="vx-msg vx-msg-note">{p.strings.pickClient}</div>;
   if (m.role === 'note' && m.note === 'undone' && p.actions) return <div className="vx-msg vx-msg-note">{p.actions.strings.undone}</div>;
   if (m.role === 'note' && m.note === 'offline' && p.actions) return <div className="vx-msg vx-msg-note">{p.actions.offline}</div>;
+  if (m.role === 'note' && m.note === 'failed' && p.actions?.failed) return <div className="vx-msg vx-msg-note">{p.actions.failed}</div>;
   if (m.role === 'action') {
     if (!p.actions) return null;
     return <ActionCard m={m} actions={p.actions.store} strings={p.actions.strings} send={(text) => void p.store.send(text, 'suggestion')} fill={(text) => p.store.setDraft(text)} />;

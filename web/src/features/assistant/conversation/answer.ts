@@ -1,4 +1,5 @@
 // An answer message and the streamed events that build it, read defensively from the wire.
+import type { SupervisionRequest } from '../commands/types';
 import type { NoteCheck } from './reflect';
 
 export type AnswerStatus = 'progress' | 'stream' | 'done' | 'error' | 'stopped';
@@ -59,6 +60,8 @@ export interface AnswerMessage {
   check?: NoteCheck;
   checkNoteId?: string | null;
   starters?: boolean;
+  /** A supervision answer's request and the sessions its text drew on, for a change request. */
+  supervision?: SupervisionRequest & { sessionIds: string[] };
 }
 
 export interface DoneResult {

@@ -1,8 +1,9 @@
 // One conversation per page: screen and scope, the current thread, the dialog's open flag and the
 // side signals. Questions stream in through the ask functions; finished answers are saved.
 import type { ActionMessage, ActionThread } from '../commands/actionStore';
-import type { FollowUp } from '../commands/layer';
-import type { Scope } from '../commands/types';
+import type { FollowUp, SupervisionPrevious } from '../commands/layer';
+import type { Scope, SupervisionRequest } from '../commands/types';
+import { supervisionAnswer, type SupervisionResult } from '../skills/supervision';
 import { applyAnswerEvent, type AnswerEvent, type AnswerMessage } from './answer';
 import type { AskCode, AskFunction, AskOutcome } from './askStream';
 import { DeltaBuffer, type Delta, type FrameClock } from './coalesce';
@@ -100,6 +101,17 @@ export interface ConversationDeps {
   recipes?: () => RecipeDb | null;
   /** Reads and writes local storage (guarded by the caller). */
   storage: { get: (k: string) => string | null; set: (k: string, v: string) => void; remove: (k: string) => void };
+}
+
+/** One supervision run: the request, the user's line and the server call that writes the text. */
+export interface SupervisionRun {
+  request: SupervisionRequest;
+  line: string;
+  /** Set when the run is the supervision preset, not a typed line. */
+  recipe: boolean;
+  write: () => Promise<SupervisionResult>;
+  /** The answer when the client has no processed session. */
+  noSession: string;
 }
 
 export const FLASH_MS = 4_000;
@@ -541,6 +553,71 @@ export class ConversationStore {
     if (this.lateOpenTimer) clearTimeout(this.lateOpenTimer);
     this.lateOpenTimer = null;
     if (!outcome.ok && !outcome.aborted) this.fail(answer.id, scope, outcome.code);
+  }
+
+  // --- supervision ------------------------------------------------------------------------------
+
+  /** Writes a de-identified supervision text into the thread; offline the line gets a failure card. */
+  async supervise(run: SupervisionRun): Promise<void> {
+    if (this.busy()) return;
+    const { request, line } = run;
+    if (!this.state.online) {
+      this.appendNote(line, 'failed');
+      this.set({ draft: '' });
+      return;
+    }
+    const recipe = 'supervision_prep';
+    this.deps.track('vaxo_supervision_requested', { format: request.format, sessions: request.sessions, recipe: run.recipe ? recipe : null });
+    let thread = this.state.thread;
+    if (!thread.id) thread = { ...thread, id: this.deps.uuid() };
+    const scope = thread.scope ?? this.effectiveScope() ?? { kind: 'client', clientId: request.clientId, clientName: request.clientName };
+    const user: UserMessage = { id: this.newId(), role: 'user', text: line, fragment: null, recipe: run.recipe ? recipe : null, dictated: false };
+    const answer: AnswerMessage = { id: this.newId(), role: 'vaxo', question: line, status: 'progress', steps: [{ key: 'supervision' }], answer: '', citations: [], doubted: [], recipe, parts: [] };
+    this.set({ thread: { ...thread, scope, messages: [...thread.messages, user, answer] }, draft: '', recipeDraft: null, inline: null, unread: false, afterNote: null });
+    this.open('ask');
+    const gen = this.generation;
+    const result = await run.write();
+    const m = this.findAnswer(answer.id);
+    // Stopped, dropped or reset meanwhile: the late text is not shown.
+    if (!m || m.status !== 'progress' || gen !== this.generation) return;
+    if (result.ok) {
+      const v = result.value;
+      const text = supervisionAnswer(v);
+      const citations = v.citations.map((c) => ({
+        turnId: c.turnId,
+        segmentIds: c.segmentIds,
+        start: c.start,
+        speaker: c.speaker,
+        ...(c.sessionId ? { sessionId: c.sessionId } : {}),
+        ...(c.sessionDate ? { sessionDate: c.sessionDate } : {}),
+        ...(c.text ? { text: c.text } : {}),
+      }));
+      this.patchAnswer(answer.id, (a) => ({ ...a, status: 'done', answer: text, parts: [{ kind: 'text', title: '', text }], citations, supervision: { ...request, sessionIds: v.sessionIds } }));
+      this.flash('joy');
+      this.deps.track('vaxo_supervision_answered', { format: request.format, citation_count: citations.length });
+    } else if (result.code === 'no_session') {
+      this.patchAnswer(answer.id, (a) => ({ ...a, status: 'done', answer: run.noSession }));
+      this.deps.track('vaxo_supervision_failed', { code: result.code });
+    } else {
+      this.patchAnswer(answer.id, (a) => ({ ...a, status: 'error', errorCode: result.code }));
+      this.deps.track('vaxo_supervision_failed', { code: result.code });
+      return;
+    }
+    if (!this.state.open) this.set({ unread: true });
+    void this.save();
+  }
+
+  /** The last supervision answer, when nothing but the user's lines and notes came after it. */
+  lastSupervision(): { request: SupervisionRequest; previous: SupervisionPrevious } | null {
+    const messages = this.state.thread.messages;
+    for (let i = messages.length - 1; i >= 0; i -= 1) {
+      const m = messages[i];
+      if (m.role === 'user' || m.role === 'note') continue;
+      if (!isAnswer(m) || m.status !== 'done' || !m.supervision) return null;
+      const { sessionIds, ...request } = m.supervision;
+      return { request, previous: { text: m.answer, sessionIds } };
+    }
+    return null;
   }
 
   /** The user's question the thread's last (finished) answer replied to, when neither came from a recipe. */

@@ -108,7 +108,24 @@ export function messageBody(m: UserMessage | AnswerMessage): Record<string, unkn
     free: m.free,
     parts: m.parts,
     recipe: m.recipe,
+    supervision: m.supervision,
   });
+}
+
+/** A stored supervision request, or undefined when it does not hold one. */
+function storedSupervision(v: unknown): AnswerMessage['supervision'] {
+  if (!v || typeof v !== 'object') return undefined;
+  const o = v as Record<string, unknown>;
+  if (typeof o.clientId !== 'string' || typeof o.clientName !== 'string') return undefined;
+  const sessions = typeof o.sessions === 'number' && Number.isInteger(o.sessions) && o.sessions >= 1 && o.sessions <= 5 ? o.sessions : null;
+  return {
+    clientId: o.clientId,
+    clientName: o.clientName,
+    sessionId: typeof o.sessionId === 'string' ? o.sessionId : null,
+    sessions,
+    format: o.format === 'group' ? 'group' : 'individual',
+    sessionIds: Array.isArray(o.sessionIds) ? o.sessionIds.filter((x): x is string => typeof x === 'string') : [],
+  };
 }
 
 const STORED_MODES: readonly string[] = ['session', 'client', 'list', 'short', 'global'];
@@ -139,6 +156,7 @@ export function readStoredMessages(rows: MessageRow[], nextId: () => number): Ar
         recipe: typeof b.recipe === 'string' ? b.recipe : null,
         mode: b.mode === 'global' ? 'client' : (b.mode as AnswerMode | undefined),
         parts: Array.isArray(b.parts) ? (b.parts as AnswerMessage['parts']) : [],
+        supervision: storedSupervision(b.supervision),
       });
     }
   }

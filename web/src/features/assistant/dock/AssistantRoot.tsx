@@ -47,7 +47,9 @@ export interface AssistantRootProps {
   /** The client recap preset: opens the recap editor for the scope. */
   clientRecap?: (scope: Scope) => void;
   /** The supervision prep preset: starts the supervision run for the scope. */
-  supervision?: (scope: Scope) => void;
+  supervision?: (scope: Scope, title: string) => void;
+  /** The supervision run's step and the warning under its text. */
+  supervisionTexts?: ConversationViewProps['supervision'];
   /** Carries out an in-app path (a citation, a client page). */
   navigate: (path: string) => void;
   openLink: (href: string) => void;
@@ -322,7 +324,8 @@ function AssistantSurface(p: AssistantRootProps) {
     }
     const key = e.ref.key;
     if (key === 'client_recap' || key === 'supervision_prep') {
-      if (scope) (key === 'client_recap' ? p.clientRecap : p.supervision)?.(scope);
+      if (scope && key === 'client_recap') p.clientRecap?.(scope);
+      if (scope && key === 'supervision_prep') p.supervision?.(scope, e.title);
       if (key === 'client_recap') store.close();
       return;
     }
@@ -565,6 +568,7 @@ function AssistantSurface(p: AssistantRootProps) {
         check={strings.check}
         renderOther={p.renderOther}
         actions={p.actions}
+        supervision={p.supervisionTexts}
       />
       {p.embedded || p.inline ? input : null}
       {showsThinkDeeper(store) ? (

@@ -14,6 +14,7 @@ import type { ConversationStore } from '../conversation/store';
 import { createConversation } from '../conversation/wire';
 import { ClientCache, displayClients } from '../commands/caches';
 import type { ActionStore } from '../commands/actionStore';
+import type { Scope } from '../commands/types';
 import { AssistantRoot } from './AssistantRoot';
 import { wireCommands, type CommandWiring } from './commandWiring';
 import type { BrowserRecording } from './skillsWiring';
@@ -26,6 +27,8 @@ export function pageConversation(userId: string, locale: Locale): ConversationSt
 export interface PageAssistant {
   store: ConversationStore;
   actions: ActionStore;
+  /** The supervision preset's run. */
+  supervise: CommandWiring['supervise'];
   dispose: () => void;
 }
 
@@ -37,6 +40,7 @@ export function pageAssistant(userId: string, locale: Locale, browser?: () => Pr
   return {
     store,
     actions: wiring.actions,
+    supervise: wiring.supervise,
     dispose: () => {
       wiring.dispose();
       store.dispose();
@@ -64,6 +68,8 @@ export interface DockMountProps {
   strings: VaxoStrings;
   /** The command cards' life; without it the thread shows no action cards. */
   actions?: ActionStore;
+  /** The supervision preset's run; without it the preset does nothing. */
+  supervise?: (scope: Scope, title: string) => void;
 }
 
 /** The clients the dock's "@" menu and scope menu offer; re-read when the client list changes. */
@@ -89,10 +95,22 @@ function useDockClients(): { id: string; name: string }[] {
   return clients;
 }
 
-export function DockMount({ store, strings, actions }: DockMountProps) {
+export function DockMount({ store, strings, actions, supervise }: DockMountProps) {
   const router = useRouter();
   const clients = useDockClients();
   const { strings: all } = useLocale();
-  const cards = actions ? { store: actions, strings: all.vaxoAssistant.cards, offline: all.vaxoAssistant.results.offline } : undefined;
-  return <AssistantRoot store={store} strings={strings} clients={clients} navigate={(path) => void router.push(path)} openLink={openAnswerLink} actions={cards} />;
+  const cards = actions ? { store: actions, strings: all.vaxoAssistant.cards, offline: all.vaxoAssistant.results.offline, failed: all.vaxoAssistant.results.failed } : undefined;
+  const skills = all.vaxoAssistant.skills;
+  return (
+    <AssistantRoot
+      store={store}
+      strings={strings}
+      clients={clients}
+      navigate={(path) => void router.push(path)}
+      openLink={openAnswerLink}
+      actions={cards}
+      {...(supervise ? { supervision: supervise } : {})}
+      supervisionTexts={{ running: skills.supervisionStep, note: skills.supervisionNote }}
+    />
+  );
 }

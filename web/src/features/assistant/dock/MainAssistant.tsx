@@ -26,6 +26,7 @@ export function MainAssistant({ path, browser, children }: MainAssistantProps) {
 interface Loaded {
   store: ConversationStore;
   actions: ActionStore;
+  supervise: PageAssistant['supervise'];
   Dock: ComponentType<DockMountProps>;
 }
 
@@ -42,7 +43,7 @@ function SignedInAssistant({ browser, children }: Omit<MainAssistantProps, 'path
     void import('./DockMount').then((m) => {
       if (!alive) return;
       made = m.pageAssistant(userId, locale, browser);
-      setLoaded({ store: made.store, actions: made.actions, Dock: m.DockMount });
+      setLoaded({ store: made.store, actions: made.actions, supervise: made.supervise, Dock: m.DockMount });
     });
     return () => {
       alive = false;
@@ -55,7 +56,7 @@ function SignedInAssistant({ browser, children }: Omit<MainAssistantProps, 'path
   return (
     <AssistantContext.Provider value={loaded?.store ?? null}>
       {children}
-      {loaded ? <loaded.Dock store={loaded.store} strings={strings.vaxo} actions={loaded.actions} /> : null}
+      {loaded ? <loaded.Dock store={loaded.store} strings={strings.vaxo} actions={loaded.actions} supervise={loaded.supervise} /> : null}
     </AssistantContext.Provider>
   );
 }

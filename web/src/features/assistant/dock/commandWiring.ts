@@ -14,9 +14,10 @@ import { RUNNING_VERSION } from '@/lib/versions';
 import type { ConversationStore } from '../conversation/store';
 import { ActionStore } from '../commands/actionStore';
 import { ClientCache, displayClients, MethodologyCache } from '../commands/caches';
-import { commandLayer } from '../commands/layer';
+import { commandLayer, type SupervisionPrevious } from '../commands/layer';
 import { CommandResolver } from '../commands/resolver';
-import type { AppHooks, CommandContext, Scope } from '../commands/types';
+import type { AppHooks, CommandContext, Scope, SupervisionRequest } from '../commands/types';
+import { writeSupervision, type SupervisionCall } from '../skills/supervision';
 import { clearUpcoming, type ScheduleDeps } from '../skills/scheduleOps';
 import { sectionSwitches } from '@/features/schedule';
 import { pageSkills, type BrowserRecording } from './skillsWiring';
@@ -43,6 +44,8 @@ export interface CommandWiring {
   actions: ActionStore;
   resolver: CommandResolver;
   commands: ReturnType<typeof commandLayer>;
+  /** The supervision preset: a run for the scope's client (and its session), shown under the preset's title. */
+  supervise: (scope: Scope, title: string) => void;
   /** Stops following the client-list announcements and clears the caches. */
   dispose: () => void;
 }
@@ -143,6 +146,21 @@ export function wireCommands(d: CommandWiringDeps): CommandWiring {
     };
   };
 
+  const call: SupervisionCall = async (body) => {
+    const sb = cloud();
+    return sb ? callFunction('vaxo_supervision', body, undefined, sb) : { data: null, error: { code: 'no_client' } };
+  };
+  const supervision = (request: SupervisionRequest, line: string, previous: SupervisionPrevious | null, recipe = false) => {
+    const skills = getStrings(locale()).vaxoAssistant.skills;
+    void store.supervise({
+      request,
+      line,
+      recipe,
+      write: () => writeSupervision(call, request, line, locale(), previous, skills.supervisionTitle),
+      noSession: skills.noProcessedSession(request.clientName),
+    });
+  };
+
   const commands = commandLayer({
     conversation: store,
     actions,
@@ -150,12 +168,18 @@ export function wireCommands(d: CommandWiringDeps): CommandWiring {
     flag: d.flag,
     context,
     refreshClients: () => clients.refresh(),
+    supervision,
   });
 
   return {
     actions,
     resolver,
     commands,
+    supervise: (scope, title) => {
+      if (scope.kind === 'practice') return;
+      const sessionId = scope.kind === 'session' ? scope.sessionId : null;
+      supervision({ clientId: scope.clientId, clientName: scope.clientName, sessionId, sessions: null, format: 'individual' }, title, null, true);
+    },
     dispose: () => {
       unfollow();
       unregister();

@@ -240,6 +240,7 @@ export const vaxoAssistant: VaxoAssistantStrings = {
     supervision: (name) => `Supervisionsvorbereitung für „${name}“: letzte Sitzung`,
     supervisionStep: 'Ich sammle das Material und entferne identifizierende Angaben…',
     supervisionTitle: 'Supervisionsvorbereitung',
+    supervisionNote: 'Namen, Orte und Daten sind ersetzt. Prüfen Sie den Text, bevor Sie ihn teilen.',
   },
   recap: {
     empty: (date) => `Die Notiz vom ${date} enthält keinen Plan und keine Vereinbarungen.`,

@@ -239,6 +239,7 @@ export const vaxoAssistant = {
     supervision: (name: string) => `Supervision prep for “${name}”: latest session`,
     supervisionStep: 'Gathering the material and removing identifying details…',
     supervisionTitle: 'Supervision prep',
+    supervisionNote: 'Names, places and dates are replaced. Check the text before you share it.',
   },
   recap: {
     empty: (date: string) => `The note from ${date} has no plan or agreements.`,

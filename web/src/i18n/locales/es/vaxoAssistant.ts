@@ -240,6 +240,7 @@ export const vaxoAssistant: VaxoAssistantStrings = {
     supervision: (name) => `Preparación de supervisión para «${name}»: última sesión`,
     supervisionStep: 'Reuniendo el material y quitando los datos identificativos…',
     supervisionTitle: 'Preparación de supervisión',
+    supervisionNote: 'Los nombres, lugares y fechas están sustituidos. Revisa el texto antes de compartirlo.',
   },
   recap: {
     empty: (date) => `La nota del ${date} no tiene plan ni acuerdos.`,

@@ -240,6 +240,7 @@ export const vaxoAssistant: VaxoAssistantStrings = {
     supervision: (name) => `Préparation de supervision pour « ${name} » : dernière séance`,
     supervisionStep: 'Je rassemble le matériel et retire les éléments identifiants…',
     supervisionTitle: 'Préparation de supervision',
+    supervisionNote: 'Les noms, lieux et dates sont remplacés. Vérifiez le texte avant de le partager.',
   },
   recap: {
     empty: (date) => `La note du ${date} n’a ni plan ni accords.`,

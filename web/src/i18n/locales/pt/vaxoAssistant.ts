@@ -240,6 +240,7 @@ export const vaxoAssistant: VaxoAssistantStrings = {
     supervision: (name) => `Preparação para supervisão de «${name}»: última sessão`,
     supervisionStep: 'Reunindo o material e removendo os dados identificáveis…',
     supervisionTitle: 'Preparação para supervisão',
+    supervisionNote: 'Nomes, lugares e datas foram substituídos. Revise o texto antes de compartilhá-lo.',
   },
   recap: {
     empty: (date) => `A nota de ${date} não tem plano nem combinados.`,

@@ -240,6 +240,7 @@ export const vaxoAssistant: VaxoAssistantStrings = {
     supervision: (name) => `Материал к супервизии по «${name}»: последняя сессия`,
     supervisionStep: 'Собираю материал и убираю то, что может раскрыть личность…',
     supervisionTitle: 'Материал к супервизии',
+    supervisionNote: 'Имена, места и даты заменены. Проверьте текст, прежде чем им делиться.',
   },
   recap: {
     empty: (date) => `В заметке от ${date} нет плана и договорённостей.`,

@@ -240,6 +240,7 @@ export const vaxoAssistant: VaxoAssistantStrings = {
     supervision: (name) => `Матеріал до супервізії щодо «${name}»: остання сесія`,
     supervisionStep: 'Збираю матеріал і прибираю те, що може розкрити особу…',
     supervisionTitle: 'Матеріал до супервізії',
+    supervisionNote: 'Імена, місця й дати замінено. Перевірте текст, перш ніж ним ділитися.',
   },
   recap: {
     empty: (date) => `У нотатці від ${date} немає плану й домовленостей.`,
