@@ -197,6 +197,35 @@ export function register(getSuite) {
         await context.close();
       }
     });
+    it('writes a supervision case for a client from the dock, with its warning, from that client’s sessions', async () => {
+      const suite = getSuite();
+      const data = await seedSession(suite.cloud);
+      const flags = suite.cloud.seedState.flags;
+      Object.assign(flags, { 'vantor-ask-commands': true, 'vantor-vaxo-skills': true });
+      const context = await suite.browser.newContext({ locale: 'en-US', viewport: { width: 1000, height: 760 } });
+      const text = async (locator) => (await locator.textContent()).replaceAll('\u00a0', ' ');
+      const from = suite.cloud.calls.length;
+      try {
+        const page = await programWindow(context, suite.site.url, '/', { label: 'main', session: data.session });
+        await page.getByTestId('home-view').waitFor();
+        const input = page.getByRole('textbox', { name: 'Question for Vaxo' });
+        await input.fill('prepare a case for supervision about Anna');
+        await input.press('Enter');
+        const answer = page.locator('.vx-dialog .vx-msg-vaxo[aria-busy="false"]');
+        await answer.waitFor();
+        assert.match(await text(answer), /^Case for supervision/);
+        assert.equal(await text(answer.locator('.vx-answer-note')), 'Names, places and dates are replaced. Check the text before you share it.');
+        const calls = suite.cloud.calls.slice(from).filter((c) => c.kind === 'function' && c.name === 'vaxo_supervision');
+        assert.deepEqual(
+          calls.map((c) => ({ client: c.body.client_id, request: c.body.request, user: c.userId })),
+          [{ client: 'client-2', request: 'prepare a case for supervision about Anna', user: data.user.id }],
+        );
+      } finally {
+        delete flags['vantor-ask-commands'];
+        delete flags['vantor-vaxo-skills'];
+        await context.close();
+      }
+    });
     it('after a caught call the dock offers start at login once the launch quiet is over, and turns it on', async () => {
       const suite = getSuite();
       const data = await seedSession(suite.cloud);
