@@ -847,6 +847,15 @@ function assistantShots() {
         });
       },
     })),
+    // A supervision case written from the dock, with its warning under the text.
+    {
+      ...shot('assistant-supervision', async (page) => {
+        await page.locator('.vx-dock .vx-input').fill('prepare a case for supervision about Anna');
+        await page.keyboard.press('Enter');
+        await page.locator('.vx-dialog .vx-answer-note').waitFor();
+      }),
+      prepare: ({ cloud }) => flagsOn(cloud, ['vantor-ask-commands', 'vantor-vaxo-skills']),
+    },
     // News in the strip: the start-at-login tip after a caught call, once the launch quiet is over.
     shot('assistant-news', async (page) => {
       await page.evaluate(() => {
