@@ -15,11 +15,7 @@ import { createConversation } from '../conversation/wire';
 import { ClientCache, displayClients } from '../commands/caches';
 import type { ActionStore } from '../commands/actionStore';
 import { AssistantRoot } from './AssistantRoot';
-import { wireCommands, type CommandWiring } from './commandWiring';
-
-export function pageConversation(userId: string, locale: Locale): ConversationStore {
-  return createConversation({ userId: () => userId, flag: flagOn, track, locale: () => locale });
-}
+import { wireCommands, type CommandWiring, type CommandWiringDeps } from './commandWiring';
 
 /** The main window's conversation with its command layer in front of the questions. */
 export interface PageAssistant {
@@ -28,10 +24,13 @@ export interface PageAssistant {
   dispose: () => void;
 }
 
-export function pageAssistant(userId: string, locale: Locale): PageAssistant {
+/** Where the commands navigate and whether the dialog stays open beside the page; the main window's own by default. */
+export type PageAssistantOptions = Pick<CommandWiringDeps, 'navigate' | 'pinned'>;
+
+export function pageAssistant(userId: string, locale: Locale, options: PageAssistantOptions = {}): PageAssistant {
   let layer: CommandWiring['commands'] | null = null;
   const store = createConversation({ userId: () => userId, flag: flagOn, track, locale: () => locale, commands: (line, scope) => (layer ? layer(line, scope) : Promise.resolve(false)) });
-  const wiring = wireCommands({ store, flag: flagOn, track, locale, userId });
+  const wiring = wireCommands({ store, flag: flagOn, track, locale, userId, ...options });
   layer = wiring.commands;
   return {
     store,
