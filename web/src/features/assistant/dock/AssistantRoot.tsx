@@ -3,6 +3,8 @@
 import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
 import { ChevronDown, History, Mic, PanelRight, PanelBottom, Plus, X } from 'lucide-react';
 import { deliverTo } from '../dictation/pushToTalk';
+import { modelDownloading } from '../dictation/model';
+import { ModelDownload, ModelRing } from '../dictation/ModelViews';
 import { dictationEnabled, usePushToTalk } from '../dictation/usePushToTalk';
 import type { VaxoStrings } from '@/i18n/locales/en/vaxo';
 import { track } from '@/analytics';
@@ -485,6 +487,8 @@ function AssistantSurface(p: AssistantRootProps) {
           <Button variant="ghost" size="small" aria-label={strings.dictation.dictate} title={micTip} onClick={talk.click}>
             <Mic size={16} aria-hidden />
           </Button>
+        ) : modelDownloading(talk.model) ? (
+          <ModelRing pct={talk.model.pct} label={strings.dictation.modelReady(talk.model.pct)} onClick={talk.click} />
         ) : (
           <button type="button" className="vx-dictate-badge" title={micTip} onClick={talk.click}>
             {strings.dictation.dictate} <kbd className="vt-kbd">{strings.dictation.space}</kbd>
@@ -584,9 +588,15 @@ function AssistantSurface(p: AssistantRootProps) {
   const notice = talk.phase !== 'idle' ? (
     <div className="vx-notice" data-tone={talk.phase === 'listening' ? 'critical' : 'neutral'} role="status">
       {talk.phase === 'listening' ? <span className="vx-rec-dot" aria-hidden /> : null}
-      <strong>{talk.phase === 'listening' ? dz.listening : dz.transcribing}</strong>
-      {/* One canvas for both phases: while transcribing the wave stands still. */}
-      <LevelMeter source={talk.levels} label={dz.listening} className="vx-dictation-wave" />
+      {talk.phase === 'processing' && modelDownloading(talk.model) ? (
+        <ModelDownload pct={talk.model.pct} label={dz.downloadingModel} />
+      ) : (
+        <>
+          <strong>{talk.phase === 'listening' ? dz.listening : dz.transcribing}</strong>
+          {/* One canvas for both phases: while transcribing the wave stands still. */}
+          <LevelMeter source={talk.levels} label={dz.listening} className="vx-dictation-wave" />
+        </>
+      )}
     </div>
   ) : talkError ? (
     <div className="vx-notice" data-tone="warning" role="alert">
