@@ -847,6 +847,24 @@ function assistantShots() {
         });
       },
     })),
+    // Dictation while the on-device model downloads: the ring on the badge, and the spoken words
+    // waiting for the model with its percentage (the stand-in program never answers the stop).
+    {
+      ...shot('assistant-dictation-model', async (page) => {
+        // The stand-in refuses the preparation first; the progress sent after it is what shows.
+        await page.locator('.vx-dictate-badge:not(.vx-model-ring)').waitFor();
+        await page.evaluate(() => {
+          const fake = window.__VANTOR_FAKE__;
+          fake.setCommand('dictation_start', null);
+          fake.setCommand('dictation_stop', () => new Promise(() => undefined));
+          fake.programEmit('vantor-dictation-progress', { pct: 42, ready: false, failed: false });
+        });
+        await page.locator('.vx-model-ring').click();
+        await page.getByRole('button', { name: 'Stop and send' }).click();
+        await page.locator('.vx-model-bar').waitFor();
+      }),
+      prepare: ({ cloud }) => flagsOn(cloud, ['vantor-dictation', 'vantor-dictation-windows']),
+    },
     // News in the strip: the start-at-login tip after a caught call, once the launch quiet is over.
     shot('assistant-news', async (page) => {
       await page.evaluate(() => {
