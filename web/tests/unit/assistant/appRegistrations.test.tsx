@@ -50,7 +50,7 @@ describe("what's new from the commands", () => {
   it('opens the notes through the registered opener, and fails once the opener has left', async () => {
     const notes = notesController();
     const registered: AppRegistrations = { notes: () => notes, updateCheck: () => null };
-    const hooks = appHooks(() => undefined, () => 'en', () => null, registered);
+    const hooks = appHooks(() => undefined, () => 'en', () => null, () => true, registered);
 
     const before = await run("what's new", hooks);
     expect(before.id).toBe('whats_new');
@@ -93,7 +93,7 @@ describe('the update check from the commands', () => {
   });
 
   it('a plain browser never runs a check, even with one registered', async () => {
-    const app = appHooks(() => undefined, () => 'en', () => null, { notes: notesController, updateCheck: () => async () => 'ran' });
+    const app = appHooks(() => undefined, () => 'en', () => null, () => true, { notes: notesController, updateCheck: () => async () => 'ran' });
     const line = 'check for updates';
     const action = (await fullResolver().resolve(line, { ...makeContext({ line, scope: null }), app })) as Action;
     expect(action.id).toBe('app.update_check.web');

@@ -24,8 +24,9 @@ export interface PageAssistant {
   dispose: () => void;
 }
 
-/** Where the commands navigate and whether the dialog stays open beside the page; the main window's own by default. */
-export type PageAssistantOptions = Pick<CommandWiringDeps, 'navigate' | 'pinned'>;
+/** Where the commands navigate, whether the dialog stays open beside the page and the browser's
+ * recording road; the main window's own by default. */
+export type PageAssistantOptions = Pick<CommandWiringDeps, 'navigate' | 'pinned' | 'browser'>;
 
 export function pageAssistant(userId: string, locale: Locale, options: PageAssistantOptions = {}): PageAssistant {
   let layer: CommandWiring['commands'] | null = null;
