@@ -115,9 +115,9 @@ auto on_main(F f) -> std::optional<decltype(f())> {
 
 // Asks until the main-thread check holds; false when it never did.
 template <class F>
-bool eventually(F check) {
+bool eventually(F check, std::chrono::milliseconds patience = kPatience) {
   auto clock = real_clock();
-  const auto until = clock->now() + kPatience;
+  const auto until = clock->now() + patience;
   while (clock->now() < until) {
     if (on_main(check).value_or(false)) return true;
     clock->sleep_for(20ms);
@@ -438,10 +438,14 @@ TEST_F(TrayHost, AltF4LeavesTheWidgetAndAClickGivesItTheKeyboard) {
     return w && w->state().ok() && w->state()->focused;
   })) << "a click did not give the widget the focus";
   // Without the focus no typed key reaches the widget. Under load the X test extension has been
-  // seen to drop one of three keystrokes, so one arriving is the proof.
-  ASSERT_EQ(run_tool({"xdotool", "type", "--delay", "50", "ann"}), 0);
-  EXPECT_TRUE(eventually([] { return keys.load() >= 1; }))
-      << "typed keys reached the widget " << keys.load() << " times";
+  // seen to drop keystrokes, so the user types again, as a person would; one arriving is the
+  // proof.
+  bool typed = false;
+  for (int attempt = 0; attempt < 5 && !typed; ++attempt) {
+    ASSERT_EQ(run_tool({"xdotool", "type", "--delay", "50", "ann"}), 0);
+    typed = eventually([] { return keys.load() >= 1; }, 10s);
+  }
+  EXPECT_TRUE(typed) << "typed keys never reached the widget";
 
   ASSERT_EQ(run_tool({"xdotool", "key", "alt+F4"}), 0);
   // The window manager acts at once on the key; give it ample time to have done so.

@@ -17,6 +17,9 @@ import { SignedInUser, useShellTellsUser } from './signedInUser';
 
 const MainWindow = lazy(() => import('./MainWindow'));
 
+// The assistant starts recordings through the same browser road as the pages, loaded on first use.
+const browserRecording = () => import('@/features/browserRecording').then((m) => ({ road: m.browserRoad, possible: m.ensureRecordingPossible }));
+
 function useNavigationOrigin() {
   const router = useRouter();
   useEffect(() => {
@@ -76,7 +79,7 @@ export default function MainShell({ children }: { children: ReactNode }) {
     <div className="vt-theme-root" data-color-mode={mode}>
       {tellsUser ? <SignedInUser /> : null}
       <WhatsNewProvider>
-        <MainAssistant path={path}>
+        <MainAssistant path={path} browser={browserRecording}>
           <SessionHooksBridge enabled={main && isMainWindow()}>{children}</SessionHooksBridge>
         </MainAssistant>
         <ToastHost />

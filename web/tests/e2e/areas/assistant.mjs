@@ -1,6 +1,7 @@
 // The assistant in the main window against the fake cloud: a question asked in the dock streams its
 // answer into the dialog, and the answer's citation opens the session at the cited turn.
-// A command typed in the dock becomes a card that waits for “Do it” and can be undone.
+// A command typed in the dock becomes a card that waits for “Do it” and can be undone; a skill's
+// card (a plan point for a client) writes the client's note the same way.
 // A pinned panel squeezes the page only while the page keeps its full width, and modals open above it.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
@@ -156,6 +157,43 @@ export function register(getSuite) {
         assert.equal(await text(card.locator('.vx-card-state')), 'Change undone');
       } finally {
         delete suite.cloud.seedState.flags['vantor-ask-commands'];
+        await context.close();
+      }
+    });
+    it('adds a plan point for a client from the dock after “Do it”, into that client’s latest note, and Undo takes it out', async () => {
+      const suite = getSuite();
+      const data = await seedSession(suite.cloud);
+      const flags = suite.cloud.seedState.flags;
+      Object.assign(flags, { 'vantor-ask-commands': true, 'vantor-vaxo-skills': true });
+      const context = await suite.browser.newContext({ locale: 'en-US', viewport: { width: 1000, height: 760 } });
+      const points = () => suite.cloud.tables.table('note_points').filter((r) => r.session_id === SEEDED_SESSION_ID && r.text === 'Ask about her sister');
+      const text = async (locator) => (await locator.textContent()).replaceAll('\u00a0', ' ');
+      try {
+        const page = await programWindow(context, suite.site.url, '/', { label: 'main', session: data.session });
+        await page.getByTestId('home-view').waitFor();
+        const input = page.getByRole('textbox', { name: 'Question for Vaxo' });
+        await input.fill('remind me next time to ask Anna about her sister');
+        await input.press('Enter');
+        const card = page.locator('.vx-dialog .vx-card[data-command="plan_point"]');
+        await card.waitFor();
+        assert.equal(await text(card.locator('.vx-card-title')), 'Add to the next session plan with “Anna K.”: “Ask about her sister”?');
+        assert.equal(points().length, 0, 'nothing is added before “Do it”');
+
+        await card.getByRole('button', { name: 'Do it' }).click();
+        await page.locator('.vx-card[data-command="plan_point"][data-status="done"]').waitFor();
+        assert.equal(await text(card.getByRole('status')), 'Done: item added to the next session plan with “Anna K.”');
+        const [row] = points();
+        assert.deepEqual(
+          { count: points().length, block: row.block_key, therapist: row.therapist_id, deleted: row.deleted_at ?? null },
+          { count: 1, block: 'nextPlan', therapist: data.user.id, deleted: null },
+        );
+
+        await card.getByRole('button', { name: 'Undo' }).click();
+        await page.locator('.vx-card[data-command="plan_point"][data-status="undone"]').waitFor();
+        assert.ok(points()[0].deleted_at, 'the undone point is deleted');
+      } finally {
+        delete flags['vantor-ask-commands'];
+        delete flags['vantor-vaxo-skills'];
         await context.close();
       }
     });

@@ -16,6 +16,7 @@ import { ClientCache, displayClients } from '../commands/caches';
 import type { ActionStore } from '../commands/actionStore';
 import { AssistantRoot } from './AssistantRoot';
 import { wireCommands, type CommandWiring } from './commandWiring';
+import type { BrowserRecording } from './skillsWiring';
 
 export function pageConversation(userId: string, locale: Locale): ConversationStore {
   return createConversation({ userId: () => userId, flag: flagOn, track, locale: () => locale });
@@ -28,10 +29,10 @@ export interface PageAssistant {
   dispose: () => void;
 }
 
-export function pageAssistant(userId: string, locale: Locale): PageAssistant {
+export function pageAssistant(userId: string, locale: Locale, browser?: () => Promise<BrowserRecording>): PageAssistant {
   let layer: CommandWiring['commands'] | null = null;
   const store = createConversation({ userId: () => userId, flag: flagOn, track, locale: () => locale, commands: (line, scope) => (layer ? layer(line, scope) : Promise.resolve(false)) });
-  const wiring = wireCommands({ store, flag: flagOn, track, locale, userId });
+  const wiring = wireCommands({ store, flag: flagOn, track, locale, userId, ...(browser ? { browser } : {}) });
   layer = wiring.commands;
   return {
     store,

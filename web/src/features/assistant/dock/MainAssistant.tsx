@@ -8,11 +8,19 @@ import type { ConversationStore } from '../conversation/store';
 import { AssistantContext } from './context';
 import type { ActionStore } from '../commands/actionStore';
 import type { DockMountProps, PageAssistant } from './DockMount';
+import type { BrowserRecording } from './skillsWiring';
 
 export const DOCK_PAGES: readonly string[] = ['/', '/sessions/[id]', '/clients/[id]'];
 
-export function MainAssistant({ path, children }: { path: string; children: ReactNode }) {
-  return DOCK_PAGES.includes(path) ? <SignedInAssistant>{children}</SignedInAssistant> : <>{children}</>;
+export interface MainAssistantProps {
+  path: string;
+  /** The browser's recording road, for recordings the assistant starts. */
+  browser?: () => Promise<BrowserRecording>;
+  children: ReactNode;
+}
+
+export function MainAssistant({ path, browser, children }: MainAssistantProps) {
+  return DOCK_PAGES.includes(path) ? <SignedInAssistant browser={browser}>{children}</SignedInAssistant> : <>{children}</>;
 }
 
 interface Loaded {
@@ -21,7 +29,7 @@ interface Loaded {
   Dock: ComponentType<DockMountProps>;
 }
 
-function SignedInAssistant({ children }: { children: ReactNode }) {
+function SignedInAssistant({ browser, children }: Omit<MainAssistantProps, 'path'>) {
   const session = useSession();
   const userId = session.status === 'in' ? session.session.user.id : null;
   const { strings, locale } = useLocale();
@@ -33,7 +41,7 @@ function SignedInAssistant({ children }: { children: ReactNode }) {
     let made: PageAssistant | null = null;
     void import('./DockMount').then((m) => {
       if (!alive) return;
-      made = m.pageAssistant(userId, locale);
+      made = m.pageAssistant(userId, locale, browser);
       setLoaded({ store: made.store, actions: made.actions, Dock: m.DockMount });
     });
     return () => {

@@ -1,6 +1,7 @@
 // The main window's command context: the cloud client, the page's strings and locale, the app's
 // navigation, the open session page's rename and the dialog's scope, built for every line.
 import Router from 'next/router';
+import type { SupabaseClient } from '@supabase/supabase-js';
 import { callFunction, getSupabaseClient } from '@/cloud/client';
 import { intentAddress, type NavIntent } from '@/features/frame';
 import { getStrings, readStoredLocale, type Locale } from '@/i18n';
@@ -17,6 +18,8 @@ import { commandLayer } from '../commands/layer';
 import { CommandResolver } from '../commands/resolver';
 import type { AppHooks, CommandContext, Scope } from '../commands/types';
 import { clearUpcoming, type ScheduleDeps } from '../skills/scheduleOps';
+import { sectionSwitches } from '@/features/schedule';
+import { pageSkills, type BrowserRecording } from './skillsWiring';
 import { SOUND_KEY } from '../strip/sounds';
 import { PANEL_KEY, readPanel } from './panel';
 
@@ -30,6 +33,10 @@ export interface CommandWiringDeps {
   navigate?: (path: string) => void;
   /** The signed-in user the page's conversation belongs to. */
   userId: string;
+  /** The page's cloud client; the shared one by default. */
+  cloud?: () => SupabaseClient | null;
+  /** The browser's recording road for the recording skill. */
+  browser?: () => Promise<BrowserRecording>;
 }
 
 export interface CommandWiring {
@@ -43,7 +50,12 @@ export interface CommandWiring {
 const goTo = (path: string) => void Router.push(path);
 
 /** The app functions the commands call, over the main window's addresses and stored settings. */
-export function appHooks(navigate: (path: string) => void, locale: () => Locale, schedule: () => ScheduleDeps | null = () => null): AppHooks {
+export function appHooks(
+  navigate: (path: string) => void,
+  locale: () => Locale,
+  schedule: () => ScheduleDeps | null = () => null,
+  scheduleOn: () => boolean = () => sectionSwitches.state.schedule,
+): AppHooks {
   const open = (i: NavIntent) => navigate(intentAddress(i));
   return {
     navigate,
@@ -57,7 +69,8 @@ export function appHooks(navigate: (path: string) => void, locale: () => Locale,
     theme: { get: readStoredTheme, set: storeTheme },
     locale: { get: locale, set: (l) => void storeLocale(l) },
     sound: { get: () => readLocal(SOUND_KEY) !== 'false', set: (on) => void writeLocal(SOUND_KEY, on ? 'true' : 'false') },
-    scheduleSectionOn: () => true,
+    // The user's own switch for the schedule section, on until it is read.
+    scheduleSectionOn: scheduleOn,
     clearUpcoming: (clientId) => {
       const deps = schedule();
       return deps ? clearUpcoming(deps, clientId) : Promise.reject(new Error('signed out'));
@@ -74,8 +87,9 @@ export function appHooks(navigate: (path: string) => void, locale: () => Locale,
 export function wireCommands(d: CommandWiringDeps): CommandWiring {
   const { store } = d;
   const locale = (): Locale => readStoredLocale() ?? d.locale;
-  const clients = new ClientCache(getSupabaseClient);
-  const methodologies = new MethodologyCache(getSupabaseClient);
+  const cloud = d.cloud ?? getSupabaseClient;
+  const clients = new ClientCache(cloud);
+  const methodologies = new MethodologyCache(cloud);
   const unfollow = clients.follow();
   const resolver = new CommandResolver();
   const actions = new ActionStore({
@@ -95,11 +109,12 @@ export function wireCommands(d: CommandWiringDeps): CommandWiring {
     nextId: () => store.takeId(),
     thread: store.actionThread(),
   });
-  const schedule = (): ScheduleDeps | null => {
-    const cloud = getSupabaseClient();
-    return cloud ? { cloud, userId: d.userId, now: Date.now } : null;
-  };
-  const hooks = appHooks(d.navigate ?? goTo, locale, schedule);
+  const scheduleOn = () => sectionSwitches.state.schedule;
+  const sb = cloud();
+  if (sb) void sectionSwitches.load(sb, d.userId);
+  const skills = pageSkills({ cloud, userId: d.userId, locale, track: d.track, scheduleOn, ...(d.browser ? { browser: d.browser } : {}) });
+  const unregister = resolver.register([skills.resolver]);
+  const hooks = appHooks(d.navigate ?? goTo, locale, skills.schedule, scheduleOn);
 
   const context = async (line: string, scope: Scope | null): Promise<CommandContext> => {
     const loc = locale();
@@ -124,7 +139,7 @@ export function wireCommands(d: CommandWiringDeps): CommandWiring {
       writeOffered: actions.writeOffered(),
       hints: { get: () => store.get().nudgesEnabled, set: (on) => store.setSuggestions(on) },
       app: hooks,
-      cloud: getSupabaseClient(),
+      cloud: cloud(),
     };
   };
 
@@ -143,6 +158,8 @@ export function wireCommands(d: CommandWiringDeps): CommandWiring {
     commands,
     dispose: () => {
       unfollow();
+      unregister();
+      skills.reset();
       clients.reset();
       methodologies.reset();
       actions.reset();

@@ -24,7 +24,7 @@ export const MAX_RECAP_REQUEST = 200;
 
 export interface RecordingDeps {
   /** The recording happens elsewhere (a browser that handed off to the desktop program). */
-  elsewhere: () => boolean;
+  elsewhere: () => boolean | Promise<boolean>;
   /** The first missing access inside the desktop program, or null. */
   missingAccess: () => Promise<string | null>;
   start: (client: { id: string; label: string; avatar: string }, kind: 'demo' | 'real', source: string) => Promise<void>;
@@ -165,7 +165,7 @@ function startAction(c: CachedClient, ctx: CommandContext, deps: SkillsDeps): Ac
     detail: s.startDetail,
     navigates: true,
     run: async () => {
-      if (deps.recording.elsewhere()) return { ok: true };
+      if (await deps.recording.elsewhere()) return { ok: true };
       if (ctx.app.isDesktop && (await deps.recording.missingAccess()) !== null) {
         ctx.app.openClient(c.id, null);
         return { ok: false, text: s.needAccess };
