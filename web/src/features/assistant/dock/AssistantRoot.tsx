@@ -59,6 +59,8 @@ export interface AssistantRootProps {
 }
 
 const INPUT_MAX = 1_000;
+/** The dock given no client list. */
+const NO_CLIENTS: readonly { id: string; name: string }[] = [];
 const isMac = () => typeof navigator !== 'undefined' && /Mac|iPhone|iPad/.test(navigator.platform || navigator.userAgent);
 /** The main window's page beside its sidebar; without it the page is the whole window. */
 const PAGE_AREA = '.vt-frame-content';
@@ -178,7 +180,7 @@ function AssistantSurface(p: AssistantRootProps) {
   const panel = usePanel(docked);
   const strip = useStripHost(strings.strip, docked);
   const entry = useStripEntry(strip);
-  const { survey, questions } = useDockNews({ enabled: docked, store, strip, strings: strings.news, invite: strings.invite, survey: strings.survey, tour: strings.waitTour, navigate: p.navigate, practiceScope: practiceOn, scheduleOn });
+  const { survey, questions } = useDockNews({ enabled: docked, store, strip, strings: strings.news, invite: strings.invite, survey: strings.survey, tour: strings.waitTour, navigate: p.navigate, practiceScope: practiceOn, scheduleOn, clients: p.clients ?? NO_CLIENTS });
   const glyphNow = useGlyphClock(entry);
   const [hover, setHover] = useState(false);
   const [focused, setFocused] = useState(false);
