@@ -7,16 +7,10 @@
 # Usage: bash bench/capture/pulse_cpu_bench.sh [seconds per recording (20)] [rounds (3)]
 #   The helper is taken from $VANTOR_CAPTURE or build/src/desktop/vantor-capture.
 set -euo pipefail
-here="$(cd "$(dirname "$0")" && pwd)"
-root="$(cd "$here/../.." && pwd)"
-if [ "${1:-}" != "--inside" ]; then
-  exec bash "$root/tests/support/with_pulse_server.sh" bash "$0" --inside "$@"
-fi
-shift
+# shellcheck source=bench/capture/pulse_bench_start.sh
+. "$(dirname "$0")/pulse_bench_start.sh"
 seconds="${1:-20}"
 rounds="${2:-3}"
-helper="${VANTOR_CAPTURE:-$root/build/src/desktop/vantor-capture}"
-[ -x "$helper" ] || { echo "no helper at $helper (build first)" >&2; exit 1; }
 work="$(mktemp -d /tmp/vantor-pulse-cpu.XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 

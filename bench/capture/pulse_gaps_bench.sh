@@ -6,16 +6,10 @@
 # Usage: bash bench/capture/pulse_gaps_bench.sh [seconds (10)] [busy loops beside it (0)]
 #   The helper is taken from $VANTOR_CAPTURE or build/src/desktop/vantor-capture.
 set -euo pipefail
-here="$(cd "$(dirname "$0")" && pwd)"
-root="$(cd "$here/../.." && pwd)"
-if [ "${1:-}" != "--inside" ]; then
-  exec bash "$root/tests/support/with_pulse_server.sh" bash "$0" --inside "$@"
-fi
-shift
+# shellcheck source=bench/capture/pulse_bench_start.sh
+. "$(dirname "$0")/pulse_bench_start.sh"
 seconds="${1:-10}"
 busy="${2:-0}"
-helper="${VANTOR_CAPTURE:-$root/build/src/desktop/vantor-capture}"
-[ -x "$helper" ] || { echo "no helper at $helper (build first)" >&2; exit 1; }
 work="$(mktemp -d /tmp/vantor-pulse-gaps.XXXXXX)"
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT

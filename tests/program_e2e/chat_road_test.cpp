@@ -15,7 +15,6 @@
 #include "recording/capture_link.hpp"
 #include "tests/program_e2e/road_fixture.hpp"
 #include "vaxo_chat/chat_window.hpp"
-#include "widget/widget_ops.hpp"
 
 namespace vantor {
 namespace {
@@ -139,10 +138,7 @@ TEST_F(ChatRoad, SpaceInTheDockDictatesAndTheWidgetOpensTheTransparentChat) {
   Json dock;
   auto failures = run_program([&](shell::App& app, testing::PageDriver& pages,
                                   const testing::RoadTest::Check& check) {
-    if (!check(
-            pages.wait_until(page_true(pages, "main", "return !!" + last("workspace") + ";"), 120s),
-            "main window signed in"))
-      return;
+    if (!main_window_up(pages, check)) return;
 
     // In the main window's dock, before the recording (while one runs the main window keeps to
     // the recording's page, which has no dock): Space held with the focus on no field dictates
@@ -150,15 +146,7 @@ TEST_F(ChatRoad, SpaceInTheDockDictatesAndTheWidgetOpensTheTransparentChat) {
     pages.on_main([&] {
       if (auto main = app.get_window("main")) (void)main->set_focus();
     });
-    if (!check(pages.wait_on_main(
-                   [&] {
-                     auto main = app.get_window("main");
-                     auto state = main ? main->state() : Result<shell::WindowState>(error("none"));
-                     return state.ok() && state->focused;
-                   },
-                   30s),
-               "main window focused"))
-      return;
+    if (!main_window_focused(app, pages, check, 30s)) return;
     if (!check(pages.wait_until(
                    page_true(pages, "main",
                              "document.activeElement?.blur(); return !!" + last("workspace") +
@@ -209,23 +197,8 @@ TEST_F(ChatRoad, SpaceInTheDockDictatesAndTheWidgetOpensTheTransparentChat) {
           "the dictated text in the dock's input");
 
     // A recording for Anna K., started from the widget's own control.
-    auto chosen = pages.eval("main", R"(
-        window.__VANTOR_IPC__.invoke('set_recording_client',
-          { client: { id: 'client-2', label: 'Anna K.', avatar: '' } })
-          .then(() => { window.__clientChosen = true; });
-        return true;)");
-    if (!check(chosen.ok() ? Status{} : Status(chosen.error()), "choose the client")) return;
-    if (!check(pages.wait_until(page_true(pages, "main", "return window.__clientChosen === true;"),
-                                30s),
-               "client chosen"))
-      return;
-    pages.on_main([&] { widget::show_or_build_widget(app); });
-    if (!check(pages.wait_until(page_true(pages, "widget",
-                                          "const b = " + last("widget-start-recording") +
-                                              "; if (!b || b.disabled) return false; b.click(); "
-                                              "return true;"),
-                                60s),
-               "start from the widget"))
+    if (!start_from_widget(app, pages, check,
+                           {{"id", "client-2"}, {"label", "Anna K."}, {"avatar", ""}}))
       return;
     if (!check(pages.wait_on_main([&] { return recording::is_recording(app); }, 60s),
                "recording started"))

@@ -141,13 +141,6 @@ class CrashRoad : public testing::RoadTest {
     ::_exit(failures.empty() ? 0 : 1);
   }
 
-  // The main window signed in and showing the workspace.
-  static bool main_window_up(testing::PageDriver& pages, const Check& check) {
-    return check(
-        pages.wait_until(page_true(pages, "main", "return !!" + last("workspace") + ";"), 120s),
-        "main window signed in");
-  }
-
   // Starts a recording for the client the way the pages do; its path goes to `home`/recording.
   static bool start_recording(testing::PageDriver& pages, const Check& check, const fs::path& home,
                               const std::string& mode) {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "tests/program_e2e/road_fixture.hpp"
-#include "widget/widget_ops.hpp"
 
 namespace vantor {
 namespace {
@@ -34,35 +33,17 @@ TEST_F(RecordingRoad, StartedInTheWidgetStoppedFromItsPillUploadedByTheMainWindo
     };
     // The main window reads the session from the secure store and opens the therapist's
     // workspace.
-    if (!check(pages.wait_until(page_true("main", "return !!" + last("workspace") + ";"), 120s),
-               "main window signed in")) {
+    if (!main_window_up(pages, check)) {
       auto shown = pages.eval("main", "return document.body.innerText.slice(0, 400);");
       check(error(shown.ok() ? shown->dump() : shown.code()), "the main window shows");
       return;
     }
 
-    // The client of the coming session, as the main window sets it, before the widget reads it.
-    auto chosen = pages.eval("main", R"(
-        window.__VANTOR_IPC__.invoke('set_recording_client',
-          { client: { id: 'client-1', label: 'Velna (example)', avatar: '' } })
-          .then(() => { window.__clientChosen = true; });
-        return true;)");
-    if (!check(chosen.ok() ? Status{} : Status(chosen.error()), "choose the client")) return;
-    if (!check(pages.wait_until(page_true("main", "return window.__clientChosen === true;"), 30s),
-               "client chosen"))
+    // The client of the coming session, set before the widget reads it; the recording starts
+    // from the widget's own start control.
+    if (!start_from_widget(program, pages, check,
+                           {{"id", "client-1"}, {"label", "Velna (example)"}, {"avatar", ""}}))
       return;
-
-    // A widget before any recording, as the after-stop flow raises it; the recording starts from
-    // its own start control.
-    pages.on_main([&] { widget::show_or_build_widget(*app); });
-    if (!check(pages.wait_until(
-                   page_true("widget", "return !!" + last("widget-start-recording") + " && !" +
-                                           last("widget-start-recording") + ".disabled;"),
-                   60s),
-               "idle widget with its start control"))
-      return;
-    auto start = pages.eval("widget", last("widget-start-recording") + ".click(); return true;");
-    if (!check(start.ok() ? Status{} : Status(start.error()), "start from the widget")) return;
 
     // The start builds a new widget for the recording; its pill names the client and counts. Twelve
     // seconds of tone keep the recording from counting as one without speech.

@@ -14,10 +14,12 @@
 #include "secure_store/secret_service.hpp"
 #include "secure_store/secure_store.hpp"
 #include "shell/gtk/gtk_app.hpp"
+#include "widget/widget_ops.hpp"
 
 namespace vantor::testing {
 namespace fs = std::filesystem;
 using shell::Json;
+using namespace std::chrono_literals;
 
 std::string read_file(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -120,6 +122,46 @@ std::function<Result<bool>()> RoadTest::page_true(PageDriver& pages, const std::
     if (!v) return v.error();
     return v->is_boolean() && v->get<bool>();
   };
+}
+
+bool RoadTest::main_window_up(PageDriver& pages, const Check& check) {
+  return check(
+      pages.wait_until(page_true(pages, "main", "return !!" + last("workspace") + ";"), 120s),
+      "main window signed in");
+}
+
+bool RoadTest::main_window_focused(shell::App& app, PageDriver& pages, const Check& check,
+                                   std::chrono::seconds limit) {
+  return check(pages.wait_on_main(
+                   [&] {
+                     auto main = app.get_window("main");
+                     auto state = main ? main->state() : Result<shell::WindowState>(error("none"));
+                     return state.ok() && state->focused;
+                   },
+                   limit),
+               "main window focused");
+}
+
+bool RoadTest::start_from_widget(shell::App& app, PageDriver& pages, const Check& check,
+                                 const Json& client) {
+  auto chosen = pages.eval("main",
+                           "window.__VANTOR_IPC__.invoke('set_recording_client', "
+                           "{ client: " +
+                               client.dump() +
+                               " }).then(() => { window.__clientChosen = true; });"
+                               "return true;");
+  if (!check(chosen.ok() ? Status{} : Status(chosen.error()), "choose the client")) return false;
+  if (!check(
+          pages.wait_until(page_true(pages, "main", "return window.__clientChosen === true;"), 30s),
+          "client chosen"))
+    return false;
+  pages.on_main([&] { widget::show_or_build_widget(app); });
+  return check(pages.wait_until(page_true(pages, "widget",
+                                          "const b = " + last("widget-start-recording") +
+                                              "; if (!b || b.disabled) return false; b.click(); "
+                                              "return true;"),
+                                60s),
+               "start from the widget");
 }
 
 void RoadTest::report_page(PageDriver& pages, const Check& check, const std::string& label,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -60,6 +61,19 @@ class RoadTest : public ::testing::Test {
   // A probe for wait_until: the script's answer is true.
   static std::function<Result<bool>()> page_true(PageDriver& pages, const std::string& label,
                                                  const std::string& body);
+
+  // The main window signed in and showing the workspace.
+  static bool main_window_up(PageDriver& pages, const Check& check);
+
+  // The main window holds the display's focus within `limit`.
+  static bool main_window_focused(shell::App& app, PageDriver& pages, const Check& check,
+                                  std::chrono::seconds limit);
+
+  // A recording started the way a person starts one from the widget: the client chosen as the
+  // main window sets it, then a widget before any recording, as the after-stop flow raises it,
+  // and a click on its start control once it is enabled.
+  static bool start_from_widget(shell::App& app, PageDriver& pages, const Check& check,
+                                const shell::Json& client);
 
   // Reports the start of a page's text as a failure, to show where a step stopped.
   static void report_page(PageDriver& pages, const Check& check, const std::string& label,

@@ -125,19 +125,7 @@ TEST_F(SmallWindowsRoad, TrayPanelStartsARecordingTheWidgetShowsItAndAMeetingOpe
                                   const testing::RoadTest::Check& check) {
     // Signed in, the main window shows the workspace and holds the focus: the panel hides when
     // it loses the focus, so the click comes after that.
-    if (!check(
-            pages.wait_until(page_true(pages, "main", "return !!" + last("workspace") + ";"), 120s),
-            "main window signed in"))
-      return;
-    if (!check(pages.wait_on_main(
-                   [&] {
-                     auto main = app.get_window("main");
-                     auto state = main ? main->state() : Result<shell::WindowState>(error("none"));
-                     return state.ok() && state->focused;
-                   },
-                   60s),
-               "main window focused"))
-      return;
+    if (!main_window_up(pages, check) || !main_window_focused(app, pages, check, 60s)) return;
 
     // A click on the icon where the tray host shows it.
     std::optional<shell::Rect> icon;

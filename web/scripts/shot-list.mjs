@@ -114,6 +114,30 @@ function waitTourOn({ cloud, userId }) {
   return flagsOn(cloud, ['vantor-vaxo-asks'], () => cloud.tables.remove('sessions', userId, new URLSearchParams({ id: 'eq.shot-wait-tour' })));
 }
 
+/** The seed therapist's profile a week old with two questions open (the practice format, then the city), so the practice survey is due. */
+function surveyDueOn({ cloud, userId }) {
+  const row = cloud.tables.table('therapist_profiles').find((r) => r.id === userId);
+  const kept = { ...row };
+  Object.assign(row, { created_at: '2020-01-01T09:00:00.000Z', years_of_practice_bucket: 2, clients_per_week: 15, practice_format: null, city: null, supervises_therapists: false, current_note_taking: 'none', referral_source: 'search' });
+  return () => {
+    for (const k of Object.keys(row)) if (!(k in kept)) delete row[k];
+    Object.assign(row, kept);
+  };
+}
+
+/** The practice survey's panel: "Answer" in the strip, "Sure", then the first question; `typed` picks the format and asks for another city. */
+const surveyPanel = (typed) => async ({ page }) => {
+  // The strip's own action comes first; its paging and dismiss buttons are the labelled ones.
+  await page.locator('.vx-strip button:not([aria-label])').first().click({ timeout: 60_000 });
+  const panel = page.locator('.vx-survey-panel');
+  await panel.locator('.vt-dialog-actions button').first().click();
+  await panel.locator('.vx-survey-choices button').first().waitFor();
+  if (!typed) return;
+  await panel.locator('.vx-survey-choices button').first().click();
+  await panel.locator('.vx-survey-choices button').last().click();
+  await panel.locator('input').waitFor();
+};
+
 /** The partner program with a few invitations, payout details and two paid months. */
 function referralOn({ cloud, userId }) {
   cloud.seedState.referrals.set(userId, {
@@ -554,6 +578,9 @@ export const SHOTS = [
   ...assistantShots(),
   // The wait tour's introduction of the client recap while a recording is processed.
   { route: '/', state: 'assistant-wait-tour', window: 'main', size: MAIN, signedIn: true, prepare: waitTourOn, ready: ({ page }) => page.locator('.vx-strip [data-testid="strip-card"]').waitFor({ timeout: 60_000 }) },
+  // The practice survey asked in its panel: a question with its choices, and a typed answer.
+  { route: '/', state: 'assistant-survey', window: 'main', size: MAIN, signedIn: true, prepare: surveyDueOn, ready: surveyPanel(false) },
+  { route: '/', state: 'assistant-survey-typed', window: 'main', size: MAIN, signedIn: true, prepare: surveyDueOn, ready: surveyPanel(true) },
   // Settings, one shot per section.
   { route: '/?settings=1&section=account', state: 'settings-account', window: 'main', size: { width: 1200, height: 1100 }, signedIn: true, ready: testId('settings-account') },
   { route: '/?settings=1&section=preferences', state: 'settings-preferences', window: 'main', size: { width: 1200, height: 1200 }, signedIn: true, ready: testId('settings-language') },
@@ -855,6 +882,24 @@ function assistantShots() {
         await page.locator('.vx-dialog .vx-answer-note').waitFor();
       }),
       prepare: ({ cloud }) => flagsOn(cloud, ['vantor-ask-commands', 'vantor-vaxo-skills']),
+    },
+    // Dictation while the on-device model downloads: the ring on the badge, and the spoken words
+    // waiting for the model with its percentage (the stand-in program never answers the stop).
+    {
+      ...shot('assistant-dictation-model', async (page) => {
+        // The stand-in refuses the preparation first; the progress sent after it is what shows.
+        await page.locator('.vx-dictate-badge:not(.vx-model-ring)').waitFor();
+        await page.evaluate(() => {
+          const fake = window.__VANTOR_FAKE__;
+          fake.setCommand('dictation_start', null);
+          fake.setCommand('dictation_stop', () => new Promise(() => undefined));
+          fake.programEmit('vantor-dictation-progress', { pct: 42, ready: false, failed: false });
+        });
+        await page.locator('.vx-model-ring').click();
+        await page.getByRole('button', { name: 'Stop and send' }).click();
+        await page.locator('.vx-model-bar').waitFor();
+      }),
+      prepare: ({ cloud }) => flagsOn(cloud, ['vantor-dictation', 'vantor-dictation-windows']),
     },
     // News in the strip: the start-at-login tip after a caught call, once the launch quiet is over.
     shot('assistant-news', async (page) => {

@@ -4,6 +4,7 @@ import { completeSignIn } from '@/features/auth/lib/completeSignIn';
 import { runSiteClaim, runAttributionClaimOnce } from '@/features/auth/lib/claims';
 import { storePendingClaim, pendingClaim } from '@/features/auth/lib/siteClaim';
 import { signOut } from '@/features/auth/lib/signOut';
+import { parseFollows, waitFollowKey, waitTourKey, type StoredFollow } from '@/features/assistant/news/waitTour';
 import { onTrack } from '@/analytics';
 import { getStrings } from '@/i18n';
 import { registerToastHost, resetToastsForTests, type Toast } from '@/lib/toast';
@@ -83,5 +84,27 @@ describe('sign-out', () => {
     vi.advanceTimersByTime(1);
     expect(shown.map((t) => t.message)).toEqual([strings.main.settings.signOutEverywhereFailed]);
     vi.useRealTimers();
+  });
+
+  it("forgets the wait tour's promised follow-ups of the user who leaves, and only theirs", async () => {
+    const c = await signIn('follow@vantor.test');
+    const userId = (await c.auth.getUser()).data.user!.id;
+    const now = Date.now();
+    const follow = (sessionId: string, clientName: string): StoredFollow => ({
+      session: { sessionId, clientId: `c-${sessionId}`, clientName, startedAt: now - 3_600_000 },
+      feature: 'recap',
+      nth: 1,
+      insightsOn: true,
+      at: now - 1_000,
+    });
+    localStorage.setItem(waitFollowKey(userId), JSON.stringify([follow('s1', 'Anna')]));
+    localStorage.setItem(waitFollowKey('someone-else'), JSON.stringify([follow('s2', 'Boris')]));
+    localStorage.setItem(waitTourKey(userId), JSON.stringify(['recap']));
+    expect(parseFollows(localStorage.getItem(waitFollowKey(userId)), now)).toHaveLength(1);
+    await signOut(c, strings, { userId });
+    expect(parseFollows(localStorage.getItem(waitFollowKey(userId)), now)).toEqual([]);
+    expect(parseFollows(localStorage.getItem(waitFollowKey('someone-else')), now).map((f) => f.session.clientName)).toEqual(['Boris']);
+    // Which features were introduced stays: the same user signing in again is not toured twice.
+    expect(localStorage.getItem(waitTourKey(userId))).toBe(JSON.stringify(['recap']));
   });
 });

@@ -16,6 +16,17 @@ const WATCH_PHASES = `(() => {
   }).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ['data-phase'] });
 })();`;
 
+// Runs before the page's scripts: every command card the dialog showed, even after it closed.
+const WATCH_CARDS = `(() => {
+  window.__cards = [];
+  new MutationObserver(() => {
+    for (const el of document.querySelectorAll('.vx-card[data-command]')) {
+      const id = el.getAttribute('data-command');
+      if (!window.__cards.includes(id)) window.__cards.push(id);
+    }
+  }).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ['data-command'] });
+})();`;
+
 export function register(getSuite) {
   describe('assistant chat window', () => {
     it('opens as a pill, gets the recap from the main window once, morphs open and closes once', async () => {
@@ -61,6 +72,38 @@ export function register(getSuite) {
         assert.equal(await closes(), 1, 'the window is closed exactly once');
         assert.deepEqual(await chat.evaluate(() => window.__phases), ['pill', 'open', 'pill']);
       } finally {
+        await context.close();
+      }
+    });
+
+    it('a command typed in the chat opens its screen in the main window and closes the chat once', async () => {
+      const suite = getSuite();
+      const data = await seedSession(suite.cloud);
+      suite.cloud.seedState.flags['vantor-ask-commands'] = true;
+      const context = await suite.browser.newContext({ locale: 'en-US', viewport: { width: 420, height: 640 } });
+      try {
+        const main = await programWindow(context, suite.site.url, '/', { label: 'main', session: data.session });
+        await main.waitForFunction(() => !!window.next?.router && window.__VANTOR_FAKE__.listenerCount('vantor-menu-action') > 0);
+        await main.evaluate((client) => window.__VANTOR_IPC__.invoke('set_recording_client', { client }), CLIENT);
+
+        const chat = await programWindow(context, suite.site.url, '/vaxo-chat/', { label: 'vaxo-chat', before: WATCH_CARDS });
+        await chat.locator('.vaxo-morph[data-phase="open"]').waitFor();
+        const input = chat.getByRole('textbox', { name: 'Question for Vaxo' });
+        await input.fill('open schedule');
+        await input.press('Enter');
+
+        await main.waitForFunction(() => new URLSearchParams(window.location.search).get('nav') === 'schedule');
+        await chat.waitForFunction(() => window.__VANTOR_FAKE__.calls.some((c) => c.cmd === 'close_vaxo_chat'));
+        const calls = (cmd) => chat.evaluate((name) => window.__VANTOR_FAKE__.calls.filter((c) => c.cmd === name).length, cmd);
+        assert.equal(await calls('reveal_main_window'), 1, 'the main window comes forward');
+        assert.equal(await chat.evaluate(() => window.location.pathname), '/vaxo-chat/', 'the chat window itself stays where it is');
+        assert.deepEqual(await chat.evaluate(() => window.__cards), ['nav.schedule'], 'the line ran as a command');
+        assert.equal(await chat.locator('.vx-msg-vaxo').count(), 0, 'nothing was asked as a question');
+        assert.equal(await chat.locator('.vaxo-morph').getAttribute('data-phase'), 'pill');
+        await chat.waitForTimeout(600);
+        assert.equal(await calls('close_vaxo_chat'), 1, 'the window is closed exactly once');
+      } finally {
+        delete suite.cloud.seedState.flags['vantor-ask-commands'];
         await context.close();
       }
     });

@@ -1,9 +1,10 @@
 // Push-to-talk in the dock: Space held anywhere but in a text field, or the microphone button.
 import { useEffect, useRef, useState, type RefObject } from 'react';
-import { dictationFlag, invoke, isDesktopShell, listen } from '@/desktop';
+import { dictationFlag, invoke, isDesktopShell, listenReady } from '@/desktop';
 import { isBrowserRefusal } from './browserSpeech';
 import { desktopSpeech } from './desktopSpeech';
 import { DictationLevels, type LevelListener } from './levels';
+import { DictationModel, type ModelState } from './model';
 import { interfaceLanguage, pageBrowserSpeech, pageRecogniser } from './pageSpeech';
 import { focusKind, PushToTalk, type TalkError, type TalkPhase } from './pushToTalk';
 
@@ -21,14 +22,17 @@ export interface PushToTalkView {
   dismiss: () => void;
   /** The microphone level while listening, for the live wave. */
   levels: (l: LevelListener) => () => void;
+  /** The on-device model's download; always ready in a browser. */
+  model: ModelState;
 }
 
 export function usePushToTalk(enabled: boolean, input: RefObject<HTMLTextAreaElement | null>, canStart: () => boolean, deliver: (text: string) => void): PushToTalkView {
   const [, setTick] = useState(0);
   const latest = useRef({ canStart, deliver });
   latest.current = { canStart, deliver };
-  const [{ ptt, levels }] = useState(() => {
+  const [{ ptt, levels, model }] = useState(() => {
     const desktop = isDesktopShell();
+    const model = new DictationModel(desktop);
     const gate = { listening: () => false };
     const levels = new DictationLevels(() => gate.listening());
     const ptt = new PushToTalk({
@@ -45,14 +49,24 @@ export function usePushToTalk(enabled: boolean, input: RefObject<HTMLTextAreaEle
       clearTimer: (t) => clearTimeout(t as ReturnType<typeof setTimeout>),
     });
     gate.listening = () => ptt.phase === 'listening';
-    return { ptt, levels };
+    return { ptt, levels, model };
   });
   useEffect(() => {
     if (!enabled) return;
     const desktop = isDesktopShell();
-    // Listening before the preparation, so no level of the first dictation is missed.
-    const offLevel = desktop ? listen<unknown>('vantor-dictation-level', (v) => levels.emit(v)) : null;
-    if (desktop) void invoke('dictation_prepare').catch(() => undefined);
+    const offModel = model.subscribe(() => setTick((n) => n + 1));
+    // Listening before the preparation, so neither its first progress nor a level is missed.
+    let alive = true;
+    const offs: Array<() => void> = [];
+    if (desktop) {
+      const follow = (event: string, cb: (v: unknown) => void) => listenReady<unknown>(event, cb).catch(() => () => undefined);
+      void Promise.all([follow('vantor-dictation-level', (v) => levels.emit(v)), follow('vantor-dictation-progress', (p) => model.progress(p))]).then((u) => {
+        // Unmounted while subscribing: the listeners go at once and nothing is prepared.
+        if (!alive) return u.forEach((off) => off());
+        offs.push(...u);
+        return invoke('dictation_prepare').catch(() => model.prepareFailed());
+      });
+    }
     const down = (e: KeyboardEvent) => {
       if (ptt.keyDown({ key: e.key, repeat: e.repeat, composing: e.isComposing, modifier: e.ctrlKey || e.metaKey || e.altKey || e.shiftKey })) e.preventDefault();
     };
@@ -65,9 +79,11 @@ export function usePushToTalk(enabled: boolean, input: RefObject<HTMLTextAreaEle
       window.removeEventListener('keydown', down);
       window.removeEventListener('keyup', up);
       window.removeEventListener('blur', blur);
-      offLevel?.();
+      alive = false;
+      offs.splice(0).forEach((off) => off());
+      offModel();
       ptt.dispose();
     };
-  }, [enabled, ptt, levels]);
-  return { phase: ptt.phase, error: ptt.error, click: () => ptt.click(), dismiss: () => ptt.dismissError(), levels: levels.subscribe };
+  }, [enabled, ptt, levels, model]);
+  return { phase: ptt.phase, error: ptt.error, click: () => ptt.click(), dismiss: () => ptt.dismissError(), levels: levels.subscribe, model: model.state };
 }

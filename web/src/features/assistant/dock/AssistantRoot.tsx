@@ -3,6 +3,8 @@
 import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
 import { ChevronDown, History, Mic, PanelRight, PanelBottom, Plus, X } from 'lucide-react';
 import { deliverTo } from '../dictation/pushToTalk';
+import { modelDownloading } from '../dictation/model';
+import { ModelDownload, ModelRing } from '../dictation/ModelViews';
 import { dictationEnabled, usePushToTalk } from '../dictation/usePushToTalk';
 import type { VaxoStrings } from '@/i18n/locales/en/vaxo';
 import { track } from '@/analytics';
@@ -59,6 +61,8 @@ export interface AssistantRootProps {
 }
 
 const INPUT_MAX = 1_000;
+/** The dock given no client list. */
+const NO_CLIENTS: readonly { id: string; name: string }[] = [];
 const isMac = () => typeof navigator !== 'undefined' && /Mac|iPhone|iPad/.test(navigator.platform || navigator.userAgent);
 /** The main window's page beside its sidebar; without it the page is the whole window. */
 const PAGE_AREA = '.vt-frame-content';
@@ -178,7 +182,7 @@ function AssistantSurface(p: AssistantRootProps) {
   const panel = usePanel(docked);
   const strip = useStripHost(strings.strip, docked);
   const entry = useStripEntry(strip);
-  const { survey, questions } = useDockNews({ enabled: docked, store, strip, strings: strings.news, invite: strings.invite, survey: strings.survey, tour: strings.waitTour, navigate: p.navigate, practiceScope: practiceOn, scheduleOn });
+  const { survey, questions } = useDockNews({ enabled: docked, store, strip, strings: strings.news, invite: strings.invite, survey: strings.survey, tour: strings.waitTour, navigate: p.navigate, practiceScope: practiceOn, scheduleOn, clients: p.clients ?? NO_CLIENTS });
   const glyphNow = useGlyphClock(entry);
   const [hover, setHover] = useState(false);
   const [focused, setFocused] = useState(false);
@@ -488,6 +492,8 @@ function AssistantSurface(p: AssistantRootProps) {
           <Button variant="ghost" size="small" aria-label={strings.dictation.dictate} title={micTip} onClick={talk.click}>
             <Mic size={16} aria-hidden />
           </Button>
+        ) : modelDownloading(talk.model) ? (
+          <ModelRing pct={talk.model.pct} label={strings.dictation.modelReady(talk.model.pct)} onClick={talk.click} />
         ) : (
           <button type="button" className="vx-dictate-badge" title={micTip} onClick={talk.click}>
             {strings.dictation.dictate} <kbd className="vt-kbd">{strings.dictation.space}</kbd>
@@ -588,9 +594,15 @@ function AssistantSurface(p: AssistantRootProps) {
   const notice = talk.phase !== 'idle' ? (
     <div className="vx-notice" data-tone={talk.phase === 'listening' ? 'critical' : 'neutral'} role="status">
       {talk.phase === 'listening' ? <span className="vx-rec-dot" aria-hidden /> : null}
-      <strong>{talk.phase === 'listening' ? dz.listening : dz.transcribing}</strong>
-      {/* One canvas for both phases: while transcribing the wave stands still. */}
-      <LevelMeter source={talk.levels} label={dz.listening} className="vx-dictation-wave" />
+      {talk.phase === 'processing' && modelDownloading(talk.model) ? (
+        <ModelDownload pct={talk.model.pct} label={dz.downloadingModel} />
+      ) : (
+        <>
+          <strong>{talk.phase === 'listening' ? dz.listening : dz.transcribing}</strong>
+          {/* One canvas for both phases: while transcribing the wave stands still. */}
+          <LevelMeter source={talk.levels} label={dz.listening} className="vx-dictation-wave" />
+        </>
+      )}
     </div>
   ) : talkError ? (
     <div className="vx-notice" data-tone="warning" role="alert">

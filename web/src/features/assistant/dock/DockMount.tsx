@@ -10,18 +10,14 @@ import { isDesktopShell } from '@/desktop';
 import { openUrl } from '@/desktop/plugins/opener';
 import type { Locale } from '@/i18n';
 import type { VaxoStrings } from '@/i18n/locales/en/vaxo';
+import type { VaxoAssistantStrings } from '@/i18n/locales/en/vaxoAssistant';
 import type { ConversationStore } from '../conversation/store';
 import { createConversation } from '../conversation/wire';
 import { ClientCache, displayClients } from '../commands/caches';
 import type { ActionStore } from '../commands/actionStore';
 import type { Scope } from '../commands/types';
-import { AssistantRoot } from './AssistantRoot';
-import { wireCommands, type CommandWiring } from './commandWiring';
-import type { BrowserRecording } from './skillsWiring';
-
-export function pageConversation(userId: string, locale: Locale): ConversationStore {
-  return createConversation({ userId: () => userId, flag: flagOn, track, locale: () => locale });
-}
+import { AssistantRoot, type AssistantRootProps } from './AssistantRoot';
+import { wireCommands, type CommandWiring, type CommandWiringDeps } from './commandWiring';
 
 /** The main window's conversation with its command layer in front of the questions. */
 export interface PageAssistant {
@@ -32,10 +28,14 @@ export interface PageAssistant {
   dispose: () => void;
 }
 
-export function pageAssistant(userId: string, locale: Locale, browser?: () => Promise<BrowserRecording>): PageAssistant {
+/** Where the commands navigate, whether the dialog stays open beside the page and the browser's
+ * recording road; the main window's own by default. */
+export type PageAssistantOptions = Pick<CommandWiringDeps, 'navigate' | 'pinned' | 'browser'>;
+
+export function pageAssistant(userId: string, locale: Locale, options: PageAssistantOptions = {}): PageAssistant {
   let layer: CommandWiring['commands'] | null = null;
   const store = createConversation({ userId: () => userId, flag: flagOn, track, locale: () => locale, commands: (line, scope) => (layer ? layer(line, scope) : Promise.resolve(false)) });
-  const wiring = wireCommands({ store, flag: flagOn, track, locale, userId, ...(browser ? { browser } : {}) });
+  const wiring = wireCommands({ store, flag: flagOn, track, locale, userId, ...options });
   layer = wiring.commands;
   return {
     store,
@@ -61,6 +61,19 @@ export function openAnswerLink(href: string): void {
   // Without a working opener the address still opens, in a new browser window.
   if (isDesktopShell()) openUrl(url.href).catch(inBrowser);
   else inBrowser();
+}
+
+/** The dialog's props for the command layer: the cards, the supervision preset and the supervision texts. */
+export function commandProps(
+  s: VaxoAssistantStrings,
+  actions: ActionStore | undefined,
+  supervise: ((scope: Scope, title: string) => void) | undefined,
+): Pick<AssistantRootProps, 'actions' | 'supervision' | 'supervisionTexts'> {
+  return {
+    ...(actions ? { actions: { store: actions, strings: s.cards, offline: s.results.offline, failed: s.results.failed } } : {}),
+    ...(supervise ? { supervision: supervise } : {}),
+    supervisionTexts: { running: s.skills.supervisionStep, note: s.skills.supervisionNote },
+  };
 }
 
 export interface DockMountProps {
@@ -99,8 +112,6 @@ export function DockMount({ store, strings, actions, supervise }: DockMountProps
   const router = useRouter();
   const clients = useDockClients();
   const { strings: all } = useLocale();
-  const cards = actions ? { store: actions, strings: all.vaxoAssistant.cards, offline: all.vaxoAssistant.results.offline, failed: all.vaxoAssistant.results.failed } : undefined;
-  const skills = all.vaxoAssistant.skills;
   return (
     <AssistantRoot
       store={store}
@@ -108,9 +119,7 @@ export function DockMount({ store, strings, actions, supervise }: DockMountProps
       clients={clients}
       navigate={(path) => void router.push(path)}
       openLink={openAnswerLink}
-      actions={cards}
-      {...(supervise ? { supervision: supervise } : {})}
-      supervisionTexts={{ running: skills.supervisionStep, note: skills.supervisionNote }}
+      {...commandProps(all.vaxoAssistant, actions, supervise)}
     />
   );
 }

@@ -42,7 +42,7 @@ function SignedInAssistant({ browser, children }: Omit<MainAssistantProps, 'path
     let made: PageAssistant | null = null;
     void import('./DockMount').then((m) => {
       if (!alive) return;
-      made = m.pageAssistant(userId, locale, browser);
+      made = m.pageAssistant(userId, locale, browser ? { browser } : {});
       setLoaded({ store: made.store, actions: made.actions, supervise: made.supervise, Dock: m.DockMount });
     });
     return () => {

@@ -4,12 +4,14 @@ import Router from 'next/router';
 import type { SupabaseClient } from '@supabase/supabase-js';
 import { callFunction, getSupabaseClient } from '@/cloud/client';
 import { intentAddress, type NavIntent } from '@/features/frame';
+import { getWhatsNew } from '@/features/whatsNew';
 import { getStrings, readStoredLocale, type Locale } from '@/i18n';
 import { storeLocale } from '@/i18n/useLocale';
 import { isDesktopShell } from '@/desktop';
 import { announceClientList } from '@/lib/clientEvents';
 import { readLocal, writeLocal } from '@/lib/storage';
 import { readStoredTheme, storeTheme } from '@/lib/theme';
+import { registeredUpdateCheck, type UpdateCheck } from '@/lib/updateCheck';
 import { RUNNING_VERSION } from '@/lib/versions';
 import type { ConversationStore } from '../conversation/store';
 import { ActionStore } from '../commands/actionStore';
@@ -34,6 +36,8 @@ export interface CommandWiringDeps {
   navigate?: (path: string) => void;
   /** The signed-in user the page's conversation belongs to. */
   userId: string;
+  /** Whether the dialog stays beside the page after a navigating command; the stored layout by default. */
+  pinned?: () => boolean;
   /** The page's cloud client; the shared one by default. */
   cloud?: () => SupabaseClient | null;
   /** The browser's recording road for the recording skill. */
@@ -52,15 +56,32 @@ export interface CommandWiring {
 
 const goTo = (path: string) => void Router.push(path);
 
+/** What other features registered in this window: the release notes' opener and the updater's check. */
+export interface AppRegistrations {
+  notes: () => { hasOpener(): boolean; openFromMenu(): Promise<void> };
+  updateCheck: () => UpdateCheck | null;
+}
+
+const pageRegistrations: AppRegistrations = { notes: getWhatsNew, updateCheck: registeredUpdateCheck };
+
 /** The app functions the commands call, over the main window's addresses and stored settings. */
 export function appHooks(
   navigate: (path: string) => void,
   locale: () => Locale,
   schedule: () => ScheduleDeps | null = () => null,
   scheduleOn: () => boolean = () => sectionSwitches.state.schedule,
+  registered: AppRegistrations = pageRegistrations,
 ): AppHooks {
   const open = (i: NavIntent) => navigate(intentAddress(i));
   return {
+    // Read when a command runs: the panel and the updater register and leave while the page lives.
+    get openWhatsNew() {
+      const notes = registered.notes();
+      return notes.hasOpener() ? () => void notes.openFromMenu() : undefined;
+    },
+    get updateCheck() {
+      return registered.updateCheck() ?? undefined;
+    },
     navigate,
     openScreen: (target) => open({ kind: 'nav', section: target }),
     openSettings: (section) => open({ kind: 'settings', section }),
@@ -104,7 +125,7 @@ export function wireCommands(d: CommandWiringDeps): CommandWiring {
       isOpen: () => store.get().open,
       open: () => store.open('command'),
       close: () => store.close(),
-      pinned: () => readPanel(readLocal(PANEL_KEY), window.innerWidth).mode === 'pinned',
+      pinned: d.pinned ?? (() => readPanel(readLocal(PANEL_KEY), window.innerWidth).mode === 'pinned'),
     },
     flash: (e) => store.flash(e),
     track: d.track,

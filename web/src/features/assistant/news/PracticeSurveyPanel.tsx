@@ -90,6 +90,7 @@ export function PracticeSurveyPanel({ survey, strings: s, cityGuess, focusAfter 
         ) : null}
         {phase.typing ? (
           <form
+            className="vt-form"
             onSubmit={(e) => {
               e.preventDefault();
               const value = text;

@@ -27,6 +27,7 @@ function AnswerForm(p: { question: string; failed: boolean; strings: Strings; on
   const [text, setText] = useState('');
   return (
     <form
+      className="vt-form"
       onSubmit={(e) => {
         e.preventDefault();
         p.onSend(text);

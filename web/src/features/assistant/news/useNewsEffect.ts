@@ -241,6 +241,8 @@ interface QuestionsProps {
   locale: string;
   recording: boolean;
   uploading: boolean;
+  /** The dock's client list; the wait tour names a client from it before asking the cloud. */
+  clients: readonly { id: string; name: string }[];
 }
 
 const ASK_TOPICS = ['note_correction', 'notes_quality', 'feature:commands', 'feature:schedule', 'feature:insights', 'pmf', 'periodic'];
@@ -406,6 +408,7 @@ export interface DockNewsProps {
   navigate: (path: string) => void;
   practiceScope: boolean;
   scheduleOn: boolean;
+  clients: readonly { id: string; name: string }[];
 }
 
 /** What the main window's dock runs beside its view: the recording state for the strip, the budget and the news. */
@@ -421,7 +424,7 @@ export function useDockNews(p: DockNewsProps): ReturnType<typeof useQuestionsEff
   const session = useSession();
   const userId = session.status === 'in' ? session.session.user.id : null;
   return useQuestionsEffect(
-    { enabled: p.enabled, userId, store: p.store, strip, strings: p.invite, survey: p.survey, tour: p.tour, navigate: p.navigate, scheduleOn: p.scheduleOn, locale, recording, uploading },
+    { enabled: p.enabled, userId, store: p.store, strip, strings: p.invite, survey: p.survey, tour: p.tour, navigate: p.navigate, scheduleOn: p.scheduleOn, locale, recording, uploading, clients: p.clients },
     budget,
   );
 }

@@ -12,7 +12,7 @@ const LATEST_START = 23 * 60 + 30;
 export const waitTourKey = (userId: string) => `vantor:vaxo-wait-tour:${userId}`;
 
 /** Introductions whose follow-up waits for the note, kept across remounts and reloads of the dock. */
-export const waitFollowKey = (userId: string) => `vantor:vaxo-wait-follow:${userId}`;
+export { waitFollowKey } from '@/lib/waitFollow';
 export const FOLLOW_KEEP_MS = 86_400_000;
 export const FOLLOW_MAX = 5;
 

@@ -14,7 +14,7 @@ import type { StripHost } from '../strip/host';
 import { FLAG_INSIGHTS } from '../commands/appCommands';
 import { RECAP_LOG_KEY, markCopied, readRecapLog } from '../recap/offerLog';
 import { pageStorage } from './signals';
-import { clientName, copyRecap, freshRows, loadClientRecap, PLAN_NEXT_EVENT, ProcessingWatch, waitFacts, WATCH_FAST_MS, WATCH_SLOW_MS } from './waitTourLive';
+import { clientName, copyRecap, freshRows, loadClientRecap, nameOf, PLAN_NEXT_EVENT, ProcessingWatch, waitFacts, WATCH_FAST_MS, WATCH_SLOW_MS } from './waitTourLive';
 import { WaitTourRunner, type ProcessingSession } from './waitTourRunner';
 
 const SESSIONS_CHANGED = 'vantor-sessions-changed';
@@ -25,6 +25,7 @@ export interface WaitTourLive {
   tour: VaxoStrings['waitTour'];
   navigate: (path: string) => void;
   scheduleOn: boolean;
+  clients: readonly { id: string; name: string }[];
 }
 
 export interface StartArgs {
@@ -74,10 +75,11 @@ export function startWaitTour({ userId, latest, quiet, budget }: StartArgs): { r
       const sb = getSupabaseClient();
       return sb ? freshRows(sb, Date.now()).catch(() => null) : null;
     },
-    clientName: async (id) => {
-      const sb = getSupabaseClient();
-      return sb ? clientName(sb, id) : null;
-    },
+    clientName: (id) =>
+      nameOf(latest.current.clients, id, async () => {
+        const sb = getSupabaseClient();
+        return sb ? clientName(sb, id) : null;
+      }),
     started: (s) => void runner.start(s),
     ready: (id) => void runner.noteReady(id),
     dropped: (id) => runner.clear(id),

@@ -97,6 +97,11 @@ export async function freshRows(sb: SupabaseClient, now: number): Promise<Watche
   return error || !Array.isArray(data) ? null : (data as WatchedRow[]);
 }
 
+/** A client's name from the list the dock already holds, else from `read`. */
+export async function nameOf(known: readonly { id: string; name: string }[], clientId: string, read: () => Promise<string | null>): Promise<string | null> {
+  return known.find((c) => c.id === clientId)?.name ?? read();
+}
+
 export async function clientName(sb: SupabaseClient, clientId: string): Promise<string | null> {
   const { data, error } = await sb.from('clients').select('display_name').eq('id', clientId).maybeSingle();
   return error || !data ? null : String((data as { display_name?: unknown }).display_name ?? '');
@@ -104,18 +109,20 @@ export async function clientName(sb: SupabaseClient, clientId: string): Promise<
 
 /** The counts and switches the tour decides by; null when a read failed. */
 export async function waitFacts(sb: SupabaseClient, userId: string, upTo: number | null, flags: { scheduleOn: boolean; insightsOn: boolean }): Promise<WaitFacts | null> {
-  const [sessions, settings, appointments, profile] = await Promise.all([
-    sb.from('sessions').select('created_at, note_status').eq('is_demo', false),
+  const counted = () => sb.from('sessions').select('id', { count: 'exact', head: true }).eq('is_demo', false);
+  // The cloud keeps microseconds: everything within the millisecond `upTo` names counts as up to it.
+  const upToSessions = upTo === null ? counted() : counted().lt('created_at', new Date(upTo + 1).toISOString());
+  const [sessions, finished, settings, appointments, profile] = await Promise.all([
+    upToSessions,
+    counted().eq('note_status', 'ready'),
     sb.from('schedule_settings').select('therapist_id').eq('therapist_id', userId).maybeSingle(),
     sb.from('appointments').select('id').eq('therapist_id', userId).limit(1),
     sb.from('therapist_profiles').select('site_section_enabled').eq('id', userId).maybeSingle(),
   ]);
-  if (sessions.error || !Array.isArray(sessions.data) || settings.error || appointments.error) return null;
-  const rows = sessions.data as { created_at?: unknown; note_status?: unknown }[];
-  const upToRows = upTo === null ? rows : rows.filter((r) => Date.parse(String(r.created_at ?? '')) <= upTo);
+  if (sessions.error || sessions.count === null || finished.error || finished.count === null || settings.error || appointments.error) return null;
   return {
-    sessions: upToRows.length,
-    finished: rows.filter((r) => r.note_status === 'ready').length,
+    sessions: sessions.count,
+    finished: finished.count,
     scheduleOn: flags.scheduleOn,
     hasSchedule: settings.data !== null || (Array.isArray(appointments.data) && appointments.data.length > 0),
     siteAvailable: !profile.error && (profile.data as { site_section_enabled?: unknown } | null)?.site_section_enabled === true,

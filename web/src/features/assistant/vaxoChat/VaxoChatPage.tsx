@@ -3,7 +3,6 @@
 import { useEffect, useReducer, useRef, useState } from 'react';
 import { flagOn, subscribeFlags } from '@/analytics/flags';
 import { emit, invokeQuiet, isDesktopShell, listenReady } from '@/desktop';
-import { sendMenuActionToMain } from '@/desktop/menu';
 import { useAnalyticsUser, useSession } from '@/features/auth';
 import { readClientRecap, type ClientRecap } from '@/features/quickStart';
 import { formatDuration, getRecordingClient, useCaptureLevel, useClockSnapshot, type RecordingClient } from '@/features/recording';
@@ -12,10 +11,10 @@ import { useLocale } from '@/i18n/useLocale';
 import { Avatar } from '@/ui/Avatar';
 import { AssistantRoot } from '../dock/AssistantRoot';
 import { Character } from '../dock/Character';
-import { openAnswerLink, pageConversation } from '../dock/DockMount';
-import type { ConversationStore } from '../conversation/store';
+import { commandProps, openAnswerLink, type PageAssistant } from '../dock/DockMount';
 import { RecapCard } from '../recap/RecapCard';
 import { setPointDone } from '../recap/notes';
+import { chatAssistant, navigateInMain } from './chatAssistant';
 import { RecapHandshake } from './handshake';
 
 export const READY_DELAY_MS = 60;
@@ -67,7 +66,8 @@ export function VaxoChatPage() {
   const { client, known } = useChatClient(desktop);
   useAnalyticsUser(userId, session.status !== 'loading');
   const [flagsLoaded, setFlagsLoaded] = useState(false);
-  const [store, setStore] = useState<ConversationStore | null>(null);
+  const [assistant, setAssistant] = useState<PageAssistant | null>(null);
+  const store = assistant?.store ?? null;
   const [morph, setMorph] = useState<Morph>('pill');
   const [, rerender] = useReducer((n: number) => n + 1, 0);
   const handshake = useRef<RecapHandshake | null>(null);
@@ -100,11 +100,11 @@ export function VaxoChatPage() {
 
   useEffect(() => {
     if (!desktop || !userId) return;
-    const s = pageConversation(userId, locale);
-    setStore(s);
+    const a = chatAssistant(userId, locale);
+    setAssistant(a);
     return () => {
-      s.dispose();
-      setStore(null);
+      a.dispose();
+      setAssistant(null);
     };
     // The locale is read when a question goes out.
     // eslint-disable-next-line react-hooks/exhaustive-deps
@@ -207,11 +207,9 @@ export function VaxoChatPage() {
                   <span>{d.recording}</span>
                 </>
               }
-              navigate={(path) => {
-                invokeQuiet('reveal_main_window');
-                void sendMenuActionToMain({ action: 'navigate', path }).catch(() => undefined);
-              }}
+              navigate={navigateInMain}
               openLink={openAnswerLink}
+              {...commandProps(strings.vaxoAssistant, assistant?.actions, assistant?.supervise)}
               renderOther={(m) =>
                 m.role === 'recap' && m.recap ? (
                   <RecapCard
@@ -219,10 +217,7 @@ export function VaxoChatPage() {
                     strings={strings.vaxoAssistant.recap}
                     locale={locale}
                     ask={(q) => void store.send(q, 'suggestion')}
-                    openNote={(id) => {
-                      invokeQuiet('reveal_main_window');
-                      void sendMenuActionToMain({ action: 'navigate', path: `/sessions/${encodeURIComponent(id)}?tab=note` }).catch(() => undefined);
-                    }}
+                    openNote={(id) => navigateInMain(`/sessions/${encodeURIComponent(id)}?tab=note`)}
                     openLink={openAnswerLink}
                     setDone={async (pointId, done) => {
                       const sb = getSupabaseClient();

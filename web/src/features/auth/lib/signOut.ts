@@ -1,6 +1,7 @@
 import type { SupabaseClient } from '@supabase/supabase-js';
 import type { Strings } from '@/i18n';
 import { removeLocal } from '@/lib/storage';
+import { waitFollowKey } from '@/lib/waitFollow';
 import { showToast } from '@/lib/toast';
 import { cloudConfig } from '@/cloud/config';
 import { clearCache as clearScheduleCache } from '@/features/schedule';
@@ -33,6 +34,7 @@ export async function signOut(
   if (userId) {
     removeLocal(`vantor:onboarding-active:${userId}`);
     removeLocal(`vantor:onboarding-draft:${userId}`);
+    removeLocal(waitFollowKey(userId));
   }
   let failed = false;
   try {

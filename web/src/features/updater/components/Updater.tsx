@@ -2,6 +2,7 @@ import { useEffect, useSyncExternalStore } from 'react';
 import { getUpdateController, setUpdaterLocale } from '../instance';
 import { AUTO_INSTALL_TICK_MS, BACKGROUND_CHECK_MS } from '../lib/controller';
 import { RUNNING_VERSION } from '@/lib/versions';
+import { registerUpdateCheck } from '@/lib/updateCheck';
 import { listen } from '@/desktop';
 import { useLocale } from '@/i18n/useLocale';
 import { Button } from '@/ui/Button';
@@ -21,6 +22,8 @@ export function Updater({ active }: { active: boolean }) {
   useEffect(() => {
     if (!active) return;
     void ctl.primeAudio();
+    // The silent form answers with the text the assistant shows instead of a toast.
+    const offCheck = registerUpdateCheck(async () => (await ctl.manualCheck(true)) ?? '');
     const offCapture = listen<unknown>('vantor-capture-event', (line) => ctl.onCaptureLine(line));
     const onUpload = (e: Event) => ctl.setUploadBusy(!!(e as CustomEvent<{ busy?: boolean }>).detail?.busy);
     window.addEventListener('vantor-recording-upload-busy', onUpload);
@@ -40,6 +43,7 @@ export function Updater({ active }: { active: boolean }) {
     const hourly = setInterval(() => void ctl.backgroundCheck(false), BACKGROUND_CHECK_MS);
     const auto = setInterval(() => void ctl.autoInstallTick(), AUTO_INSTALL_TICK_MS);
     return () => {
+      offCheck();
       offCapture();
       offUpload();
       window.removeEventListener('vantor-recording-upload-busy', onUpload);

@@ -59,6 +59,11 @@ export class WhatsNewController {
     };
   }
 
+  /** Whether a view that shows notes is registered in this window. */
+  hasOpener(): boolean {
+    return this.opener !== null;
+  }
+
   async open(entry: LocalEntry): Promise<boolean> {
     const opener = this.opener;
     if (!opener) return false;

@@ -272,6 +272,8 @@ export const vaxo: VaxoStrings = {
   dictation: {
     listening: 'Ich höre zu',
     transcribing: 'Wird transkribiert…',
+    downloadingModel: 'Modell wird heruntergeladen',
+    modelReady: (pct: number) => `Diktieren wird vorbereitet, ${pct} %. Sie können schon sprechen`,
     dictate: 'Diktieren',
     space: 'Leertaste',
     stopAndSend: 'Stoppen und senden',

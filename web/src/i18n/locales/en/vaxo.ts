@@ -271,6 +271,8 @@ export const vaxo = {
   dictation: {
     listening: 'Listening',
     transcribing: 'Transcribing…',
+    downloadingModel: 'Downloading the model',
+    modelReady: (pct: number) => `Getting dictation ready, ${pct}%. You can speak already`,
     dictate: 'Dictate',
     space: 'Space',
     stopAndSend: 'Stop and send',

@@ -272,6 +272,8 @@ export const vaxo: VaxoStrings = {
   dictation: {
     listening: 'Escuchando',
     transcribing: 'Transcribiendo…',
+    downloadingModel: 'Descargando el modelo',
+    modelReady: (pct: number) => `Preparando el dictado, ${pct}%. Ya puedes hablar`,
     dictate: 'Dictar',
     space: 'Espacio',
     stopAndSend: 'Detener y enviar',

@@ -272,6 +272,8 @@ export const vaxo: VaxoStrings = {
   dictation: {
     listening: 'J’écoute',
     transcribing: 'Transcription…',
+    downloadingModel: 'Téléchargement du modèle',
+    modelReady: (pct: number) => `Préparation de la dictée, ${pct} %. Vous pouvez déjà parler`,
     dictate: 'Dicter',
     space: 'Espace',
     stopAndSend: 'Arrêter et envoyer',

@@ -272,6 +272,8 @@ export const vaxo: VaxoStrings = {
   dictation: {
     listening: 'Ouvindo',
     transcribing: 'Transcrevendo…',
+    downloadingModel: 'Baixando o modelo',
+    modelReady: (pct: number) => `Preparando o ditado, ${pct}%. Você já pode falar`,
     dictate: 'Ditar',
     space: 'Espaço',
     stopAndSend: 'Parar e enviar',

@@ -273,6 +273,8 @@ export const vaxo: VaxoStrings = {
   dictation: {
     listening: 'Слушаю',
     transcribing: 'Расшифровываю…',
+    downloadingModel: 'Скачиваю модель',
+    modelReady: (pct: number) => `Готовлю диктовку, ${pct}%. Уже можно говорить`,
     dictate: 'Диктовать',
     space: 'Пробел',
     stopAndSend: 'Остановить и отправить',

@@ -273,6 +273,8 @@ export const vaxo: VaxoStrings = {
   dictation: {
     listening: 'Слухаю',
     transcribing: 'Розшифровую…',
+    downloadingModel: 'Завантажую модель',
+    modelReady: (pct: number) => `Готую диктування, ${pct}%. Уже можна говорити`,
     dictate: 'Диктувати',
     space: 'Пробіл',
     stopAndSend: 'Зупинити й надіслати',
