@@ -2,11 +2,35 @@
 // answer into the dialog, and the answer's citation opens the session at the cited turn.
 // A command typed in the dock becomes a card that waits for “Do it” and can be undone; a skill's
 // card (a plan point for a client) writes the client's note the same way.
+// A supervision line becomes the de-identified case, written from that client's sessions.
 // A pinned panel squeezes the page only while the page keeps its full width, and modals open above it.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { programWindow, seedSession } from '../setup.mjs';
 import { SEEDED_SESSION_ID } from '../../../fakes/cloud/sessionSeed.mjs';
+
+// The dictionaries bind short words to the next one with a no-break space.
+const text = async (locator) => (await locator.textContent()).replaceAll('\u00a0', ' ');
+
+/** Types a line into the home page's dock with the commands and skills on, then runs `then` on the page. */
+async function inSkillsDock(suite, line, then) {
+  const data = await seedSession(suite.cloud);
+  const flags = suite.cloud.seedState.flags;
+  Object.assign(flags, { 'vantor-ask-commands': true, 'vantor-vaxo-skills': true });
+  const context = await suite.browser.newContext({ locale: 'en-US', viewport: { width: 1000, height: 760 } });
+  try {
+    const page = await programWindow(context, suite.site.url, '/', { label: 'main', session: data.session });
+    await page.getByTestId('home-view').waitFor();
+    const input = page.getByRole('textbox', { name: 'Question for Vaxo' });
+    await input.fill(line);
+    await input.press('Enter');
+    await then(page, data.user);
+  } finally {
+    delete flags['vantor-ask-commands'];
+    delete flags['vantor-vaxo-skills'];
+    await context.close();
+  }
+}
 
 export function register(getSuite) {
   describe('assistant', () => {
@@ -121,8 +145,6 @@ export function register(getSuite) {
       suite.cloud.seedState.flags['vantor-ask-commands'] = true;
       const context = await suite.browser.newContext({ locale: 'en-US', viewport: { width: 1000, height: 760 } });
       const row = () => suite.cloud.tables.table('sessions').find((r) => r.id === SEEDED_SESSION_ID);
-      // The dictionaries bind short words to the next one with a no-break space.
-      const text = async (locator) => (await locator.textContent()).replaceAll('\u00a0', ' ');
       try {
         const page = await programWindow(context, suite.site.url, '/sessions/[id]/', { label: 'main', session: data.session });
         await page.waitForFunction(() => !!window.next?.router);
@@ -162,18 +184,8 @@ export function register(getSuite) {
     });
     it('adds a plan point for a client from the dock after “Do it”, into that client’s latest note, and Undo takes it out', async () => {
       const suite = getSuite();
-      const data = await seedSession(suite.cloud);
-      const flags = suite.cloud.seedState.flags;
-      Object.assign(flags, { 'vantor-ask-commands': true, 'vantor-vaxo-skills': true });
-      const context = await suite.browser.newContext({ locale: 'en-US', viewport: { width: 1000, height: 760 } });
       const points = () => suite.cloud.tables.table('note_points').filter((r) => r.session_id === SEEDED_SESSION_ID && r.text === 'Ask about her sister');
-      const text = async (locator) => (await locator.textContent()).replaceAll('\u00a0', ' ');
-      try {
-        const page = await programWindow(context, suite.site.url, '/', { label: 'main', session: data.session });
-        await page.getByTestId('home-view').waitFor();
-        const input = page.getByRole('textbox', { name: 'Question for Vaxo' });
-        await input.fill('remind me next time to ask Anna about her sister');
-        await input.press('Enter');
+      await inSkillsDock(suite, 'remind me next time to ask Anna about her sister', async (page, user) => {
         const card = page.locator('.vx-dialog .vx-card[data-command="plan_point"]');
         await card.waitFor();
         assert.equal(await text(card.locator('.vx-card-title')), 'Add to the next session plan with “Anna K.”: “Ask about her sister”?');
@@ -185,32 +197,18 @@ export function register(getSuite) {
         const [row] = points();
         assert.deepEqual(
           { count: points().length, block: row.block_key, therapist: row.therapist_id, deleted: row.deleted_at ?? null },
-          { count: 1, block: 'nextPlan', therapist: data.user.id, deleted: null },
+          { count: 1, block: 'nextPlan', therapist: user.id, deleted: null },
         );
 
         await card.getByRole('button', { name: 'Undo' }).click();
         await page.locator('.vx-card[data-command="plan_point"][data-status="undone"]').waitFor();
         assert.ok(points()[0].deleted_at, 'the undone point is deleted');
-      } finally {
-        delete flags['vantor-ask-commands'];
-        delete flags['vantor-vaxo-skills'];
-        await context.close();
-      }
+      });
     });
     it('writes a supervision case for a client from the dock, with its warning, from that client’s sessions', async () => {
       const suite = getSuite();
-      const data = await seedSession(suite.cloud);
-      const flags = suite.cloud.seedState.flags;
-      Object.assign(flags, { 'vantor-ask-commands': true, 'vantor-vaxo-skills': true });
-      const context = await suite.browser.newContext({ locale: 'en-US', viewport: { width: 1000, height: 760 } });
-      const text = async (locator) => (await locator.textContent()).replaceAll('\u00a0', ' ');
       const from = suite.cloud.calls.length;
-      try {
-        const page = await programWindow(context, suite.site.url, '/', { label: 'main', session: data.session });
-        await page.getByTestId('home-view').waitFor();
-        const input = page.getByRole('textbox', { name: 'Question for Vaxo' });
-        await input.fill('prepare a case for supervision about Anna');
-        await input.press('Enter');
+      await inSkillsDock(suite, 'prepare a case for supervision about Anna', async (page, user) => {
         const answer = page.locator('.vx-dialog .vx-msg-vaxo[aria-busy="false"]');
         await answer.waitFor();
         assert.match(await text(answer), /^Case for supervision/);
@@ -218,13 +216,9 @@ export function register(getSuite) {
         const calls = suite.cloud.calls.slice(from).filter((c) => c.kind === 'function' && c.name === 'vaxo_supervision');
         assert.deepEqual(
           calls.map((c) => ({ client: c.body.client_id, request: c.body.request, user: c.userId })),
-          [{ client: 'client-2', request: 'prepare a case for supervision about Anna', user: data.user.id }],
+          [{ client: 'client-2', request: 'prepare a case for supervision about Anna', user: user.id }],
         );
-      } finally {
-        delete flags['vantor-ask-commands'];
-        delete flags['vantor-vaxo-skills'];
-        await context.close();
-      }
+      });
     });
     it('after a caught call the dock offers start at login once the launch quiet is over, and turns it on', async () => {
       const suite = getSuite();
