@@ -128,6 +128,15 @@ describe('the supervision run in the main window', () => {
     expect(answers(w.store).at(-1)!.answer).toContain('Rewritten as asked.');
   });
 
+  it('after the case a new-dialog phrase still clears the thread instead of asking for a change', async () => {
+    const w = await wired();
+    await w.store.send('prepare a case for supervision about Anna');
+    await vi.waitFor(() => expect(answers(w.store).at(-1)?.status).toBe('done'));
+    await w.store.send('start a new chat');
+    expect(w.store.get().thread.messages).toEqual([]);
+    expect(w.calls()).toHaveLength(1);
+  });
+
   it.each([
     ['a client with no processed session', null, 'done', en.vaxoAssistant.skills.noProcessedSession('Velna K.'), 'no_session'],
     ['any other failure', [429, 'rate_limited'] as const, 'error', en.vaxo.dialog.errorGeneric, 'rate_limited'],
