@@ -357,8 +357,9 @@ TEST_F(CrashRoad, KilledWhileRecordingTheNextStartRecoversBothChannelsAndUploads
 TEST_F(CrashRoad, KilledDuringThePostPassTheNextStartFinishesItAndUploads) {
   const uint64_t seed = testing::crash_seed();
   std::mt19937_64 rng(seed);
-  // Within the post-pass of a thirteen-second recording (long enough to count as speech).
-  std::uniform_int_distribution<int> moment_ms(0, 1000);
+  // Within the post-pass of a thirteen-second recording (long enough to count as speech), which
+  // takes about half a second: later moments were seen to land after it in 8 of 10 kills.
+  std::uniform_int_distribution<int> moment_ms(0, 450);
   constexpr double kRecordSeconds = 13;
   const int runs = testing::crash_moments(1);
   int landed = 0;
