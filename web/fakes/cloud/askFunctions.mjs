@@ -12,13 +12,13 @@ export const EVENT_STREAM = Symbol('event-stream');
 
 const unauthorized = [401, { error: 'unauthorized', message: 'Sign in first.' }];
 
-/** Writes the events as blocks ended by a blank line, in a few pieces. */
-export function writeEventStream(res, headers, events) {
+/** Writes the events as blocks ended by a blank line, in a few pieces; `keepOpen` leaves the stream unfinished. */
+export function writeEventStream(res, headers, events, { keepOpen = false } = {}) {
   res.writeHead(200, { ...headers, 'Content-Type': 'text/event-stream', 'Cache-Control': 'no-cache' });
   const text = events.map((e) => `event: ${e.event}\ndata: ${JSON.stringify(e.data)}\n\n`).join('');
   const step = Math.max(1, Math.ceil(text.length / 4));
   for (let i = 0; i < text.length; i += step) res.write(text.slice(i, i + step));
-  res.end();
+  if (!keepOpen) res.end();
 }
 
 /** The steps the service reports before it writes, from what it would read for the scope. */

@@ -51,6 +51,26 @@ describe('a conversation against the fake cloud', () => {
     }
   });
 
+  it('a held answer sends its steps and stays in progress until stopped; the next one finishes', async () => {
+    const { session, endpoint } = await signIn();
+    cloud.hold('ask_session');
+    const events: AnswerEvent[] = [];
+    const stop = new AbortController();
+    let stepsIn: () => void = () => undefined;
+    const twoSteps = new Promise<void>((r) => (stepsIn = r));
+    const held = askStream(endpoint, 'ask_session', { session_id: session.id, question: 'q', stream: true }, stop.signal, (e) => {
+      events.push(e);
+      if (events.length === 2) stepsIn();
+    });
+    await twoSteps;
+    stop.abort();
+    expect(await held).toMatchObject({ ok: false, aborted: true });
+    expect(events.map((e) => e.type)).toEqual(['step', 'step']);
+    const next: AnswerEvent[] = [];
+    expect(await askStream(endpoint, 'ask_session', { session_id: session.id, question: 'q', stream: true }, new AbortController().signal, (e) => next.push(e))).toEqual({ ok: true });
+    expect(next.at(-1)?.type).toBe('done');
+  });
+
   it('streams an answer, stores the thread and deletes it with its messages', async () => {
     const { client, userId, session, endpoint } = await signIn();
     const db = cloudThreadDb(client, userId);
