@@ -911,7 +911,7 @@ function assistantShots() {
           fake.programEmit('vantor-dictation-progress', { pct: 42, ready: false, failed: false });
         });
         await page.locator('.vx-model-ring').click();
-        await page.getByRole('button', { name: 'Stop and send' }).click();
+        await page.locator('.vx-dictate-stop').click();
         await page.locator('.vx-model-bar').waitFor();
       }),
       prepare: ({ cloud }) => flagsOn(cloud, ['vantor-dictation', 'vantor-dictation-windows']),
@@ -925,7 +925,8 @@ function assistantShots() {
       });
       await page.reload();
       await onSession(page);
-      await page.locator('.vx-strip').getByText('Turn on').waitFor({ timeout: 60_000 });
+      // The tip's action button (the strip's own buttons carry labels); any locale.
+      await page.locator('.vx-strip button:not([aria-label])').first().waitFor({ timeout: 60_000 });
     }),
   ];
 }

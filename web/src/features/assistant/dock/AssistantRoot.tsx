@@ -487,7 +487,7 @@ function AssistantSurface(p: AssistantRootProps) {
       {!focused && !state.draft && !state.open && docked && talk.phase === 'idle' ? <kbd className="vt-kbd vx-key-hint">{shortcut}</kbd> : null}
       {docked && dictationEnabled(flagOn) ? (
         talk.phase === 'listening' ? (
-          <Button variant="outline" size="small" onClick={talk.click}>
+          <Button variant="outline" size="small" className="vx-dictate-stop" onClick={talk.click}>
             {strings.dictation.stopAndSend}
           </Button>
         ) : state.draft ? (
