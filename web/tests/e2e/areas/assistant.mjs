@@ -33,6 +33,21 @@ async function inSkillsDock(suite, line, then) {
   }
 }
 
+/** The seeded session's page in a narrow window (the dialog floats and starts closed); `then` runs on it. */
+async function onSeededSession(suite, then) {
+  const data = await seedSession(suite.cloud);
+  const context = await suite.browser.newContext({ locale: 'en-US', viewport: { width: 1000, height: 760 } });
+  try {
+    const page = await programWindow(context, suite.site.url, '/sessions/[id]/', { label: 'main', session: data.session });
+    await page.waitForFunction(() => !!window.next?.router);
+    await page.evaluate((id) => window.next.router.push({ pathname: '/sessions/[id]', query: { id } }), SEEDED_SESSION_ID);
+    await page.getByTestId('session-page').waitFor();
+    await then(page);
+  } finally {
+    await context.close();
+  }
+}
+
 export function register(getSuite) {
   describe('assistant', () => {
     it('the pinned panel squeezes the page only while it keeps its full width, and the palette opens above it', async () => {
@@ -91,16 +106,8 @@ export function register(getSuite) {
     });
 
     it('a question from the dock streams its answer, and its citation opens the session at that turn', async () => {
-      const suite = getSuite();
-      const data = await seedSession(suite.cloud);
       // A narrow window: the dialog floats and starts closed, so the dock alone is on screen.
-      const context = await suite.browser.newContext({ locale: 'en-US', viewport: { width: 1000, height: 760 } });
-      try {
-        const page = await programWindow(context, suite.site.url, '/sessions/[id]/', { label: 'main', session: data.session });
-        await page.waitForFunction(() => !!window.next?.router);
-        await page.evaluate((id) => window.next.router.push({ pathname: '/sessions/[id]', query: { id } }), SEEDED_SESSION_ID);
-        await page.getByTestId('session-page').waitFor();
-
+      await onSeededSession(getSuite(), async (page) => {
         const input = page.getByRole('textbox', { name: 'Question for Vaxo' });
         await input.waitFor();
         // The dictionaries bind short words to the next one with a no-break space.
@@ -136,40 +143,33 @@ export function register(getSuite) {
         assert.match(await page.evaluate(() => window.location.pathname + window.location.search), new RegExp(`^/sessions/${SEEDED_SESSION_ID}/?\\?tab=transcript&turn=seg-1$`));
         await page.locator('[data-turn-id="seg-1"][data-cited]').waitFor();
         assert.equal(await page.getByRole('tab', { name: 'Transcript' }).getAttribute('aria-selected'), 'true');
-      } finally {
-        await context.close();
-      }
+      });
     });
     it('an answer in progress lists its steps, the last one running, and Stop ends it', async () => {
       const suite = getSuite();
-      const data = await seedSession(suite.cloud);
-      const context = await suite.browser.newContext({ locale: 'en-US', viewport: { width: 1000, height: 760 } });
       // The answer sends its steps and then waits, as a service still reading would.
       suite.cloud.hold('ask_session');
       try {
-        const page = await programWindow(context, suite.site.url, '/sessions/[id]/', { label: 'main', session: data.session });
-        await page.waitForFunction(() => !!window.next?.router);
-        await page.evaluate((id) => window.next.router.push({ pathname: '/sessions/[id]', query: { id } }), SEEDED_SESSION_ID);
-        await page.getByTestId('session-page').waitFor();
-        const input = page.getByRole('textbox', { name: 'Question for Vaxo' });
-        await input.fill('How does the client sleep?');
-        await input.press('Enter');
+        await onSeededSession(suite, async (page) => {
+          const input = page.getByRole('textbox', { name: 'Question for Vaxo' });
+          await input.fill('How does the client sleep?');
+          await input.press('Enter');
 
-        const dialog = page.locator('.vx-dialog');
-        await dialog.locator('.vx-step').nth(1).waitFor();
-        const steps = await dialog.locator('.vx-step').evaluateAll((els) => els.map((e) => [e.textContent.replaceAll('\u00a0', ' '), e.hasAttribute('data-running')]));
-        assert.deepEqual(steps, [
-          ['Broke down the request', false],
-          ['Reading the transcript…', true],
-        ]);
-        assert.equal(await dialog.getByText('Writing the answer…').count(), 0);
+          const dialog = page.locator('.vx-dialog');
+          await dialog.locator('.vx-step').nth(1).waitFor();
+          const steps = await dialog.locator('.vx-step').evaluateAll((els) => els.map((e) => [e.textContent.replaceAll('\u00a0', ' '), e.hasAttribute('data-running')]));
+          assert.deepEqual(steps, [
+            ['Broke down the request', false],
+            ['Reading the transcript…', true],
+          ]);
+          assert.equal(await dialog.getByText('Writing the answer…').count(), 0);
 
-        await page.getByRole('button', { name: 'Stop answer' }).click();
-        await dialog.getByText('Stopped').waitFor();
-        assert.equal(await dialog.locator('.vx-step').count(), 0, 'a stopped answer shows no steps');
+          await page.getByRole('button', { name: 'Stop answer' }).click();
+          await dialog.getByText('Stopped').waitFor();
+          assert.equal(await dialog.locator('.vx-step').count(), 0, 'a stopped answer shows no steps');
+        });
       } finally {
         suite.cloud.hold('ask_session', 0);
-        await context.close();
       }
     });
 
