@@ -11,6 +11,7 @@
 // browser      an ordinary browser tab with a fake microphone instead of a program window
 // start        the address opened when the page shown is reached from another one
 // routes       async (context) => void: answers the window's requests to outside hosts with stand-ins
+// openRequest  the state keeps a request open (a streamed answer in progress): no wait for a quiet network
 import { chooseFromList, fakeCloudUrl, toastWith } from '../tests/e2e/setup.mjs';
 import { ADMIN_EMAIL, SEED_EMAIL } from '../fakes/cloud/seed.mjs';
 
@@ -850,6 +851,20 @@ function assistantShots() {
       await page.keyboard.press('Enter');
       await page.locator('.vx-dialog .vx-cite button:enabled').last().waitFor();
     }),
+    // An answer still in progress: the steps read so far, the last one running.
+    {
+      ...shot('assistant-steps', async (page) => {
+        await page.locator('.vx-dock .vx-input').fill('How does the client sleep?');
+        await page.keyboard.press('Enter');
+        await page.locator('.vx-dialog .vx-step[data-running]').waitFor();
+        await page.locator('.vx-dialog .vx-step').nth(1).waitFor();
+      }),
+      openRequest: true,
+      prepare: ({ cloud }) => {
+        cloud.hold('ask_session');
+        return () => cloud.hold('ask_session', 0);
+      },
+    },
     shot('assistant-presets', async (page) => {
       await page.locator('.vx-dock .vx-input').fill('/');
       await page.locator('.vx-input-menu').waitFor();

@@ -82,7 +82,8 @@ async function shoot(suite, shot, mode, args, session, dicts) {
         });
     await page.waitForFunction(() => Boolean(window.next));
     await shot.ready({ page });
-    await page.waitForLoadState('networkidle');
+    // A shot of an answer in progress keeps its request open, so the network never goes quiet.
+    if (!shot.openRequest) await page.waitForLoadState('networkidle');
     await page.evaluate(() => document.fonts.ready);
     const problems = await leftoversOn(page, args.locale, dicts);
     const wide = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);

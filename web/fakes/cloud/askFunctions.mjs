@@ -12,21 +12,34 @@ export const EVENT_STREAM = Symbol('event-stream');
 
 const unauthorized = [401, { error: 'unauthorized', message: 'Sign in first.' }];
 
-/** Writes the events as blocks ended by a blank line, in a few pieces. */
-export function writeEventStream(res, headers, events) {
+/** Writes the events as blocks ended by a blank line, in a few pieces; `keepOpen` leaves the stream unfinished. */
+export function writeEventStream(res, headers, events, { keepOpen = false } = {}) {
   res.writeHead(200, { ...headers, 'Content-Type': 'text/event-stream', 'Cache-Control': 'no-cache' });
   const text = events.map((e) => `event: ${e.event}\ndata: ${JSON.stringify(e.data)}\n\n`).join('');
   const step = Math.max(1, Math.ceil(text.length / 4));
   for (let i = 0; i < text.length; i += step) res.write(text.slice(i, i + step));
-  res.end();
+  if (!keepOpen) res.end();
 }
 
-function answerEvents(sessions, question) {
+/** The steps the service reports before it writes, from what it would read for the scope. */
+function stepEvents(fn, sessions, { tables, user }) {
+  const ids = new Set(sessions.map((s) => s.id));
+  const mine = (name) => tables.visible(name, user.id).filter((r) => ids.has(r.session_id));
+  const latest = sessions.reduce((a, b) => (String(b.session_date ?? '') > String(a.session_date ?? '') ? b : a));
+  const steps = fn === 'ask_session'
+    ? [{ key: 'request' }, { key: 'transcript', turns: mine('transcripts').reduce((n, t) => n + (Array.isArray(t.segments) ? t.segments.length : 0), 0) }]
+    : fn === 'ask_client'
+      ? [{ key: 'context', notes: mine('notes').length, portrait: false }, { key: 'open_session', date: latest.session_date ?? null }]
+      : [{ key: 'search', documents: sessions.length, clients: new Set(sessions.map((s) => s.client_id)).size }];
+  return steps.map((data) => ({ event: 'step', data }));
+}
+
+function answerEvents(sessions, question, steps) {
   const first = sessions[0] ?? null;
   if (!first) return null;
   const words = ['You', ' asked: ', `«${question.slice(0, 80)}».`, ' The client spoke about sleep [t1].'];
   return [
-    { event: 'step', data: { key: 'transcript', turns: 12 } },
+    ...steps(sessions),
     ...words.map((text) => ({ event: 'delta', data: { text } })),
     {
       event: 'done',
@@ -60,10 +73,10 @@ function supervisionText(sessions, body) {
 
 export function askFunctions({ tables }) {
   const sessionsOf = (user, pick) => tables.visible('sessions', user.id).filter(pick);
-  const reply = (user, rows, body) => {
+  const reply = (fn, user, rows, body) => {
     const question = typeof body.question === 'string' ? body.question : '';
     if (!question.trim()) return [400, { error: 'bad_request', message: 'No question.' }];
-    const events = answerEvents(rows, question);
+    const events = answerEvents(rows, question, (sessions) => stepEvents(fn, sessions, { tables, user }));
     if (!events) return [404, { error: 'no_sessions', message: 'No sessions.' }];
     return [200, { [EVENT_STREAM]: events }];
   };
@@ -89,15 +102,15 @@ export function askFunctions({ tables }) {
     },
     async ask_session(body, user) {
       if (!user) return unauthorized;
-      return reply(user, sessionsOf(user, (s) => s.id === body.session_id), body);
+      return reply('ask_session', user, sessionsOf(user, (s) => s.id === body.session_id), body);
     },
     async ask_client(body, user) {
       if (!user) return unauthorized;
-      return reply(user, sessionsOf(user, (s) => s.client_id === body.client_id), body);
+      return reply('ask_client', user, sessionsOf(user, (s) => s.client_id === body.client_id), body);
     },
     async ask_practice(body, user) {
       if (!user) return unauthorized;
-      return reply(user, sessionsOf(user, () => true), body);
+      return reply('ask_practice', user, sessionsOf(user, () => true), body);
     },
   };
 }

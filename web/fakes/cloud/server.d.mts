@@ -37,6 +37,8 @@ export function startFakeCloud(options?: {
   /** Realtime channels joined now. */
   realtimeChannels(): number;
   makeUser(email: string, meta?: Record<string, unknown>): { id: string; email: string; password?: string };
+  /** The function's next `times` streamed answers send their steps only and stay open. */
+  hold(name: string, times?: number): void;
   // eslint-disable-next-line @typescript-eslint/no-explicit-any
   seedState: { admins: Set<string>; wizardDrafts: Map<string, { answers: any; photo: string | null; saves: { profile: any; settings: any }[] }>; vocabPack: any; feedback: any[]; feedbackLinks: Map<string, { token: string; active: boolean }>; referrals: Map<string, Record<string, unknown>>; flags: Record<string, boolean | string> };
   close(): Promise<void>;

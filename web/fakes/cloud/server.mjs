@@ -143,6 +143,9 @@ export async function startFakeCloud(options = {}) {
   const calls = [];
   const storage = store?.objects ?? new Map(); // "bucket/path" -> {bytes, contentType, owner}
   const failures = new Map(); // function name -> {status, body, times}
+  // Streamed functions whose next answers stop after their steps and stay open: an answer in progress.
+  const holds = new Map(); // function name -> times left
+  const hold = (name, times = 1) => void holds.set(name, times);
   const magicRequests = new Map(); // e-mail -> times of its recent link requests
   // Rows of the local cloud get the service's kind of id (session links only take UUIDs).
   const tables = new Tables(SCHEMA, store ? { newId: () => randomUUID() } : {});
@@ -605,7 +608,11 @@ export async function startFakeCloud(options = {}) {
     const f = functions[name];
     if (!f) return send(res, 404, { error: 'not_found', message: `No function ${name}.` });
     const [status, out] = await f(body, user);
-    if (out && out[EVENT_STREAM]) return writeEventStream(res, CORS, out[EVENT_STREAM]);
+    if (out && out[EVENT_STREAM]) {
+      const held = (holds.get(name) ?? 0) > 0;
+      if (held) holds.set(name, holds.get(name) - 1);
+      return writeEventStream(res, CORS, held ? out[EVENT_STREAM].filter((e) => e.event === 'step') : out[EVENT_STREAM], { keepOpen: held });
+    }
     return send(res, status, out);
   }
 
@@ -1072,6 +1079,7 @@ export async function startFakeCloud(options = {}) {
       now = fn;
     },
     makeUser,
+    hold,
     realtimeChannels: () => realtime.channelCount(),
     async close() {
       realtime.close();

@@ -1,5 +1,6 @@
 // The assistant in the main window against the fake cloud: a question asked in the dock streams its
-// answer into the dialog, and the answer's citation opens the session at the cited turn.
+// answer into the dialog, and the answer's citation opens the session at the cited turn; while it is
+// still coming, the dialog lists the steps read so far.
 // A command typed in the dock becomes a card that waits for “Do it” and can be undone; a skill's
 // card (a plan point for a client) writes the client's note the same way.
 // A supervision line becomes the de-identified case, written from that client's sessions.
@@ -28,6 +29,21 @@ async function inSkillsDock(suite, line, then) {
   } finally {
     delete flags['vantor-ask-commands'];
     delete flags['vantor-vaxo-skills'];
+    await context.close();
+  }
+}
+
+/** The seeded session's page in a narrow window (the dialog floats and starts closed); `then` runs on it. */
+async function onSeededSession(suite, then) {
+  const data = await seedSession(suite.cloud);
+  const context = await suite.browser.newContext({ locale: 'en-US', viewport: { width: 1000, height: 760 } });
+  try {
+    const page = await programWindow(context, suite.site.url, '/sessions/[id]/', { label: 'main', session: data.session });
+    await page.waitForFunction(() => !!window.next?.router);
+    await page.evaluate((id) => window.next.router.push({ pathname: '/sessions/[id]', query: { id } }), SEEDED_SESSION_ID);
+    await page.getByTestId('session-page').waitFor();
+    await then(page);
+  } finally {
     await context.close();
   }
 }
@@ -90,16 +106,8 @@ export function register(getSuite) {
     });
 
     it('a question from the dock streams its answer, and its citation opens the session at that turn', async () => {
-      const suite = getSuite();
-      const data = await seedSession(suite.cloud);
       // A narrow window: the dialog floats and starts closed, so the dock alone is on screen.
-      const context = await suite.browser.newContext({ locale: 'en-US', viewport: { width: 1000, height: 760 } });
-      try {
-        const page = await programWindow(context, suite.site.url, '/sessions/[id]/', { label: 'main', session: data.session });
-        await page.waitForFunction(() => !!window.next?.router);
-        await page.evaluate((id) => window.next.router.push({ pathname: '/sessions/[id]', query: { id } }), SEEDED_SESSION_ID);
-        await page.getByTestId('session-page').waitFor();
-
+      await onSeededSession(getSuite(), async (page) => {
         const input = page.getByRole('textbox', { name: 'Question for Vaxo' });
         await input.waitFor();
         // The dictionaries bind short words to the next one with a no-break space.
@@ -135,10 +143,36 @@ export function register(getSuite) {
         assert.match(await page.evaluate(() => window.location.pathname + window.location.search), new RegExp(`^/sessions/${SEEDED_SESSION_ID}/?\\?tab=transcript&turn=seg-1$`));
         await page.locator('[data-turn-id="seg-1"][data-cited]').waitFor();
         assert.equal(await page.getByRole('tab', { name: 'Transcript' }).getAttribute('aria-selected'), 'true');
+      });
+    });
+    it('an answer in progress lists its steps, the last one running, and Stop ends it', async () => {
+      const suite = getSuite();
+      // The answer sends its steps and then waits, as a service still reading would.
+      suite.cloud.hold('ask_session');
+      try {
+        await onSeededSession(suite, async (page) => {
+          const input = page.getByRole('textbox', { name: 'Question for Vaxo' });
+          await input.fill('How does the client sleep?');
+          await input.press('Enter');
+
+          const dialog = page.locator('.vx-dialog');
+          await dialog.locator('.vx-step').nth(1).waitFor();
+          const steps = await dialog.locator('.vx-step').evaluateAll((els) => els.map((e) => [e.textContent.replaceAll('\u00a0', ' '), e.hasAttribute('data-running')]));
+          assert.deepEqual(steps, [
+            ['Broke down the request', false],
+            ['Reading the transcript…', true],
+          ]);
+          assert.equal(await dialog.getByText('Writing the answer…').count(), 0);
+
+          await page.getByRole('button', { name: 'Stop answer' }).click();
+          await dialog.getByText('Stopped').waitFor();
+          assert.equal(await dialog.locator('.vx-step').count(), 0, 'a stopped answer shows no steps');
+        });
       } finally {
-        await context.close();
+        suite.cloud.hold('ask_session', 0);
       }
     });
+
     it('renames the open session from the dock after “Do it”, and Undo brings the old title back', async () => {
       const suite = getSuite();
       const data = await seedSession(suite.cloud);

@@ -71,6 +71,33 @@ describe('streamed answer', () => {
     }
   });
 
+  it('keeps every step in arrival order with its data, however the bytes are split', async () => {
+    const text = [
+      'event: step\ndata: {"key":"request"}\n\n',
+      'event: step\ndata: {"key":"context","notes":3,"portrait":true}\n\n',
+      'event: step\ndata: {"key":"open_session","date":"2026-03-14"}\n\n',
+      'event: step\ndata: {"key":"facts","sessions":"many","items":9}\n\n',
+      'event: step\ndata: {"key":"search","documents":40,"clients":2}\n\n',
+      'event: step\ndata: {"key":"insights"}\n\n',
+      'event: done\ndata: {"answer":"Сон."}\n\n',
+    ].join('');
+    const expected = [
+      { key: 'request' },
+      { key: 'context', notes: 3, portrait: true },
+      { key: 'open_session', date: '2026-03-14' },
+      { key: 'facts', sessions: 0, items: 9 },
+      { key: 'search', documents: 40, clients: 2 },
+      { key: 'insights' },
+    ];
+    for (let seed = 0; seed <= 30; seed++) {
+      const run = await snapshots(seed ? split(enc.encode(text), seed) : [enc.encode(text)]);
+      expect(run.out).toEqual({ ok: true });
+      expect(run.final.steps).toEqual(expected);
+      // Each step event adds exactly one step at the end.
+      expect(run.seen.slice(0, expected.length).map((m) => (JSON.parse(m) as AnswerMessage).steps.length)).toEqual([1, 2, 3, 4, 5, 6]);
+    }
+  });
+
   it.each([
     ['ends without done', 'event: delta\ndata: {"text":"a"}\n\n', { ok: false, code: 'ask_failed' }],
     ['error before done keeps a known code', 'event: delta\ndata: {"text":"a"}\n\nevent: error\ndata: {"code":"transcript_not_ready"}\n\nevent: done\ndata: {}\n\n', { ok: false, code: 'transcript_not_ready' }],

@@ -29,6 +29,48 @@ describe('a conversation against the fake cloud', () => {
     expect(none).toEqual({ ok: false, code: 'no_sessions', aborted: false });
   });
 
+  it('reports the steps of what it reads for each scope before the text', async () => {
+    const { userId, session, endpoint } = await signIn();
+    const sessions = cloud.tables.visible('sessions', userId);
+    const ofClient = sessions.filter((s) => s.client_id === session.client_id);
+    const latest = ofClient.map((s) => String(s.session_date ?? '')).sort().at(-1);
+    const turns = cloud.tables
+      .visible('transcripts', userId)
+      .filter((t) => t.session_id === session.id)
+      .reduce((n, t) => n + (Array.isArray(t.segments) ? t.segments.length : 0), 0);
+    const cases = [
+      ['ask_session', { session_id: session.id }, [{ key: 'request' }, { key: 'transcript', turns }]],
+      ['ask_client', { client_id: session.client_id }, [{ key: 'context', portrait: false }, { key: 'open_session', date: latest }]],
+      ['ask_practice', {}, [{ key: 'search', documents: sessions.length, clients: new Set(sessions.map((s) => s.client_id)).size }]],
+    ] as const;
+    for (const [fn, scope, steps] of cases) {
+      const events: AnswerEvent[] = [];
+      expect(await askStream(endpoint, fn, { ...scope, question: 'q', stream: true }, new AbortController().signal, (e) => events.push(e))).toEqual({ ok: true });
+      const firstText = events.findIndex((e) => e.type === 'delta');
+      expect(events.slice(0, firstText).map((e) => (e.type === 'step' ? e.step : e.type))).toMatchObject(steps);
+    }
+  });
+
+  it('a held answer sends its steps and stays in progress until stopped; the next one finishes', async () => {
+    const { session, endpoint } = await signIn();
+    cloud.hold('ask_session');
+    const events: AnswerEvent[] = [];
+    const stop = new AbortController();
+    let stepsIn: () => void = () => undefined;
+    const twoSteps = new Promise<void>((r) => (stepsIn = r));
+    const held = askStream(endpoint, 'ask_session', { session_id: session.id, question: 'q', stream: true }, stop.signal, (e) => {
+      events.push(e);
+      if (events.length === 2) stepsIn();
+    });
+    await twoSteps;
+    stop.abort();
+    expect(await held).toMatchObject({ ok: false, aborted: true });
+    expect(events.map((e) => e.type)).toEqual(['step', 'step']);
+    const next: AnswerEvent[] = [];
+    expect(await askStream(endpoint, 'ask_session', { session_id: session.id, question: 'q', stream: true }, new AbortController().signal, (e) => next.push(e))).toEqual({ ok: true });
+    expect(next.at(-1)?.type).toBe('done');
+  });
+
   it('streams an answer, stores the thread and deletes it with its messages', async () => {
     const { client, userId, session, endpoint } = await signIn();
     const db = cloudThreadDb(client, userId);

@@ -74,7 +74,8 @@ function draw(w: Wired) {
       openLink={vi.fn()}
       openCitation={vi.fn()}
       actions={{ store: w.wiring.actions, strings: en.vaxoAssistant.cards, offline: en.vaxoAssistant.results.offline, failed: en.vaxoAssistant.results.failed }}
-      supervision={{ running: skills.supervisionStep, note: skills.supervisionNote }}
+      supervision={{ note: skills.supervisionNote }}
+      steps={{ strings: en.vaxoAssistant.steps, locale: 'en' }}
     />,
   );
   return within(screen.getByRole('log'));
@@ -171,7 +172,7 @@ describe('the supervision run in the main window', () => {
     // The layer hands the line over and returns before the server can answer.
     act(() => undefined);
     expect(answers(w.store).map((a) => a.status)).toEqual(['progress']);
-    expect(log.getByText(as(en.vaxoAssistant.skills.supervisionStep))).toBeTruthy();
+    expect(log.getByText(as(en.vaxoAssistant.steps.supervision.running))).toBeTruthy();
     w.store.stop();
     await vi.waitFor(() => expect(w.calls()).toHaveLength(1));
     // The second case goes out after the first one's answer was written, so it also arrives first.

@@ -2,10 +2,13 @@
 import { useState, useSyncExternalStore, type ReactNode } from 'react';
 import type { VaxoStrings } from '@/i18n/locales/en/vaxo';
 import type { VaxoAssistantStrings } from '@/i18n/locales/en/vaxoAssistant';
+import { Check } from 'lucide-react';
 import type { ActionStore } from '../commands/actionStore';
+import type { InterfaceLocale } from '../grammar/intents';
 import { ActionCard } from './ActionCard';
 import { Button } from '@/ui/Button';
 import type { AnswerMessage, Citation } from './answer';
+import { stepLines, type StepStrings } from './steps';
 import { AnswerText } from './AnswerText';
 import { NoteCheckCard } from './NoteCheckCard';
 import type { ConversationStore, Message } from './store';
@@ -21,8 +24,10 @@ export interface ConversationViewProps {
   renderOther?: (m: Message) => ReactNode;
   /** The command cards' life and texts; without them action cards are not drawn. */
   actions?: { store: ActionStore; strings: VaxoAssistantStrings['cards']; offline: string; failed?: string };
-  /** The supervision run's step and the warning under its text. */
-  supervision?: { running: string; note: string };
+  /** The warning under a supervision answer's text. */
+  supervision?: { note: string };
+  /** The step texts of an answer in progress; without them it shows only "Writing the answer…". */
+  steps?: { strings: StepStrings; locale: InterfaceLocale };
 }
 
 const INPUT_MAX = 1_000;
@@ -42,8 +47,18 @@ function Answer({ m, p }: { m: AnswerMessage; p: ConversationViewProps }) {
     return <NoteCheckCard m={m} store={p.store} strings={p.check} stale={stale} />;
   }
   if (m.status === 'progress' && !m.answer) {
-    const running = m.steps.at(-1)?.key === 'supervision' ? p.supervision?.running : undefined;
-    return <p className="vx-writing">{running ?? s.writing}</p>;
+    if (!p.steps || !m.steps.length) return <p className="vx-writing">{s.writing}</p>;
+    return (
+      <ol className="vx-steps">
+        {stepLines(m.steps, p.steps.strings, p.steps.locale).map((line, i) => (
+          // Steps only ever append, so a position names its step.
+          <li key={i} className="vx-step" data-running={line.running || undefined}>
+            {line.running ? <span className="vt-spinner vx-step-mark" aria-hidden /> : <Check className="vx-step-mark" size={14} aria-hidden />}
+            <span>{line.text}</span>
+          </li>
+        ))}
+      </ol>
+    );
   }
   return (
     <>

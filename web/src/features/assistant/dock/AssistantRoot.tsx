@@ -50,8 +50,10 @@ export interface AssistantRootProps {
   clientRecap?: (scope: Scope) => void;
   /** The supervision prep preset: starts the supervision run for the scope. */
   supervision?: (scope: Scope, title: string) => void;
-  /** The supervision run's step and the warning under its text. */
+  /** The warning under a supervision answer's text. */
   supervisionTexts?: ConversationViewProps['supervision'];
+  /** The step texts of an answer in progress. */
+  stepTexts?: ConversationViewProps['steps'];
   /** Carries out an in-app path (a citation, a client page). */
   navigate: (path: string) => void;
   openLink: (href: string) => void;
@@ -575,6 +577,7 @@ function AssistantSurface(p: AssistantRootProps) {
         renderOther={p.renderOther}
         actions={p.actions}
         supervision={p.supervisionTexts}
+        steps={p.stepTexts}
       />
       {p.embedded || p.inline ? input : null}
       {showsThinkDeeper(store) ? (

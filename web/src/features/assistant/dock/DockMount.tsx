@@ -63,16 +63,18 @@ export function openAnswerLink(href: string): void {
   else inBrowser();
 }
 
-/** The dialog's props for the command layer: the cards, the supervision preset and the supervision texts. */
+/** The dialog's props for the command layer: the cards, the supervision preset and texts, the answer steps. */
 export function commandProps(
   s: VaxoAssistantStrings,
+  locale: Locale,
   actions: ActionStore | undefined,
   supervise: ((scope: Scope, title: string) => void) | undefined,
-): Pick<AssistantRootProps, 'actions' | 'supervision' | 'supervisionTexts'> {
+): Pick<AssistantRootProps, 'actions' | 'supervision' | 'supervisionTexts' | 'stepTexts'> {
   return {
     ...(actions ? { actions: { store: actions, strings: s.cards, offline: s.results.offline, failed: s.results.failed } } : {}),
     ...(supervise ? { supervision: supervise } : {}),
-    supervisionTexts: { running: s.skills.supervisionStep, note: s.skills.supervisionNote },
+    supervisionTexts: { note: s.skills.supervisionNote },
+    stepTexts: { strings: s.steps, locale },
   };
 }
 
@@ -111,7 +113,7 @@ function useDockClients(): { id: string; name: string }[] {
 export function DockMount({ store, strings, actions, supervise }: DockMountProps) {
   const router = useRouter();
   const clients = useDockClients();
-  const { strings: all } = useLocale();
+  const { strings: all, locale } = useLocale();
   return (
     <AssistantRoot
       store={store}
@@ -119,7 +121,7 @@ export function DockMount({ store, strings, actions, supervise }: DockMountProps
       clients={clients}
       navigate={(path) => void router.push(path)}
       openLink={openAnswerLink}
-      {...commandProps(all.vaxoAssistant, actions, supervise)}
+      {...commandProps(all.vaxoAssistant, locale, actions, supervise)}
     />
   );
 }

@@ -209,7 +209,7 @@ export function VaxoChatPage() {
               }
               navigate={navigateInMain}
               openLink={openAnswerLink}
-              {...commandProps(strings.vaxoAssistant, assistant?.actions, assistant?.supervise)}
+              {...commandProps(strings.vaxoAssistant, locale, assistant?.actions, assistant?.supervise)}
               renderOther={(m) =>
                 m.role === 'recap' && m.recap ? (
                   <RecapCard

@@ -1,3 +1,4 @@
+import type { PluralForms } from '@/i18n/types';
 import type { VaxoAssistantStrings } from '../en/vaxoAssistant';
 
 export const vaxoAssistant: VaxoAssistantStrings = {
@@ -238,7 +239,6 @@ export const vaxoAssistant: VaxoAssistantStrings = {
     recapDetail: 'Der Editor öffnet sich. Es wird nichts an jemanden gesendet.',
     noProcessedSession: (name) => `Klient „${name}“ hat noch keine verarbeitete Sitzung`,
     supervision: (name) => `Supervisionsvorbereitung für „${name}“: letzte Sitzung`,
-    supervisionStep: 'Ich sammle das Material und entferne identifizierende Angaben…',
     supervisionTitle: 'Supervisionsvorbereitung',
     supervisionNote: 'Namen, Orte und Daten sind ersetzt. Prüfen Sie den Text, bevor Sie ihn teilen.',
   },
@@ -256,5 +256,19 @@ export const vaxoAssistant: VaxoAssistantStrings = {
     markOpen: 'Als offen markieren',
     doneFold: (count) => `Erledigt: ${count}`,
     hypothesis: 'Hypothese',
+  },
+  steps: {
+    transcript: { done: "Transkript gelesen", running: "Ich lese das Transkript…" },
+    request: { done: "Anfrage aufgeschlüsselt", running: "Ich schlüssele die Anfrage auf…" },
+    supervision: { done: "Material gesammelt und identifizierende Angaben entfernt", running: "Ich sammle das Material und entferne identifizierende Angaben…" },
+    contextPortrait: { done: { one: "Porträt und {count} Auswertung durchgesehen", other: "Porträt und {count} Auswertungen durchgesehen" } as PluralForms, running: { one: "Ich sehe das Porträt und {count} Auswertung durch…", other: "Ich sehe das Porträt und {count} Auswertungen durch…" } as PluralForms },
+    context: { done: { one: "{count} Auswertung durchgesehen", other: "{count} Auswertungen durchgesehen" } as PluralForms, running: { one: "Ich sehe {count} Auswertung durch…", other: "Ich sehe {count} Auswertungen durch…" } as PluralForms },
+    openSessionOn: { done: (date) => `Sitzung vom ${date} angesehen`, running: (date) => `Ich sehe mir die Sitzung vom ${date} an…` },
+    openSession: { done: "Sitzung angesehen", running: "Ich sehe mir die Sitzung an…" },
+    facts: { done: (items, sessions) => `${items} in ${sessions} gefunden`, items: { one: "{count} Punkt", other: "{count} Punkte" } as PluralForms, sessions: { one: "{count} Sitzung", other: "{count} Sitzungen" } as PluralForms, running: { one: "Ich sammle alles aus {count} Sitzung…", other: "Ich sammle alles aus {count} Sitzungen…" } as PluralForms },
+    schedule: { done: "Terminplan geprüft", running: "Ich prüfe den Terminplan…" },
+    boundary: "Das steht nicht in den Sitzungen: Dabei kann ich helfen",
+    search: { found: { one: "Bei {count} Klienten gefunden", other: "Bei {count} Klienten gefunden" } as PluralForms, done: "Alle Sitzungen durchsucht", running: "Ich durchsuche alle Sitzungen…" },
+    insights: { done: "Aus den Auswertungen gezählt", running: "Ich zähle aus den Auswertungen…" },
   },
 };

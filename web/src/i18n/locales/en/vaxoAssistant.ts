@@ -1,4 +1,5 @@
 // The assistant's command, skill and recap texts (en-US); every other locale has this shape.
+import type { PluralForms } from '@/i18n/types';
 export const vaxoAssistant = {
   help: {
     title: "I'm Vaxo, the session assistant",
@@ -237,7 +238,6 @@ export const vaxoAssistant = {
     recapDetail: 'The editor opens. Nothing is sent to anyone.',
     noProcessedSession: (name: string) => `Client “${name}” has no processed session yet`,
     supervision: (name: string) => `Supervision prep for “${name}”: latest session`,
-    supervisionStep: 'Gathering the material and removing identifying details…',
     supervisionTitle: 'Supervision prep',
     supervisionNote: 'Names, places and dates are replaced. Check the text before you share it.',
   },
@@ -255,6 +255,20 @@ export const vaxoAssistant = {
     markOpen: 'Mark as not done',
     doneFold: (count: number) => `Done: ${count}`,
     hypothesis: 'hypothesis',
+  },
+  steps: {
+    transcript: { done: "Read the transcript", running: "Reading the transcript…" },
+    request: { done: "Broke down the request", running: "Breaking down the request…" },
+    supervision: { done: "Gathered the material and removed identifying details", running: "Gathering the material and removing identifying details…" },
+    contextPortrait: { done: { one: "Went over the Portrait and {count} review", other: "Went over the Portrait and {count} reviews" } as PluralForms, running: { one: "Going over the Portrait and {count} review…", other: "Going over the Portrait and {count} reviews…" } as PluralForms },
+    context: { done: { one: "Went over {count} review", other: "Went over {count} reviews" } as PluralForms, running: { one: "Going over {count} review…", other: "Going over {count} reviews…" } as PluralForms },
+    openSessionOn: { done: (date: string) => `Looked into the ${date} session`, running: (date: string) => `Looking into the ${date} session…` },
+    openSession: { done: "Looked into the session", running: "Looking into the session…" },
+    facts: { done: (items: string, sessions: string) => `Found ${items} in ${sessions}`, items: { one: "{count} item", other: "{count} items" } as PluralForms, sessions: { one: "{count} session", other: "{count} sessions" } as PluralForms, running: { one: "Gathering everything from {count} session…", other: "Gathering everything from {count} sessions…" } as PluralForms },
+    schedule: { done: "Checked the schedule", running: "Checking the schedule…" },
+    boundary: "That's not in the sessions: here's what I can help with",
+    search: { found: { one: "Found it with {count} client", other: "Found it with {count} clients" } as PluralForms, done: "Searched all sessions", running: "Searching all sessions…" },
+    insights: { done: "Counted from Insights", running: "Counting from Insights…" },
   },
 };
 

@@ -1,3 +1,4 @@
+import type { PluralForms } from '@/i18n/types';
 import type { VaxoAssistantStrings } from '../en/vaxoAssistant';
 
 export const vaxoAssistant: VaxoAssistantStrings = {
@@ -238,7 +239,6 @@ export const vaxoAssistant: VaxoAssistantStrings = {
     recapDetail: 'Se abre el editor. No se envía nada a nadie.',
     noProcessedSession: (name) => `El cliente «${name}» todavía no tiene ninguna sesión procesada`,
     supervision: (name) => `Preparación de supervisión para «${name}»: última sesión`,
-    supervisionStep: 'Reuniendo el material y quitando los datos identificativos…',
     supervisionTitle: 'Preparación de supervisión',
     supervisionNote: 'Los nombres, lugares y fechas están sustituidos. Revisa el texto antes de compartirlo.',
   },
@@ -256,5 +256,19 @@ export const vaxoAssistant: VaxoAssistantStrings = {
     markOpen: 'Marcar como pendiente',
     doneFold: (count) => `Hecho: ${count}`,
     hypothesis: 'hipótesis',
+  },
+  steps: {
+    transcript: { done: "He leído la transcripción", running: "Leyendo la transcripción…" },
+    request: { done: "He desglosado la petición", running: "Desglosando la petición…" },
+    supervision: { done: "He reunido el material y quitado los datos identificativos", running: "Reuniendo el material y quitando los datos identificativos…" },
+    contextPortrait: { done: { one: "He revisado el Retrato y {count} análisis", many: "He revisado el Retrato y {count} análisis", other: "He revisado el Retrato y {count} análisis" } as PluralForms, running: { one: "Revisando el Retrato y {count} análisis…", many: "Revisando el Retrato y {count} análisis…", other: "Revisando el Retrato y {count} análisis…" } as PluralForms },
+    context: { done: { one: "He revisado {count} análisis", many: "He revisado {count} análisis", other: "He revisado {count} análisis" } as PluralForms, running: { one: "Revisando {count} análisis…", many: "Revisando {count} análisis…", other: "Revisando {count} análisis…" } as PluralForms },
+    openSessionOn: { done: (date) => `He mirado la sesión del ${date}`, running: (date) => `Mirando la sesión del ${date}…` },
+    openSession: { done: "He mirado la sesión", running: "Mirando la sesión…" },
+    facts: { done: (items, sessions) => `He encontrado ${items} en ${sessions}`, items: { one: "{count} punto", many: "{count} puntos", other: "{count} puntos" } as PluralForms, sessions: { one: "{count} sesión", many: "{count} sesiones", other: "{count} sesiones" } as PluralForms, running: { one: "Reuniendo todo de {count} sesión…", many: "Reuniendo todo de {count} sesiones…", other: "Reuniendo todo de {count} sesiones…" } as PluralForms },
+    schedule: { done: "He consultado la agenda", running: "Consultando la agenda…" },
+    boundary: "Eso no está en las sesiones: en esto sí puedo ayudar",
+    search: { found: { one: "Lo he encontrado con {count} cliente", many: "Lo he encontrado con {count} clientes", other: "Lo he encontrado con {count} clientes" } as PluralForms, done: "He buscado en todas las sesiones", running: "Buscando en todas las sesiones…" },
+    insights: { done: "Contado a partir de Análisis", running: "Contando a partir de Análisis…" },
   },
 };

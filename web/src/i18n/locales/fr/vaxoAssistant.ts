@@ -1,3 +1,4 @@
+import type { PluralForms } from '@/i18n/types';
 import type { VaxoAssistantStrings } from '../en/vaxoAssistant';
 
 export const vaxoAssistant: VaxoAssistantStrings = {
@@ -238,7 +239,6 @@ export const vaxoAssistant: VaxoAssistantStrings = {
     recapDetail: 'L’éditeur s’ouvre. Rien n’est envoyé à personne.',
     noProcessedSession: (name) => `Le client « ${name} » n’a pas encore de séance traitée`,
     supervision: (name) => `Préparation de supervision pour « ${name} » : dernière séance`,
-    supervisionStep: 'Je rassemble le matériel et retire les éléments identifiants…',
     supervisionTitle: 'Préparation de supervision',
     supervisionNote: 'Les noms, lieux et dates sont remplacés. Vérifiez le texte avant de le partager.',
   },
@@ -256,5 +256,19 @@ export const vaxoAssistant: VaxoAssistantStrings = {
     markOpen: 'Marquer comme à faire',
     doneFold: (count) => `Fait : ${count}`,
     hypothesis: 'hypothèse',
+  },
+  steps: {
+    transcript: { done: "J’ai lu la transcription", running: "Je lis la transcription…" },
+    request: { done: "J’ai décomposé la demande", running: "Je décompose la demande…" },
+    supervision: { done: "J’ai rassemblé le matériel et retiré les éléments identifiants", running: "Je rassemble le matériel et retire les éléments identifiants…" },
+    contextPortrait: { done: { one: "J’ai parcouru le Portrait et {count} compte rendu", many: "J’ai parcouru le Portrait et {count} comptes rendus", other: "J’ai parcouru le Portrait et {count} comptes rendus" } as PluralForms, running: { one: "Je parcours le Portrait et {count} compte rendu…", many: "Je parcours le Portrait et {count} comptes rendus…", other: "Je parcours le Portrait et {count} comptes rendus…" } as PluralForms },
+    context: { done: { one: "J’ai parcouru {count} compte rendu", many: "J’ai parcouru {count} comptes rendus", other: "J’ai parcouru {count} comptes rendus" } as PluralForms, running: { one: "Je parcours {count} compte rendu…", many: "Je parcours {count} comptes rendus…", other: "Je parcours {count} comptes rendus…" } as PluralForms },
+    openSessionOn: { done: (date) => `J’ai regardé la séance du ${date}`, running: (date) => `Je regarde la séance du ${date}…` },
+    openSession: { done: "J’ai regardé la séance", running: "Je regarde la séance…" },
+    facts: { done: (items, sessions) => `J’ai trouvé ${items} dans ${sessions}`, items: { one: "{count} élément", many: "{count} éléments", other: "{count} éléments" } as PluralForms, sessions: { one: "{count} séance", many: "{count} séances", other: "{count} séances" } as PluralForms, running: { one: "Je rassemble tout de {count} séance…", many: "Je rassemble tout de {count} séances…", other: "Je rassemble tout de {count} séances…" } as PluralForms },
+    schedule: { done: "J’ai consulté l’agenda", running: "Je consulte l’agenda…" },
+    boundary: "Ce n’est pas dans les séances : voici ce que je peux faire",
+    search: { found: { one: "Trouvé chez {count} client", many: "Trouvé chez {count} clients", other: "Trouvé chez {count} clients" } as PluralForms, done: "J’ai cherché dans toutes les séances", running: "Je cherche dans toutes les séances…" },
+    insights: { done: "Compté à partir des Statistiques", running: "Je compte à partir des Statistiques…" },
   },
 };

@@ -1,3 +1,4 @@
+import type { PluralForms } from '@/i18n/types';
 import type { VaxoAssistantStrings } from '../en/vaxoAssistant';
 
 export const vaxoAssistant: VaxoAssistantStrings = {
@@ -238,7 +239,6 @@ export const vaxoAssistant: VaxoAssistantStrings = {
     recapDetail: 'O editor será aberto. Nada é enviado a ninguém.',
     noProcessedSession: (name) => `O cliente «${name}» ainda não tem nenhuma sessão processada`,
     supervision: (name) => `Preparação para supervisão de «${name}»: última sessão`,
-    supervisionStep: 'Reunindo o material e removendo os dados identificáveis…',
     supervisionTitle: 'Preparação para supervisão',
     supervisionNote: 'Nomes, lugares e datas foram substituídos. Revise o texto antes de compartilhá-lo.',
   },
@@ -256,5 +256,19 @@ export const vaxoAssistant: VaxoAssistantStrings = {
     markOpen: 'Marcar como pendente',
     doneFold: (count) => `Feito: ${count}`,
     hypothesis: 'hipótese',
+  },
+  steps: {
+    transcript: { done: "Li a transcrição", running: "Lendo a transcrição…" },
+    request: { done: "Destrinchei o pedido", running: "Destrinchando o pedido…" },
+    supervision: { done: "Reuni o material e removi os dados identificáveis", running: "Reunindo o material e removendo os dados identificáveis…" },
+    contextPortrait: { done: { one: "Revisei o Retrato e {count} análise", many: "Revisei o Retrato e {count} análises", other: "Revisei o Retrato e {count} análises" } as PluralForms, running: { one: "Revisando o Retrato e {count} análise…", many: "Revisando o Retrato e {count} análises…", other: "Revisando o Retrato e {count} análises…" } as PluralForms },
+    context: { done: { one: "Revisei {count} análise", many: "Revisei {count} análises", other: "Revisei {count} análises" } as PluralForms, running: { one: "Revisando {count} análise…", many: "Revisando {count} análises…", other: "Revisando {count} análises…" } as PluralForms },
+    openSessionOn: { done: (date) => `Olhei a sessão de ${date}`, running: (date) => `Olhando a sessão de ${date}…` },
+    openSession: { done: "Olhei a sessão", running: "Olhando a sessão…" },
+    facts: { done: (items, sessions) => `Encontrei ${items} em ${sessions}`, items: { one: "{count} item", many: "{count} itens", other: "{count} itens" } as PluralForms, sessions: { one: "{count} sessão", many: "{count} sessões", other: "{count} sessões" } as PluralForms, running: { one: "Reunindo tudo de {count} sessão…", many: "Reunindo tudo de {count} sessões…", other: "Reunindo tudo de {count} sessões…" } as PluralForms },
+    schedule: { done: "Verifiquei a agenda", running: "Verificando a agenda…" },
+    boundary: "Isso não está nas sessões: veja no que posso ajudar",
+    search: { found: { one: "Encontrei com {count} cliente", many: "Encontrei com {count} clientes", other: "Encontrei com {count} clientes" } as PluralForms, done: "Procurei em todas as sessões", running: "Procurando em todas as sessões…" },
+    insights: { done: "Contado a partir de Análises", running: "Contando a partir de Análises…" },
   },
 };

@@ -1,3 +1,4 @@
+import type { PluralForms } from '@/i18n/types';
 import type { VaxoAssistantStrings } from '../en/vaxoAssistant';
 
 export const vaxoAssistant: VaxoAssistantStrings = {
@@ -238,7 +239,6 @@ export const vaxoAssistant: VaxoAssistantStrings = {
     recapDetail: 'Откроется редактор. Никому ничего не отправляется.',
     noProcessedSession: (name) => `У клиента «${name}» пока нет обработанной сессии`,
     supervision: (name) => `Материал к супервизии по «${name}»: последняя сессия`,
-    supervisionStep: 'Собираю материал и убираю то, что может раскрыть личность…',
     supervisionTitle: 'Материал к супервизии',
     supervisionNote: 'Имена, места и даты заменены. Проверьте текст, прежде чем им делиться.',
   },
@@ -256,5 +256,19 @@ export const vaxoAssistant: VaxoAssistantStrings = {
     markOpen: 'Снять отметку',
     doneFold: (count) => `Выполнено: ${count}`,
     hypothesis: 'гипотеза',
+  },
+  steps: {
+    transcript: { done: "Прочитал расшифровку", running: "Читаю расшифровку…" },
+    request: { done: "Разобрал запрос", running: "Разбираю запрос…" },
+    supervision: { done: "Собрал материал и убрал то, что может раскрыть личность", running: "Собираю материал и убираю то, что может раскрыть личность…" },
+    contextPortrait: { done: { one: "Просмотрел Портрет и {count} разбор", few: "Просмотрел Портрет и {count} разбора", many: "Просмотрел Портрет и {count} разборов", other: "Просмотрел Портрет и {count} разбора" } as PluralForms, running: { one: "Просматриваю Портрет и {count} разбор…", few: "Просматриваю Портрет и {count} разбора…", many: "Просматриваю Портрет и {count} разборов…", other: "Просматриваю Портрет и {count} разбора…" } as PluralForms },
+    context: { done: { one: "Просмотрел {count} разбор", few: "Просмотрел {count} разбора", many: "Просмотрел {count} разборов", other: "Просмотрел {count} разбора" } as PluralForms, running: { one: "Просматриваю {count} разбор…", few: "Просматриваю {count} разбора…", many: "Просматриваю {count} разборов…", other: "Просматриваю {count} разбора…" } as PluralForms },
+    openSessionOn: { done: (date) => `Посмотрел сессию ${date}`, running: (date) => `Смотрю сессию ${date}…` },
+    openSession: { done: "Посмотрел сессию", running: "Смотрю сессию…" },
+    facts: { done: (items, sessions) => `Нашёл ${items} в ${sessions}`, items: { one: "{count} пункт", few: "{count} пункта", many: "{count} пунктов", other: "{count} пункта" } as PluralForms, sessions: { one: "{count} сессии", few: "{count} сессиях", many: "{count} сессиях", other: "{count} сессиях" } as PluralForms, running: { one: "Собираю всё из {count} сессии…", few: "Собираю всё из {count} сессий…", many: "Собираю всё из {count} сессий…", other: "Собираю всё из {count} сессии…" } as PluralForms },
+    schedule: { done: "Проверил расписание", running: "Проверяю расписание…" },
+    boundary: "Этого нет в сессиях: вот с чем я могу помочь",
+    search: { found: { one: "Нашёл у {count} клиента", few: "Нашёл у {count} клиентов", many: "Нашёл у {count} клиентов", other: "Нашёл у {count} клиента" } as PluralForms, done: "Поискал во всех сессиях", running: "Ищу во всех сессиях…" },
+    insights: { done: "Посчитал по Аналитике", running: "Считаю по Аналитике…" },
   },
 };

@@ -1,3 +1,4 @@
+import type { PluralForms } from '@/i18n/types';
 import type { VaxoAssistantStrings } from '../en/vaxoAssistant';
 
 export const vaxoAssistant: VaxoAssistantStrings = {
@@ -238,7 +239,6 @@ export const vaxoAssistant: VaxoAssistantStrings = {
     recapDetail: 'Відкриється редактор. Нікому нічого не надсилається.',
     noProcessedSession: (name) => `У клієнта «${name}» поки немає обробленої сесії`,
     supervision: (name) => `Матеріал до супервізії щодо «${name}»: остання сесія`,
-    supervisionStep: 'Збираю матеріал і прибираю те, що може розкрити особу…',
     supervisionTitle: 'Матеріал до супервізії',
     supervisionNote: 'Імена, місця й дати замінено. Перевірте текст, перш ніж ним ділитися.',
   },
@@ -256,5 +256,19 @@ export const vaxoAssistant: VaxoAssistantStrings = {
     markOpen: 'Зняти позначку',
     doneFold: (count) => `Виконано: ${count}`,
     hypothesis: 'гіпотеза',
+  },
+  steps: {
+    transcript: { done: "Прочитав розшифровку", running: "Читаю розшифровку…" },
+    request: { done: "Розібрав запит", running: "Розбираю запит…" },
+    supervision: { done: "Зібрав матеріал і прибрав те, що може розкрити особу", running: "Збираю матеріал і прибираю те, що може розкрити особу…" },
+    contextPortrait: { done: { one: "Переглянув Портрет і {count} розбір", few: "Переглянув Портрет і {count} розбори", many: "Переглянув Портрет і {count} розборів", other: "Переглянув Портрет і {count} розбору" } as PluralForms, running: { one: "Переглядаю Портрет і {count} розбір…", few: "Переглядаю Портрет і {count} розбори…", many: "Переглядаю Портрет і {count} розборів…", other: "Переглядаю Портрет і {count} розбору…" } as PluralForms },
+    context: { done: { one: "Переглянув {count} розбір", few: "Переглянув {count} розбори", many: "Переглянув {count} розборів", other: "Переглянув {count} розбору" } as PluralForms, running: { one: "Переглядаю {count} розбір…", few: "Переглядаю {count} розбори…", many: "Переглядаю {count} розборів…", other: "Переглядаю {count} розбору…" } as PluralForms },
+    openSessionOn: { done: (date) => `Подивився сесію ${date}`, running: (date) => `Дивлюся сесію ${date}…` },
+    openSession: { done: "Подивився сесію", running: "Дивлюся сесію…" },
+    facts: { done: (items, sessions) => `Знайшов ${items} у ${sessions}`, items: { one: "{count} пункт", few: "{count} пункти", many: "{count} пунктів", other: "{count} пункту" } as PluralForms, sessions: { one: "{count} сесії", few: "{count} сесіях", many: "{count} сесіях", other: "{count} сесіях" } as PluralForms, running: { one: "Збираю все з {count} сесії…", few: "Збираю все з {count} сесій…", many: "Збираю все з {count} сесій…", other: "Збираю все з {count} сесії…" } as PluralForms },
+    schedule: { done: "Перевірив розклад", running: "Перевіряю розклад…" },
+    boundary: "Цього немає в сесіях: ось із чим я можу допомогти",
+    search: { found: { one: "Знайшов у {count} клієнта", few: "Знайшов у {count} клієнтів", many: "Знайшов у {count} клієнтів", other: "Знайшов у {count} клієнта" } as PluralForms, done: "Пошукав в усіх сесіях", running: "Шукаю в усіх сесіях…" },
+    insights: { done: "Порахував за Аналітикою", running: "Рахую за Аналітикою…" },
   },
 };
