@@ -269,6 +269,25 @@ describe('history and resume', () => {
     expect(h.store.get().thread.messages).toMatchObject([{ role: 'user', text: 'About A' }]);
   });
 
+  it('a recap that arrives while the latest thread is read stays; a thread picked from history replaces it', async () => {
+    const h = makeStore();
+    h.db.threads.push(row('of-a', '2026-03-01T10:00:00Z'));
+    h.db.messages.push({ thread_id: 'of-a', position: 0, role: 'user', body: { text: 'About A' } });
+    let release = () => {};
+    const read = h.db.readMessages.bind(h.db);
+    h.db.readMessages = (id: string) => new Promise<Awaited<ReturnType<typeof read>>>((r) => (release = () => r(read(id))));
+    h.store.useScreen('client', A);
+    await settle();
+    h.store.addRecap({ sessionId: 's1', points: [] }, A);
+    release();
+    await settle();
+    expect(h.store.get().thread.messages.map((m) => m.role)).toEqual(['recap']);
+
+    h.db.readMessages = read;
+    expect(await h.store.openStored(h.db.threads[0]!, A, true)).toBe(true);
+    expect(h.store.get().thread.messages).toMatchObject([{ role: 'user', text: 'About A' }]);
+  });
+
   it('groups threads as today, this week and earlier by local midnight', () => {
     const now = new Date(2026, 2, 10, 9, 0).getTime();
     const at = (d: number, h: number) => new Date(2026, 2, d, h, 0).toISOString();

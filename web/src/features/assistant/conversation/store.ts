@@ -884,8 +884,12 @@ export class ConversationStore {
     const db = this.deps.db();
     if (!db || this.busy()) return false;
     const gen = this.generation;
+    const shown = this.state.thread.messages.length;
     const rows = await db.readMessages(row.id);
     if (!rows || gen !== this.generation) return false;
+    // An opening of its own (the latest thread, a resume) gives way to what came in while the
+    // rows were read, such as the chat window's recap; only the user's pick replaces it.
+    if (!fromHistory && this.state.thread.messages.length > shown) return false;
     this.abort();
     const messages = readStoredMessages(rows, () => this.newId());
     const saved = rows.length ? Math.max(...rows.map((r) => r.position)) + 1 : 0;
