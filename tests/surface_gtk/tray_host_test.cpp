@@ -277,6 +277,42 @@ Window xid_of(const std::string& label) {
   return gw ? gdk_x11_window_get_xid(gw) : 0;
 }
 
+// Main thread. Whether the X server's input focus is on xid or inside it.
+bool x_focus_within(Window xid) {
+  Display* dpy = xdisplay();
+  GdkDisplay* d = gdk_display_get_default();
+  gdk_x11_display_error_trap_push(d);
+  Window focus = 0, root = 0, parent = 0, *children = nullptr;
+  int revert = 0;
+  unsigned int count = 0;
+  XGetInputFocus(dpy, &focus, &revert);
+  bool within = false;
+  for (Window w = focus; w > PointerRoot && !within;) {
+    within = w == xid;
+    children = nullptr;
+    if (!XQueryTree(dpy, w, &root, &parent, &children, &count)) break;
+    if (children) XFree(children);
+    w = parent == root ? 0 : parent;
+  }
+  gdk_x11_display_error_trap_pop_ignored(d);
+  return within;
+}
+
+// Where the keyboard is, for a failure's message.
+std::string focus_report(Window clicked) {
+  return on_main([=] {
+           Window focus = 0;
+           int revert = 0;
+           XGetInputFocus(xdisplay(), &focus, &revert);
+           auto w = window("widget");
+           std::ostringstream out;
+           out << "X focus " << focus << ", clicked widget " << clicked << ", widget now "
+               << xid_of("widget") << ", active " << (w && w->state().ok() && w->state()->focused);
+           return out.str();
+         })
+      .value_or("no answer from the program");
+}
+
 class TrayHost : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -420,9 +456,10 @@ TEST_F(TrayHost, AltF4LeavesTheWidgetAndAClickGivesItTheKeyboard) {
   }));
   static std::atomic<int> keys{0};
   keys = 0;
-  ASSERT_TRUE(on_main([] {
+  // On the window that was clicked: a widget built anew in between would not be it.
+  ASSERT_TRUE(on_main([=] {
                 auto w = window("widget");
-                if (!w || !w->widget()) return false;
+                if (!w || !w->widget() || xid_of("widget") != xid) return false;
                 g_signal_connect(w->widget(), "key-press-event",
                                  G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer) -> gboolean {
                                    ++keys;
@@ -432,11 +469,19 @@ TEST_F(TrayHost, AltF4LeavesTheWidgetAndAClickGivesItTheKeyboard) {
                 return true;
               }).value_or(false));
 
-  click_at(1280 - 4 - 116, 20 + 40);
-  ASSERT_TRUE(eventually([] {
-    auto w = window("widget");
-    return w && w->state().ok() && w->state()->focused;
-  })) << "a click did not give the widget the focus";
+  // The keyboard goes where the X server's input focus is, which is what the click must move;
+  // a click the window manager missed is clicked again, as a person would.
+  bool focused = false;
+  for (int attempt = 0; attempt < 3 && !focused; ++attempt) {
+    click_at(1280 - 4 - 116, 20 + 40);
+    focused = eventually(
+        [=] {
+          auto w = window("widget");
+          return w && w->state().ok() && w->state()->focused && x_focus_within(xid);
+        },
+        20s);
+  }
+  ASSERT_TRUE(focused) << "a click did not give the widget the focus; " << focus_report(xid);
   // Without the focus no typed key reaches the widget. Under load the X test extension has been
   // seen to drop keystrokes, so the user types again, as a person would; one arriving is the
   // proof.
@@ -445,7 +490,7 @@ TEST_F(TrayHost, AltF4LeavesTheWidgetAndAClickGivesItTheKeyboard) {
     ASSERT_EQ(run_tool({"xdotool", "type", "--delay", "50", "ann"}), 0);
     typed = eventually([] { return keys.load() >= 1; }, 10s);
   }
-  EXPECT_TRUE(typed) << "typed keys never reached the widget";
+  EXPECT_TRUE(typed) << "typed keys never reached the widget; " << focus_report(xid);
 
   ASSERT_EQ(run_tool({"xdotool", "key", "alt+F4"}), 0);
   // The window manager acts at once on the key; give it ample time to have done so.
