@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <iostream>
 #include <sstream>
 #include <thread>
 
@@ -308,6 +309,16 @@ std::string focus_report(Window clicked) {
            std::ostringstream out;
            out << "X focus " << focus << ", clicked widget " << clicked << ", widget now "
                << xid_of("widget") << ", active " << (w && w->state().ok() && w->state()->focused);
+           for (const char* label : {"main", tray::kPanelLabel, "privacy-reminder-toast"})
+             if (Window other = xid_of(label)) out << ", " << label << " " << other;
+           char* name = nullptr;
+           GdkDisplay* d = gdk_display_get_default();
+           gdk_x11_display_error_trap_push(d);
+           if (focus > PointerRoot && XFetchName(xdisplay(), focus, &name) && name) {
+             out << ", focus named \"" << name << "\"";
+             XFree(name);
+           }
+           gdk_x11_display_error_trap_pop_ignored(d);
            return out.str();
          })
       .value_or("no answer from the program");
@@ -485,8 +496,15 @@ TEST_F(TrayHost, AltF4LeavesTheWidgetAndAClickGivesItTheKeyboard) {
   // Without the focus no typed key reaches the widget. Under load the X test extension has been
   // seen to drop keystrokes, so the user types again, as a person would; one arriving is the
   // proof.
+  // A window that takes the keyboard away after the click is clicked away from, back onto the
+  // widget, before the next round.
   bool typed = false;
   for (int attempt = 0; attempt < 5 && !typed; ++attempt) {
+    if (attempt > 0 && !on_main([=] { return x_focus_within(xid); }).value_or(false)) {
+      std::cout << "the keyboard left the widget: " << focus_report(xid) << std::endl;
+      click_at(1280 - 4 - 116, 20 + 40);
+      (void)eventually([=] { return x_focus_within(xid); }, 20s);
+    }
     ASSERT_EQ(run_tool({"xdotool", "type", "--delay", "50", "ann"}), 0);
     typed = eventually([] { return keys.load() >= 1; }, 10s);
   }
