@@ -25,7 +25,7 @@ export type { ScheduleCommand, SchedulePageProps } from './components/SchedulePa
 export type { PageClient } from './components/viewTypes';
 export { ScheduleTab } from './components/ScheduleTab';
 export { watchBookingRequests } from './lib/bookingWatch';
-export { sectionSwitches } from './api/sectionSwitch';
+export { sectionOn, sectionSwitches } from './api/sectionSwitch';
 export type { Section, SectionState } from './api/sectionSwitch';
 export { handleMeetingConnect } from './lib/meetingConnect';
 export { PROVIDERS, PROVIDER_NAMES, MeetingHubError, disconnect as disconnectMeetingHub, hubStatus, startConnect } from './api/meetingHub';

@@ -37,7 +37,7 @@ const account: AccountState = {
   notice: null,
 };
 
-function shell(over: { badge?: number; store?: Partial<AccountStore> } = {}) {
+function shell(over: { badge?: number; store?: Partial<AccountStore>; section?: boolean | null } = {}) {
   let host: ScheduleHost | null = null;
   const view = (h: ScheduleHost) => {
     host = h;
@@ -64,7 +64,7 @@ function shell(over: { badge?: number; store?: Partial<AccountStore> } = {}) {
       locale="en"
       store={(over.store ?? {}) as AccountStore}
       account={account}
-      profile={{ id: 'u1', schedule_section_enabled: true }}
+      profile={{ id: 'u1', schedule_section_enabled: over.section === undefined ? true : over.section }}
       therapistName="Me"
       onSignOut={() => undefined}
       scheduleBadge={over.badge}
@@ -110,6 +110,19 @@ describe('the address it came with', () => {
     shell();
     await screen.findByTestId('agenda-view');
     expect(window.location.search).toBe('?nav=schedule');
+  });
+});
+
+describe('the schedule section switch', () => {
+  it.each([
+    [null, true],
+    [true, true],
+    [false, false],
+  ])('stored as %s, the schedule is reachable: %s', async (section, reachable) => {
+    shell({ section });
+    await flush();
+    expect(screen.queryByTestId('nav-schedule') !== null).toBe(reachable);
+    expect(screen.queryByTestId('agenda-view') !== null).toBe(reachable);
   });
 });
 

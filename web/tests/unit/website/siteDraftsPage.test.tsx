@@ -5,10 +5,17 @@ import { act, cleanup, fireEvent, render, screen } from '@testing-library/react'
 
 type Call = { body: { action: string; links: string[] }; region?: string; resolve: (r: unknown) => void };
 const calls: Call[] = [];
-let session: object | null = {};
+let session: object | null = { user: { id: 'u1' } };
+const signOuts: unknown[] = [];
 
 vi.mock('@/cloud/client', () => ({
-  getSupabaseClient: () => ({ auth: { getSession: async () => ({ data: { session } }) } }),
+  getSupabaseClient: () => ({
+    auth: {
+      getSession: async () => ({ data: { session } }),
+      signOut: async (o: unknown) => (signOuts.push(o), { error: null }),
+    },
+  }),
+  sessionStorageKey: () => 'sb-key',
   callFunction: (_name: string, body: Call['body'], region?: string) => new Promise((resolve) => calls.push({ body, region, resolve })),
 }));
 
@@ -25,7 +32,9 @@ function answer(c: Call, r: unknown) {
 afterEach(() => {
   cleanup();
   calls.length = 0;
-  session = {};
+  session = { user: { id: 'u1' } };
+  signOuts.length = 0;
+  localStorage.clear();
 });
 
 async function openTool() {
@@ -37,12 +46,22 @@ async function openTool() {
 }
 
 describe('site drafts page', () => {
-  it('refuses a user who is not an administrator', async () => {
+  it('refuses a user who is not an administrator; signing out takes that account\'s leftovers', async () => {
+    localStorage.setItem('vantor:vaxo-wait-follow:u1', '[]');
+    localStorage.setItem('vantor:onboarding-draft:u1', '{}');
+    localStorage.setItem('vantor:vaxo-wait-follow:u2', '[]');
     render(<SiteDraftsPage />);
     await flush();
     answer(calls[0], { data: null, error: { code: 'not_admin', message: 'no' } });
     await flush();
     expect(screen.getByTestId('drafts-forbidden')).toBeTruthy();
+    fireEvent.click(screen.getByRole('button', { name: 'Выйти' }));
+    await flush();
+    expect(screen.getByTestId('drafts-no-session')).toBeTruthy();
+    expect(signOuts).toEqual([{ scope: 'local' }]);
+    expect(localStorage.getItem('vantor:vaxo-wait-follow:u1')).toBeNull();
+    expect(localStorage.getItem('vantor:onboarding-draft:u1')).toBeNull();
+    expect(localStorage.getItem('vantor:vaxo-wait-follow:u2')).toBe('[]');
   });
 
   it('asks for a sign-in without a session, before any call', async () => {

@@ -9,6 +9,9 @@ export type SectionState = Record<Section, boolean>;
 const COLUMNS: Record<Section, string> = { schedule: 'schedule_section_enabled', site: 'site_section_enabled' };
 const ALL_ON: SectionState = { schedule: true, site: true };
 
+/** A stored switch is on unless it is false: rows from before the switch existed hold null. */
+export const sectionOn = (stored: unknown): boolean => stored !== false;
+
 export class SectionSwitches {
   private value: SectionState = ALL_ON;
   private readFor: string | null = null;
@@ -35,7 +38,7 @@ export class SectionSwitches {
     const { data, error } = await client.from('therapist_profiles').select('schedule_section_enabled, site_section_enabled').eq('id', userId).maybeSingle();
     if (error || this.readFor !== userId) return;
     const row = (data ?? {}) as Record<string, unknown>;
-    this.set({ schedule: row.schedule_section_enabled !== false, site: row.site_section_enabled !== false });
+    this.set({ schedule: sectionOn(row.schedule_section_enabled), site: sectionOn(row.site_section_enabled) });
   }
 
   /** Shows the new value at once; a failed write restores the old one and answers false. */

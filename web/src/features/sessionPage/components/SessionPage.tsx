@@ -31,6 +31,7 @@ import { ShareDialog } from './ShareDialog';
 import { TranscriptPanel } from './TranscriptPanel';
 import { FeedbackLinkHost, useAssistantScreen } from '@/features/assistant';
 import { useFlagOn } from '@/analytics/flags';
+import { sectionOn } from '@/features/schedule';
 import { isDesktopShell } from '@/desktop';
 import { useAssistantHooks } from '../lib/useAssistantHooks';
 import { useFeedbackLink } from './feedbackLinkSent';
@@ -241,7 +242,7 @@ export function SessionPage() {
     methodSlug: activeMethod?.slug ?? null,
     methodLabel: methodLabel(actions.activeMethodId),
   });
-  const scheduleEnabled = data?.profile.schedule_section_enabled === true;
+  const scheduleEnabled = data != null && sectionOn(data.profile.schedule_section_enabled);
   const feedbackFlag = useFlagOn('vantor-client-feedback');
   const feedbackClientId = data && !data.client.is_demo ? data.client.id : null;
   const feedback = useFeedbackLink(client, feedbackClientId, feedbackFlag);

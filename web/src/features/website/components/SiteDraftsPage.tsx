@@ -32,7 +32,12 @@ const REGION = 'eu-west-1';
 const SAMPLE_TOKEN = 'sample_draft_token_0000000';
 const STEPS = ['Терапевты', 'Сообщение', 'Ссылки и сообщения'];
 
-type Access = { state: 'checking' } | { state: 'no_session' } | { state: 'forbidden' } | { state: 'error'; text: string } | { state: 'open' };
+type Access =
+  | { state: 'checking' }
+  | { state: 'no_session' }
+  | { state: 'forbidden'; userId: string }
+  | { state: 'error'; text: string }
+  | { state: 'open' };
 
 const generate = (links: string[]) => callFunction('site_drafts_admin', { action: 'generate', links }, REGION);
 
@@ -70,7 +75,7 @@ export function SiteDraftsPage() {
       if (!alive) return;
       if (!data.session) return setAccess({ state: 'no_session' });
       const probe = await generate([]);
-      if (alive) setAccess(probe.error?.code === 'not_admin' ? { state: 'forbidden' } : { state: 'open' });
+      if (alive) setAccess(probe.error?.code === 'not_admin' ? { state: 'forbidden', userId: data.session.user.id } : { state: 'open' });
     })();
     return () => {
       alive = false;
@@ -108,7 +113,8 @@ export function SiteDraftsPage() {
           variant="outline"
           onClick={() => {
             const client = getSupabaseClient();
-            if (client) void signOut(client, strings).then(() => setAccess({ state: 'no_session' }));
+            // The account's own leftovers (onboarding, tour follow-ups) go with it.
+            if (client) void signOut(client, strings, { userId: access.userId }).then(() => setAccess({ state: 'no_session' }));
           }}
         >
           {t('Выйти')}

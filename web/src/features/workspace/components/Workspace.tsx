@@ -42,7 +42,7 @@ import { activeTab, mobileTabs, viewForTab } from '../lib/mobileTabs';
 import { invoke, invokeOr } from '@/desktop';
 import { flagOn } from '@/analytics/flags';
 import { getSupabaseClient } from '@/cloud/client';
-import { deviceTimeZone, expand, loadSchedule, nowMinute, recordingTargetHandoff, todayKey } from '@/features/schedule';
+import { deviceTimeZone, expand, loadSchedule, nowMinute, recordingTargetHandoff, sectionOn, todayKey } from '@/features/schedule';
 import { RecordingPicker } from '@/features/recording';
 import { Dialog, DialogContent, DialogTitle } from '@/ui/Dialog';
 import { inTextField, isMac } from '@/lib/keys';
@@ -147,7 +147,7 @@ export function Workspace(props: WorkspaceProps) {
   );
   const searchRef = useRef<HTMLButtonElement>(null);
   const lastQuery = useRef<string | null>(null);
-  const scheduleEnabled = profile?.schedule_section_enabled === true;
+  const scheduleEnabled = profile != null && sectionOn(profile.schedule_section_enabled);
   const siteVisible = profile?.site_section_enabled === true;
 
   const clients = useMemo(
