@@ -24,6 +24,7 @@
 #include "config/app_config.hpp"
 #include "desktop/backend.hpp"
 #include "desktop/command_bindings.hpp"
+#include "desktop/reveal.hpp"
 #include "desktop/run.hpp"
 #include "recording/capture_link.hpp"
 #include "recording/exit_deferral.hpp"
@@ -456,6 +457,17 @@ TEST_F(TrayHost, EachRecordingBuildsAFreshWidgetAndItsStopClosesIt) {
 // Mid-recording, the window manager's Alt+F4 leaves the widget open; a click on the widget,
 // which was shown without the focus, gives it the keyboard, so its client picker can be typed in.
 TEST_F(TrayHost, AltF4LeavesTheWidgetAndAClickGivesItTheKeyboard) {
+  // The main window's once-at-start-up reveal takes the keyboard once its page has loaded; on a
+  // loaded machine that came after the click on the widget, so the click waits for the reveal
+  // and for the window manager to have acted on it.
+  ASSERT_TRUE(eventually([] { return desktop::main_window_revealed().load(); }, 60s))
+      << "the main window never revealed itself";
+  (void)eventually(
+      [] {
+        auto main = window("main");
+        return main && main->state().ok() && main->state()->focused;
+      },
+      10s);
   auto started = invoke("start_recording", shell::Json{{"mode", "wav"}});
   ASSERT_FALSE(started.is_error()) << started.error;
   ASSERT_TRUE(eventually([] { return on_screen("widget"); })) << "no widget on the screen";
