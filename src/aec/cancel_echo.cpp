@@ -62,16 +62,12 @@ Status process_frame(FrameContext& ctx, std::vector<float>& capture_in,
   }
   const size_t skip = std::min(n, ctx.unwritten);
   ctx.unwritten -= skip;
-  int16_t* out = ctx.out.data();
-  for (size_t i = skip; i < n; ++i, out += 2) {
-    out[0] = canceller_sample_to_i16(ctx.capture_out[i]);
-    out[1] = raw_sys[i];
-  }
   const size_t frames = n - skip;
-  if (!ctx.writer.write_i16s(ctx.out.data(), 2 * frames)) return error("aec_write_failed");
-  if (ctx.track) {
-    for (size_t i = 0; i < frames; ++i) ctx.track->push_frame(ctx.out[2 * i], ctx.out[2 * i + 1]);
-  }
+  int16_t* out = ctx.out.data();
+  units_to_i16(ctx.capture_out.data() + skip, frames, kCancellerScale, out, 2);
+  for (size_t i = 0; i < frames; ++i) out[2 * i + 1] = raw_sys[skip + i];
+  if (!ctx.writer.write_i16s(out, 2 * frames)) return error("aec_write_failed");
+  if (ctx.track) ctx.track->push_frames(out, frames);
   return ok_status();
 }
 

@@ -122,9 +122,7 @@ Result<LevelScan> scan_levels(const std::string& path, bool with_energies) {
     const size_t frames = got / 2;
     mic.take_many(block.data(), frames, 2);
     sys.take_many(block.data() + 1, frames, 2);
-    if (track) {
-      for (size_t k = 0; k < frames; ++k) track->push_frame(block[2 * k], block[2 * k + 1]);
-    }
+    if (track) track->push_frames(block.data(), frames);
     if (st == wav::ReadStatus::end) break;
   }
   return LevelScan{channel_stats(mic), channel_stats(sys), std::move(track)};

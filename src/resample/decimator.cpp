@@ -14,7 +14,7 @@ constexpr float kTwoPi = 6.2831855f;
 
 // Output frames computed side by side, in groups of four lanes; each lane adds its products in
 // the same order as push(). Enough groups to keep the adder busy, few enough to stay in registers.
-using Lanes = float __attribute__((vector_size(4 * sizeof(float))));
+using Lanes = Float4;
 constexpr size_t kGroups = 4;
 constexpr size_t kLanes = 4 * kGroups;
 static_assert(kTaps % 3 == 0, "the taps split evenly over the three phases");
@@ -111,7 +111,9 @@ Status Decimator3::push_frames(wav::WavWriter& writer, const int16_t* frames, si
           }
         }
         const Lanes acc[kGroups] = {a0, a1, a2, a3};
-        for (size_t j = 0; j < kLanes; ++j) out_[2 * (i + j) + ch] = to_i16(acc[j / 4][j % 4]);
+        for (size_t g = 0; g < kGroups; ++g) {
+          unit4_to_i16(acc[g], kOutputScale, out_.data() + 2 * (i + 4 * g) + ch, 2);
+        }
       }
       for (; i < outputs; ++i) {
         float y = 0.0f;

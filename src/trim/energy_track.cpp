@@ -1,5 +1,6 @@
 #include "trim/energy_track.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "wav/wav_reader.hpp"
@@ -16,6 +17,34 @@ void EnergyTrack::close_window() {
   sum_mic_ = 0;
   sum_sys_ = 0;
   count_ = 0;
+}
+
+// A sample's square is a whole multiple of 2^-30, so a sum of squares below 2^23 is exact in a
+// double: there a window's sum in integers equals the frame-by-frame sum bit for bit.
+constexpr double kExactSumLimit = 8388608.0;        // 2^23
+constexpr double kSquareUnit = 1.0 / 1073741824.0;  // 2^-30
+
+void EnergyTrack::push_frames(const int16_t* frames, size_t n) {
+  while (n > 0) {
+    const auto run = static_cast<size_t>(std::min<uint64_t>(n, window_ - count_));
+    const double bound = static_cast<double>(run);  // a square is at most 1
+    if (sum_mic_ + bound >= kExactSumLimit || sum_sys_ + bound >= kExactSumLimit) {
+      for (size_t i = 0; i < run; ++i) push_frame(frames[2 * i], frames[2 * i + 1]);
+    } else {
+      uint64_t mic = 0, sys = 0;
+      for (size_t i = 0; i < run; ++i) {
+        const int32_t m = frames[2 * i], s = frames[2 * i + 1];
+        mic += static_cast<uint32_t>(m * m);
+        sys += static_cast<uint32_t>(s * s);
+      }
+      sum_mic_ += static_cast<double>(mic) * kSquareUnit;
+      sum_sys_ += static_cast<double>(sys) * kSquareUnit;
+      count_ += run;
+      if (count_ == window_) close_window();
+    }
+    frames += 2 * run;
+    n -= run;
+  }
 }
 
 std::optional<EnergyTrack> EnergyTrack::for_file(const std::string& path) {
