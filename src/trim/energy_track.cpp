@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/stereo_sums.hpp"
 #include "wav/wav_reader.hpp"
 
 namespace vantor::trim {
@@ -31,14 +32,10 @@ void EnergyTrack::push_frames(const int16_t* frames, size_t n) {
     if (sum_mic_ + bound >= kExactSumLimit || sum_sys_ + bound >= kExactSumLimit) {
       for (size_t i = 0; i < run; ++i) push_frame(frames[2 * i], frames[2 * i + 1]);
     } else {
-      uint64_t mic = 0, sys = 0;
-      for (size_t i = 0; i < run; ++i) {
-        const int32_t m = frames[2 * i], s = frames[2 * i + 1];
-        mic += static_cast<uint32_t>(m * m);
-        sys += static_cast<uint32_t>(s * s);
-      }
-      sum_mic_ += static_cast<double>(mic) * kSquareUnit;
-      sum_sys_ += static_cast<double>(sys) * kSquareUnit;
+      ChannelRun mic, sys;
+      add_stereo_run<false>(frames, run, mic, sys);
+      sum_mic_ += mic.squares * kSquareUnit;
+      sum_sys_ += sys.squares * kSquareUnit;
       count_ += run;
       if (count_ == window_) close_window();
     }
