@@ -9,6 +9,12 @@
 
 namespace vantor {
 
+// A sample's square is a whole multiple of 2^-30 (at scale 1 / 32768), so every sum of squares
+// below 2^23 is exact in a double: there a run's whole-number sum times the unit equals the
+// sample-by-sample sum bit for bit.
+inline constexpr double kExactSquareSumLimit = 8388608.0;  // 2^23
+inline constexpr double kSquareUnit = 1.0 / 1073741824.0;  // 2^-30
+
 struct ChannelRun {
   double squares = 0;  // sum of s * s
   int32_t top = 0;     // largest |s|

@@ -25,11 +25,6 @@ float rank_level(std::vector<float> values, float fraction) {
   return values[i];
 }
 
-// A sample's square is a whole multiple of 2^-30, so every sum of squares below 2^23 is exact in a
-// double: there the sum of a run in integers equals the sample-by-sample sum bit for bit.
-constexpr double kExactSumLimit = 8388608.0;        // 2^23
-constexpr double kSquareUnit = 1.0 / 1073741824.0;  // 2^-30
-
 }  // namespace
 
 void ChannelLevels::take(int16_t s) {
@@ -69,7 +64,7 @@ void ChannelLevels::take_many(const int16_t* p, size_t n, size_t stride) {
 
 bool ChannelLevels::sums_exactly(size_t run) const {
   const double bound = static_cast<double>(run);
-  return sum_squares + bound < kExactSumLimit && window_sum + bound < kExactSumLimit;
+  return sum_squares + bound < kExactSquareSumLimit && window_sum + bound < kExactSquareSumLimit;
 }
 
 void ChannelLevels::add_run(const ChannelRun& sums, size_t run) {

@@ -20,16 +20,11 @@ void EnergyTrack::close_window() {
   count_ = 0;
 }
 
-// A sample's square is a whole multiple of 2^-30, so a sum of squares below 2^23 is exact in a
-// double: there a window's sum in integers equals the frame-by-frame sum bit for bit.
-constexpr double kExactSumLimit = 8388608.0;        // 2^23
-constexpr double kSquareUnit = 1.0 / 1073741824.0;  // 2^-30
-
 void EnergyTrack::push_frames(const int16_t* frames, size_t n) {
   while (n > 0) {
     const auto run = static_cast<size_t>(std::min<uint64_t>(n, window_ - count_));
     const double bound = static_cast<double>(run);  // a square is at most 1
-    if (sum_mic_ + bound >= kExactSumLimit || sum_sys_ + bound >= kExactSumLimit) {
+    if (sum_mic_ + bound >= kExactSquareSumLimit || sum_sys_ + bound >= kExactSquareSumLimit) {
       for (size_t i = 0; i < run; ++i) push_frame(frames[2 * i], frames[2 * i + 1]);
     } else {
       ChannelRun mic, sys;
