@@ -30,6 +30,24 @@ class DelayLine {
     if (++pos_ == buf_.size()) pos_ = 0;
     return x;
   }
+  // push() of n samples; in and out do not overlap.
+  void push_many(const T* in, T* out, size_t n) {
+    if (buf_.empty()) {
+      std::copy(in, in + n, out);
+      return;
+    }
+    while (n > 0) {
+      const size_t k = std::min(n, buf_.size() - pos_);
+      T* slot = buf_.data() + pos_;
+      std::copy(slot, slot + k, out);
+      std::copy(in, in + k, slot);
+      pos_ += k;
+      if (pos_ == buf_.size()) pos_ = 0;
+      in += k;
+      out += k;
+      n -= k;
+    }
+  }
 
  private:
   std::vector<T> buf_;
@@ -62,16 +80,12 @@ Status process_frame(FrameContext& ctx, std::vector<float>& capture_in,
   }
   const size_t skip = std::min(n, ctx.unwritten);
   ctx.unwritten -= skip;
-  int16_t* out = ctx.out.data();
-  for (size_t i = skip; i < n; ++i, out += 2) {
-    out[0] = canceller_sample_to_i16(ctx.capture_out[i]);
-    out[1] = raw_sys[i];
-  }
   const size_t frames = n - skip;
-  if (!ctx.writer.write_i16s(ctx.out.data(), 2 * frames)) return error("aec_write_failed");
-  if (ctx.track) {
-    for (size_t i = 0; i < frames; ++i) ctx.track->push_frame(ctx.out[2 * i], ctx.out[2 * i + 1]);
-  }
+  int16_t* out = ctx.out.data();
+  units_to_i16(ctx.capture_out.data() + skip, frames, kCancellerScale, out, 2);
+  for (size_t i = 0; i < frames; ++i) out[2 * i + 1] = raw_sys[skip + i];
+  if (!ctx.writer.write_i16s(out, 2 * frames)) return error("aec_write_failed");
+  if (ctx.track) ctx.track->push_frames(out, frames);
   return ok_status();
 }
 
@@ -155,12 +169,27 @@ Status run(const std::string& input, const std::string& out, trim::EnergyTrack* 
     return ok_status();
   };
   std::vector<int16_t> block(2 * kReadFrames);
+  std::vector<float> mic(n_full), sys(n_full);
+  std::vector<int16_t> sys_raw(n_full);
   for (;;) {
     size_t got = 0;
     const wav::ReadStatus st = (*reader)->read_i16s(block.data(), block.size(), got);
-    // A lone left sample at the end is not processed.
-    for (size_t k = 0; k + 1 < got; k += 2) {
-      if (!take(block[k], block[k + 1])) continue;
+    // As take() frame by frame, up to the end of the current frame at a time. A lone left sample
+    // at the end is not processed.
+    for (size_t k = 0, frames = got / 2; k < frames;) {
+      const size_t run = std::min(frames - k, n_full - i);
+      const int16_t* p = block.data() + 2 * k;
+      for (size_t j = 0; j < run; ++j) {
+        mic[j] = static_cast<float>(p[2 * j]) / 32768.0f;
+        sys[j] = static_cast<float>(p[2 * j + 1]) / 32768.0f;
+        sys_raw[j] = p[2 * j + 1];
+      }
+      mic_line.push_many(mic.data(), capture_in.data() + i, run);
+      render_line.push_many(sys.data(), render_in.data() + i, run);
+      sys_line.push_many(sys_raw.data(), raw_sys.data() + i, run);
+      i += run;
+      k += run;
+      if (i < n_full) continue;
       if (Status s = full_frame(); !s) return s;
     }
     if (st == wav::ReadStatus::error) return error("aec_read_failed");

@@ -32,8 +32,9 @@ Status cancel_echo(const std::string& input, trim::EnergyTrack* track, const Pro
                    const CancellerFactory& make_canceller = create_webrtc_echo_canceller);
 
 // Canceller output to the written i16 sample (scale 32768, clamped).
+inline constexpr float kCancellerScale = 32768.0f;
 inline int16_t canceller_sample_to_i16(float y) {
-  return unit_to_i16(y, 32768.0f);
+  return unit_to_i16(y, kCancellerScale);
 }
 
 }  // namespace vantor::aec

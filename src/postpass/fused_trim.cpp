@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "resample/decimator.hpp"
@@ -29,18 +31,22 @@ Status run(const std::string& input, const std::string& out, const trim::TrimPla
   for (;;) {
     size_t got = 0;
     const wav::ReadStatus st = (*reader)->read_i16s(block.data(), block.size(), got);
-    // The kept frames move to the front of the block; a lone left sample at the end is dropped.
+    // The kept frames move to the front of the block, a window's run at a time; a lone left
+    // sample at the end is dropped.
     size_t kept = 0;
-    for (size_t i = 0; i < got / 2; ++i) {
+    for (size_t i = 0, frames = got / 2; i < frames;) {
       const bool keep = window >= plan.keep.size() || plan.keep[window];
-      if (--left_in_window == 0) {
+      const auto run = static_cast<size_t>(std::min<uint64_t>(frames - i, left_in_window));
+      left_in_window -= run;
+      if (left_in_window == 0) {
         ++window;
         left_in_window = plan.window;
       }
-      if (!keep) continue;
-      block[2 * kept] = block[2 * i];
-      block[2 * kept + 1] = block[2 * i + 1];
-      ++kept;
+      if (keep) {
+        if (kept != i) std::memmove(&block[2 * kept], &block[2 * i], 2 * run * sizeof(int16_t));
+        kept += run;
+      }
+      i += run;
     }
     if (Status s = dec.push_frames(**writer, block.data(), kept); !s) return s;
     if (st == wav::ReadStatus::error) return error("fused_read_failed");

@@ -41,43 +41,68 @@ void ChannelLevels::take(int16_t s) {
   }
 }
 
-// A sample's square is a whole multiple of 2^-30, so every sum of squares below 2^23 is exact in a
-// double: there the sum of a run in integers equals the sample-by-sample sum bit for bit.
-constexpr double kExactSumLimit = 8388608.0;        // 2^23
-constexpr double kSquareUnit = 1.0 / 1073741824.0;  // 2^-30
-
 void ChannelLevels::take_many(const int16_t* p, size_t n, size_t stride) {
   while (n > 0) {
     // Up to the end of the current window; a square is at most 1.
     const auto run = static_cast<size_t>(std::min<uint64_t>(n, window_length - window_count));
-    const double bound = static_cast<double>(run);
-    if (sum_squares + bound >= kExactSumLimit || window_sum + bound >= kExactSumLimit) {
+    if (!sums_exactly(run)) {
       for (size_t i = 0; i < run; ++i, p += stride) take(*p);
       n -= run;
       continue;
     }
-    uint64_t squares = 0;
-    int32_t top = 0;
-    uint64_t clips = 0;
+    ChannelRun sums;
     for (size_t i = 0; i < run; ++i, p += stride) {
       const int32_t s = *p;
-      squares += static_cast<uint64_t>(s * s);
-      top = std::max(top, s < 0 ? -s : s);
-      clips += (s == 32767) | (s == -32768) | (s == -32767);
+      sums.squares += static_cast<double>(s * s);
+      sums.top = std::max(sums.top, s < 0 ? -s : s);
+      sums.clips += (s == 32767) | (s == -32768) | (s == -32767);
     }
-    const double sum = static_cast<double>(squares) * kSquareUnit;
-    sum_squares += sum;
-    window_sum += sum;
-    samples += run;
-    clipped += clips;
-    if (static_cast<double>(top) / 32768.0 > peak) peak = static_cast<double>(top) / 32768.0;
-    window_count += run;
+    add_run(sums, run);
     n -= run;
-    if (window_count == window_length) {
-      window_levels.push_back(db20(std::sqrt(window_sum / static_cast<double>(window_length))));
-      window_sum = 0;
-      window_count = 0;
+  }
+}
+
+bool ChannelLevels::sums_exactly(size_t run) const {
+  const double bound = static_cast<double>(run);
+  return sum_squares + bound < kExactSquareSumLimit && window_sum + bound < kExactSquareSumLimit;
+}
+
+void ChannelLevels::add_run(const ChannelRun& sums, size_t run) {
+  const double sum = sums.squares * kSquareUnit;
+  sum_squares += sum;
+  window_sum += sum;
+  samples += run;
+  clipped += sums.clips;
+  const double top = static_cast<double>(sums.top) / 32768.0;
+  if (top > peak) peak = top;
+  window_count += run;
+  if (window_count == window_length) {
+    window_levels.push_back(db20(std::sqrt(window_sum / static_cast<double>(window_length))));
+    window_sum = 0;
+    window_count = 0;
+  }
+}
+
+void take_stereo(ChannelLevels& mic, ChannelLevels& sys, const int16_t* frames, size_t n) {
+  if (mic.window_length != sys.window_length || mic.window_count != sys.window_count) {
+    mic.take_many(frames, n, 2);
+    sys.take_many(frames + 1, n, 2);
+    return;
+  }
+  while (n > 0) {
+    const auto run =
+        static_cast<size_t>(std::min<uint64_t>(n, mic.window_length - mic.window_count));
+    if (!mic.sums_exactly(run) || !sys.sums_exactly(run)) {
+      mic.take_many(frames, run, 2);
+      sys.take_many(frames + 1, run, 2);
+    } else {
+      ChannelRun m, s;
+      add_stereo_run<true>(frames, run, m, s);
+      mic.add_run(m, run);
+      sys.add_run(s, run);
     }
+    frames += 2 * run;
+    n -= run;
   }
 }
 
@@ -120,11 +145,8 @@ Result<LevelScan> scan_levels(const std::string& path, bool with_energies) {
     if (st == wav::ReadStatus::error) return error("scan_failed");
     // A lone mic sample at the end is not measured.
     const size_t frames = got / 2;
-    mic.take_many(block.data(), frames, 2);
-    sys.take_many(block.data() + 1, frames, 2);
-    if (track) {
-      for (size_t k = 0; k < frames; ++k) track->push_frame(block[2 * k], block[2 * k + 1]);
-    }
+    take_stereo(mic, sys, block.data(), frames);
+    if (track) track->push_frames(block.data(), frames);
     if (st == wav::ReadStatus::end) break;
   }
   return LevelScan{channel_stats(mic), channel_stats(sys), std::move(track)};

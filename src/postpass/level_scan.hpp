@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/result.hpp"
+#include "core/stereo_sums.hpp"
 #include "trim/energy_track.hpp"
 
 namespace vantor::postpass {
@@ -27,6 +28,10 @@ struct ChannelLevels {
   void take(int16_t s);
   // take() of `n` samples p[0], p[stride], ..., with the same sums to the last bit.
   void take_many(const int16_t* p, size_t n, size_t stride);
+  // Whether a run of this many samples, within the current window, is summed exactly.
+  bool sums_exactly(size_t run) const;
+  // The sums of a run of samples within the current window.
+  void add_run(const ChannelRun& sums, size_t run);
 
   std::vector<float> window_levels;
   double sum_squares = 0;
@@ -48,6 +53,9 @@ struct ChannelStats {
   float active_median_db;
   float snr_db;
 };
+
+// take_many() of both channels of n interleaved frames (mic, sys).
+void take_stereo(ChannelLevels& mic, ChannelLevels& sys, const int16_t* frames, size_t n);
 
 ChannelStats channel_stats(const ChannelLevels& levels);
 

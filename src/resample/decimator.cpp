@@ -1,5 +1,6 @@
 #include "resample/decimator.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -12,17 +13,83 @@ constexpr float kCentre = 0.26666668f;
 constexpr float kPi = 3.1415927f;
 constexpr float kTwoPi = 6.2831855f;
 
-// Output frames computed side by side, in groups of four lanes; each lane adds its products in
-// the same order as push(). Enough groups to keep the adder busy, few enough to stay in registers.
-using Lanes = float __attribute__((vector_size(4 * sizeof(float))));
+// Output frames computed side by side, in groups of lanes; each lane adds its products in the
+// same order as push(), so any lane width gives the same samples. Four groups keep the adder busy
+// and stay in registers.
 constexpr size_t kGroups = 4;
-constexpr size_t kLanes = 4 * kGroups;
 static_assert(kTaps % 3 == 0, "the taps split evenly over the three phases");
 
-Lanes load4(const float* p) {
-  Lanes x;
+using Float8 = float __attribute__((vector_size(8 * sizeof(float))));
+// The widest group: the phases are padded by this many zeros so that the last group may read past
+// the outputs.
+constexpr size_t kMaxLanes = kGroups * 8;
+
+// An out-parameter, not a returned vector: a 32-byte vector return has another ABI with AVX.
+template <class V>
+__attribute__((always_inline)) inline void load(V& x, const float* p) {
   std::memcpy(&x, p, sizeof x);
-  return x;
+}
+
+// One channel's outputs from its three phases (tap k of output i is phase[k % 3][i + k / 3]),
+// written every other sample from `out`.
+template <class V>
+__attribute__((always_inline)) inline void filter_outputs(const float* const phase[3],
+                                                          const float* taps, size_t outputs,
+                                                          int16_t* out) {
+  constexpr size_t kWidth = sizeof(V) / sizeof(float);
+  constexpr size_t kLanes = kGroups * kWidth;
+  for (size_t i = 0; i < outputs; i += kLanes) {
+    // Named accumulators: an indexed array would live in memory, not in registers.
+    V a0 = {}, a1 = {}, a2 = {}, a3 = {};
+    // Taps in their order, three at a time: tap 3m + r reads phase r at offset m.
+    for (size_t m = 0; m < kTaps / 3; ++m) {
+      for (size_t r = 0; r < 3; ++r) {
+        const float* p = phase[r] + i + m;
+        const float t = taps[3 * m + r];
+        V x0, x1, x2, x3;
+        load(x0, p);
+        load(x1, p + kWidth);
+        load(x2, p + 2 * kWidth);
+        load(x3, p + 3 * kWidth);
+        a0 += t * x0;
+        a1 += t * x1;
+        a2 += t * x2;
+        a3 += t * x3;
+      }
+    }
+    float y[kLanes];
+    std::memcpy(y, &a0, sizeof a0);
+    std::memcpy(y + kWidth, &a1, sizeof a1);
+    std::memcpy(y + 2 * kWidth, &a2, sizeof a2);
+    std::memcpy(y + 3 * kWidth, &a3, sizeof a3);
+    const size_t valid = std::min(kLanes, outputs - i);
+    size_t j = 0;
+    for (; j + 4 <= valid; j += 4) {
+      Float4 four;
+      load(four, y + j);
+      unit4_to_i16(four, Decimator3::kOutputScale, out + 2 * (i + j), 2);
+    }
+    for (; j < valid; ++j) out[2 * (i + j)] = Decimator3::to_i16(y[j]);
+  }
+}
+
+void filter_outputs_sse(const float* const phase[3], const float* taps, size_t outputs,
+                        int16_t* out) {
+  filter_outputs<Float4>(phase, taps, outputs, out);
+}
+
+// Twice the lanes where the processor has them; without fused multiply-adds, so the same sums.
+__attribute__((target("avx"))) void filter_outputs_avx(const float* const phase[3],
+                                                       const float* taps, size_t outputs,
+                                                       int16_t* out) {
+  filter_outputs<Float8>(phase, taps, outputs, out);
+}
+
+using FilterOutputs = void (*)(const float* const[3], const float*, size_t, int16_t*);
+
+FilterOutputs pick_filter_outputs() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx") ? filter_outputs_avx : filter_outputs_sse;
 }
 
 }  // namespace
@@ -91,33 +158,12 @@ Status Decimator3::push_frames(wav::WavWriter& writer, const int16_t* frames, si
       // Phase r holds line[start + r + 3i], so tap k of output i is phases[k % 3][i + k / 3].
       for (size_t r = 0; r < 3; ++r) {
         auto& ph = phases_[r];
-        ph.assign(outputs + kTaps / 3 + kLanes, 0.0f);
+        ph.assign(outputs + kTaps / 3 + kMaxLanes, 0.0f);
         for (size_t i = 0; start + r + 3 * i < line_.size(); ++i) ph[i] = line_[start + r + 3 * i];
       }
-      size_t i = 0;
+      static const FilterOutputs filter = pick_filter_outputs();
       const float* phase[3] = {phases_[0].data(), phases_[1].data(), phases_[2].data()};
-      for (; i + kLanes <= outputs; i += kLanes) {
-        // Named accumulators: an indexed array would live in memory, not in registers.
-        Lanes a0 = {}, a1 = {}, a2 = {}, a3 = {};
-        // Taps in their order, three at a time: tap 3m + r reads phase r at offset m.
-        for (size_t m = 0; m < kTaps / 3; ++m) {
-          for (size_t r = 0; r < 3; ++r) {
-            const float* p = phase[r] + i + m;
-            const float t = taps_[3 * m + r];
-            a0 += t * load4(p);
-            a1 += t * load4(p + 4);
-            a2 += t * load4(p + 8);
-            a3 += t * load4(p + 12);
-          }
-        }
-        const Lanes acc[kGroups] = {a0, a1, a2, a3};
-        for (size_t j = 0; j < kLanes; ++j) out_[2 * (i + j) + ch] = to_i16(acc[j / 4][j % 4]);
-      }
-      for (; i < outputs; ++i) {
-        float y = 0.0f;
-        for (int k = 0; k < kTaps; ++k) y += taps_[k] * phases_[k % 3][i + k / 3];
-        out_[2 * i + ch] = to_i16(y);
-      }
+      filter(phase, taps_.data(), outputs, out_.data() + ch);
     }
     // The ring keeps the newest 63 samples twice over, as push() leaves it with pos_ at 62.
     std::memcpy(ring.data(), line_.data() + line_.size() - kTaps, kTaps * sizeof(float));

@@ -36,7 +36,8 @@ class Decimator3 {
   static uint64_t output_frames(uint64_t n) { return n < 31 ? 0 : (n - 31) / 3 + 1; }
 
   // Float output sample in [-1, 1] scale to i16, as the output file stores it.
-  static int16_t to_i16(float y) { return unit_to_i16(y, 32767.0f); }
+  static constexpr float kOutputScale = 32767.0f;
+  static int16_t to_i16(float y) { return unit_to_i16(y, kOutputScale); }
 
  private:
   std::array<float, kTaps> taps_;

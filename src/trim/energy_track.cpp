@@ -1,7 +1,9 @@
 #include "trim/energy_track.hpp"
 
+#include <algorithm>
 #include <cmath>
 
+#include "core/stereo_sums.hpp"
 #include "wav/wav_reader.hpp"
 
 namespace vantor::trim {
@@ -16,6 +18,25 @@ void EnergyTrack::close_window() {
   sum_mic_ = 0;
   sum_sys_ = 0;
   count_ = 0;
+}
+
+void EnergyTrack::push_frames(const int16_t* frames, size_t n) {
+  while (n > 0) {
+    const auto run = static_cast<size_t>(std::min<uint64_t>(n, window_ - count_));
+    const double bound = static_cast<double>(run);  // a square is at most 1
+    if (sum_mic_ + bound >= kExactSquareSumLimit || sum_sys_ + bound >= kExactSquareSumLimit) {
+      for (size_t i = 0; i < run; ++i) push_frame(frames[2 * i], frames[2 * i + 1]);
+    } else {
+      ChannelRun mic, sys;
+      add_stereo_run<false>(frames, run, mic, sys);
+      sum_mic_ += mic.squares * kSquareUnit;
+      sum_sys_ += sys.squares * kSquareUnit;
+      count_ += run;
+      if (count_ == window_) close_window();
+    }
+    frames += 2 * run;
+    n -= run;
+  }
 }
 
 std::optional<EnergyTrack> EnergyTrack::for_file(const std::string& path) {

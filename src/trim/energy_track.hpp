@@ -1,6 +1,7 @@
 // The 10 ms level measurement of a stereo file: one (mic dB, system dB) pair per window.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,6 +30,8 @@ class EnergyTrack {
     sum_sys_ += s * s;
     if (++count_ == window_) close_window();
   }
+  // push_frame() of n interleaved (mic, sys) frames, with the same sums to the last bit.
+  void push_frames(const int16_t* frames, size_t n);
   // Closes the last, partial window so that every frame belongs to a window.
   void flush_window() {
     if (count_ > 0) close_window();

@@ -15,6 +15,7 @@ using vantor::postpass::ChannelLevels;
 using vantor::postpass::measure_echo_leakage;
 using vantor::postpass::scan_flags;
 using vantor::postpass::scan_levels;
+using vantor::postpass::take_stereo;
 
 constexpr float kSilent = -200.0f;
 
@@ -146,21 +147,31 @@ TEST(LevelScan, TakingManyEqualsTakingOneByOne) {
                         {"edges", &edges, 7, 0.0},
                         {"loud near the limit", &loud, 1000, 8388608.0 - 2000.5},
                         {"loud past the limit", &loud, 4096, 3e7}};
+  const auto expect_same = [](const ChannelLevels& a, const ChannelLevels& b, const char* name) {
+    EXPECT_EQ(a.sum_squares, b.sum_squares) << name;
+    EXPECT_EQ(a.samples, b.samples) << name;
+    EXPECT_EQ(a.peak, b.peak) << name;
+    EXPECT_EQ(a.clipped, b.clipped) << name;
+    EXPECT_EQ(a.window_sum, b.window_sum) << name;
+    EXPECT_EQ(a.window_count, b.window_count) << name;
+    EXPECT_EQ(a.window_levels, b.window_levels) << name;
+  };
   for (const auto& c : cases) {
-    ChannelLevels one(480), many(480);
-    one.sum_squares = many.sum_squares = c.start_sum;
+    ChannelLevels one(480), many(480), one_mic(480), stereo_mic(480), stereo_sys(480);
+    for (ChannelLevels* l : {&one, &many, &one_mic, &stereo_mic, &stereo_sys}) {
+      l->sum_squares = c.start_sum;
+    }
     const size_t frames = c.data->size() / 2;
     for (size_t i = 0; i < frames; ++i) one.take((*c.data)[2 * i + 1]);
+    for (size_t i = 0; i < frames; ++i) one_mic.take((*c.data)[2 * i]);
     for (size_t i = 0; i < frames; i += c.chunk) {
       many.take_many(c.data->data() + 2 * i + 1, std::min(c.chunk, frames - i), 2);
+      take_stereo(stereo_mic, stereo_sys, c.data->data() + 2 * i, std::min(c.chunk, frames - i));
     }
-    EXPECT_EQ(many.sum_squares, one.sum_squares) << c.name;
-    EXPECT_EQ(many.samples, one.samples) << c.name;
-    EXPECT_EQ(many.peak, one.peak) << c.name;
-    EXPECT_EQ(many.clipped, one.clipped) << c.name;
-    EXPECT_EQ(many.window_sum, one.window_sum) << c.name;
-    EXPECT_EQ(many.window_count, one.window_count) << c.name;
-    EXPECT_EQ(many.window_levels, one.window_levels) << c.name;
+    expect_same(many, one, c.name);
+    // Both channels at once: the mic from the even samples, the system audio from the odd ones.
+    expect_same(stereo_mic, one_mic, c.name);
+    expect_same(stereo_sys, one, c.name);
   }
 }
 

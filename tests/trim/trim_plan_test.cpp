@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <vector>
+
 #include "trim/energy_track.hpp"
 #include "trim/trim_plan.hpp"
 
@@ -93,6 +97,37 @@ TEST(EnergyTrack, WindowsAndPartialLastWindow) {
   EXPECT_EQ(t.energies()[0].sys, -120.0f);
   EXPECT_EQ(vantor::trim::EnergyTrack(1999).window(), 10u);
   EXPECT_EQ(vantor::trim::EnergyTrack(16000).window(), 160u);
+}
+
+// Blocks of frames give the levels of frames pushed one by one, to the last bit: at common rates
+// (integer sums) and at a rate whose windows are too long for an exact sum.
+TEST(EnergyTrack, BlocksGiveTheLevelsOfSingleFrames) {
+  std::mt19937 gen(11);
+  std::uniform_int_distribution<int> any(-32768, 32767);
+  for (const uint32_t rate : {48000u, 44100u, 8000u, 1000000000u}) {
+    const size_t frames = rate > 1000000u ? 9000000 : 100000;
+    std::vector<int16_t> samples(2 * frames);
+    for (size_t i = 0; i < samples.size(); ++i) {
+      // Full-scale stretches, silence and noise.
+      const size_t part = i / 20000 % 3;
+      samples[i] = static_cast<int16_t>(part == 0 ? -32768 : (part == 1 ? 0 : any(gen)));
+    }
+    vantor::trim::EnergyTrack one(rate), blocks(rate);
+    for (size_t k = 0; k < frames; ++k) one.push_frame(samples[2 * k], samples[2 * k + 1]);
+    for (size_t at = 0, step = 1; at < frames; step = step * 7 % 5003 + 1) {
+      const size_t n = std::min(step, frames - at);
+      blocks.push_frames(samples.data() + 2 * at, n);
+      at += n;
+    }
+    one.flush_window();
+    blocks.flush_window();
+    ASSERT_EQ(one.energies().size(), blocks.energies().size()) << rate;
+    ASSERT_FALSE(one.energies().empty());
+    for (size_t w = 0; w < one.energies().size(); ++w) {
+      ASSERT_EQ(one.energies()[w].mic, blocks.energies()[w].mic) << rate << " window " << w;
+      ASSERT_EQ(one.energies()[w].sys, blocks.energies()[w].sys) << rate << " window " << w;
+    }
+  }
 }
 
 TEST(TrimPlan, ReportedSecondsCountTenMillisecondsPerWindow) {
