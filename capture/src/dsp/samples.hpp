@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -29,6 +30,11 @@ inline float from_i16(int16_t s) {
 
 // Root mean square of a block, in f32.
 float block_rms(std::span<const float> x);
+
+// Writes `x` with three decimals, exactly as printf's "%.3f" does (the binary value rounded, ties
+// to even), without printf's cost: a level line is written ten times a second per track. Returns
+// the characters written; `out` needs 48 characters.
+size_t format_three_decimals(float x, char* out);
 
 // round(x) halves away from zero, saturated to the i64 range; NaN gives 0.
 int64_t round_saturating(double x);
