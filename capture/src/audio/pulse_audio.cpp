@@ -235,6 +235,15 @@ class PulseStream final : public InputStream {
       : conn_(c), s_(s), times_(pa_stream_get_sample_spec(s)->rate) {
     pa_stream_set_overflow_callback(
         s_, [](pa_stream*, void* u) { static_cast<PulseStream*>(u)->overflow_ = true; }, this);
+    // The state is kept from its changes rather than asked for: every library call costs a
+    // system call (its check for a fork). A failed connection fails its streams too.
+    pa_stream_set_state_callback(
+        s_,
+        [](pa_stream* st, void* u) {
+          static_cast<PulseStream*>(u)->ready_ = pa_stream_get_state(st) == PA_STREAM_READY;
+        },
+        this);
+    ready_ = pa_stream_get_state(s_) == PA_STREAM_READY;
     frame_bytes_ = pa_frame_size(pa_stream_get_sample_spec(s_));
   }
   ~PulseStream() override {
@@ -262,17 +271,19 @@ class PulseStream final : public InputStream {
     conn_.clock().sleep_ticks(timeout_ticks);
     conn_.catch_up();
     refresh_timing();
+    read_at_.reset();
   }
 
   // Each library call costs a system call (its check for a fork), so a packet is taken with a
-  // peek alone: a failed stream or connection fails the peek, and their states are asked once the
-  // queue is empty. What arrives meanwhile waits for the next wait's catch-up.
+  // peek alone: a failed stream or connection fails the peek, and the state kept from its
+  // changes is looked at once the queue is empty. What arrives meanwhile waits for the next
+  // wait's catch-up.
   std::optional<uint32_t> next_packet_size() override {
     if (peeked_) return frames_;
     size_t bytes = 0;
     if (pa_stream_peek(s_, &data_, &bytes) < 0) return std::nullopt;
     if (bytes == 0) {
-      if (!good()) return std::nullopt;
+      if (!ready_) return std::nullopt;
       return 0;
     }
     // A hole: the server has no data for that stretch, which stays silence of its length.
@@ -297,12 +308,18 @@ class PulseStream final : public InputStream {
     overflow_ = false;
     // The server's view: the unread data's first frame was captured its latency ago. A late
     // wake-up can make it late, so it anchors the sample clock rather than timing the packet.
-    std::optional<int64_t> estimate;
-    pa_usec_t latency = 0;
-    int negative = 0;
-    if (pa_stream_get_latency(s_, &latency, &negative) == 0) {
-      estimate = negative ? now : now - static_cast<int64_t>(latency) * 10;
+    // Asked once a wait: a later packet of the same wait was captured where the ones read
+    // before it end, which is what the server would answer too.
+    if (!read_at_) {
+      pa_usec_t latency = 0;
+      int negative = 0;
+      if (pa_stream_get_latency(s_, &latency, &negative) == 0) {
+        read_at_ = negative ? now : now - static_cast<int64_t>(latency) * 10;
+        frames_read_ = 0;
+      }
     }
+    std::optional<int64_t> estimate;
+    if (read_at_) estimate = *read_at_ + times_.elapsed(frames_read_);
     if (auto at = times_.next(frames_, estimate, brk)) {
       out.position_ticks = *at;
     } else {
@@ -314,11 +331,12 @@ class PulseStream final : public InputStream {
   bool release_buffer(uint32_t) override {
     if (!peeked_) return false;
     peeked_ = false;
+    frames_read_ += frames_;
     return pa_stream_drop(s_) == 0;
   }
 
  private:
-  bool good() const { return conn_.ready() && pa_stream_get_state(s_) == PA_STREAM_READY; }
+  bool good() const { return conn_.ready() && ready_; }
 
   void refresh_timing() {
     const int64_t now = conn_.clock().now_ticks();
@@ -342,6 +360,10 @@ class PulseStream final : public InputStream {
   bool peeked_ = false;
   const void* data_ = nullptr;
   uint32_t frames_ = 0;
+  bool ready_ = false;
+  // The server's capture time of the first frame read in this wait, and the frames read since.
+  std::optional<int64_t> read_at_;
+  uint64_t frames_read_ = 0;
   pa_operation* timing_op_ = nullptr;
   std::optional<int64_t> asked_at_;
   PacketClock times_;
