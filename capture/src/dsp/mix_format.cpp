@@ -72,19 +72,19 @@ float sample_at(const uint8_t* p) {
 // order as the general loop: it runs for every frame captured.
 template <SampleFormat F, uint32_t C>
 void downmix_frames(const uint8_t* p, size_t frames, uint32_t channels, const float* weights,
-                    float* out) {
+                    std::vector<float>& out) {
   constexpr size_t bps = F == SampleFormat::Int16 ? 2 : 4;
   const uint32_t n = C != 0 ? C : channels;
   for (size_t i = 0; i < frames; ++i) {
     float acc = 0.0f;
     for (uint32_t c = 0; c < n; ++c, p += bps) acc += sample_at<F>(p) * weights[c];
-    out[i] = acc;
+    out.push_back(acc);
   }
 }
 
 template <SampleFormat F>
 void downmix_as(const uint8_t* p, size_t frames, uint32_t channels, const float* weights,
-                float* out) {
+                std::vector<float>& out) {
   if (channels == 1) return downmix_frames<F, 1>(p, frames, channels, weights, out);
   if (channels == 2) return downmix_frames<F, 2>(p, frames, channels, weights, out);
   downmix_frames<F, 0>(p, frames, channels, weights, out);
@@ -97,18 +97,16 @@ void downmix(std::span<const uint8_t> data, uint32_t channels, SampleFormat form
   const size_t frame_bytes = static_cast<size_t>(bytes_per_sample(format)) * channels;
   if (frame_bytes == 0) return;
   const size_t frames = data.size() / frame_bytes;
-  const size_t at = out.size();
-  out.resize(at + frames);
-  float* dst = out.data() + at;
+  out.reserve(out.size() + frames);
   switch (format) {
     case SampleFormat::Float32:
-      downmix_as<SampleFormat::Float32>(data.data(), frames, channels, weights.data(), dst);
+      downmix_as<SampleFormat::Float32>(data.data(), frames, channels, weights.data(), out);
       break;
     case SampleFormat::Int16:
-      downmix_as<SampleFormat::Int16>(data.data(), frames, channels, weights.data(), dst);
+      downmix_as<SampleFormat::Int16>(data.data(), frames, channels, weights.data(), out);
       break;
     case SampleFormat::Int32:
-      downmix_as<SampleFormat::Int32>(data.data(), frames, channels, weights.data(), dst);
+      downmix_as<SampleFormat::Int32>(data.data(), frames, channels, weights.data(), out);
       break;
   }
 }
