@@ -45,9 +45,19 @@ class Connection {
       auto st = pa_context_get_state(ctx_);
       return st == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(st);
     });
-    if (ready()) return std::nullopt;
-    if (!settled) return pulse_error(PA_ERR_TIMEOUT);
-    return pulse_error(pa_context_errno(ctx_));
+    if (!ready()) {
+      if (!settled) return pulse_error(PA_ERR_TIMEOUT);
+      return pulse_error(pa_context_errno(ctx_));
+    }
+    watch_server();
+    return std::nullopt;
+  }
+
+  // How many times the server said it changed (its default devices among what it counts),
+  // once it has confirmed the watch; nothing before that.
+  std::optional<uint64_t> server_changes() const {
+    if (!watching_) return std::nullopt;
+    return server_changes_;
   }
 
   // Runs the loop until `done` holds or `ticks` have passed; false on time-out.
@@ -87,8 +97,27 @@ class Connection {
   }
 
  private:
+  // Not waited for: until the server confirms, the defaults are simply asked each time.
+  void watch_server() {
+    pa_context_set_subscribe_callback(
+        ctx_,
+        [](pa_context*, pa_subscription_event_type_t t, uint32_t, void* u) {
+          if ((t & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) == PA_SUBSCRIPTION_EVENT_SERVER) {
+            ++static_cast<Connection*>(u)->server_changes_;
+          }
+        },
+        this);
+    pa_operation* op = pa_context_subscribe(
+        ctx_, PA_SUBSCRIPTION_MASK_SERVER,
+        [](pa_context*, int ok, void* u) { static_cast<Connection*>(u)->watching_ = ok != 0; },
+        this);
+    if (op) pa_operation_unref(op);
+  }
+
   void drop() {
+    watching_ = false;
     if (ctx_) {
+      pa_context_set_subscribe_callback(ctx_, nullptr, nullptr);
       pa_context_disconnect(ctx_);
       pa_context_unref(ctx_);
       ctx_ = nullptr;
@@ -103,6 +132,8 @@ class Connection {
   std::optional<int64_t> until_;
   pa_mainloop* ml_ = nullptr;
   pa_context* ctx_ = nullptr;
+  bool watching_ = false;
+  uint64_t server_changes_ = 0;
 };
 
 struct ServerDefaults {
@@ -442,17 +473,33 @@ class PulseAudioSystem final : public AudioSystem {
     return std::make_unique<PulseEndpoint>(conn_, kind, id, source, details->spec);
   }
 
+  // Asked of the server only after it said it changed: the check runs every second, and a
+  // round trip to the server costs more than the rest of that second's capture work.
   std::optional<std::string> default_device_id(TrackKind kind) override {
     if (!conn_.ready()) return std::nullopt;
+    const auto changes = conn_.server_changes();
+    if (known_ && changes && known_->kind == kind && known_->changes == *changes) {
+      return known_->id;
+    }
+    known_.reset();
     auto defaults = server_defaults(conn_);
     if (!defaults) return std::nullopt;
     const std::string& id = kind == TrackKind::Mic ? defaults->source : defaults->sink;
     if (id.empty()) return std::nullopt;
+    // Counted before the question, so a change told while it was answered asks again.
+    if (changes) known_ = KnownDefault{kind, *changes, id};
     return id;
   }
 
  private:
+  struct KnownDefault {
+    TrackKind kind;
+    uint64_t changes;
+    std::string id;
+  };
+
   Connection conn_;
+  std::optional<KnownDefault> known_;
 };
 
 class PulseAudioFactory final : public AudioSystemFactory {
