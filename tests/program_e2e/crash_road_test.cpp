@@ -479,13 +479,10 @@ void shift_draft_times(const AppPaths& paths, std::chrono::milliseconds later) {
 TEST_F(CrashRoad, KilledDuringTheUploadTheNextStartResumesFromTheServersOffset) {
   const uint64_t seed = testing::crash_seed();
   std::mt19937_64 rng(seed);
-  // The kill comes once the server holds this share of the file. What the program had handed
-  // to the socket still arrives after the kill (about 120 KB on loopback, of a file of about
-  // 500 KB): the rest of the file must be more than that.
-  std::uniform_real_distribution<double> share(0.1, 0.5);
-  // Long enough to count as speech, so the short recording is asked about, not dropped, and for
-  // a file several times what is in flight.
-  constexpr double kRecordSeconds = 30;
+  // The kill comes once the server holds this share of the file.
+  std::uniform_real_distribution<double> share(0.1, 0.8);
+  // Long enough to count as speech, so the short recording is asked about, not dropped.
+  constexpr double kRecordSeconds = 13;
   // The proxy passes the file on in about this time, whatever its size: a kill that waits for a
   // share of it has seconds to land before the last byte.
   constexpr double kUploadSeconds = 10;
@@ -567,6 +564,9 @@ TEST_F(CrashRoad, KilledDuringTheUploadTheNextStartResumesFromTheServersOffset) 
         },
         240s);
     kill_and_reap(program);
+    // What the program had handed to its socket would still reach the server after the kill, on
+    // a loaded machine up to the whole rest of the file: the connection goes down with it.
+    ASSERT_TRUE(testing::http_post(proxy + "/__ctl/drop", {}, "").ok());
     ASSERT_TRUE(partly && upload.is_object() && !fs::exists(home / "failures"))
         << read_file(home / "failures") << read_drafts(paths_).dump();
     const uint64_t at_kill = upload.value("offset", uint64_t{0});
@@ -611,7 +611,7 @@ TEST_F(CrashRoad, KilledDuringTheUploadTheNextStartResumesFromTheServersOffset) 
     const uint64_t offset = sent_from.is_string() ? std::stoull(sent_from.get<std::string>()) : 0;
     EXPECT_GE(offset, at_kill) << "the server lost bytes it held";
     EXPECT_GT(offset, 0u) << "sent again from the start";
-    EXPECT_LT(offset, size) << "what was in flight at the kill held the rest of the file";
+    EXPECT_LT(offset, size);
     for (const auto& r : resumed) EXPECT_NE(r.value("method", ""), "POST") << "a new upload";
 
     // One upload, whole, and the stored object is the draft's file byte for byte.

@@ -1,8 +1,9 @@
 #!/usr/bin/env node
 // Starts the fake cloud on a free loopback port for the program test and signs in its seeded
-// account. Writes {url, anonKey, session} to the file named by the first argument once it is
-// ready, then serves until SIGTERM. With VANTOR_E2E_SITE=1 the seeded therapist also has a public
-// site with the website section on, served by a loopback site server whose address is `site`.
+// account. Writes {url, anonKey, session, site, tusProxy} to the file named by the first argument
+// once it is ready, then serves until SIGTERM. With VANTOR_E2E_SITE=1 the seeded therapist also
+// has a public site with the website section on, served by a loopback site server whose address
+// is `site`.
 // VANTOR_E2E_FLAGS names feature flags (comma-separated) the cloud turns on. With
 // VANTOR_E2E_TUS_PROXY=1 the recordings' tus uploads go through the fault proxy of
 // tests/support/fault_proxy.mjs, whose address is `tusProxy`.

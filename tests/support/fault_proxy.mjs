@@ -6,6 +6,7 @@
 //     "stall" does the same after hanging for `ms` milliseconds; "slow" passes the body on at
 //     `rate` bytes a second, in pieces of a tenth of a second.
 //   POST /__ctl/clear-faults   drops the rules not used up yet
+//   POST /__ctl/drop     drops every request on its way through, both connections
 //   GET  /__ctl/log      [{method, path, authorization, uploadOffset, bodyBytes, fault}]
 // Other /__ctl routes go to `control` (req, res, route, json), which returns false for a route it
 // does not know.
@@ -39,6 +40,7 @@ function trickle(upstream, chunk, rate, done) {
 export async function startFaultProxy(upstreamPort, control = async () => false) {
   const faults = [];
   const log = [];
+  const passing = new Set(); // [request, upstream request] on their way through
 
   // The first rule for the method that is not used up; a rule with `skip` lets that many
   // matching requests pass untouched first.
@@ -68,6 +70,14 @@ export async function startFaultProxy(upstreamPort, control = async () => false)
       faults.length = 0;
       return json(res, 200, faults);
     }
+    if (route === '/drop' && req.method === 'POST') {
+      for (const [down, up] of passing) {
+        up.destroy();
+        down.socket.destroy();
+      }
+      passing.clear();
+      return json(res, 200, {});
+    }
     if (route === '/log') return json(res, 200, log);
     if (!(await control(req, res, route, (status, value) => json(res, status, value)))) json(res, 404, {});
   }
@@ -86,6 +96,9 @@ export async function startFaultProxy(upstreamPort, control = async () => false)
       },
     );
     upstream.on('error', () => res.destroy());
+    const pair = [req, upstream];
+    passing.add(pair);
+    upstream.on('close', () => passing.delete(pair));
     if (fault?.action === 'cut' || fault?.action === 'stall') {
       // Pass the first `after` bytes of the body on (never all of it, so the request cannot be
       // complete), hang, then drop both connections mid-request.
