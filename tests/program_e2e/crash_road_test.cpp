@@ -229,17 +229,19 @@ class CrashRoad : public testing::RoadTest {
     return std::nullopt;
   }
 
-  // The next start on the same home: the main window asks whether to keep the short recording,
-  // the answer is yes, and it uploads the draft. Checks that the cloud holds exactly its file.
-  void start_again_and_expect_upload(const fs::path& home, const std::string& family) {
+  // The next start on the same home: unless the draft is bound to a session already, the main
+  // window asks whether to keep the short recording and the answer is yes; it uploads the draft.
+  // Checks that the cloud holds exactly its file.
+  void start_again_and_expect_upload(const fs::path& home, const std::string& family,
+                                     bool asked = true) {
     const pid_t again = program_in_child(home, [&](testing::PageDriver& pages, const Check& check) {
-      if (!main_window_up(pages, check) || !save_short_recording(pages, check)) return;
+      if (!main_window_up(pages, check) || (asked && !save_short_recording(pages, check))) return;
       check(pages.wait_until(
                 [&]() -> Result<bool> {
                   auto d = draft_of_family(family);
                   return d && (*d)["uploaded_at_ms"].is_number();
                 },
-                180s),
+                240s),
             "draft uploaded");
     });
     ASSERT_GT(again, 0);
@@ -581,18 +583,8 @@ TEST_F(CrashRoad, KilledDuringTheUploadTheNextStartResumesFromTheServersOffset) 
     ASSERT_TRUE(log.ok()) << log.code();
     const size_t seen = Json::parse(log->body, nullptr, false).size();
     shift_draft_times(paths_, kLater);
-    const pid_t again = program_in_child(home, [&](testing::PageDriver& pages, const Check& check) {
-      if (!main_window_up(pages, check)) return;
-      check(pages.wait_until(
-                [&]() -> Result<bool> {
-                  auto d = draft_of_family(family);
-                  return d && (*d)["uploaded_at_ms"].is_number();
-                },
-                240s),
-            "draft uploaded");
-    });
-    ASSERT_GT(again, 0);
-    ASSERT_EQ(wait_exit(again, 400s), 0) << read_file(home / "failures");
+    start_again_and_expect_upload(home, family, false);
+    if (HasFatalFailure()) return;
 
     // The next start asked the server where it stood and sent the rest from there: a HEAD, then
     // a PATCH from a non-zero offset, on the same upload.
@@ -614,15 +606,10 @@ TEST_F(CrashRoad, KilledDuringTheUploadTheNextStartResumesFromTheServersOffset) 
     EXPECT_LT(offset, size);
     for (const auto& r : resumed) EXPECT_NE(r.value("method", ""), "POST") << "a new upload";
 
-    // One upload, whole, and the stored object is the draft's file byte for byte.
+    // One upload, whole, of the draft's file as it was (the stored object is that file, above).
     const Json uploads = tus_uploads_of(cloud_url_, object);
     ASSERT_EQ(uploads.size(), 1u) << uploads.dump();
     EXPECT_EQ(uploads[0].value("offset", uint64_t{0}), size);
-    auto stored = cloud_get("/storage/v1/object/audio/" + object);
-    ASSERT_TRUE(stored.ok()) << stored.code();
-    ASSERT_EQ(stored->status, 200) << stored->body;
-    EXPECT_TRUE(stored->body == bytes)
-        << "stored " << stored->body.size() << " bytes, the draft's file " << size;
     EXPECT_TRUE(read_file(flac) == bytes) << "the draft's file changed";
     std::cout << "run " << run << ": killed with " << at_kill << " of " << size
               << " bytes at the server, resumed from " << offset << std::endl;
