@@ -158,6 +158,30 @@ class CrashRoad : public testing::RoadTest {
     return true;
   }
 
+  // Waits in the program's process for the test's word: a file `word` in `home`.
+  static bool told(testing::PageDriver& pages, const Check& check, const fs::path& home,
+                   const std::string& word) {
+    return check(pages.wait_until([&]() -> Result<bool> { return fs::exists(home / word); }, 300s),
+                 "the test's word to " + word);
+  }
+
+  static bool stop_recording(testing::PageDriver& pages, const Check& check) {
+    auto stopped =
+        pages.eval("main", "return await window.__VANTOR_IPC__.invoke('stop_recording', {});", 30s);
+    return check(stopped.ok() ? Status{} : Status(stopped.error()), "stop the recording");
+  }
+
+  // Answers the main window's question about a short recording with "Save", which uploads it.
+  static bool save_short_recording(testing::PageDriver& pages, const Check& check) {
+    if (!check(
+            pages.wait_until(
+                page_true(pages, "main", "return !!" + last("short-recording-save") + ";"), 180s),
+            "short-recording question"))
+      return false;
+    auto save = pages.eval("main", last("short-recording-save") + ".click(); return true;");
+    return check(save.ok() ? Status{} : Status(save.error()), "save click");
+  }
+
   // Waits for the file the program's process leaves in `home` (its failures when it ended).
   static bool wait_mark(const fs::path& home, const std::string& mark, pid_t program) {
     return wait_for(
@@ -186,30 +210,38 @@ class CrashRoad : public testing::RoadTest {
     return tracks && fs::exists(stem_of(path) + ".mic.caf") ? path : std::string();
   }
 
+  // The recording's path once the program has recorded for `seconds` and been told to stop;
+  // empty, and the program killed, when it did not begin.
+  std::string record_for(const fs::path& home, pid_t program, double seconds) {
+    const std::string path = wait_for_tracks(home, program);
+    if (path.empty()) {
+      kill_and_reap(program);
+      return path;
+    }
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    write_file(home / "stop", "");
+    return path;
+  }
+
   std::optional<Json> draft_of_family(const std::string& family) {
     for (const auto& d : read_drafts(paths_))
       if (family_of(d.value("path", "")) == family) return d;
     return std::nullopt;
   }
 
-  // The next start on the same home: the main window asks whether to keep the short recording,
-  // the answer is yes, and it uploads the draft. Checks that the cloud holds exactly its file.
-  void start_again_and_expect_upload(const fs::path& home, const std::string& family) {
+  // The next start on the same home: unless the draft is bound to a session already, the main
+  // window asks whether to keep the short recording and the answer is yes; it uploads the draft.
+  // Checks that the cloud holds exactly its file.
+  void start_again_and_expect_upload(const fs::path& home, const std::string& family,
+                                     bool asked = true) {
     const pid_t again = program_in_child(home, [&](testing::PageDriver& pages, const Check& check) {
-      if (!main_window_up(pages, check)) return;
-      if (!check(
-              pages.wait_until(
-                  page_true(pages, "main", "return !!" + last("short-recording-save") + ";"), 180s),
-              "short-recording question"))
-        return;
-      auto save = pages.eval("main", last("short-recording-save") + ".click(); return true;");
-      if (!check(save.ok() ? Status{} : Status(save.error()), "save click")) return;
+      if (!main_window_up(pages, check) || (asked && !save_short_recording(pages, check))) return;
       check(pages.wait_until(
                 [&]() -> Result<bool> {
                   auto d = draft_of_family(family);
                   return d && (*d)["uploaded_at_ms"].is_number();
                 },
-                180s),
+                240s),
             "draft uploaded");
     });
     ASSERT_GT(again, 0);
@@ -384,24 +416,14 @@ TEST_F(CrashRoad, KilledDuringThePostPassTheNextStartFinishesItAndUploads) {
                          60s),
                      "the post-pass flag kept"))
             return;
-          if (!start_recording(pages, check, home, "aec3")) return;
-          if (!check(pages.wait_until([&]() -> Result<bool> { return fs::exists(home / "stop"); },
-                                      300s),
-                     "the test's word to stop"))
+          if (!start_recording(pages, check, home, "aec3") || !told(pages, check, home, "stop"))
             return;
-          auto stopped = pages.eval(
-              "main", "return await window.__VANTOR_IPC__.invoke('stop_recording', {});", 30s);
-          check(stopped.ok() ? Status{} : Status(stopped.error()), "stop the recording");
+          stop_recording(pages, check);
           for (;;) std::this_thread::sleep_for(1s);
         });
     ASSERT_GT(program, 0);
-    const std::string path = wait_for_tracks(home, program);
-    if (path.empty()) {
-      kill_and_reap(program);
-      FAIL() << "no recording: " << read_file(home / "failures");
-    }
-    std::this_thread::sleep_for(std::chrono::duration<double>(kRecordSeconds));
-    write_file(home / "stop", "");
+    const std::string path = record_for(home, program, kRecordSeconds);
+    ASSERT_FALSE(path.empty()) << "no recording: " << read_file(home / "failures");
     const std::string family = family_of(path);
     // The post-pass has begun once the draft is processing.
     const bool processing = wait_for(
@@ -435,6 +457,171 @@ TEST_F(CrashRoad, KilledDuringThePostPassTheNextStartFinishesItAndUploads) {
             << landed << ", survived " << survived << std::endl;
 }
 
+// The tus uploads the cloud holds for `object`, as its store has them now.
+Json tus_uploads_of(const std::string& cloud_url, const std::string& object) {
+  auto listed = testing::http_get(cloud_url + "/__fake/uploads", {});
+  auto uploads = listed.ok() ? Json::parse(listed->body, nullptr, false) : Json();
+  Json out = Json::array();
+  if (uploads.is_array())
+    for (const auto& u : uploads)
+      if (u["metadata"].value("objectName", "") == object) out.push_back(u);
+  return out;
+}
+
+// The next start as if it came `later`: the draft's times move back by that much.
+void shift_draft_times(const AppPaths& paths, std::chrono::milliseconds later) {
+  auto drafts = read_drafts(paths);
+  for (auto& d : drafts)
+    for (const char* key : {"created_at_ms", "session_bound_at_ms", "tus_created_at_ms"})
+      if (d[key].is_number_unsigned())
+        d[key] = d[key].get<uint64_t>() - static_cast<uint64_t>(later.count());
+  write_file(paths.recordings_dir() / "drafts.json", drafts.dump());
+}
+
+TEST_F(CrashRoad, KilledDuringTheUploadTheNextStartResumesFromTheServersOffset) {
+  const uint64_t seed = testing::crash_seed();
+  std::mt19937_64 rng(seed);
+  // The kill comes once the server holds this share of the file.
+  std::uniform_real_distribution<double> share(0.1, 0.8);
+  // Long enough to count as speech, so the short recording is asked about, not dropped.
+  constexpr double kRecordSeconds = 13;
+  // The proxy passes the file on in about this time, whatever its size: a kill that waits for a
+  // share of it has seconds to land before the last byte.
+  constexpr double kUploadSeconds = 10;
+  // The reconciliation leaves a draft bound within the last five minutes to the upload that may
+  // still be running; the next start comes after that.
+  constexpr auto kLater = std::chrono::milliseconds(310'000);
+  const std::string proxy = [] {
+    auto cloud = Json::parse(read_file(std::getenv("VANTOR_E2E_CLOUD")), nullptr, false);
+    return cloud.value("tusProxy", "");
+  }();
+  ASSERT_FALSE(proxy.empty()) << "run through tests/program_e2e/with_crash_road_services.sh";
+  const int runs = testing::crash_moments(1);
+  int survived = 0;
+  uint64_t kept_bytes = 0;
+  uint64_t in_flight = 0;
+
+  for (int run = 0; run < runs; ++run) {
+    const double kill_share = share(rng);
+    const int failed_before = failures_so_far();
+    SCOPED_TRACE("seed " + std::to_string(seed) + " run " + std::to_string(run) + " kill at " +
+                 std::to_string(kill_share) + " of the file");
+    const fs::path home = fresh_home("kill-upload-" + std::to_string(run));
+    const pid_t program =
+        program_in_child(home, [&](testing::PageDriver& pages, const Check& check) {
+          if (!main_window_up(pages, check) || !start_recording(pages, check, home, "aec3") ||
+              !told(pages, check, home, "stop") || !stop_recording(pages, check) ||
+              !told(pages, check, home, "save") || !save_short_recording(pages, check))
+            return;
+          // Uploads on until the kill.
+          for (;;) std::this_thread::sleep_for(1s);
+        });
+    ASSERT_GT(program, 0);
+    const std::string path = record_for(home, program, kRecordSeconds);
+    ASSERT_FALSE(path.empty()) << "no recording: " << read_file(home / "failures");
+    const std::string family = family_of(path);
+    std::optional<Json> ready;
+    wait_for(
+        [&] {
+          ready = draft_of_family(family);
+          return (ready && ready->value("status", "") == "ready") || fs::exists(home / "failures");
+        },
+        120s);
+    if (!ready || ready->value("status", "") != "ready") {
+      kill_and_reap(program);
+      FAIL() << "no ready draft: " << read_file(home / "failures") << read_drafts(paths_).dump();
+    }
+    const std::string flac = ready->value("path", "");
+    ASSERT_EQ(fs::path(flac).extension(), ".flac") << ready->dump();
+    const std::string bytes = read_file(flac);
+    ASSERT_FALSE(bytes.empty()) << flac;
+    const uint64_t size = bytes.size();
+    const auto rate = std::max<uint64_t>(1024, static_cast<uint64_t>(size / kUploadSeconds));
+    // Each run's file sets its own pace.
+    ASSERT_TRUE(testing::http_post(proxy + "/__ctl/clear-faults", {}, "").ok());
+    auto slowed = testing::http_post(
+        proxy + "/__ctl/faults", {"content-type: application/json"},
+        Json::array({{{"method", "PATCH"}, {"action", "slow"}, {"rate", rate}, {"times", 1000000}}})
+            .dump());
+    ASSERT_TRUE(slowed.ok() && slowed->status == 200) << slowed.code();
+    write_file(home / "save", "");
+
+    // The draft is bound to its session before the upload begins.
+    std::string object;
+    Json upload;
+    const auto target = static_cast<uint64_t>(kill_share * static_cast<double>(size));
+    const bool partly = wait_for(
+        [&] {
+          if (object.empty()) {
+            auto d = draft_of_family(family);
+            if (d && (*d)["session_id"].is_string())
+              object = user_id_ + "/" + (*d)["session_id"].get<std::string>() + "/audio";
+          }
+          if (!object.empty()) {
+            auto uploads = tus_uploads_of(cloud_url_, object);
+            if (!uploads.empty()) upload = uploads[0];
+          }
+          return (upload.is_object() && upload.value("offset", uint64_t{0}) >= target) ||
+                 fs::exists(home / "failures");
+        },
+        240s);
+    kill_and_reap(program);
+    // What the program had handed to its socket would still reach the server after the kill, on
+    // a loaded machine up to the whole rest of the file: the connection goes down with it.
+    ASSERT_TRUE(testing::http_post(proxy + "/__ctl/drop", {}, "").ok());
+    ASSERT_TRUE(partly && upload.is_object() && !fs::exists(home / "failures"))
+        << read_file(home / "failures") << read_drafts(paths_).dump();
+    const uint64_t at_kill = upload.value("offset", uint64_t{0});
+    const std::string id = upload.value("id", "");
+    EXPECT_LT(at_kill, size) << "the kill came after the last byte";
+    auto kept = draft_of_family(family);
+    ASSERT_TRUE(kept.has_value());
+    ASSERT_TRUE((*kept)["tus_upload_url"].is_string()) << kept->dump();
+    EXPECT_FALSE((*kept)["uploaded_at_ms"].is_number()) << kept->dump();
+
+    auto log = testing::http_get(proxy + "/__ctl/log", {});
+    ASSERT_TRUE(log.ok()) << log.code();
+    const size_t seen = Json::parse(log->body, nullptr, false).size();
+    shift_draft_times(paths_, kLater);
+    start_again_and_expect_upload(home, family, false);
+    if (HasFatalFailure()) return;
+
+    // The next start asked the server where it stood and sent the rest from there: a HEAD, then
+    // a PATCH from a non-zero offset, on the same upload.
+    log = testing::http_get(proxy + "/__ctl/log", {});
+    ASSERT_TRUE(log.ok()) << log.code();
+    const Json all = Json::parse(log->body, nullptr, false);
+    ASSERT_TRUE(all.is_array()) << log->body;
+    Json resumed = Json::array();
+    for (size_t i = seen; i < all.size(); ++i)
+      if (all[i].value("path", "").ends_with("/" + id) || all[i].value("method", "") == "POST")
+        resumed.push_back(all[i]);
+    ASSERT_GE(resumed.size(), 2u) << resumed.dump();
+    EXPECT_EQ(resumed[0].value("method", ""), "HEAD") << resumed.dump();
+    EXPECT_EQ(resumed[1].value("method", ""), "PATCH") << resumed.dump();
+    const Json& sent_from = resumed[1]["uploadOffset"];
+    const uint64_t offset = sent_from.is_string() ? std::stoull(sent_from.get<std::string>()) : 0;
+    EXPECT_GE(offset, at_kill) << "the server lost bytes it held";
+    EXPECT_GT(offset, 0u) << "sent again from the start";
+    EXPECT_LT(offset, size);
+    for (const auto& r : resumed) EXPECT_NE(r.value("method", ""), "POST") << "a new upload";
+
+    // One upload, whole, of the draft's file as it was (the stored object is that file, above).
+    const Json uploads = tus_uploads_of(cloud_url_, object);
+    ASSERT_EQ(uploads.size(), 1u) << uploads.dump();
+    EXPECT_EQ(uploads[0].value("offset", uint64_t{0}), size);
+    EXPECT_TRUE(read_file(flac) == bytes) << "the draft's file changed";
+    std::cout << "run " << run << ": killed with " << at_kill << " of " << size
+              << " bytes at the server, resumed from " << offset << std::endl;
+    if (failures_so_far() == failed_before) ++survived;
+    kept_bytes += offset;
+    in_flight = std::max(in_flight, offset - std::min(offset, at_kill));
+  }
+  std::cout << "crash road upload kills: cases " << runs << ", survived " << survived
+            << ", bytes kept by the server across the kills " << kept_bytes
+            << ", most bytes arriving after a kill " << in_flight << std::endl;
+}
+
 TEST_F(CrashRoad, AHelperStoppedLikeASleepingMachineRecordsOnAndKeepsEverything) {
   const uint64_t seed = testing::crash_seed();
   std::mt19937_64 rng(seed);
@@ -452,14 +639,8 @@ TEST_F(CrashRoad, AHelperStoppedLikeASleepingMachineRecordsOnAndKeepsEverything)
     const fs::path home = fresh_home("sleep-" + std::to_string(run));
     const pid_t program =
         program_in_child(home, [&](testing::PageDriver& pages, const Check& check) {
-          if (!main_window_up(pages, check) || !start_recording(pages, check, home, "wav")) return;
-          if (!check(pages.wait_until([&]() -> Result<bool> { return fs::exists(home / "stop"); },
-                                      300s),
-                     "the test's word to stop"))
-            return;
-          auto stopped = pages.eval(
-              "main", "return await window.__VANTOR_IPC__.invoke('stop_recording', {});", 30s);
-          if (!check(stopped.ok() ? Status{} : Status(stopped.error()), "stop the recording"))
+          if (!main_window_up(pages, check) || !start_recording(pages, check, home, "wav") ||
+              !told(pages, check, home, "stop") || !stop_recording(pages, check))
             return;
           const std::string path = read_file(home / "recording");
           check(pages.wait_until(

@@ -1,9 +1,12 @@
 #!/usr/bin/env node
 // Starts the fake cloud on a free loopback port for the program test and signs in its seeded
-// account. Writes {url, anonKey, session} to the file named by the first argument once it is
-// ready, then serves until SIGTERM. With VANTOR_E2E_SITE=1 the seeded therapist also has a public
-// site with the website section on, served by a loopback site server whose address is `site`.
-// VANTOR_E2E_FLAGS names feature flags (comma-separated) the cloud turns on.
+// account. Writes {url, anonKey, session, site, tusProxy} to the file named by the first argument
+// once it is ready, then serves until SIGTERM. With VANTOR_E2E_SITE=1 the seeded therapist also
+// has a public site with the website section on, served by a loopback site server whose address
+// is `site`.
+// VANTOR_E2E_FLAGS names feature flags (comma-separated) the cloud turns on. With
+// VANTOR_E2E_TUS_PROXY=1 the recordings' tus uploads go through the fault proxy of
+// tests/support/fault_proxy.mjs, whose address is `tusProxy`.
 import { writeFileSync, renameSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -39,11 +42,21 @@ if (process.env.VANTOR_E2E_SITE === '1') {
   cloud.seedState.flags['vantor-therapist-site'] = true;
 }
 for (const flag of (process.env.VANTOR_E2E_FLAGS ?? '').split(',').filter(Boolean)) cloud.seedState.flags[flag] = true;
-writeFileSync(`${out}.tmp`, JSON.stringify({ url: cloud.url, anonKey: cloud.anonKey, session, site: site?.url ?? null }));
+let tusProxy = null;
+if (process.env.VANTOR_E2E_TUS_PROXY === '1') {
+  const { startFaultProxy } = await import(path.join(here, '../support/fault_proxy.mjs'));
+  tusProxy = await startFaultProxy(cloud.port);
+  cloud.seedState.tusBase = `http://127.0.0.1:${tusProxy.port}`;
+}
+writeFileSync(
+  `${out}.tmp`,
+  JSON.stringify({ url: cloud.url, anonKey: cloud.anonKey, session, site: site?.url ?? null, tusProxy: cloud.seedState.tusBase }),
+);
 renameSync(`${out}.tmp`, out);
 
 const stop = async () => {
   await site?.close();
+  await tusProxy?.close();
   await cloud.close();
   process.exit(0);
 };

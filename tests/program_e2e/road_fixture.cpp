@@ -34,6 +34,11 @@ size_t collect(char* data, size_t size, size_t n, void* out) {
 }  // namespace
 
 Result<HttpAnswer> http_get(const std::string& url, const std::vector<std::string>& headers) {
+  return http_post(url, headers, std::nullopt);
+}
+
+Result<HttpAnswer> http_post(const std::string& url, const std::vector<std::string>& headers,
+                             const std::optional<std::string>& body) {
   CURL* c = curl_easy_init();
   if (!c) return error("curl_init_failed");
   curl_slist* list = nullptr;
@@ -41,6 +46,10 @@ Result<HttpAnswer> http_get(const std::string& url, const std::vector<std::strin
   HttpAnswer a;
   curl_easy_setopt(c, CURLOPT_URL, url.c_str());
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, list);
+  if (body) {
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, static_cast<long>(body->size()));
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, body->c_str());
+  }
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &a.body);
   curl_easy_setopt(c, CURLOPT_TIMEOUT, 30L);

@@ -27,6 +27,9 @@ struct HttpAnswer {
 };
 
 Result<HttpAnswer> http_get(const std::string& url, const std::vector<std::string>& headers);
+// A POST of `body`; without one, a GET.
+Result<HttpAnswer> http_post(const std::string& url, const std::vector<std::string>& headers,
+                             const std::optional<std::string>& body);
 
 // The drafts file of the program's recordings folder; an empty list while it does not exist.
 shell::Json read_drafts(const AppPaths& paths);

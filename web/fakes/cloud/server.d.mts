@@ -40,6 +40,6 @@ export function startFakeCloud(options?: {
   /** The function's next `times` streamed answers send their steps only and stay open. */
   hold(name: string, times?: number): void;
   // eslint-disable-next-line @typescript-eslint/no-explicit-any
-  seedState: { admins: Set<string>; wizardDrafts: Map<string, { answers: any; photo: string | null; saves: { profile: any; settings: any }[] }>; vocabPack: any; feedback: any[]; feedbackLinks: Map<string, { token: string; active: boolean }>; referrals: Map<string, Record<string, unknown>>; flags: Record<string, boolean | string> };
+  seedState: { admins: Set<string>; wizardDrafts: Map<string, { answers: any; photo: string | null; saves: { profile: any; settings: any }[] }>; vocabPack: any; feedback: any[]; feedbackLinks: Map<string, { token: string; active: boolean }>; referrals: Map<string, Record<string, unknown>>; flags: Record<string, boolean | string>; tusBase: string | null };
   close(): Promise<void>;
 }>;

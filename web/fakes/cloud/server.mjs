@@ -3,7 +3,7 @@
 // folder it is the local cloud of `bash scripts/run`, which keeps its data there between runs.
 import http from 'node:http';
 import { createHash, randomBytes, randomUUID } from 'node:crypto';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { Server as TusServer } from '@tus/server';
@@ -482,7 +482,7 @@ export async function startFakeCloud(options = {}) {
         telemetry_session_id: `tel-${row.id}`,
         audio_bucket: 'audio',
         audio_path: `${user.id}/${row.id}/audio`,
-        tus_upload_url: `${publicUrl()}/storage/v1/upload/resumable`,
+        tus_upload_url: `${seedState.tusBase ?? publicUrl()}/storage/v1/upload/resumable`,
         tus_metadata: { contentType: body.audio_mime_type ?? 'audio/flac' },
         replayed: !!prior,
       }];
@@ -890,9 +890,10 @@ export async function startFakeCloud(options = {}) {
     return send(res, 404, { statusCode: '404', error: 'not_found', message: 'not found' });
   }
 
+  const tusStore = new FileStore({ directory: tusDir });
   const tus = new TusServer({
     path: '/storage/v1/upload/resumable',
-    datastore: new FileStore({ directory: tusDir }),
+    datastore: tusStore,
     respectForwardedHeaders: false,
     async onIncomingRequest(req) {
       const h = req.headers.get('authorization') ?? '';
@@ -925,6 +926,16 @@ export async function startFakeCloud(options = {}) {
     const route = url.pathname.replace(/^\/__fake/, '');
     if (route === '/outbox') return send(res, 200, outbox);
     if (route === '/calls') return send(res, 200, calls);
+    // Each tus upload as the store holds it now: what has arrived of it, without taking its lock.
+    if (route === '/uploads') {
+      const ids = readdirSync(tusDir).filter((n) => n.endsWith('.json')).map((n) => n.slice(0, -5));
+      const out = [];
+      for (const id of ids) {
+        const u = await tusStore.getUpload(id);
+        out.push({ id, size: u.size ?? null, offset: u.offset, metadata: u.metadata ?? {} });
+      }
+      return send(res, 200, out);
+    }
     if (route === '/fail' && req.method === 'POST') {
       const b = (await readJson(req)) ?? {};
       if (b.rpc) {
@@ -1016,6 +1027,8 @@ export async function startFakeCloud(options = {}) {
     clientTestLinks: new Map(),
     // Feature flags the analytics endpoint answers with (name -> value); the rest keep their defaults.
     flags: {},
+    // Where new recording sessions send their tus uploads (null: this server); a test puts a proxy there.
+    tusBase: null,
   };
   if (options.seed !== false && !store) seedInto({ tables, makeUser, storage, seedState });
   if (options.processUploads) resumeProcessing();

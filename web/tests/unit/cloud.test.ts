@@ -237,4 +237,39 @@ describe('resumable uploads', () => {
     expect(cloud.storage.get('audio/u/rec.flac').bytes.toString()).toBe('fLaC-bytes');
     vi.restoreAllMocks();
   });
+
+  it('lists each upload with what has arrived of it, and sends new sessions to the tus address a test sets', async () => {
+    const link = await magicLinkFor('tus-part@vantor.test');
+    const { data } = await verifier().auth.verifyOtp({ token_hash: linkFields(link).token_hash!, type: 'email' });
+    const auth = { Authorization: `Bearer ${data.session!.access_token}`, 'Tus-Resumable': '1.0.0' };
+    const created = await fetch(`${cloud.url}/storage/v1/upload/resumable`, {
+      method: 'POST',
+      headers: { ...auth, 'Upload-Length': '10', 'Upload-Metadata': `objectName ${Buffer.from('u/part.flac').toString('base64')}` },
+    });
+    const location = new URL(created.headers.get('location')!, cloud.url).toString();
+    const patched = await fetch(location, {
+      method: 'PATCH',
+      headers: { ...auth, 'Upload-Offset': '0', 'Content-Type': 'application/offset+octet-stream' },
+      body: Buffer.from('fLaC-'),
+    });
+    expect(patched.status).toBe(204);
+    const listed = (await (await fetch(`${cloud.url}/__fake/uploads`)).json()) as { size: number; offset: number; metadata: Record<string, string> }[];
+    expect(listed.filter((u) => u.metadata.objectName === 'u/part.flac').map(({ size, offset }) => ({ size, offset }))).toEqual([{ size: 10, offset: 5 }]);
+
+    const createSession = async () => {
+      const res = await fetch(`${cloud.url}/functions/v1/create_session`, {
+        method: 'POST',
+        headers: { Authorization: auth.Authorization, apikey: cloud.anonKey, 'content-type': 'application/json' },
+        body: JSON.stringify({ audio_mime_type: 'audio/flac' }),
+      });
+      return ((await res.json()) as { tus_upload_url: string }).tus_upload_url;
+    };
+    expect(await createSession()).toBe(`${cloud.url}/storage/v1/upload/resumable`);
+    cloud.seedState.tusBase = 'http://127.0.0.1:9';
+    try {
+      expect(await createSession()).toBe('http://127.0.0.1:9/storage/v1/upload/resumable');
+    } finally {
+      cloud.seedState.tusBase = null;
+    }
+  });
 });
