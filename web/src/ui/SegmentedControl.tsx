@@ -1,5 +1,6 @@
 import { useRef, type KeyboardEvent, type ReactNode } from 'react';
 import { cn } from '@/lib/classNames';
+import { rovingIndex } from './rovingIndex';
 
 export interface SegmentOption<T extends string> {
   value: T;
@@ -18,14 +19,7 @@ export function SegmentedControl<T extends string>({ value, options, onChange, c
     if (option.value !== value) onChange(option.value);
   };
   const onKeyDown = (e: KeyboardEvent) => {
-    const n = options.length;
-    if (n === 0) return;
-    const from = current < 0 ? 0 : current;
-    let next: number | null = null;
-    if (e.key === 'ArrowRight' || e.key === 'ArrowDown') next = (from + 1) % n;
-    else if (e.key === 'ArrowLeft' || e.key === 'ArrowUp') next = (from - 1 + n) % n;
-    else if (e.key === 'Home') next = 0;
-    else if (e.key === 'End') next = n - 1;
+    const next = rovingIndex(e.key, current, options.length);
     if (next === null) return;
     e.preventDefault();
     choose(next);
