@@ -741,6 +741,7 @@ export const SHOTS = [
       await page.getByTestId('site-office-photos').getByTestId('site-photo').nth(2).waitFor();
       await page.getByTestId('site-office-photos-input').setInputFiles([{ name: 'a.gif', mimeType: 'image/gif', buffer: Buffer.from('GIF89a') }]);
       await page.getByTestId('site-photo-problem').waitFor();
+      await page.getByTestId('site-office-photos').evaluate((el) => el.scrollIntoView({ block: 'center' }));
     },
   },
   // The main window's one-time announcement of the therapist's website, its preview showing a stand-in site.

@@ -150,7 +150,7 @@ function PayoutEditor({ R, client, initial, onClose, onSaved }: { R: R; client: 
 
   return (
     <Dialog open onOpenChange={(o) => !o && !busy && onClose()}>
-      <DialogContent data-testid="payout-editor">
+      <DialogContent className="vt-dialog-form" data-testid="payout-editor">
         <DialogTitle>{R.whereToPay}</DialogTitle>
         <DialogDescription>{R.methodsNote}</DialogDescription>
         <RadioChips
