@@ -1,8 +1,7 @@
-// A row of chips of which one is chosen: only the chosen chip is a Tab stop, and arrows, Home and End
-// move the choice, as a radio group does.
-import { useRef, type KeyboardEvent, type ReactNode } from 'react';
+// A row of chips of which one is chosen, as a radio group is worked by keyboard (see roving.ts).
+import type { ReactNode } from 'react';
 import { cn } from '@/lib/classNames';
-import { rovingIndex } from './rovingIndex';
+import { useRovingChoice } from './roving';
 
 export interface RadioChipOption<T extends string> {
   value: T;
@@ -10,35 +9,11 @@ export interface RadioChipOption<T extends string> {
 }
 
 export function RadioChips<T extends string>({ value, options, onChange, label, className }: { value: T; options: RadioChipOption<T>[]; onChange: (value: T) => void; label: string; className?: string }) {
-  const chips = useRef<(HTMLButtonElement | null)[]>([]);
-  const current = options.findIndex((o) => o.value === value);
-  const choose = (index: number) => {
-    const option = options[index];
-    if (!option) return;
-    chips.current[index]?.focus();
-    if (option.value !== value) onChange(option.value);
-  };
-  const onKeyDown = (e: KeyboardEvent) => {
-    const next = rovingIndex(e.key, current, options.length);
-    if (next === null) return;
-    e.preventDefault();
-    choose(next);
-  };
+  const { onKeyDown, option } = useRovingChoice(options, value, onChange);
   return (
     <div className={cn('vt-chips', className)} role="radiogroup" aria-label={label} onKeyDown={onKeyDown}>
       {options.map((o, i) => (
-        <button
-          key={o.value}
-          ref={(el) => {
-            chips.current[i] = el;
-          }}
-          type="button"
-          role="radio"
-          aria-checked={o.value === value}
-          className={cn('vt-chip', o.value === value && 'is-on')}
-          tabIndex={o.value === value || (current < 0 && i === 0) ? 0 : -1}
-          onClick={() => choose(i)}
-        >
+        <button key={o.value} {...option(i)} type="button" role="radio" aria-checked={o.value === value} className={cn('vt-chip', o.value === value && 'is-on')}>
           {o.label}
         </button>
       ))}
