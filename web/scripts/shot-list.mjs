@@ -139,6 +139,17 @@ const surveyPanel = (typed) => async ({ page }) => {
   await panel.locator('input').waitFor();
 };
 
+/** A fresh note correction makes the product question due: "Answer" in the strip, then its panel; `typed` picks a choice. */
+const questionPanel = (typed) => async ({ page }) => {
+  await page.evaluate(() => localStorage.setItem('vantor:vaxo-asks', JSON.stringify({ correction: { at: Date.now(), variant: 'removed' } })));
+  await page.locator('.vx-strip button:not([aria-label])').first().click({ timeout: 60_000 });
+  const panel = page.locator('.vx-ask-panel');
+  await panel.locator('.vx-ask-choices button').first().waitFor();
+  if (!typed) return;
+  await panel.locator('.vx-ask-choices button').first().click();
+  await panel.locator('textarea').waitFor();
+};
+
 /** The partner program with a few invitations, payout details and two paid months. */
 function referralOn({ cloud, userId }) {
   cloud.seedState.referrals.set(userId, {
@@ -582,6 +593,9 @@ export const SHOTS = [
   // The practice survey asked in its panel: a question with its choices, and a typed answer.
   { route: '/', state: 'assistant-survey', window: 'main', size: MAIN, signedIn: true, prepare: surveyDueOn, ready: surveyPanel(false) },
   { route: '/', state: 'assistant-survey-typed', window: 'main', size: MAIN, signedIn: true, prepare: surveyDueOn, ready: surveyPanel(true) },
+  // A product question after a removed note point: its choices, then the optional note.
+  { route: '/', state: 'assistant-question', window: 'main', size: MAIN, signedIn: true, prepare: ({ cloud }) => flagsOn(cloud, ['vantor-vaxo-asks']), ready: questionPanel(false) },
+  { route: '/', state: 'assistant-question-text', window: 'main', size: MAIN, signedIn: true, prepare: ({ cloud }) => flagsOn(cloud, ['vantor-vaxo-asks']), ready: questionPanel(true) },
   // Settings, one shot per section.
   { route: '/?settings=1&section=account', state: 'settings-account', window: 'main', size: { width: 1200, height: 1100 }, signedIn: true, ready: testId('settings-account') },
   { route: '/?settings=1&section=preferences', state: 'settings-preferences', window: 'main', size: { width: 1200, height: 1200 }, signedIn: true, ready: testId('settings-language') },
@@ -697,6 +711,37 @@ export const SHOTS = [
       await card.getByTestId('site-colleague-method').nth(1).waitFor();
       await card.getByTestId('site-colleague-add-service').click();
       await card.getByTestId('site-colleague-service').waitFor();
+    },
+  },
+  // The office block's photo list with three photos and a refused file under it.
+  {
+    route: '/?settings=1&section=site',
+    state: 'site-photo-list',
+    window: 'main',
+    size: { width: 1200, height: 1000 },
+    signedIn: true,
+    prepare: siteWithBlocks(['office']),
+    ready: async ({ page }) => {
+      await page.locator('[data-testid="site-editor"][data-state="ready"]').waitFor();
+      await page.getByTestId('site-block-office').locator('.vt-site-block-head').click();
+      const photos = await page.evaluate(() =>
+        ['#c9d8cd', '#e8d5c4', '#b9c6dd'].map((color, i) => {
+          const c = document.createElement('canvas');
+          c.width = 480;
+          c.height = 320;
+          const g = c.getContext('2d');
+          g.fillStyle = color;
+          g.fillRect(0, 0, 480, 320);
+          g.fillStyle = '#ffffff88';
+          g.fillRect(60 + i * 40, 80, 200, 160);
+          return c.toDataURL('image/png').split(',')[1];
+        }),
+      );
+      await page.getByTestId('site-office-photos-input').setInputFiles(photos.map((b, i) => ({ name: `room-${i}.png`, mimeType: 'image/png', buffer: Buffer.from(b, 'base64') })));
+      await page.getByTestId('site-office-photos').getByTestId('site-photo').nth(2).waitFor();
+      await page.getByTestId('site-office-photos-input').setInputFiles([{ name: 'a.gif', mimeType: 'image/gif', buffer: Buffer.from('GIF89a') }]);
+      await page.getByTestId('site-photo-problem').waitFor();
+      await page.getByTestId('site-office-photos').evaluate((el) => el.scrollIntoView({ block: 'center' }));
     },
   },
   // The main window's one-time announcement of the therapist's website, its preview showing a stand-in site.

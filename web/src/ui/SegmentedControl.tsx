@@ -1,5 +1,6 @@
-import { useRef, type KeyboardEvent, type ReactNode } from 'react';
+import type { ReactNode } from 'react';
 import { cn } from '@/lib/classNames';
+import { useRovingChoice } from './roving';
 
 export interface SegmentOption<T extends string> {
   value: T;
@@ -9,49 +10,14 @@ export interface SegmentOption<T extends string> {
 
 /** A row of rounded buttons of which one is chosen; arrows, Home and End move the choice. */
 export function SegmentedControl<T extends string>({ value, options, onChange, className, label }: { value: T; options: SegmentOption<T>[]; onChange: (value: T) => void; className?: string; label?: string }) {
-  const buttons = useRef<(HTMLButtonElement | null)[]>([]);
-  const current = options.findIndex((o) => o.value === value);
-  const choose = (index: number) => {
-    const option = options[index];
-    if (!option) return;
-    buttons.current[index]?.focus();
-    if (option.value !== value) onChange(option.value);
-  };
-  const onKeyDown = (e: KeyboardEvent) => {
-    const n = options.length;
-    if (n === 0) return;
-    const from = current < 0 ? 0 : current;
-    let next: number | null = null;
-    if (e.key === 'ArrowRight' || e.key === 'ArrowDown') next = (from + 1) % n;
-    else if (e.key === 'ArrowLeft' || e.key === 'ArrowUp') next = (from - 1 + n) % n;
-    else if (e.key === 'Home') next = 0;
-    else if (e.key === 'End') next = n - 1;
-    if (next === null) return;
-    e.preventDefault();
-    choose(next);
-  };
+  const { onKeyDown, option } = useRovingChoice(options, value, onChange);
   return (
     <div className={cn('vt-segmented', className)} role="tablist" aria-label={label} onKeyDown={onKeyDown}>
-      {options.map((o, i) => {
-        const selected = o.value === value;
-        return (
-          <button
-            key={o.value}
-            ref={(el) => {
-              buttons.current[i] = el;
-            }}
-            type="button"
-            role="tab"
-            className="vt-segment"
-            aria-selected={selected}
-            tabIndex={selected || (current < 0 && i === 0) ? 0 : -1}
-            title={o.tooltip}
-            onClick={() => choose(i)}
-          >
-            {o.label}
-          </button>
-        );
-      })}
+      {options.map((o, i) => (
+        <button key={o.value} {...option(i)} type="button" role="tab" className="vt-segment" aria-selected={o.value === value} title={o.tooltip}>
+          {o.label}
+        </button>
+      ))}
     </div>
   );
 }

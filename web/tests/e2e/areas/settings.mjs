@@ -168,6 +168,37 @@ export function register(getSuite) {
       }
     });
 
+    it('the payout method is one tab stop on the chosen chip, and arrows move the choice', async () => {
+      const suite = getSuite();
+      const { cloud } = suite;
+      const data = await seedSession(cloud);
+      cloud.seedState.flags['vantor-referral'] = true;
+      cloud.seedState.referrals.set(data.session.user.id, { link: 'https://vantor.app/r/demo', signed_up: 1, paid: 0, payout_due_cents: 0, payout_method: 'sepa', payout_masked: '•••• 3000', payout_extra: 'Demo', payouts: [] });
+      const context = await suite.browser.newContext({ locale: 'en-US', timezoneId: 'UTC', viewport: { width: 1200, height: 900 } });
+      try {
+        const page = await programWindow(context, suite.site.url, '/?settings=1&section=referral', { label: 'main', session: data.session });
+        await page.getByTestId('payout-edit').focus();
+        await page.keyboard.press('Enter');
+        const editor = page.getByTestId('payout-editor');
+        const focusedName = () => page.evaluate(() => document.activeElement?.textContent ?? document.activeElement?.tagName ?? '');
+        const chosen = () => editor.getByRole('radio', { checked: true }).textContent();
+        // The stored method is where the keyboard lands, not the first chip.
+        await until(page, focusedName, (n) => n === 'Bank transfer (IBAN)', 'focus on the stored method');
+        await page.keyboard.press('ArrowRight');
+        await until(page, chosen, (n) => n === 'PIX', 'ArrowRight chooses the next method');
+        await page.keyboard.press('ArrowLeft');
+        await page.keyboard.press('ArrowLeft');
+        await until(page, chosen, (n) => n === 'PayPal', 'ArrowLeft twice goes back past the stored one');
+        assert.equal(await focusedName(), 'PayPal', 'focus follows the choice');
+        // One Tab leaves the group for the value field of the chosen method.
+        await page.keyboard.press('Tab');
+        await until(page, () => page.evaluate(() => document.activeElement?.getAttribute('data-testid')), (id) => id === 'payout-value', 'Tab goes from the methods to the value');
+        await editor.getByText('E-mail of your account').waitFor();
+      } finally {
+        await context.close();
+      }
+    });
+
     it('Telegram: a failed read offers a retry, Connect opens the bot and waits for the link, settings are stored and a failed write is undone', async () => {
       const suite = getSuite();
       suite.cloud.seedState.flags['vantor-telegram-bot'] = true;

@@ -48,11 +48,14 @@ export function register(getSuite) {
       assert.ok(act, 'the fake catalogue lists act');
       cloud.tables.seed('user_methodologies', known.uid, [{ user_id: known.uid, methodology_id: act.id }]);
       const me = await signIn(cloud, 'colleague-cards@vantor.test', 'Ola Berg', null);
+      cloud.tables.seed('user_methodologies', me.uid, [{ user_id: me.uid, methodology_id: act.id }]);
 
       const context = await suite.browser.newContext({ locale: 'en-US', timezoneId: 'UTC', viewport: { width: 1200, height: 900 } });
       try {
         const page = await programWindow(context, suite.site.url, '/?settings=1&section=site', { label: 'main', session: me.session });
         await page.locator('[data-testid="site-editor"][data-state="ready"]').waitFor();
+        // The profile card names the therapist's method as the picker does, not by its slug.
+        assert.equal(await page.getByTestId('site-profile-card').locator('.vt-site-block-desc').textContent(), 'ACT');
         await page.getByTestId('site-add-block').click();
         await page.getByTestId('site-pick-colleagues').click();
         await page.getByTestId('site-add-colleague').click();

@@ -12,6 +12,7 @@ import { Field, FieldControl } from '@/ui/Field';
 import { Switch } from '@/ui/Switch';
 import { Tabs, TabsContent, TabsList, TabsTrigger } from '@/ui/Tabs';
 import { Avatar } from '@/ui/Avatar';
+import { RadioChips } from '@/ui/RadioChips';
 
 afterEach(cleanup);
 
@@ -288,6 +289,37 @@ describe('switch and tabs', () => {
     fireEvent.keyDown(a, { key: 'ArrowRight' });
     await waitFor(() => expect(document.activeElement).toBe(screen.getByRole('tab', { name: 'B' })));
     await waitFor(() => expect(screen.getByRole('tabpanel').textContent).toBe('panel b'));
+  });
+});
+
+describe('radio chips', () => {
+  function Host({ onChange }: { onChange: (v: string) => void }) {
+    const [value, setValue] = useState('sepa');
+    return (
+      <RadioChips
+        label="Where to pay"
+        value={value}
+        options={['wise', 'paypal', 'sepa'].map((v) => ({ value: v, label: v.toUpperCase() }))}
+        onChange={(v) => {
+          onChange(v);
+          setValue(v);
+        }}
+      />
+    );
+  }
+
+  it('is one tab stop on the chosen chip; arrows (wrapping), Home and End move the choice and focus', () => {
+    const onChange = vi.fn();
+    render(<Host onChange={onChange} />);
+    const group = screen.getByRole('radiogroup', { name: 'Where to pay' });
+    expect(screen.getAllByRole('radio').map((r) => r.tabIndex)).toEqual([-1, -1, 0]);
+    expect(screen.getByRole('radio', { checked: true }).textContent).toBe('SEPA');
+    for (const key of ['ArrowRight', 'ArrowLeft', 'ArrowUp', 'Home', 'End', 'a']) fireEvent.keyDown(group, { key });
+    expect(onChange.mock.calls.map((c) => c[0])).toEqual(['wise', 'sepa', 'paypal', 'wise', 'sepa']);
+    expect(document.activeElement).toBe(screen.getByRole('radio', { name: 'SEPA' }));
+    fireEvent.click(screen.getByRole('radio', { name: 'PAYPAL' }));
+    expect(screen.getAllByRole('radio').map((r) => r.getAttribute('aria-checked'))).toEqual(['false', 'true', 'false']);
+    expect(screen.getAllByRole('radio').map((r) => r.tabIndex)).toEqual([-1, 0, -1]);
   });
 });
 

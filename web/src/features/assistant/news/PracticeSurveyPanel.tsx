@@ -107,9 +107,10 @@ export function PracticeSurveyPanel({ survey, strings: s, cityGuess, focusAfter 
             </Button>
           </form>
         ) : (
-          <div className="vx-survey-choices" role="group" aria-label={s.questions[q]}>
-            {choices(q, s, cityGuess).map(([value, label]) => (
-              <Button key={value || '-'} variant="ghost" size="small" onClick={() => void survey.choose(value)}>
+          // Keyed by the question: the answered choice is gone, so focus starts again on the next question's first.
+          <div key={q} className="vx-survey-choices" role="group" aria-label={s.questions[q]}>
+            {choices(q, s, cityGuess).map(([value, label], i) => (
+              <Button key={value || '-'} variant="outline" size="small" autoFocus={i === 0} onClick={() => void survey.choose(value)}>
                 {label}
               </Button>
             ))}

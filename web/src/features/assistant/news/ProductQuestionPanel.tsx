@@ -36,7 +36,8 @@ function AnswerForm(p: { question: string; failed: boolean; strings: Strings; on
       <p>{p.question}</p>
       <Field label={s.yourAnswer} hint={s.hint}>
         <FieldControl>
-          <textarea value={text} maxLength={MESSAGE_MAX} onChange={(e) => setText(e.target.value)} />
+          {/* The chosen answer's button is gone; the note is where the keyboard goes on. */}
+          <textarea className="vt-input" autoFocus rows={3} value={text} maxLength={MESSAGE_MAX} onChange={(e) => setText(e.target.value)} />
         </FieldControl>
       </Field>
       {p.failed ? <p role="alert">{s.failed}</p> : null}
@@ -62,7 +63,7 @@ export function ProductQuestionPanel({ questions, strings: s, focusAfter }: { qu
         <p>{questionText(phase.topic, s)}</p>
         <div className="vx-ask-choices" role="group" aria-label={questionText(phase.topic, s)}>
           {askChoices(phase.topic.topic).map((c) => (
-            <Button key={c} variant="ghost" size="small" onClick={() => questions.choose(c)}>
+            <Button key={c} variant="outline" size="small" onClick={() => questions.choose(c)}>
               {s.choices[c as keyof Strings['choices']] ?? c}
             </Button>
           ))}

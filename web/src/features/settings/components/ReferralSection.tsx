@@ -7,6 +7,7 @@ import { showToast } from '@/lib/toast';
 import { Button } from '@/ui/Button';
 import { Dialog, DialogActions, DialogContent, DialogDescription, DialogTitle } from '@/ui/Dialog';
 import { Field, FieldControl } from '@/ui/Field';
+import { RadioChips } from '@/ui/RadioChips';
 import { Skeleton } from '@/ui/Skeleton';
 import { PAYOUT_METHODS, USDT_NETWORKS, checkPayout, hasExtra, type PayoutMethod } from '../lib/payout';
 import { MIN_PAYOUT_CENTS, formatUsd, parseSummary, remainingToMinimum, shownLink, type ReferralSummary } from '../lib/referral';
@@ -149,28 +150,20 @@ function PayoutEditor({ R, client, initial, onClose, onSaved }: { R: R; client: 
 
   return (
     <Dialog open onOpenChange={(o) => !o && !busy && onClose()}>
-      <DialogContent data-testid="payout-editor">
+      <DialogContent className="vt-dialog-form" data-testid="payout-editor">
         <DialogTitle>{R.whereToPay}</DialogTitle>
         <DialogDescription>{R.methodsNote}</DialogDescription>
-        <div className="vt-set-chiprow" role="radiogroup" aria-label={R.whereToPay}>
-          {PAYOUT_METHODS.map((m) => (
-            <button
-              key={m}
-              type="button"
-              role="radio"
-              aria-checked={m === method}
-              className={`vt-chip${m === method ? ' is-on' : ''}`}
-              onClick={() => {
-                setMethod(m);
-                setValue('');
-                setExtra(m === 'usdt' ? USDT_NETWORKS[0] : '');
-                setBad(null);
-              }}
-            >
-              {methodName(R, m)}
-            </button>
-          ))}
-        </div>
+        <RadioChips
+          label={R.whereToPay}
+          value={method}
+          options={PAYOUT_METHODS.map((m) => ({ value: m, label: methodName(R, m) }))}
+          onChange={(m) => {
+            setMethod(m);
+            setValue('');
+            setExtra(m === 'usdt' ? USDT_NETWORKS[0] : '');
+            setBad(null);
+          }}
+        />
         <Field label={valueLabel} error={bad === 'value' ? R.check : null}>
           <FieldControl>
             <input className="vt-input" value={value} autoComplete="off" onChange={(e) => setValue(e.target.value)} data-testid="payout-value" />

@@ -18,7 +18,7 @@ import { SegmentedControl } from '@/ui/SegmentedControl';
 import { Skeleton } from '@/ui/Skeleton';
 import { Tabs, TabsContent, TabsList, TabsTrigger } from '@/ui/Tabs';
 import { askPublicSite, buildColleagueDraft, colleagueLookup } from '../api/colleagues';
-import { type LoadedSite, loadSite, removeSitePhotos, saveSite } from '../api/site';
+import { type LoadedSite, type SiteMethod, loadSite, removeSitePhotos, saveSite } from '../api/site';
 import { readSitePhoto } from '../api/sitePhotos';
 import { ownerVisitUrl, publicAddress, withoutScheme } from '../lib/addresses';
 import { Autosave } from '../lib/autosave';
@@ -150,10 +150,15 @@ export function SiteEditor(props: SiteEditorProps) {
   const ctx: EditorContext | null = useMemo(() => {
     if (!site) return null;
     const schedule = scheduleSummary(site.scheduleSettings);
+    // The catalogue's own name where the dictionary has none for the method.
+    const shownName = (m: SiteMethod) => {
+      const name = methodologyName(strings, props.locale, m);
+      return name === m.slug && m.name ? m.name : name;
+    };
     return {
       schedule,
       fromSchedule: true,
-      methods: site.methods.map((m) => methodologyName(strings, props.locale, m)),
+      methods: site.methods.map(shownName),
       methodSlugs: site.methods.map((m) => m.slug),
       photos: photoStore,
       experience: null,
@@ -173,11 +178,7 @@ export function SiteEditor(props: SiteEditorProps) {
       },
       readScreenshot: (path: string) => readSitePhoto(client, path),
       lookupColleague,
-      // The catalogue's own name where the dictionary has none for the method.
-      methodChoices: site.allMethods.map((m) => {
-        const name = methodologyName(strings, props.locale, m);
-        return { slug: m.slug, name: name === m.slug && m.name ? m.name : name };
-      }),
+      methodChoices: site.allMethods.map((m) => ({ slug: m.slug, name: shownName(m) })),
       buildColleagueDraft: (links: string[]) => buildColleagueDraft(client, links),
       ownSite: address ? withoutScheme(address) : undefined,
       draftHost: siteHost,
