@@ -105,6 +105,39 @@ export function register(getSuite) {
       }
     });
 
+    it('with the dock the window itself never scrolls, and the end of the page scrolls clear of the dock', async () => {
+      const suite = getSuite();
+      const data = await seedSession(suite.cloud);
+      const context = await suite.browser.newContext({ locale: 'en-US', viewport: { width: 1200, height: 420 } });
+      try {
+        const page = await programWindow(context, suite.site.url, '/', { label: 'main', session: data.session });
+        await page.getByTestId('home-view').waitFor();
+        await page.locator('.vx-dock').waitFor();
+        // The seeded sessions make the home view taller than the window once they are listed.
+        await page.waitForFunction(() => {
+          const content = document.querySelector('.vt-frame-content');
+          return content.scrollHeight > content.clientHeight;
+        });
+        const at = await page.evaluate(() => {
+          const content = document.querySelector('.vt-frame-content');
+          const column = content.querySelector('.vt-frame-column');
+          content.scrollTop = content.scrollHeight;
+          const box = column.getBoundingClientRect();
+          return {
+            windowScroll: document.scrollingElement.scrollHeight - window.innerHeight,
+            // The column's own padding may pass under the dock; what it holds may not.
+            columnEnd: box.bottom - parseFloat(getComputedStyle(column).paddingBottom),
+            dockTop: document.querySelector('.vx-dock').getBoundingClientRect().top,
+          };
+        });
+        const where = JSON.stringify(at);
+        assert.ok(at.windowScroll <= 0, `the window scrolls by ${at.windowScroll} px: ${where}`);
+        assert.ok(at.columnEnd <= at.dockTop + 0.5, `the end of the page is hidden under the dock: ${where}`);
+      } finally {
+        await context.close();
+      }
+    });
+
     it('a question from the dock streams its answer, and its citation opens the session at that turn', async () => {
       // A narrow window: the dialog floats and starts closed, so the dock alone is on screen.
       await onSeededSession(getSuite(), async (page) => {

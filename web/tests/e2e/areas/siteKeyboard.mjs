@@ -72,7 +72,7 @@ export function register(getSuite) {
         const photo = (path) => office.locator(`[data-path="${path}"]`);
 
         await run([
-          { name: 'the second photo moved to the front keeps focus on its other move button', on: photo(b).getByRole('button', { name: 'Move up' }), key: 'Enter', then: photo(b).getByRole('button', { name: 'Move down' }) },
+          { name: 'the second photo moved to the front keeps focus on its other move button', on: photo(b).getByRole('button', { name: 'Move left' }), key: 'Enter', then: photo(b).getByRole('button', { name: 'Move right' }) },
           { name: 'the middle photo removed hands focus to the photo in its place', on: photo(a).getByRole('button', { name: 'Remove' }), key: 'Space', then: photo(c).getByRole('button', { name: 'Remove' }) },
           { name: 'the last photo removed hands focus to the one before it', on: photo(c).getByRole('button', { name: 'Remove' }), key: 'Enter', then: photo(b).getByRole('button', { name: 'Remove' }) },
           { name: 'the only photo removed hands focus to Add', on: photo(b).getByRole('button', { name: 'Remove' }), key: 'Enter', then: page.getByTestId('site-office-photos-add') },

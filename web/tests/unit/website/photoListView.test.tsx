@@ -102,7 +102,7 @@ describe('PhotoList', () => {
     const seen: string[][] = [];
     render(<Lone initial={['t/1.jpg', 't/2.jpg', 't/3.jpg']} max={12} store={store} seen={seen} />);
     const second = screen.getAllByTestId('site-photo')[1] as HTMLElement;
-    fireEvent.click(within(second).getByRole('button', { name: strings.site.content.moveUp }));
+    fireEvent.click(within(second).getByRole('button', { name: strings.site.content.moveLeft }));
     expect(shown()).toEqual(['t/2.jpg', 't/1.jpg', 't/3.jpg']);
     fireEvent.click(within(screen.getAllByTestId('site-photo')[2] as HTMLElement).getByRole('button', { name: strings.site.content.remove }));
     expect(seen.at(-1)).toEqual(['t/2.jpg', 't/1.jpg']);

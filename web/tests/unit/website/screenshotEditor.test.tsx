@@ -111,9 +111,15 @@ describe('ScreenshotEditor', () => {
     expect(zoom()).toBe(1);
   });
 
+  it('focus waits on the dialog while the image is read, then lands on the selected tool', async () => {
+    await open();
+    await waitFor(() => expect(document.activeElement).toBe(screen.getByRole('tab', { name: R.blur })));
+  });
+
   it('an image that cannot be read says so and cannot be saved', async () => {
     render(<ScreenshotEditor strings={strings} file={new File(['x'], 'broken.png', { type: 'image/png' })} onDone={async () => undefined} onCancel={() => undefined} />);
     expect((await screen.findByTestId('site-shot-failed')).textContent).toBe(R.cannotOpen);
     expect((screen.getByTestId('site-shot-done') as HTMLButtonElement).disabled).toBe(true);
+    expect(document.activeElement).toBe(screen.getByTestId('site-shot-editor'));
   });
 });

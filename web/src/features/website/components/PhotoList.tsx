@@ -109,10 +109,10 @@ export function PhotoList({ strings, label, paths, max, onChange, store, folder,
             <div className="vt-site-photo-tools">
               {max > 1 ? (
                 <>
-                  <Button size="small" variant="ghost" aria-label={strings.site.content.moveUp} disabled={i === 0} onClick={() => move(i, 'back')} data-move="back">
+                  <Button size="small" variant="ghost" aria-label={strings.site.content.moveLeft} disabled={i === 0} onClick={() => move(i, 'back')} data-move="back">
                     <ArrowLeft size={14} aria-hidden="true" />
                   </Button>
-                  <Button size="small" variant="ghost" aria-label={strings.site.content.moveDown} disabled={i === paths.length - 1} onClick={() => move(i, 'forward')} data-move="forward">
+                  <Button size="small" variant="ghost" aria-label={strings.site.content.moveRight} disabled={i === paths.length - 1} onClick={() => move(i, 'forward')} data-move="forward">
                     <ArrowRight size={14} aria-hidden="true" />
                   </Button>
                 </>

@@ -70,6 +70,8 @@ export function ScreenshotEditor({ strings, file, onDone, onCancel }: Screenshot
   const [marquee, setMarquee] = useState<Rect | null>(null);
   const [busy, setBusy] = useState(false);
   const canvas = useRef<HTMLCanvasElement>(null);
+  const content = useRef<HTMLDivElement>(null);
+  const tools = useRef<HTMLDivElement>(null);
   // Held in state so the wheel listener follows the element if the dialog mounts its content anew.
   const [stage, setStage] = useState<HTMLDivElement | null>(null);
   const drag = useRef<Drag | null>(null);
@@ -89,6 +91,12 @@ export function ScreenshotEditor({ strings, file, onDone, onCancel }: Screenshot
       live = false;
     };
   }, [file]);
+
+  // The tools appear only once the image is read; until then focus waits on the dialog itself, not
+  // on Cancel, and moves to the selected tool unless the user has moved it meanwhile.
+  useEffect(() => {
+    if (img && document.activeElement === content.current) tools.current?.querySelector<HTMLElement>('[aria-selected="true"]')?.focus();
+  }, [img]);
 
   useEffect(() => {
     const el = canvas.current;
@@ -231,7 +239,15 @@ export function ScreenshotEditor({ strings, file, onDone, onCancel }: Screenshot
 
   return (
     <Dialog open onOpenChange={(open) => (open || busy ? undefined : onCancel())}>
-      <DialogContent className="vt-shot-dialog" data-testid="site-shot-editor">
+      <DialogContent
+        ref={content}
+        className="vt-shot-dialog"
+        data-testid="site-shot-editor"
+        onOpenAutoFocus={(e) => {
+          e.preventDefault();
+          content.current?.focus();
+        }}
+      >
         <DialogTitle>{c.editTitle}</DialogTitle>
         <DialogDescription>{c.editHint}</DialogDescription>
         {failed ? (
@@ -241,7 +257,7 @@ export function ScreenshotEditor({ strings, file, onDone, onCancel }: Screenshot
         ) : null}
         {img && !failed ? (
           <>
-            <div className="vt-shot-tools">
+            <div className="vt-shot-tools" ref={tools}>
               <SegmentedControl
                 label={c.editTitle}
                 value={tool}

@@ -56,6 +56,8 @@ export const site: SiteStrings = {
     emptyBody: "Fügen Sie Blöcke hinzu, damit Klienten sich leichter für Sie entscheiden.",
     moveUp: "Nach oben",
     moveDown: "Nach unten",
+    moveLeft: "Nach links",
+    moveRight: "Nach rechts",
     dragHandle: "Zum Sortieren ziehen",
     tipLabel: "Tipp von Vaxo",
     tipAdd: "Hinzufügen",

@@ -54,6 +54,8 @@ export const site = {
     emptyBody: "Add blocks to make it easier for clients to choose you.",
     moveUp: "Move up",
     moveDown: "Move down",
+    moveLeft: "Move left",
+    moveRight: "Move right",
     dragHandle: "Drag to reorder",
     tipLabel: "Tip from Vaxo",
     tipAdd: "Add",

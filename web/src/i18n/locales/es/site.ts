@@ -56,6 +56,8 @@ export const site: SiteStrings = {
     emptyBody: "Añade bloques para que a los clientes les sea más fácil elegirte.",
     moveUp: "Subir",
     moveDown: "Bajar",
+    moveLeft: "Mover a la izquierda",
+    moveRight: "Mover a la derecha",
     dragHandle: "Arrastra para ordenar",
     tipLabel: "Consejo de Vaxo",
     tipAdd: "Añadir",

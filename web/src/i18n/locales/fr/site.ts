@@ -56,6 +56,8 @@ export const site: SiteStrings = {
     emptyBody: "Ajoutez des blocs pour aider les clients à vous choisir.",
     moveUp: "Monter",
     moveDown: "Descendre",
+    moveLeft: "Déplacer à gauche",
+    moveRight: "Déplacer à droite",
     dragHandle: "Glisser pour réordonner",
     tipLabel: "Conseil de Vaxo",
     tipAdd: "Ajouter",

@@ -56,6 +56,8 @@ export const site: SiteStrings = {
     emptyBody: "Adicione blocos para facilitar a escolha dos clientes.",
     moveUp: "Subir",
     moveDown: "Descer",
+    moveLeft: "Mover para a esquerda",
+    moveRight: "Mover para a direita",
     dragHandle: "Arraste para reordenar",
     tipLabel: "Dica do Vaxo",
     tipAdd: "Adicionar",

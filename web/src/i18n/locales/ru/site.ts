@@ -57,6 +57,8 @@ export const site: SiteStrings = {
     emptyBody: "Добавьте блоки, чтобы клиентам было проще выбрать вас.",
     moveUp: "Выше",
     moveDown: "Ниже",
+    moveLeft: "Левее",
+    moveRight: "Правее",
     dragHandle: "Перетащите, чтобы изменить порядок",
     tipLabel: "Совет от Vaxo",
     tipAdd: "Добавить",

@@ -10,7 +10,7 @@ export const settingsPage: SettingsPageStrings = {
   sections: {
     account: 'Обліковий запис',
     schedule: 'Розклад',
-    site: 'Вебсайт',
+    site: 'Сайт',
     integrations: 'Інтеграції',
     telegram: 'Telegram',
     archivedClients: 'Архівні клієнти',

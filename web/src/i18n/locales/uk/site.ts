@@ -57,6 +57,8 @@ export const site: SiteStrings = {
     emptyBody: "Додайте блоки, щоб клієнтам було простіше обрати вас.",
     moveUp: "Вище",
     moveDown: "Нижче",
+    moveLeft: "Лівіше",
+    moveRight: "Правіше",
     dragHandle: "Перетягніть, щоб змінити порядок",
     tipLabel: "Порада від Vaxo",
     tipAdd: "Додати",
