@@ -9,6 +9,7 @@
 #include <string>
 
 #include "dsp/packet_clock.hpp"
+#include "dsp/samples.hpp"
 
 namespace vantor::capture {
 namespace {
@@ -256,7 +257,7 @@ void describe(const pa_sample_spec& dev, pa_sample_spec& spec, pa_channel_map& m
 }
 
 // How often the stream's timing (the server's latency) is asked for. Between answers the
-// library interpolates it from the clock; the packets' times come from their sample counts, and
+// estimate runs on by sample count; the packets' times come from their sample counts too, and
 // this estimate only anchors and checks them (PacketClock).
 constexpr int64_t kTimingRefreshTicks = kTicksPerSecond;
 
@@ -276,6 +277,7 @@ class PulseStream final : public InputStream {
         this);
     ready_ = pa_stream_get_state(s_) == PA_STREAM_READY;
     frame_bytes_ = pa_frame_size(pa_stream_get_sample_spec(s_));
+    rate_ = pa_stream_get_sample_spec(s_)->rate;
   }
   ~PulseStream() override {
     if (timing_op_) {
@@ -339,15 +341,11 @@ class PulseStream final : public InputStream {
     overflow_ = false;
     // The server's view: the unread data's first frame was captured its latency ago. A late
     // wake-up can make it late, so it anchors the sample clock rather than timing the packet.
-    // Asked once a wait: a later packet of the same wait was captured where the ones read
+    // Taken once a wait: a later packet of the same wait was captured where the ones read
     // before it end, which is what the server would answer too.
     if (!read_at_) {
-      pa_usec_t latency = 0;
-      int negative = 0;
-      if (pa_stream_get_latency(s_, &latency, &negative) == 0) {
-        read_at_ = negative ? now : now - static_cast<int64_t>(latency) * 10;
-        frames_read_ = 0;
-      }
+      read_at_ = server_capture_time(now);
+      frames_read_ = 0;
     }
     std::optional<int64_t> estimate;
     if (read_at_) estimate = *read_at_ + times_.elapsed(frames_read_);
@@ -369,6 +367,26 @@ class PulseStream final : public InputStream {
  private:
   bool good() const { return conn_.ready() && ready_; }
 
+  // When the frame at the read index was captured, from the server's last timing answer alone.
+  // Not the library's interpolated latency: that never runs backwards, so after the process was
+  // stopped for longer than the server buffers (the server drops what does not fit) it stayed
+  // seconds late for seconds, each stream by its own amount, and the tracks parted.
+  std::optional<int64_t> server_capture_time(int64_t now) const {
+    const pa_timing_info* t = pa_stream_get_timing_info(s_);
+    if (!t || t->write_index_corrupt || t->read_index_corrupt) return std::nullopt;
+    const auto usec = [](int64_t us) { return us * (kTicksPerSecond / 1'000'000); };
+    const int64_t rate_bytes = static_cast<int64_t>(frame_bytes_) * rate_;
+    const int64_t queued = t->write_index - t->read_index;
+    // Data read beyond the answer's write index came later: a negative queue.
+    const int64_t queued_ticks =
+        round_saturating(static_cast<double>(queued) * static_cast<double>(kTicksPerSecond) /
+                         static_cast<double>(rate_bytes));
+    const int64_t age = usec(static_cast<int64_t>(pa_timeval_age(&t->timestamp)));
+    const int64_t device =
+        usec(static_cast<int64_t>(t->source_usec)) - usec(static_cast<int64_t>(t->sink_usec));
+    return std::min(now, now - age - device - queued_ticks);
+  }
+
   void refresh_timing() {
     const int64_t now = conn_.clock().now_ticks();
     if (timing_op_ || (asked_at_ && now - *asked_at_ < kTimingRefreshTicks)) return;
@@ -386,6 +404,7 @@ class PulseStream final : public InputStream {
   Connection& conn_;
   pa_stream* s_;
   size_t frame_bytes_ = 1;
+  uint32_t rate_ = 1;
   bool overflow_ = false;
   bool hole_ = false;
   bool peeked_ = false;
@@ -422,8 +441,8 @@ class PulseEndpoint final : public Endpoint {
     // and two packets still fall in each 100 ms between level lines.
     attr.fragsize = frame * (spec_.rate / 20);
     attr.tlength = attr.prebuf = attr.minreq = static_cast<uint32_t>(-1);
-    const auto flags = static_cast<pa_stream_flags_t>(
-        PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_DONT_MOVE);
+    const auto flags =
+        static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
     if (pa_stream_connect_record(s, source_.c_str(), &attr, flags) < 0) {
       auto err = pulse_error(pa_context_errno(conn_.context()));
       pa_stream_unref(s);
