@@ -197,16 +197,37 @@ TEST(PulseAudioCapture, SystemAudioFromAServerThatAnswersLate) {
   EXPECT_GT(rms_after_onset(StereoWav::load(out).right), 0.1);
 }
 
-TEST(PulseAudioCapture, MicLeftSystemRightAndADefaultSinkSwitch) {
-  TempDir dir;
-  write_tone(dir / "mic.wav", 1, 440, 0.5, 20);
-  write_tone(dir / "speakers.wav", 2, 1000, 0.4, 20);
-  write_tone(dir / "speakers2.wav", 2, 2000, 0.4, 20);
-  const std::string out = dir / "recording-5.wav";
+// The microphone's 440 Hz and the speakers' 1 kHz playing for `seconds`, and the helper
+// recording them into `name` in a folder of the test's own.
+struct TonesRecorded {
+  TonesRecorded(const std::string& name, double seconds)
+      : out(dir / name),
+        written(write_tones(dir, seconds)),
+        mic("/usr/bin/paplay", {"--device=micfeed", dir / "mic.wav"}),
+        speakers("/usr/bin/paplay", {dir / "speakers.wav"}),
+        helper(kHelper, {"--out", out}) {}
 
-  ChildProcess mic("/usr/bin/paplay", {"--device=micfeed", dir / "mic.wav"});
-  ChildProcess speakers("/usr/bin/paplay", {dir / "speakers.wav"});
-  ChildProcess helper(kHelper, {"--out", out});
+  static bool write_tones(const TempDir& dir, double seconds) {
+    write_tone(dir / "mic.wav", 1, 440, 0.5, seconds);
+    write_tone(dir / "speakers.wav", 2, 1000, 0.4, seconds);
+    return true;
+  }
+
+  TempDir dir;
+  const std::string out;
+  const bool written;
+  ChildProcess mic;
+  ChildProcess speakers;
+  ChildProcess helper;
+};
+
+TEST(PulseAudioCapture, MicLeftSystemRightAndADefaultSinkSwitch) {
+  TonesRecorded rec("recording-5.wav", 20);
+  auto& dir = rec.dir;
+  auto& helper = rec.helper;
+  auto& speakers = rec.speakers;
+  const std::string& out = rec.out;
+  write_tone(dir / "speakers2.wav", 2, 2000, 0.4, 20);
   ASSERT_TRUE(helper.wait_line([](auto& l) { return l.rfind("STATUS recording ", 0) == 0; }));
   ASSERT_TRUE(helper.wait_line([](auto& l) { return level_above(l, "LEVEL", 0.2); }));
   // Two loud level lines, a second apart: the old sink's tone is in the recording for at least
@@ -273,14 +294,9 @@ TEST(PulseAudioCapture, MicLeftSystemRightAndADefaultSinkSwitch) {
 // is placed at its capture time in both tracks: they do not part, and the recording is as long
 // as the time it took.
 TEST(PulseAudioCapture, BothTracksKeepTheirTimeAfterTheHelperWasStopped) {
-  TempDir dir;
-  write_tone(dir / "mic.wav", 1, 440, 0.5, 40);
-  write_tone(dir / "speakers.wav", 2, 1000, 0.4, 40);
-  const std::string out = dir / "recording-6.wav";
-
-  ChildProcess mic("/usr/bin/paplay", {"--device=micfeed", dir / "mic.wav"});
-  ChildProcess speakers("/usr/bin/paplay", {dir / "speakers.wav"});
-  ChildProcess helper(kHelper, {"--out", out});
+  TonesRecorded rec("recording-6.wav", 40);
+  auto& helper = rec.helper;
+  const std::string& out = rec.out;
   ASSERT_TRUE(helper.wait_line([](auto& l) { return l.rfind("STATUS recording ", 0) == 0; }));
   const auto started = std::chrono::steady_clock::now();
   ASSERT_TRUE(helper.wait_line([](auto& l) { return level_above(l, "LEVEL", 0.2); }));
