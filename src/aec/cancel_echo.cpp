@@ -168,17 +168,17 @@ Status run(const std::string& input, const std::string& out, trim::EnergyTrack* 
     }
     return ok_status();
   };
-  std::vector<int16_t> block(2 * kReadFrames);
   std::vector<float> mic(n_full), sys(n_full);
   std::vector<int16_t> sys_raw(n_full);
   for (;;) {
-    size_t got = 0;
-    const wav::ReadStatus st = (*reader)->read_i16s(block.data(), block.size(), got);
+    const int16_t* block = nullptr;
+    size_t frames = 0;
+    const wav::ReadStatus st = (*reader)->view_frames(kReadFrames, block, frames);
     // As take() frame by frame, up to the end of the current frame at a time. A lone left sample
     // at the end is not processed.
-    for (size_t k = 0, frames = got / 2; k < frames;) {
+    for (size_t k = 0; k < frames;) {
       const size_t run = std::min(frames - k, n_full - i);
-      const int16_t* p = block.data() + 2 * k;
+      const int16_t* p = block + 2 * k;
       for (size_t j = 0; j < run; ++j) {
         mic[j] = static_cast<float>(p[2 * j]) / 32768.0f;
         sys[j] = static_cast<float>(p[2 * j + 1]) / 32768.0f;

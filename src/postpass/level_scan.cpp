@@ -149,15 +149,14 @@ Result<LevelScan> scan_levels(const std::string& path, bool with_energies) {
   ChannelLevels mic(window), sys(window);
   std::optional<trim::EnergyTrack> track;
   if (with_energies && fmt.rate >= 1000) track.emplace(fmt.rate);
-  std::vector<int16_t> block(2 * kReadFrames);
+  // A lone mic sample at the end is not measured.
   for (;;) {
-    size_t got = 0;
-    const wav::ReadStatus st = (*reader)->read_i16s(block.data(), block.size(), got);
+    const int16_t* frames = nullptr;
+    size_t count = 0;
+    const wav::ReadStatus st = (*reader)->view_frames(kReadFrames, frames, count);
     if (st == wav::ReadStatus::error) return error("scan_failed");
-    // A lone mic sample at the end is not measured.
-    const size_t frames = got / 2;
-    take_stereo(mic, sys, block.data(), frames, track ? &*track : nullptr);
     if (st == wav::ReadStatus::end) break;
+    take_stereo(mic, sys, frames, count, track ? &*track : nullptr);
   }
   return LevelScan{channel_stats(mic), channel_stats(sys), std::move(track)};
 }
