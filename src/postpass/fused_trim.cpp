@@ -24,10 +24,7 @@ Status run(const std::string& input, const std::string& out, const trim::TrimPla
   if (!writer) return writer.error();
   resample::Decimator3 dec;
   std::vector<int16_t> block(2 * resample::kBlockFrames);
-  // The window of the current frame and the frames left in it: keeps_frame() without a division
-  // per frame.
-  uint64_t window = 0;
-  uint64_t left_in_window = plan.window;
+  trim::KeptRuns runs(plan);
   for (;;) {
     const int16_t* frames = nullptr;
     size_t count = 0;
@@ -36,14 +33,7 @@ Status run(const std::string& input, const std::string& out, const trim::TrimPla
     // are kept; a lone left sample at the end is dropped.
     size_t kept = 0;
     bool all_kept = true;
-    for (size_t i = 0; i < count;) {
-      const bool keep = window >= plan.keep.size() || plan.keep[window];
-      const auto run = static_cast<size_t>(std::min<uint64_t>(count - i, left_in_window));
-      left_in_window -= run;
-      if (left_in_window == 0) {
-        ++window;
-        left_in_window = plan.window;
-      }
+    runs.next(count, [&](size_t i, size_t run, bool keep) {
       if (!keep && all_kept) {
         all_kept = false;
         std::memcpy(block.data(), frames, 2 * i * sizeof(int16_t));
@@ -52,8 +42,7 @@ Status run(const std::string& input, const std::string& out, const trim::TrimPla
         std::memcpy(&block[2 * kept], frames + 2 * i, 2 * run * sizeof(int16_t));
         kept += run;
       }
-      i += run;
-    }
+    });
     const int16_t* pushed = all_kept ? frames : block.data();
     if (Status s = dec.push_frames(**writer, pushed, all_kept ? count : kept); !s) return s;
     if (st == wav::ReadStatus::error) return error("fused_read_failed");
