@@ -174,7 +174,7 @@ ReadStatus WavReader::view_frames(size_t max_frames, const int16_t*& frames, siz
   while (end_ - pos_ < frame_bytes || pos_ % 2 != 0) {
     const size_t before = end_ - pos_;
     if (!refill()) return ReadStatus::error;
-    if (end_ - pos_ == before && pos_ % 2 == 0) return ReadStatus::error;  // ends early
+    if (end_ - pos_ == before) return ReadStatus::error;  // the file ends early
   }
   count = static_cast<size_t>(
       std::min<uint64_t>({max_frames, (end_ - pos_) / frame_bytes, remaining_ / channels}));
