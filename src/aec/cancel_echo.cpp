@@ -24,6 +24,7 @@ template <class T>
 class DelayLine {
  public:
   explicit DelayLine(size_t length) : buf_(length, T{}) {}
+  bool passes_through() const { return buf_.empty(); }
   T push(T x) {
     if (buf_.empty()) return x;
     std::swap(x, buf_[pos_]);
@@ -168,25 +169,31 @@ Status run(const std::string& input, const std::string& out, trim::EnergyTrack* 
     }
     return ok_status();
   };
-  std::vector<int16_t> block(2 * kReadFrames);
   std::vector<float> mic(n_full), sys(n_full);
   std::vector<int16_t> sys_raw(n_full);
   for (;;) {
-    size_t got = 0;
-    const wav::ReadStatus st = (*reader)->read_i16s(block.data(), block.size(), got);
+    const int16_t* block = nullptr;
+    size_t frames = 0;
+    const wav::ReadStatus st = (*reader)->view_frames(kReadFrames, block, frames);
     // As take() frame by frame, up to the end of the current frame at a time. A lone left sample
     // at the end is not processed.
-    for (size_t k = 0, frames = got / 2; k < frames;) {
+    for (size_t k = 0; k < frames;) {
       const size_t run = std::min(frames - k, n_full - i);
-      const int16_t* p = block.data() + 2 * k;
+      const int16_t* p = block + 2 * k;
+      // A line without delay is skipped: its samples go straight into the frame.
+      float* mic_to = mic_line.passes_through() ? capture_in.data() + i : mic.data();
+      float* sys_to = render_line.passes_through() ? render_in.data() + i : sys.data();
+      int16_t* raw_to = sys_line.passes_through() ? raw_sys.data() + i : sys_raw.data();
       for (size_t j = 0; j < run; ++j) {
-        mic[j] = static_cast<float>(p[2 * j]) / 32768.0f;
-        sys[j] = static_cast<float>(p[2 * j + 1]) / 32768.0f;
-        sys_raw[j] = p[2 * j + 1];
+        mic_to[j] = static_cast<float>(p[2 * j]) / 32768.0f;
+        sys_to[j] = static_cast<float>(p[2 * j + 1]) / 32768.0f;
+        raw_to[j] = p[2 * j + 1];
       }
-      mic_line.push_many(mic.data(), capture_in.data() + i, run);
-      render_line.push_many(sys.data(), render_in.data() + i, run);
-      sys_line.push_many(sys_raw.data(), raw_sys.data() + i, run);
+      if (!mic_line.passes_through()) mic_line.push_many(mic.data(), capture_in.data() + i, run);
+      if (!render_line.passes_through()) {
+        render_line.push_many(sys.data(), render_in.data() + i, run);
+      }
+      if (!sys_line.passes_through()) sys_line.push_many(sys_raw.data(), raw_sys.data() + i, run);
       i += run;
       k += run;
       if (i < n_full) continue;

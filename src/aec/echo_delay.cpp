@@ -218,13 +218,14 @@ EchoDelay measure_echo_delay(const std::string& path) {
   auto reader = wav::WavReader::open(path);
   if (!reader || (*reader)->format().channels != 2 || !(*reader)->format().is_pcm16()) return {};
   EchoDelayEstimator estimator((*reader)->format().rate);
-  std::vector<int16_t> buf(2 * 4096);
-  for (;;) {
+  // A lone last left sample is left out.
+  while (!estimator.has_enough()) {
+    const int16_t* frames = nullptr;
     size_t n = 0;
-    const wav::ReadStatus st = (*reader)->read_i16s(buf.data(), buf.size(), n);
+    const wav::ReadStatus st = (*reader)->view_frames(4096, frames, n);
     if (st == wav::ReadStatus::error) return {};
-    estimator.push(buf.data(), n / 2);  // a lone last left sample is left out
-    if (st == wav::ReadStatus::end || estimator.has_enough()) break;
+    if (st == wav::ReadStatus::end) break;
+    estimator.push(frames, n);
   }
   return estimator.finish();
 }

@@ -164,20 +164,19 @@ Status encode_flac(const std::string& wav_path, const std::string& flac_path) {
   }
 
   const size_t channels = fmt.channels;
-  std::vector<int16_t> raw(channels * kBlockSize);
   std::vector<FLAC__int32> block(channels * kBlockSize);
+  // Only whole frames are encoded; a partial one can only be the last.
   for (;;) {
-    size_t got = 0;
-    const wav::ReadStatus st = (*reader)->read_i16s(raw.data(), raw.size(), got);
+    const int16_t* raw = nullptr;
+    size_t frames = 0;
+    const wav::ReadStatus st = (*reader)->view_frames(kBlockSize, raw, frames);
     if (st == wav::ReadStatus::error) return error("wav reader: sample read failed");
-    std::copy(raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(got), block.begin());
-    // Only whole frames are encoded; a partial one can only be the last.
-    const size_t frames = got / channels;
-    if (frames > 0 && !FLAC__stream_encoder_process_interleaved(enc.get(), block.data(),
-                                                                static_cast<uint32_t>(frames))) {
+    if (st == wav::ReadStatus::end) break;
+    std::copy(raw, raw + channels * frames, block.begin());
+    if (!FLAC__stream_encoder_process_interleaved(enc.get(), block.data(),
+                                                  static_cast<uint32_t>(frames))) {
       return error(encoder_state_text(enc.get(), sink));
     }
-    if (st == wav::ReadStatus::end) break;
   }
   if (!FLAC__stream_encoder_finish(enc.get())) return error(encoder_state_text(enc.get(), sink));
   if (!sink.flush()) return error(sink.error_text());

@@ -24,31 +24,27 @@ Status run(const std::string& input, const std::string& out, const trim::TrimPla
   if (!writer) return writer.error();
   resample::Decimator3 dec;
   std::vector<int16_t> block(2 * resample::kBlockFrames);
-  // The window of the current frame and the frames left in it: keeps_frame() without a division
-  // per frame.
-  uint64_t window = 0;
-  uint64_t left_in_window = plan.window;
+  trim::KeptRuns runs(plan);
   for (;;) {
-    size_t got = 0;
-    const wav::ReadStatus st = (*reader)->read_i16s(block.data(), block.size(), got);
-    // The kept frames move to the front of the block, a window's run at a time; a lone left
-    // sample at the end is dropped.
+    const int16_t* frames = nullptr;
+    size_t count = 0;
+    const wav::ReadStatus st = (*reader)->view_frames(resample::kBlockFrames, frames, count);
+    // The kept frames are gathered into the block a window's run at a time, unless all of them
+    // are kept; a lone left sample at the end is dropped.
     size_t kept = 0;
-    for (size_t i = 0, frames = got / 2; i < frames;) {
-      const bool keep = window >= plan.keep.size() || plan.keep[window];
-      const auto run = static_cast<size_t>(std::min<uint64_t>(frames - i, left_in_window));
-      left_in_window -= run;
-      if (left_in_window == 0) {
-        ++window;
-        left_in_window = plan.window;
-      }
-      if (keep) {
-        if (kept != i) std::memmove(&block[2 * kept], &block[2 * i], 2 * run * sizeof(int16_t));
+    bool all_kept = true;
+    runs.next(count, [&](size_t i, size_t run, bool keep) {
+      if (!keep && all_kept) {
+        all_kept = false;
+        std::memcpy(block.data(), frames, 2 * i * sizeof(int16_t));
+        kept = i;
+      } else if (keep && !all_kept) {
+        std::memcpy(&block[2 * kept], frames + 2 * i, 2 * run * sizeof(int16_t));
         kept += run;
       }
-      i += run;
-    }
-    if (Status s = dec.push_frames(**writer, block.data(), kept); !s) return s;
+    });
+    const int16_t* pushed = all_kept ? frames : block.data();
+    if (Status s = dec.push_frames(**writer, pushed, all_kept ? count : kept); !s) return s;
     if (st == wav::ReadStatus::error) return error("fused_read_failed");
     if (st == wav::ReadStatus::end) break;
   }

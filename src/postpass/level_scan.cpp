@@ -83,24 +83,35 @@ void ChannelLevels::add_run(const ChannelRun& sums, size_t run) {
   }
 }
 
-void take_stereo(ChannelLevels& mic, ChannelLevels& sys, const int16_t* frames, size_t n) {
-  if (mic.window_length != sys.window_length || mic.window_count != sys.window_count) {
+void take_stereo(ChannelLevels& mic, ChannelLevels& sys, const int16_t* frames, size_t n,
+                 trim::EnergyTrack* track) {
+  if (mic.window_length != sys.window_length || mic.window_count != sys.window_count ||
+      (track &&
+       (track->window() != mic.window_length || track->window_fill() != mic.window_count))) {
     mic.take_many(frames, n, 2);
     sys.take_many(frames + 1, n, 2);
+    if (track) track->push_frames(frames, n);
     return;
   }
   while (n > 0) {
     const auto run =
         static_cast<size_t>(std::min<uint64_t>(n, mic.window_length - mic.window_count));
-    if (!mic.sums_exactly(run) || !sys.sums_exactly(run)) {
-      mic.take_many(frames, run, 2);
-      sys.take_many(frames + 1, run, 2);
-    } else {
+    const bool levels_exact = mic.sums_exactly(run) && sys.sums_exactly(run);
+    const bool track_exact = track && track->sums_exactly(run);
+    if (levels_exact || track_exact) {
       ChannelRun m, s;
       add_stereo_run<true>(frames, run, m, s);
-      mic.add_run(m, run);
-      sys.add_run(s, run);
+      if (levels_exact) {
+        mic.add_run(m, run);
+        sys.add_run(s, run);
+      }
+      if (track_exact) track->add_run(m.squares, s.squares, run);
     }
+    if (!levels_exact) {
+      mic.take_many(frames, run, 2);
+      sys.take_many(frames + 1, run, 2);
+    }
+    if (track && !track_exact) track->push_frames(frames, run);
     frames += 2 * run;
     n -= run;
   }
@@ -138,16 +149,14 @@ Result<LevelScan> scan_levels(const std::string& path, bool with_energies) {
   ChannelLevels mic(window), sys(window);
   std::optional<trim::EnergyTrack> track;
   if (with_energies && fmt.rate >= 1000) track.emplace(fmt.rate);
-  std::vector<int16_t> block(2 * kReadFrames);
+  // A lone mic sample at the end is not measured.
   for (;;) {
-    size_t got = 0;
-    const wav::ReadStatus st = (*reader)->read_i16s(block.data(), block.size(), got);
+    const int16_t* frames = nullptr;
+    size_t count = 0;
+    const wav::ReadStatus st = (*reader)->view_frames(kReadFrames, frames, count);
     if (st == wav::ReadStatus::error) return error("scan_failed");
-    // A lone mic sample at the end is not measured.
-    const size_t frames = got / 2;
-    take_stereo(mic, sys, block.data(), frames);
-    if (track) track->push_frames(block.data(), frames);
     if (st == wav::ReadStatus::end) break;
+    take_stereo(mic, sys, frames, count, track ? &*track : nullptr);
   }
   return LevelScan{channel_stats(mic), channel_stats(sys), std::move(track)};
 }

@@ -54,8 +54,10 @@ struct ChannelStats {
   float snr_db;
 };
 
-// take_many() of both channels of n interleaved frames (mic, sys).
-void take_stereo(ChannelLevels& mic, ChannelLevels& sys, const int16_t* frames, size_t n);
+// take_many() of both channels of n interleaved frames (mic, sys) and, when a track is given, its
+// push_frames() of them; where its windows line up with the levels' the same sums serve both.
+void take_stereo(ChannelLevels& mic, ChannelLevels& sys, const int16_t* frames, size_t n,
+                 trim::EnergyTrack* track = nullptr);
 
 ChannelStats channel_stats(const ChannelLevels& levels);
 

@@ -147,27 +147,37 @@ Status Decimator3::push_frames(wav::WavWriter& writer, const int16_t* frames, si
   const size_t outputs = first_due > last_frame ? 0 : (last_frame - first_due) / 3 + 1;
   const size_t start = outputs ? static_cast<size_t>(first_due - 1 - frames_) : 0;
   out_.assign(2 * outputs, 0);
-  line_.resize(kHistory + n);
+  // One channel's line: the newest 62 samples, oldest first, then the block; it is read in
+  // place, never gathered.
+  const size_t line_size = kHistory + n;
   for (int ch = 0; ch < 2; ++ch) {
     std::array<float, 2 * kTaps>& ring = ch == 0 ? left_ : right_;
-    // The newest 62 samples, oldest first, then the block.
-    std::memcpy(line_.data(), ring.data() + pos_ + 2, kHistory * sizeof(float));
-    for (size_t i = 0; i < n; ++i)
-      line_[kHistory + i] = static_cast<float>(frames[2 * i + ch]) / 32768.0f;
+    const float* history = ring.data() + pos_ + 2;
+    const auto line = [&](size_t j) {
+      return j < kHistory ? history[j]
+                          : static_cast<float>(frames[2 * (j - kHistory) + ch]) / 32768.0f;
+    };
     if (outputs > 0) {
       // Phase r holds line[start + r + 3i], so tap k of output i is phases[k % 3][i + k / 3].
       for (size_t r = 0; r < 3; ++r) {
         auto& ph = phases_[r];
-        ph.assign(outputs + kTaps / 3 + kMaxLanes, 0.0f);
-        for (size_t i = 0; start + r + 3 * i < line_.size(); ++i) ph[i] = line_[start + r + 3 * i];
+        ph.resize(outputs + kTaps / 3 + kMaxLanes);
+        size_t i = 0, j = start + r;
+        for (; j < kHistory && j < line_size; ++i, j += 3) ph[i] = history[j];
+        for (; j < line_size; ++i, j += 3) {
+          ph[i] = static_cast<float>(frames[2 * (j - kHistory) + ch]) / 32768.0f;
+        }
+        std::fill(ph.begin() + static_cast<std::ptrdiff_t>(i), ph.end(), 0.0f);
       }
       static const FilterOutputs filter = pick_filter_outputs();
       const float* phase[3] = {phases_[0].data(), phases_[1].data(), phases_[2].data()};
       filter(phase, taps_.data(), outputs, out_.data() + ch);
     }
     // The ring keeps the newest 63 samples twice over, as push() leaves it with pos_ at 62.
-    std::memcpy(ring.data(), line_.data() + line_.size() - kTaps, kTaps * sizeof(float));
-    std::memcpy(ring.data() + kTaps, ring.data(), kTaps * sizeof(float));
+    std::array<float, kTaps> newest;
+    for (size_t t = 0; t < kTaps; ++t) newest[t] = line(line_size - kTaps + t);
+    std::memcpy(ring.data(), newest.data(), kTaps * sizeof(float));
+    std::memcpy(ring.data() + kTaps, newest.data(), kTaps * sizeof(float));
   }
   pos_ = kTaps - 1;
   frames_ += n;

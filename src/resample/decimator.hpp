@@ -46,8 +46,7 @@ class Decimator3 {
   std::array<float, 2 * kTaps> right_{};
   int pos_ = kTaps - 1;
   uint64_t frames_ = 0;
-  // push_frames' working rows: one channel's history and block, then its three phases.
-  std::vector<float> line_;
+  // push_frames' working rows: one channel's three phases.
   std::array<std::vector<float>, 3> phases_;
   std::vector<int16_t> out_;
 };

@@ -24,12 +24,12 @@ Result<std::optional<std::string>> run(const std::string& input, const std::stri
   auto writer = create_16k_writer(out);
   if (!writer) return writer.error();
   Decimator3 dec;
-  std::vector<int16_t> block(2 * kBlockFrames);
   for (;;) {
-    size_t got = 0;
-    const wav::ReadStatus st = (*reader)->read_i16s(block.data(), block.size(), got);
+    const int16_t* frames = nullptr;
+    size_t count = 0;
+    const wav::ReadStatus st = (*reader)->view_frames(kBlockFrames, frames, count);
     // A lone left sample at the end is not resampled; an error counts after the good frames.
-    if (Status s = dec.push_frames(**writer, block.data(), got / 2); !s) return s.error();
+    if (Status s = dec.push_frames(**writer, frames, count); !s) return s.error();
     if (st == wav::ReadStatus::error) return error("resample_read_failed");
     if (st == wav::ReadStatus::end) break;
   }

@@ -20,19 +20,27 @@ void EnergyTrack::close_window() {
   count_ = 0;
 }
 
+bool EnergyTrack::sums_exactly(size_t run) const {
+  const double bound = static_cast<double>(run);  // a square is at most 1
+  return sum_mic_ + bound < kExactSquareSumLimit && sum_sys_ + bound < kExactSquareSumLimit;
+}
+
+void EnergyTrack::add_run(double mic_squares, double sys_squares, size_t run) {
+  sum_mic_ += mic_squares * kSquareUnit;
+  sum_sys_ += sys_squares * kSquareUnit;
+  count_ += run;
+  if (count_ == window_) close_window();
+}
+
 void EnergyTrack::push_frames(const int16_t* frames, size_t n) {
   while (n > 0) {
     const auto run = static_cast<size_t>(std::min<uint64_t>(n, window_ - count_));
-    const double bound = static_cast<double>(run);  // a square is at most 1
-    if (sum_mic_ + bound >= kExactSquareSumLimit || sum_sys_ + bound >= kExactSquareSumLimit) {
+    if (!sums_exactly(run)) {
       for (size_t i = 0; i < run; ++i) push_frame(frames[2 * i], frames[2 * i + 1]);
     } else {
       ChannelRun mic, sys;
       add_stereo_run<false>(frames, run, mic, sys);
-      sum_mic_ += mic.squares * kSquareUnit;
-      sum_sys_ += sys.squares * kSquareUnit;
-      count_ += run;
-      if (count_ == window_) close_window();
+      add_run(mic.squares, sys.squares, run);
     }
     frames += 2 * run;
     n -= run;

@@ -32,6 +32,12 @@ class EnergyTrack {
   }
   // push_frame() of n interleaved (mic, sys) frames, with the same sums to the last bit.
   void push_frames(const int16_t* frames, size_t n);
+  // Frames in the open window.
+  uint64_t window_fill() const { return count_; }
+  // Whether a run of this many frames, within the open window, is summed exactly.
+  bool sums_exactly(size_t run) const;
+  // push_frames() of a run within the open window, from its whole-number sums of squares.
+  void add_run(double mic_squares, double sys_squares, size_t run);
   // Closes the last, partial window so that every frame belongs to a window.
   void flush_window() {
     if (count_ > 0) close_window();

@@ -1,6 +1,8 @@
 // Which 10 ms windows survive the silence trim.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -17,12 +19,35 @@ struct TrimPlan {
   std::vector<bool> keep;  // one flag per window
   uint64_t window = 0;     // frames per window
   uint64_t dropped = 0;    // windows whose flag is false, at least 1
+};
 
-  // Whether frame k (from 0) is written: frames past the planned windows always are.
-  bool keeps_frame(uint64_t k) const {
-    uint64_t w = k / window;
-    return w >= keep.size() || keep[w];
+// Goes through the frames of a file in order, a window's run at a time, and says which runs are
+// written: frames past the planned windows always are.
+class KeptRuns {
+ public:
+  explicit KeptRuns(const TrimPlan& plan) : plan_(plan), left_in_window_(plan.window) {}
+
+  // Calls f(first, run, keep) for the next n frames, split where their windows change; frame
+  // `first` of these n and the run after it all belong to one window.
+  template <class F>
+  void next(size_t n, F&& f) {
+    for (size_t i = 0; i < n;) {
+      const bool keep = window_ >= plan_.keep.size() || plan_.keep[window_];
+      const auto run = static_cast<size_t>(std::min<uint64_t>(n - i, left_in_window_));
+      left_in_window_ -= run;
+      if (left_in_window_ == 0) {
+        ++window_;
+        left_in_window_ = plan_.window;
+      }
+      f(i, run, keep);
+      i += run;
+    }
   }
+
+ private:
+  const TrimPlan& plan_;
+  uint64_t window_ = 0;
+  uint64_t left_in_window_;
 };
 
 // None when there are no levels or nothing is to be dropped.

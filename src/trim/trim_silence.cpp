@@ -14,6 +14,9 @@
 namespace vantor::trim {
 namespace {
 
+// Frames read from the file at once.
+constexpr size_t kReadFrames = 4096;
+
 // Result of the trim: none when nothing is to be dropped, else the dropped window count.
 Result<std::optional<uint64_t>> run_trim(const std::string& input, const std::string& out) {
   auto reader = wav::WavReader::open(input);
@@ -24,15 +27,14 @@ Result<std::optional<uint64_t>> run_trim(const std::string& input, const std::st
   if (fmt.rate < 1000) return error("vad_bad_sample_rate");
 
   EnergyTrack track(fmt.rate);
+  // A lone left sample is not a frame, in either pass.
   for (;;) {
-    int16_t l, r;
-    wav::ReadStatus st = (*reader)->read_i16(l);
+    const int16_t* frames = nullptr;
+    size_t count = 0;
+    const wav::ReadStatus st = (*reader)->view_frames(kReadFrames, frames, count);
+    if (st == wav::ReadStatus::error) return error("vad_read_failed");
     if (st == wav::ReadStatus::end) break;
-    if (st == wav::ReadStatus::error) return error("vad_read_failed");
-    st = (*reader)->read_i16(r);
-    if (st == wav::ReadStatus::error) return error("vad_read_failed");
-    if (st == wav::ReadStatus::end) break;  // a lone left sample is not a frame
-    track.push_frame(l, r);
+    track.push_frames(frames, count);
   }
   track.flush_window();
   reader->reset();
@@ -44,19 +46,18 @@ Result<std::optional<uint64_t>> run_trim(const std::string& input, const std::st
   if (!again) return error("vad_open_failed");
   auto writer = wav::WavWriter::create(out, {2, fmt.rate, 16, false});
   if (!writer) return error("vad_create_failed");
-  uint64_t frame = 0;
+  KeptRuns runs(*plan);
   for (;;) {
-    int16_t l, r;
-    wav::ReadStatus st = (*again)->read_i16(l);
+    const int16_t* frames = nullptr;
+    size_t count = 0;
+    const wav::ReadStatus st = (*again)->view_frames(kReadFrames, frames, count);
+    if (st == wav::ReadStatus::error) return error("vad_read_failed");
     if (st == wav::ReadStatus::end) break;
-    if (st == wav::ReadStatus::error) return error("vad_read_failed");
-    st = (*again)->read_i16(r);
-    if (st == wav::ReadStatus::error) return error("vad_read_failed");
-    if (st == wav::ReadStatus::end) break;  // dropped, like in the level pass
-    if (plan->keeps_frame(frame)) {
-      if (!(*writer)->write_i16(l) || !(*writer)->write_i16(r)) return error("vad_write_failed");
-    }
-    ++frame;
+    bool written = true;
+    runs.next(count, [&](size_t first, size_t run, bool keep) {
+      if (keep && written) written = (*writer)->write_i16s(frames + 2 * first, 2 * run);
+    });
+    if (!written) return error("vad_write_failed");
   }
   if (!(*writer)->finalize()) return error("vad_finalize_failed");
   return std::optional<uint64_t>{plan->dropped};

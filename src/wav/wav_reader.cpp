@@ -7,6 +7,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace vantor::wav {
 namespace {
@@ -153,6 +154,37 @@ ReadStatus WavReader::read_i16s(int16_t* out, size_t n, size_t& got) {
     remaining_ -= take;
     got += take;
   }
+  return ReadStatus::ok;
+}
+
+ReadStatus WavReader::view_frames(size_t max_frames, const int16_t*& frames, size_t& count) {
+  count = 0;
+  if (!format_.is_pcm16()) return ReadStatus::error;
+  const size_t channels = format_.channels;
+  const size_t frame_bytes = 2 * channels;
+  if (max_frames == 0) return ReadStatus::ok;
+  if (remaining_ < channels) {
+    // A partial last frame still has to be there for a clean end.
+    for (int16_t s; remaining_ > 0;) {
+      if (read_i16(s) == ReadStatus::error) return ReadStatus::error;
+    }
+    return ReadStatus::end;
+  }
+  // The frames start at an even offset of the buffer, so they are aligned for int16_t.
+  while (end_ - pos_ < frame_bytes || pos_ % 2 != 0) {
+    const size_t before = end_ - pos_;
+    if (!refill()) return ReadStatus::error;
+    if (end_ - pos_ == before) return ReadStatus::error;  // the file ends early
+  }
+  count = static_cast<size_t>(
+      std::min<uint64_t>({max_frames, (end_ - pos_) / frame_bytes, remaining_ / channels}));
+  uint8_t* b = buf_.data() + pos_;
+  if constexpr (std::endian::native != std::endian::little) {
+    for (size_t k = 0; k < count * frame_bytes; k += 2) std::swap(b[k], b[k + 1]);
+  }
+  frames = reinterpret_cast<const int16_t*>(b);
+  pos_ += count * frame_bytes;
+  remaining_ -= count * channels;
   return ReadStatus::ok;
 }
 

@@ -42,6 +42,11 @@ class WavReader {
   // Up to n samples of a 16-bit stream at once; `got` says how many arrived. ok: all n; end: the
   // data ended cleanly after `got`; error: as read_i16, after `got` good samples.
   ReadStatus read_i16s(int16_t* out, size_t n, size_t& got);
+  // Up to max_frames whole frames of a 16-bit stream without copying them: `frames` points into
+  // the reader's buffer and stays valid until the next read. ok: at least one frame; end: the
+  // data ended cleanly (a partial last frame, read but not handed out); error: as read_i16s,
+  // after the good frames handed out before. A frame larger than the buffer is an error.
+  ReadStatus view_frames(size_t max_frames, const int16_t*& frames, size_t& count);
 
  private:
   WavReader(int fd, size_t buffer_size);

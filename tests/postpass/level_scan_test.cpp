@@ -175,6 +175,50 @@ TEST(LevelScan, TakingManyEqualsTakingOneByOne) {
   }
 }
 
+// The scan's energy track, taken along with the levels, holds the levels of a track fed on its
+// own, to the last bit: windows that line up with the levels' (48 kHz), windows that do not
+// (44.1 kHz: 441 against 440 frames), chunks that straddle windows, and levels whose whole-file
+// sum has left the exact range while the track's windows have not.
+TEST(LevelScan, TrackTakenWithTheLevelsEqualsATrackOfItsOwn) {
+  std::mt19937 gen(5);
+  std::uniform_int_distribution<int> any(-32768, 32767);
+  std::vector<int16_t> frames(2 * 20000);
+  for (size_t i = 0; i < frames.size(); ++i) {
+    const size_t part = i / 6000 % 3;
+    frames[i] = static_cast<int16_t>(part == 0 ? -32768 : (part == 1 ? 0 : any(gen)));
+  }
+  struct Case {
+    uint32_t rate;
+    size_t chunk;
+    double start_sum;
+  };
+  for (const Case& c : {Case{48000, 4096, 0.0}, Case{48000, 7, 0.0}, Case{48000, 1000, 3e7},
+                        Case{44100, 4096, 0.0}, Case{44100, 333, 3e7}}) {
+    const uint64_t window = c.rate / 100;
+    ChannelLevels mic(window), sys(window), alone_mic(window), alone_sys(window);
+    for (ChannelLevels* l : {&mic, &sys, &alone_mic, &alone_sys}) l->sum_squares = c.start_sum;
+    vantor::trim::EnergyTrack with(c.rate), alone(c.rate);
+    const size_t n = frames.size() / 2;
+    for (size_t i = 0; i < n; i += c.chunk) {
+      const size_t k = std::min(c.chunk, n - i);
+      take_stereo(mic, sys, frames.data() + 2 * i, k, &with);
+      take_stereo(alone_mic, alone_sys, frames.data() + 2 * i, k);
+      alone.push_frames(frames.data() + 2 * i, k);
+    }
+    with.flush_window();
+    alone.flush_window();
+    ASSERT_EQ(with.energies().size(), alone.energies().size()) << c.rate;
+    ASSERT_GT(with.energies().size(), 40u);
+    for (size_t w = 0; w < alone.energies().size(); ++w) {
+      ASSERT_EQ(with.energies()[w].mic, alone.energies()[w].mic) << c.rate << " window " << w;
+      ASSERT_EQ(with.energies()[w].sys, alone.energies()[w].sys) << c.rate << " window " << w;
+    }
+    EXPECT_EQ(mic.sum_squares, alone_mic.sum_squares) << c.rate;
+    EXPECT_EQ(sys.window_levels, alone_sys.window_levels) << c.rate;
+    EXPECT_EQ(mic.peak, alone_mic.peak) << c.rate;
+  }
+}
+
 TEST(LevelScan, FailsForAnythingButStereo16) {
   fixtures::TempDir dir;
   fixtures::write_wav(dir.file("mono.wav"), {1, 48000, 16, false, {}}, {1, 2});

@@ -130,6 +130,33 @@ TEST(EnergyTrack, BlocksGiveTheLevelsOfSingleFrames) {
   }
 }
 
+// Runs handed out chunk by chunk keep exactly the frames of kept windows and every frame past the
+// planned ones, whatever the chunks, each run within one window.
+TEST(TrimPlan, KeptRunsFollowTheWindowsAcrossChunks) {
+  vantor::trim::TrimPlan plan;
+  plan.window = 3;
+  plan.keep = {true, false, false, true, false};
+  plan.dropped = 3;
+  std::vector<uint64_t> expect;
+  for (uint64_t k = 0; k < 40; ++k) {
+    if (k / 3 >= plan.keep.size() || plan.keep[k / 3]) expect.push_back(k);
+  }
+  for (const std::vector<size_t>& chunks :
+       std::vector<std::vector<size_t>>{{40}, {1}, {2, 5}, {3}, {7, 1, 11}}) {
+    vantor::trim::KeptRuns runs(plan);
+    std::vector<uint64_t> kept;
+    for (uint64_t at = 0, c = 0; at < 40; ++c) {
+      const size_t n = std::min<uint64_t>(chunks[c % chunks.size()], 40 - at);
+      runs.next(n, [&](size_t first, size_t run, bool keep) {
+        EXPECT_EQ((at + first) / 3, (at + first + run - 1) / 3) << "a run spans two windows";
+        for (size_t i = 0; keep && i < run; ++i) kept.push_back(at + first + i);
+      });
+      at += n;
+    }
+    EXPECT_EQ(kept, expect) << chunks.size() << " chunk sizes from " << chunks[0];
+  }
+}
+
 TEST(TrimPlan, ReportedSecondsCountTenMillisecondsPerWindow) {
   EXPECT_EQ(vantor::trim::trimmed_seconds(301), 3.01f);
 }

@@ -31,6 +31,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     n += got;
     if (n > (*reader)->declared_samples()) __builtin_trap();
   }
+  // And through views of whole frames, from a buffer that leaves them at odd offsets: the same
+  // samples as one by one.
+  auto viewed = vantor::wav::WavReader::open(path, 65);
+  auto single = vantor::wav::WavReader::open(path, 64);
+  if (viewed && single) {
+    const size_t channels = (*viewed)->format().channels;
+    const int16_t* frames = nullptr;
+    size_t count = 0;
+    while ((*viewed)->view_frames(3, frames, count) == vantor::wav::ReadStatus::ok) {
+      for (size_t i = 0; i < count * channels; ++i) {
+        int16_t s;
+        if ((*single)->read_i16(s) != vantor::wav::ReadStatus::ok || s != frames[i]) {
+          __builtin_trap();
+        }
+      }
+    }
+  }
   ::close(fd);
   return 0;
 }

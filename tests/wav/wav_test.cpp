@@ -170,6 +170,53 @@ TEST(WavReader, ReadsManySamplesAtOnceAsOneByOne) {
   EXPECT_EQ(n, 0u);
 }
 
+// Frames handed out in place are the samples read one by one, cut to whole frames, with the same
+// last status: buffers that split frames and leave them at odd offsets, a lone last sample, and
+// data that ends before its declared size (between frames or inside the lone last sample).
+TEST(WavReader, ViewsOfWholeFramesAreTheSamplesReadOneByOne) {
+  fixtures::TempDir dir;
+  std::vector<int32_t> samples;
+  for (int i = 0; i < 2003; ++i) samples.push_back((i * 7919) % 65536 - 32768);
+  const std::vector<int32_t> even(samples.begin(), samples.end() - 1);
+  fixtures::write_wav(dir.file("full.wav"), {2, 48000, 16, false, {}}, even);
+  fixtures::write_wav(dir.file("lone.wav"), {2, 48000, 16, false, {}}, samples);
+  fixtures::write_wav(dir.file("short.wav"), {2, 48000, 16, false, 8000}, even);
+  fixtures::write_wav(dir.file("lone-missing.wav"), {2, 48000, 16, false, 2 * 2003}, even);
+  struct Case {
+    const char* file;
+    size_t buffer, max_frames;
+    ReadStatus last;
+  } cases[] = {
+      {"full.wav", 1 << 20, 4096, ReadStatus::end}, {"full.wav", 64, 7, ReadStatus::end},
+      {"full.wav", 63, 1, ReadStatus::end},         {"full.wav", 67, 1000, ReadStatus::end},
+      {"lone.wav", 65, 3, ReadStatus::end},         {"lone.wav", 1 << 20, 4096, ReadStatus::end},
+      {"short.wav", 65, 10, ReadStatus::error},     {"lone-missing.wav", 64, 5, ReadStatus::error},
+  };
+  for (const Case& c : cases) {
+    auto one = WavReader::open(dir.file(c.file), c.buffer);
+    auto view = WavReader::open(dir.file(c.file), c.buffer);
+    ASSERT_TRUE(one.ok() && view.ok());
+    ReadStatus one_last;
+    auto expect = read_all(**one, one_last);
+    expect.resize(expect.size() / 2 * 2);
+    EXPECT_EQ(one_last, c.last) << c.file;
+    std::vector<int16_t> got;
+    ReadStatus st = ReadStatus::ok;
+    for (int calls = 0; st == ReadStatus::ok && calls < 10000; ++calls) {
+      const int16_t* frames = nullptr;
+      size_t n = 99;
+      st = (*view)->view_frames(c.max_frames, frames, n);
+      ASSERT_TRUE(st == ReadStatus::ok ? n >= 1 && n <= c.max_frames : n == 0);
+      if (n > 0) {
+        ASSERT_EQ(reinterpret_cast<uintptr_t>(frames) % alignof(int16_t), 0u);
+      }
+      got.insert(got.end(), frames, frames + 2 * n);
+    }
+    EXPECT_EQ(st, c.last) << c.file << " " << c.buffer << " " << c.max_frames;
+    EXPECT_EQ(got, expect) << c.file << " " << c.buffer << " " << c.max_frames;
+  }
+}
+
 TEST(WavReader, HeaderCases) {
   fixtures::TempDir dir;
   struct Case {
