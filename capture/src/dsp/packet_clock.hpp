@@ -28,10 +28,8 @@ class PacketClock {
   // does not continue the previous packet's. Nothing when there is no anchor yet and no estimate.
   std::optional<int64_t> next(uint32_t frames, std::optional<int64_t> estimate, bool brk);
 
-  // The ticks that `frames` last at the stream's rate.
-  int64_t elapsed(uint64_t frames) const;
-
  private:
+  int64_t elapsed(uint64_t frames) const;
   void watch(int64_t position, int64_t deviation, uint32_t frames);
 
   uint32_t rate_;
