@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "dsp/drift.hpp"
@@ -99,6 +101,59 @@ TEST(Downmix, ConvertsEachSampleTypeToOneValuePerFrame) {
   bytes.assign(6, 0);
   downmix(bytes, 2, SampleFormat::Int16, downmix_weights(2, 0), out);
   EXPECT_EQ(out.size(), 1u);
+}
+
+// Every sample type and channel count gives, bit for bit, the weighted sum in channel order,
+// appended after what the vector held; -0.0 and NaN samples included.
+TEST(Downmix, EveryLayoutMatchesTheWeightedSumBitForBit) {
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  for (SampleFormat format : {SampleFormat::Float32, SampleFormat::Int16, SampleFormat::Int32}) {
+    for (uint32_t channels : {1u, 2u, 3u, 6u}) {
+      const size_t bps = bytes_per_sample(format);
+      const size_t frames = 257;
+      std::vector<uint8_t> bytes(frames * channels * bps);
+      for (size_t i = 0; i < bytes.size(); i += bps) {
+        uint32_t v = next();
+        if (format == SampleFormat::Float32) {
+          float f = static_cast<float>(static_cast<int32_t>(v)) / 2147483648.0f;
+          if (i % 97 == 0) f = -0.0f;
+          if (i % 89 == 0) f = NAN;
+          std::memcpy(&v, &f, 4);
+        }
+        std::memcpy(&bytes[i], &v, bps);
+      }
+      const auto weights = downmix_weights(static_cast<uint16_t>(channels), 0);
+      std::vector<float> out{7.0f};
+      downmix(bytes, channels, format, weights, out);
+      ASSERT_EQ(out.size(), frames + 1);
+      EXPECT_EQ(out[0], 7.0f);
+      for (size_t f = 0; f < frames; ++f) {
+        float acc = 0.0f;
+        for (uint32_t c = 0; c < channels; ++c) {
+          const uint8_t* p = &bytes[(f * channels + c) * bps];
+          float v;
+          if (format == SampleFormat::Float32) {
+            std::memcpy(&v, p, 4);
+          } else if (format == SampleFormat::Int16) {
+            int16_t s16;
+            std::memcpy(&s16, p, 2);
+            v = static_cast<float>(s16) * (1.0f / 32768.0f);
+          } else {
+            int32_t s32;
+            std::memcpy(&s32, p, 4);
+            v = static_cast<float>(s32) * (1.0f / 2147483648.0f);
+          }
+          acc += v * weights[c];
+        }
+        uint32_t want, got;
+        std::memcpy(&want, &acc, 4);
+        std::memcpy(&got, &out[f + 1], 4);
+        ASSERT_EQ(got, want) << "format " << static_cast<int>(format) << " channels " << channels
+                             << " frame " << f;
+      }
+    }
+  }
 }
 
 TEST(SampleConversion, RoundsAndClamps) {
@@ -277,4 +332,39 @@ TEST(Resampler, SplittingIntoBlocksGivesTheSameSamples) {
     }
     EXPECT_NEAR(static_cast<double>(one.size()), signal.size() / ratio, 2.0);
   }
+}
+
+TEST(Level, ThreeDecimalsAsPrintfWritesThem) {
+  auto printf_text = [](float x) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(x));
+    return std::string(buf);
+  };
+  auto ours = [](float x) {
+    char buf[48];
+    const size_t n = format_three_decimals(x, buf);
+    EXPECT_EQ(n, std::strlen(buf));
+    return std::string(buf, n);
+  };
+  // Exact binary ties (0.0625 is 62.5 thousandths) round to even; the rest by their exact value.
+  const float cases[] = {0.0f,       0.0625f,   0.1875f, 0.0005f,  0.0015f,   0.9995f,   1.0f,
+                         1.4142135f, 0.000499f, 1e-5f,   1e-45f,   999.9995f, 1048575.f, 1048576.f,
+                         3e9f,       -0.0f,     -0.25f,  INFINITY, NAN};
+  for (float x : cases) EXPECT_EQ(ours(x), printf_text(x)) << x;
+  // The floats next to every half thousandth up to 2 (where rounding turns), and a sweep of bit
+  // patterns from 0 to past a million.
+  int mismatches = 0;
+  for (int k = 0; k < 2000; ++k) {
+    float x = (static_cast<float>(k) + 0.5f) / 1000.0f;
+    for (int i = 0; i < 32; ++i) x = std::nextafter(x, 0.0f);
+    for (int i = 0; i < 64; ++i, x = std::nextafter(x, 3.0f)) {
+      if (ours(x) != printf_text(x) && ++mismatches <= 5) ADD_FAILURE() << x;
+    }
+  }
+  for (uint32_t bits = 0; bits < 0x4A000000u; bits += 997) {
+    float x;
+    std::memcpy(&x, &bits, sizeof x);
+    if (ours(x) != printf_text(x) && ++mismatches <= 10) ADD_FAILURE() << x;
+  }
+  EXPECT_EQ(mismatches, 0);
 }

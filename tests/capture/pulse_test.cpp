@@ -182,8 +182,7 @@ TEST(PulseAudioCapture, SystemAudioFromAServerThatAnswersLate) {
                       {{"PULSE_SERVER", "unix:" + (dir / "starting.sock")},
                        {"PULSE_CLIENTCONFIG", dir / "client.conf"}});
   ASSERT_TRUE(helper.wait_line([](auto& l) { return l.rfind("STATUS recording ", 0) == 0; }));
-  EXPECT_TRUE(
-      helper.wait_stderr("[vantor-capture] system audio unavailable at start; retrying\n"));
+  EXPECT_TRUE(helper.wait_stderr("[vantor-capture] system audio unavailable at start; retrying\n"));
   // Still trying while the server says nothing.
   const int tried = server.connections();
   const auto limit = std::chrono::steady_clock::now() + ChildProcess::kSafetyLimit;
@@ -198,16 +197,37 @@ TEST(PulseAudioCapture, SystemAudioFromAServerThatAnswersLate) {
   EXPECT_GT(rms_after_onset(StereoWav::load(out).right), 0.1);
 }
 
-TEST(PulseAudioCapture, MicLeftSystemRightAndADefaultSinkSwitch) {
-  TempDir dir;
-  write_tone(dir / "mic.wav", 1, 440, 0.5, 20);
-  write_tone(dir / "speakers.wav", 2, 1000, 0.4, 20);
-  write_tone(dir / "speakers2.wav", 2, 2000, 0.4, 20);
-  const std::string out = dir / "recording-5.wav";
+// The microphone's 440 Hz and the speakers' 1 kHz playing for `seconds`, and the helper
+// recording them into `name` in a folder of the test's own.
+struct TonesRecorded {
+  TonesRecorded(const std::string& name, double seconds)
+      : out(dir / name),
+        written(write_tones(dir, seconds)),
+        mic("/usr/bin/paplay", {"--device=micfeed", dir / "mic.wav"}),
+        speakers("/usr/bin/paplay", {dir / "speakers.wav"}),
+        helper(kHelper, {"--out", out}) {}
 
-  ChildProcess mic("/usr/bin/paplay", {"--device=micfeed", dir / "mic.wav"});
-  ChildProcess speakers("/usr/bin/paplay", {dir / "speakers.wav"});
-  ChildProcess helper(kHelper, {"--out", out});
+  static bool write_tones(const TempDir& dir, double seconds) {
+    write_tone(dir / "mic.wav", 1, 440, 0.5, seconds);
+    write_tone(dir / "speakers.wav", 2, 1000, 0.4, seconds);
+    return true;
+  }
+
+  TempDir dir;
+  const std::string out;
+  const bool written;
+  ChildProcess mic;
+  ChildProcess speakers;
+  ChildProcess helper;
+};
+
+TEST(PulseAudioCapture, MicLeftSystemRightAndADefaultSinkSwitch) {
+  TonesRecorded rec("recording-5.wav", 20);
+  auto& dir = rec.dir;
+  auto& helper = rec.helper;
+  auto& speakers = rec.speakers;
+  const std::string& out = rec.out;
+  write_tone(dir / "speakers2.wav", 2, 2000, 0.4, 20);
   ASSERT_TRUE(helper.wait_line([](auto& l) { return l.rfind("STATUS recording ", 0) == 0; }));
   ASSERT_TRUE(helper.wait_line([](auto& l) { return level_above(l, "LEVEL", 0.2); }));
   // Two loud level lines, a second apart: the old sink's tone is in the recording for at least
@@ -267,4 +287,45 @@ TEST(PulseAudioCapture, MicLeftSystemRightAndADefaultSinkSwitch) {
   ASSERT_NE(first_2k, SIZE_MAX);
   EXPECT_LT(last_1k, first_2k);  // the old sink's audio, then the new one's
   EXPECT_GE(last_2k - first_2k, 48'000u / 2);
+}
+
+// Stopped for longer than the server buffers, the helper finds the audio of the first moments
+// of the stop waiting and the server's stream time behind the clock. What follows the wake-up
+// is placed at its capture time in both tracks: they do not part, and the recording is as long
+// as the time it took.
+TEST(PulseAudioCapture, BothTracksKeepTheirTimeAfterTheHelperWasStopped) {
+  TonesRecorded rec("recording-6.wav", 40);
+  auto& helper = rec.helper;
+  const std::string& out = rec.out;
+  ASSERT_TRUE(helper.wait_line([](auto& l) { return l.rfind("STATUS recording ", 0) == 0; }));
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_TRUE(helper.wait_line([](auto& l) { return level_above(l, "LEVEL", 0.2); }));
+  ASSERT_TRUE(helper.wait_line([](auto& l) { return level_above(l, "SYSLEVEL", 0.2); }));
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  helper.signal(SIGSTOP);
+  std::this_thread::sleep_for(std::chrono::seconds(8));
+  helper.signal(SIGCONT);
+  std::this_thread::sleep_for(std::chrono::seconds(4));
+  helper.send("stop\n");
+  const double took =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  EXPECT_EQ(helper.wait_exit(), 0);
+  EXPECT_EQ(helper.status_lines().back(), "STATUS stopped " + out);
+
+  auto w = StereoWav::load(out);
+  ASSERT_EQ(w.channels, 2);
+  const double held = static_cast<double>(w.left.size()) / 48000;
+  // The stop's silence is kept where it was, not folded away.
+  EXPECT_GT(held, took - 1.0) << "took " << took << " s";
+  // Where each track's tone ends: together, at the end of the recording.
+  size_t last_mic = 0, last_sys = 0;
+  for (size_t at = 0; at + 4800 <= w.left.size(); at += 4800) {
+    if (rms_of(w.left, at, at + 4800) > 0.2) last_mic = at;
+    if (rms_of(w.right, at, at + 4800) > 0.2) last_sys = at;
+  }
+  const auto apart =
+      static_cast<double>(std::max(last_mic, last_sys) - std::min(last_mic, last_sys)) / 48000;
+  EXPECT_LT(apart, 0.5) << "mic ends at " << last_mic / 48000.0 << " s, system at "
+                        << last_sys / 48000.0 << " s";
+  EXPECT_GT(static_cast<double>(std::min(last_mic, last_sys)) / 48000, held - 1.0);
 }

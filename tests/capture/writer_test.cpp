@@ -81,6 +81,30 @@ TEST(TrackWriter, KeepsThePaceFiguresItsSenderWakesItBy) {
   EXPECT_EQ(rig.pace.room.load(), static_cast<int64_t>((kFileBufferBytes - 44 - 2 * 1440) / 2));
 }
 
+// The buffers the writer has written go back to the capture thread as they are, up to a bound,
+// so that steady capture allocates nothing.
+TEST(TrackWriter, HandsBackTheBuffersItWrote) {
+  WriterRig rig;
+  std::vector<CapturedBlock> blocks;
+  std::vector<const float*> sent;
+  const size_t count = WriterPace::kMaxSpareBuffers + 5;
+  for (size_t i = 0; i < count; ++i) {
+    blocks.push_back(block(static_cast<int64_t>(i) * 100'000, 480, 0.5f, 0, i == 0));
+    sent.push_back(blocks.back().samples.data());
+  }
+  auto summary = rig.run(std::move(blocks));
+  EXPECT_EQ(summary.frames, count * 480);
+  std::vector<std::vector<float>> back;
+  rig.pace.take_spares(back);
+  ASSERT_EQ(back.size(), WriterPace::kMaxSpareBuffers);
+  for (size_t i = 0; i < back.size(); ++i) {
+    EXPECT_EQ(back[i].data(), sent[i]) << i;
+    EXPECT_GE(back[i].capacity(), 480u) << i;
+  }
+  rig.pace.take_spares(back);
+  EXPECT_EQ(back.size(), WriterPace::kMaxSpareBuffers);
+}
+
 TEST(WriterPace, WakesTheWriterOnceThePendingSamplesFillItsRoom) {
   struct Case {
     int64_t room, pending, samples;

@@ -1,6 +1,8 @@
 #include "audio/capture_thread.hpp"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "dsp/resampler.hpp"
 #include "dsp/samples.hpp"
@@ -112,27 +114,35 @@ class CaptureLoop {
       if (*size == 0) return device_check(audio);
       Packet pkt;
       if (!stream_->stream->get_buffer(pkt)) return false;
+      std::vector<float> out = spare_buffer();
+      // At the output rate the resampler would only copy, so the mono values go straight out.
+      const bool direct = resampler_.ratio == 1.0;
+      std::vector<float>& mono = direct ? out : scratch_;
       scratch_.clear();
+      // Reserved for the largest packet so far: the server splits some, and a spare buffer of a
+      // short piece would otherwise be reallocated for the next whole one.
+      reserve_ = std::max(reserve_, 2 * static_cast<size_t>(pkt.frames) + 2);
+      out.reserve(reserve_);
       if (pkt.data == nullptr || (pkt.flags & kPacketSilent)) {
-        scratch_.assign(pkt.frames, 0.0f);
+        mono.assign(pkt.frames, 0.0f);
       } else {
         size_t usable = static_cast<size_t>(stream_->block_align) * pkt.frames;
         downmix(std::span<const uint8_t>(pkt.data, usable), stream_->channels, stream_->format,
-                stream_->weights, scratch_);
+                stream_->weights, mono);
       }
       if (!stream_->stream->release_buffer(pkt.frames)) return false;
-      std::vector<float> out;
-      out.reserve(2 * scratch_.size() + 2);
-      resample(resampler_, scratch_, out);
+      if (!direct) resample(resampler_, scratch_, out);
       pending_discontinuity_ =
           pending_discontinuity_ || just_opened_ || (pkt.flags & kPacketDiscontinuity);
       if (out.empty()) {
+        spares_.push_back(std::move(out));
         just_opened_ = false;
         continue;
       }
       CapturedBlock block;
       const int64_t now = shared_.clock.now_ticks();
       if (!stamp(pkt, now, block)) {
+        spares_.push_back(std::move(out));
         just_opened_ = false;
         continue;
       }
@@ -143,6 +153,15 @@ class CaptureLoop {
       pending_discontinuity_ = false;
       just_opened_ = false;
     }
+  }
+
+  std::vector<float> spare_buffer() {
+    if (spares_.empty()) pace_->take_spares(spares_);
+    if (spares_.empty()) return {};
+    std::vector<float> b = std::move(spares_.back());
+    spares_.pop_back();
+    b.clear();
+    return b;
   }
 
   // False when the block is dropped (paused or stopped).
@@ -164,9 +183,12 @@ class CaptureLoop {
       shared_.mic_signal_frames.fetch_add(samples.size());
     }
     if (last_level_ && now - *last_level_ < kLevelSpacingTicks) return;
+    const std::string_view word = level_word(kind_);
     char line[64];
-    std::snprintf(line, sizeof line, "%s %.3f", level_word(kind_).data(), static_cast<double>(rms));
-    shared_.console.emit_line(line);
+    std::memcpy(line, word.data(), word.size());
+    line[word.size()] = ' ';
+    const size_t len = word.size() + 1 + format_three_decimals(rms, line + word.size() + 1);
+    shared_.console.emit_line(std::string_view(line, len));
     last_level_ = now;
   }
 
@@ -194,6 +216,8 @@ class CaptureLoop {
   std::optional<CaptureStream> stream_;
   Resampler resampler_;
   std::vector<float> scratch_;
+  std::vector<std::vector<float>> spares_;
+  size_t reserve_ = 0;
   std::optional<int64_t> last_level_;
   bool pending_discontinuity_ = true;
   bool just_opened_ = true;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "dsp/packet_clock.hpp"
+#include "dsp/samples.hpp"
 
 namespace vantor::capture {
 namespace {
@@ -45,9 +46,19 @@ class Connection {
       auto st = pa_context_get_state(ctx_);
       return st == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(st);
     });
-    if (ready()) return std::nullopt;
-    if (!settled) return pulse_error(PA_ERR_TIMEOUT);
-    return pulse_error(pa_context_errno(ctx_));
+    if (!ready()) {
+      if (!settled) return pulse_error(PA_ERR_TIMEOUT);
+      return pulse_error(pa_context_errno(ctx_));
+    }
+    watch_server();
+    return std::nullopt;
+  }
+
+  // How many times the server said it changed (its default devices among what it counts),
+  // once it has confirmed the watch; nothing before that.
+  std::optional<uint64_t> server_changes() const {
+    if (!watching_) return std::nullopt;
+    return server_changes_;
   }
 
   // Runs the loop until `done` holds or `ticks` have passed; false on time-out.
@@ -87,8 +98,27 @@ class Connection {
   }
 
  private:
+  // Not waited for: until the server confirms, the defaults are simply asked each time.
+  void watch_server() {
+    pa_context_set_subscribe_callback(
+        ctx_,
+        [](pa_context*, pa_subscription_event_type_t t, uint32_t, void* u) {
+          if ((t & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) == PA_SUBSCRIPTION_EVENT_SERVER) {
+            ++static_cast<Connection*>(u)->server_changes_;
+          }
+        },
+        this);
+    pa_operation* op = pa_context_subscribe(
+        ctx_, PA_SUBSCRIPTION_MASK_SERVER,
+        [](pa_context*, int ok, void* u) { static_cast<Connection*>(u)->watching_ = ok != 0; },
+        this);
+    if (op) pa_operation_unref(op);
+  }
+
   void drop() {
+    watching_ = false;
     if (ctx_) {
+      pa_context_set_subscribe_callback(ctx_, nullptr, nullptr);
       pa_context_disconnect(ctx_);
       pa_context_unref(ctx_);
       ctx_ = nullptr;
@@ -103,6 +133,8 @@ class Connection {
   std::optional<int64_t> until_;
   pa_mainloop* ml_ = nullptr;
   pa_context* ctx_ = nullptr;
+  bool watching_ = false;
+  uint64_t server_changes_ = 0;
 };
 
 struct ServerDefaults {
@@ -225,7 +257,7 @@ void describe(const pa_sample_spec& dev, pa_sample_spec& spec, pa_channel_map& m
 }
 
 // How often the stream's timing (the server's latency) is asked for. Between answers the
-// library interpolates it from the clock; the packets' times come from their sample counts, and
+// estimate runs on by sample count; the packets' times come from their sample counts too, and
 // this estimate only anchors and checks them (PacketClock).
 constexpr int64_t kTimingRefreshTicks = kTicksPerSecond;
 
@@ -235,7 +267,17 @@ class PulseStream final : public InputStream {
       : conn_(c), s_(s), times_(pa_stream_get_sample_spec(s)->rate) {
     pa_stream_set_overflow_callback(
         s_, [](pa_stream*, void* u) { static_cast<PulseStream*>(u)->overflow_ = true; }, this);
+    // The state is kept from its changes rather than asked for: every library call costs a
+    // system call (its check for a fork). A failed connection fails its streams too.
+    pa_stream_set_state_callback(
+        s_,
+        [](pa_stream* st, void* u) {
+          static_cast<PulseStream*>(u)->ready_ = pa_stream_get_state(st) == PA_STREAM_READY;
+        },
+        this);
+    ready_ = pa_stream_get_state(s_) == PA_STREAM_READY;
     frame_bytes_ = pa_frame_size(pa_stream_get_sample_spec(s_));
+    rate_ = pa_stream_get_sample_spec(s_)->rate;
   }
   ~PulseStream() override {
     if (timing_op_) {
@@ -262,17 +304,19 @@ class PulseStream final : public InputStream {
     conn_.clock().sleep_ticks(timeout_ticks);
     conn_.catch_up();
     refresh_timing();
+    read_at_.reset();
   }
 
   // Each library call costs a system call (its check for a fork), so a packet is taken with a
-  // peek alone: a failed stream or connection fails the peek, and their states are asked once the
-  // queue is empty. What arrives meanwhile waits for the next wait's catch-up.
+  // peek alone: a failed stream or connection fails the peek, and the state kept from its
+  // changes is looked at once the queue is empty. What arrives meanwhile waits for the next
+  // wait's catch-up.
   std::optional<uint32_t> next_packet_size() override {
     if (peeked_) return frames_;
     size_t bytes = 0;
     if (pa_stream_peek(s_, &data_, &bytes) < 0) return std::nullopt;
     if (bytes == 0) {
-      if (!good()) return std::nullopt;
+      if (!ready_) return std::nullopt;
       return 0;
     }
     // A hole: the server has no data for that stretch, which stays silence of its length.
@@ -297,12 +341,14 @@ class PulseStream final : public InputStream {
     overflow_ = false;
     // The server's view: the unread data's first frame was captured its latency ago. A late
     // wake-up can make it late, so it anchors the sample clock rather than timing the packet.
-    std::optional<int64_t> estimate;
-    pa_usec_t latency = 0;
-    int negative = 0;
-    if (pa_stream_get_latency(s_, &latency, &negative) == 0) {
-      estimate = negative ? now : now - static_cast<int64_t>(latency) * 10;
+    // Taken once a wait: a later packet of the same wait was captured where the ones read
+    // before it end, which is what the server would answer too.
+    if (!read_at_) {
+      read_at_ = server_capture_time(now);
+      frames_read_ = 0;
     }
+    std::optional<int64_t> estimate;
+    if (read_at_) estimate = *read_at_ + times_.elapsed(frames_read_);
     if (auto at = times_.next(frames_, estimate, brk)) {
       out.position_ticks = *at;
     } else {
@@ -314,11 +360,32 @@ class PulseStream final : public InputStream {
   bool release_buffer(uint32_t) override {
     if (!peeked_) return false;
     peeked_ = false;
+    frames_read_ += frames_;
     return pa_stream_drop(s_) == 0;
   }
 
  private:
-  bool good() const { return conn_.ready() && pa_stream_get_state(s_) == PA_STREAM_READY; }
+  bool good() const { return conn_.ready() && ready_; }
+
+  // When the frame at the read index was captured, from the server's last timing answer alone.
+  // Not the library's interpolated latency: that never runs backwards, so after the process was
+  // stopped for longer than the server buffers (the server drops what does not fit) it stayed
+  // seconds late for seconds, each stream by its own amount, and the tracks parted.
+  std::optional<int64_t> server_capture_time(int64_t now) const {
+    const pa_timing_info* t = pa_stream_get_timing_info(s_);
+    if (!t || t->write_index_corrupt || t->read_index_corrupt) return std::nullopt;
+    const auto usec = [](int64_t us) { return us * (kTicksPerSecond / 1'000'000); };
+    const int64_t rate_bytes = static_cast<int64_t>(frame_bytes_) * rate_;
+    const int64_t queued = t->write_index - t->read_index;
+    // Data read beyond the answer's write index came later: a negative queue.
+    const int64_t queued_ticks =
+        round_saturating(static_cast<double>(queued) * static_cast<double>(kTicksPerSecond) /
+                         static_cast<double>(rate_bytes));
+    const int64_t age = usec(static_cast<int64_t>(pa_timeval_age(&t->timestamp)));
+    const int64_t device =
+        usec(static_cast<int64_t>(t->source_usec)) - usec(static_cast<int64_t>(t->sink_usec));
+    return std::min(now, now - age - device - queued_ticks);
+  }
 
   void refresh_timing() {
     const int64_t now = conn_.clock().now_ticks();
@@ -337,11 +404,16 @@ class PulseStream final : public InputStream {
   Connection& conn_;
   pa_stream* s_;
   size_t frame_bytes_ = 1;
+  uint32_t rate_ = 1;
   bool overflow_ = false;
   bool hole_ = false;
   bool peeked_ = false;
   const void* data_ = nullptr;
   uint32_t frames_ = 0;
+  bool ready_ = false;
+  // The server's capture time of the first frame read in this wait, and the frames read since.
+  std::optional<int64_t> read_at_;
+  uint64_t frames_read_ = 0;
   pa_operation* timing_op_ = nullptr;
   std::optional<int64_t> asked_at_;
   PacketClock times_;
@@ -369,8 +441,8 @@ class PulseEndpoint final : public Endpoint {
     // and two packets still fall in each 100 ms between level lines.
     attr.fragsize = frame * (spec_.rate / 20);
     attr.tlength = attr.prebuf = attr.minreq = static_cast<uint32_t>(-1);
-    const auto flags = static_cast<pa_stream_flags_t>(
-        PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_DONT_MOVE);
+    const auto flags =
+        static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
     if (pa_stream_connect_record(s, source_.c_str(), &attr, flags) < 0) {
       auto err = pulse_error(pa_context_errno(conn_.context()));
       pa_stream_unref(s);
@@ -420,17 +492,33 @@ class PulseAudioSystem final : public AudioSystem {
     return std::make_unique<PulseEndpoint>(conn_, kind, id, source, details->spec);
   }
 
+  // Asked of the server only after it said it changed: the check runs every second, and a
+  // round trip to the server costs more than the rest of that second's capture work.
   std::optional<std::string> default_device_id(TrackKind kind) override {
     if (!conn_.ready()) return std::nullopt;
+    const auto changes = conn_.server_changes();
+    if (known_ && changes && known_->kind == kind && known_->changes == *changes) {
+      return known_->id;
+    }
+    known_.reset();
     auto defaults = server_defaults(conn_);
     if (!defaults) return std::nullopt;
     const std::string& id = kind == TrackKind::Mic ? defaults->source : defaults->sink;
     if (id.empty()) return std::nullopt;
+    // Counted before the question, so a change told while it was answered asks again.
+    if (changes) known_ = KnownDefault{kind, *changes, id};
     return id;
   }
 
  private:
+  struct KnownDefault {
+    TrackKind kind;
+    uint64_t changes;
+    std::string id;
+  };
+
   Connection conn_;
+  std::optional<KnownDefault> known_;
 };
 
 class PulseAudioFactory final : public AudioSystemFactory {

@@ -50,6 +50,26 @@ struct WriterPace {
 
   // Counts `samples` sent; true when the writer should be woken for them.
   bool sent(int64_t samples) { return pending.fetch_add(samples) + samples >= room.load(); }
+
+  // The writer hands back the sample buffers it has written, and the capture thread fills them
+  // again: steady capture then allocates nothing, and freeing on the writer what the capture
+  // thread allocated kept its heap growing and shrinking, page faults and all.
+  void give_back(std::vector<float> buffer) {
+    std::lock_guard lock(spare_mu_);
+    if (spares_.size() < kMaxSpareBuffers) spares_.push_back(std::move(buffer));
+  }
+  // Adds every buffer handed back to `into`.
+  void take_spares(std::vector<std::vector<float>>& into) {
+    std::lock_guard lock(spare_mu_);
+    for (auto& b : spares_) into.push_back(std::move(b));
+    spares_.clear();
+  }
+  // More blocks than the writer takes at one wake-up, split packets included.
+  static constexpr size_t kMaxSpareBuffers = 32;
+
+ private:
+  std::mutex spare_mu_;
+  std::vector<std::vector<float>> spares_;
 };
 
 // One block of captured audio on its way to the track writer.

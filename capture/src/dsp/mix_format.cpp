@@ -49,32 +49,65 @@ std::vector<float> downmix_weights(uint16_t channels, uint32_t channel_mask) {
   return w;
 }
 
+namespace {
+
+template <SampleFormat F>
+float sample_at(const uint8_t* p) {
+  if constexpr (F == SampleFormat::Float32) {
+    float v;
+    std::memcpy(&v, p, 4);
+    return v;
+  } else if constexpr (F == SampleFormat::Int16) {
+    int16_t s;
+    std::memcpy(&s, p, 2);
+    return static_cast<float>(s) * (1.0f / 32768.0f);
+  } else {
+    int32_t s;
+    std::memcpy(&s, p, 4);
+    return static_cast<float>(s) * (1.0f / 2147483648.0f);
+  }
+}
+
+// One loop per sample type and for the common channel counts, with the same sums in the same
+// order as the general loop: it runs for every frame captured.
+template <SampleFormat F, uint32_t C>
+void downmix_frames(const uint8_t* p, size_t frames, uint32_t channels, const float* weights,
+                    std::vector<float>& out) {
+  constexpr size_t bps = F == SampleFormat::Int16 ? 2 : 4;
+  const uint32_t n = C != 0 ? C : channels;
+  for (size_t i = 0; i < frames; ++i) {
+    float acc = 0.0f;
+    for (uint32_t c = 0; c < n; ++c, p += bps) acc += sample_at<F>(p) * weights[c];
+    out.push_back(acc);
+  }
+}
+
+template <SampleFormat F>
+void downmix_as(const uint8_t* p, size_t frames, uint32_t channels, const float* weights,
+                std::vector<float>& out) {
+  if (channels == 1) return downmix_frames<F, 1>(p, frames, channels, weights, out);
+  if (channels == 2) return downmix_frames<F, 2>(p, frames, channels, weights, out);
+  downmix_frames<F, 0>(p, frames, channels, weights, out);
+}
+
+}  // namespace
+
 void downmix(std::span<const uint8_t> data, uint32_t channels, SampleFormat format,
              std::span<const float> weights, std::vector<float>& out) {
-  const size_t bps = bytes_per_sample(format);
-  const size_t frame_bytes = bps * channels;
+  const size_t frame_bytes = static_cast<size_t>(bytes_per_sample(format)) * channels;
   if (frame_bytes == 0) return;
   const size_t frames = data.size() / frame_bytes;
   out.reserve(out.size() + frames);
-  const uint8_t* p = data.data();
-  for (size_t i = 0; i < frames; ++i) {
-    float acc = 0.0f;
-    for (uint32_t c = 0; c < channels; ++c, p += bps) {
-      float v;
-      if (format == SampleFormat::Float32) {
-        std::memcpy(&v, p, 4);
-      } else if (format == SampleFormat::Int16) {
-        int16_t s;
-        std::memcpy(&s, p, 2);
-        v = static_cast<float>(s) * (1.0f / 32768.0f);
-      } else {
-        int32_t s;
-        std::memcpy(&s, p, 4);
-        v = static_cast<float>(s) * (1.0f / 2147483648.0f);
-      }
-      acc += v * weights[c];
-    }
-    out.push_back(acc);
+  switch (format) {
+    case SampleFormat::Float32:
+      downmix_as<SampleFormat::Float32>(data.data(), frames, channels, weights.data(), out);
+      break;
+    case SampleFormat::Int16:
+      downmix_as<SampleFormat::Int16>(data.data(), frames, channels, weights.data(), out);
+      break;
+    case SampleFormat::Int32:
+      downmix_as<SampleFormat::Int32>(data.data(), frames, channels, weights.data(), out);
+      break;
   }
 }
 

@@ -28,8 +28,10 @@ class PacketClock {
   // does not continue the previous packet's. Nothing when there is no anchor yet and no estimate.
   std::optional<int64_t> next(uint32_t frames, std::optional<int64_t> estimate, bool brk);
 
- private:
+  // The ticks that `frames` last at the stream's rate.
   int64_t elapsed(uint64_t frames) const;
+
+ private:
   void watch(int64_t position, int64_t deviation, uint32_t frames);
 
   uint32_t rate_;

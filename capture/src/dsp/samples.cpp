@@ -1,6 +1,8 @@
 #include "dsp/samples.hpp"
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace vantor::capture {
@@ -10,6 +12,44 @@ float block_rms(std::span<const float> x) {
   float sum = 0.0f;
   for (float v : x) sum += v * v;
   return std::sqrt(sum / static_cast<float>(x.size()));
+}
+
+size_t format_three_decimals(float x, char* out) {
+  uint32_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  const int exp_field = static_cast<int>((bits >> 23) & 0xFF);
+  // Negatives, values past a million, infinities and NaN are left to the library.
+  if ((bits >> 31) != 0 || exp_field >= 127 + 20) {
+    const int n = std::snprintf(out, 48, "%.3f", static_cast<double>(x));
+    return n > 0 ? static_cast<size_t>(n) : 0;
+  }
+  // x = mantissa * 2^-down exactly, so its thousandths are mantissa * 1000 * 2^-down, rounded.
+  const uint64_t mantissa = exp_field == 0 ? (bits & 0x7FFFFF) : ((bits & 0x7FFFFF) | 0x800000);
+  const uint64_t scaled = mantissa * 1000;                       // below 2^34
+  const int down = 127 + 23 - (exp_field == 0 ? 1 : exp_field);  // 4 or more below 2^20
+  uint64_t thousandths = 0;
+  if (down < 40) {  // else far below half a thousandth: 0
+    thousandths = scaled >> down;
+    const uint64_t rest = scaled & ((uint64_t{1} << down) - 1);
+    const uint64_t half = uint64_t{1} << (down - 1);
+    if (rest > half || (rest == half && (thousandths & 1) != 0)) ++thousandths;
+  }
+  char digits[24];
+  size_t n = 0;
+  uint64_t whole = thousandths / 1000;
+  do {
+    digits[n++] = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  size_t len = 0;
+  while (n > 0) out[len++] = digits[--n];
+  const auto frac = static_cast<unsigned>(thousandths % 1000);
+  out[len++] = '.';
+  out[len++] = static_cast<char>('0' + frac / 100);
+  out[len++] = static_cast<char>('0' + frac / 10 % 10);
+  out[len++] = static_cast<char>('0' + frac % 10);
+  out[len] = '\0';
+  return len;
 }
 
 int64_t round_saturating(double x) {

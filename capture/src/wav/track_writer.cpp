@@ -106,6 +106,7 @@ WriterSummary run_track_writer(Receiver<CapturedBlock> blocks, OutputFile file, 
       // Room first: a sender that sees the pending samples drop also sees the room they left.
       pace.room.store(w.room_samples());
       pace.pending.fetch_sub(static_cast<int64_t>(block.samples.size()));
+      pace.give_back(std::move(block.samples));
     }
     w.maybe_rewrite_header();
   }

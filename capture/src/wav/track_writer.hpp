@@ -20,7 +20,8 @@ struct WriterSummary {
 inline constexpr int64_t kHeaderRewriteTicks = 45 * kTicksPerSecond;
 inline constexpr uint32_t kDiskErrorLimit = 10;
 
-// `pace` is shared with the sender of `blocks`; the writer keeps its figures current.
+// `pace` is shared with the sender of `blocks`; the writer keeps its figures current and hands
+// back the sample buffers it has written.
 WriterSummary run_track_writer(Receiver<CapturedBlock> blocks, OutputFile file, SharedState& shared,
                                TrackKind kind, WriterPace& pace);
 
