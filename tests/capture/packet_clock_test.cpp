@@ -3,6 +3,7 @@
 // did not have.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -24,6 +25,7 @@ struct Seen {
   int64_t truth = 0;
   std::optional<int64_t> estimate;
   bool brk = false;
+  int64_t latest = INT64_MAX;  // read long after it ended
 };
 
 struct Track {
@@ -38,7 +40,7 @@ Track play(const std::vector<Seen>& packets) {
   PlacementState state;
   Track t;
   for (const Seen& p : packets) {
-    const auto at = clock.next(p.frames, p.estimate, p.brk);
+    const auto at = clock.next(p.frames, p.estimate, p.brk, p.latest);
     t.stamps.push_back(at.value_or(-1));
     const Placement pl = place_block(state, at, p.frames, 0, p.brk);
     t.zeros += pl.zeros;
@@ -149,5 +151,52 @@ TEST(PacketClock, LastingPartingReanchorsByWhatEveryEstimateAgrees) {
     EXPECT_EQ(t.skipped, 0);
     const int64_t moved = t.stamps.back() - 119 * 500'000;
     EXPECT_EQ(moved, c.want_zeros || c.shift < 0 ? c.shift : 0);
+  }
+}
+
+// Packets that the reader gets before the time the server gives them: a monitor's audio comes
+// in before the sink plays it (the server's time), and a fast device's sample clock runs ahead
+// of the wall clock. Stamped as the capture thread stamps them (never after the reading) and
+// placed by the writer, they must add no silence.
+TEST(PacketClock, TimesAheadOfTheReadingAddNoSilence) {
+  struct Case {
+    const char* name;
+    int64_t ahead;  // how far the server's time lies after the capture
+    double device_ppm;
+  };
+  const Case cases[] = {
+      {"monitor of a sink 45 ms ahead", 450'000, 0},
+      {"monitor of a sink 300 ms ahead", 3'000'000, 0},
+      {"device 1000 ppm fast", 0, 1000},
+  };
+  constexpr uint32_t kPiece = 960;  // the server hands over 20 ms at a time
+  constexpr int64_t kPieceTicks = 200'000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PacketClock clock(48000);
+    PlacementState state;
+    int64_t zeros = 0, skipped = 0, written = 0;
+    bool first = true;
+    int64_t next = 0;  // the next piece to arrive
+    // Reads every 100 ms for 60 s, 7 ms after a piece came in.
+    for (int64_t now = 1'070'000; now < 60 * kSecond; now += 1'000'000) {
+      for (;; ++next) {
+        const int64_t truth =
+            static_cast<int64_t>(next * kPieceTicks * (1.0 - c.device_ppm * 1e-6));
+        if (truth + kPieceTicks > now) break;
+        const auto at = clock.next(kPiece, truth + c.ahead, false, now - kPieceTicks);
+        ASSERT_TRUE(at);
+        const int64_t stamp = std::min(now, *at);
+        ASSERT_GE(stamp, truth) << "piece " << next;
+        const Placement p = place_block(state, stamp, kPiece, 0, false);
+        if (!first) zeros += p.zeros;
+        first = false;
+        skipped += static_cast<int64_t>(p.skip);
+        written += kPiece - static_cast<int64_t>(p.skip);
+      }
+    }
+    EXPECT_EQ(zeros, 0);
+    EXPECT_EQ(skipped, 0);
+    EXPECT_EQ(written, next * kPiece);
   }
 }

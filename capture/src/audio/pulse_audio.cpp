@@ -349,7 +349,10 @@ class PulseStream final : public InputStream {
     }
     std::optional<int64_t> estimate;
     if (read_at_) estimate = *read_at_ + times_.elapsed(frames_read_);
-    if (auto at = times_.next(frames_, estimate, brk)) {
+    // Every frame of the packet is in hand, so the first was captured a packet's length ago at
+    // the latest.
+    const int64_t latest = now - times_.elapsed(frames_);
+    if (auto at = times_.next(frames_, estimate, brk, latest)) {
       out.position_ticks = *at;
     } else {
       out.flags |= kPacketTimestampError;
@@ -367,10 +370,11 @@ class PulseStream final : public InputStream {
  private:
   bool good() const { return conn_.ready() && ready_; }
 
-  // When the frame at the read index was captured, from the server's last timing answer alone.
-  // Not the library's interpolated latency: that never runs backwards, so after the process was
-  // stopped for longer than the server buffers (the server drops what does not fit) it stayed
-  // seconds late for seconds, each stream by its own amount, and the tracks parted.
+  // When the frame at the read index was captured, from the server's last timing answer alone;
+  // for a monitor, when the sink plays it. Not the library's interpolated latency: that never
+  // runs backwards, so after the process was stopped for longer than the server buffers (the
+  // server drops what does not fit) it stayed seconds late for seconds, each stream by its own
+  // amount, and the tracks parted.
   std::optional<int64_t> server_capture_time(int64_t now) const {
     const pa_timing_info* t = pa_stream_get_timing_info(s_);
     if (!t || t->write_index_corrupt || t->read_index_corrupt) return std::nullopt;
@@ -384,7 +388,7 @@ class PulseStream final : public InputStream {
     const int64_t age = usec(static_cast<int64_t>(pa_timeval_age(&t->timestamp)));
     const int64_t device =
         usec(static_cast<int64_t>(t->source_usec)) - usec(static_cast<int64_t>(t->sink_usec));
-    return std::min(now, now - age - device - queued_ticks);
+    return now - age - device - queued_ticks;
   }
 
   void refresh_timing() {

@@ -1,5 +1,6 @@
 #include "dsp/packet_clock.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "dsp/samples.hpp"
@@ -10,8 +11,11 @@ int64_t PacketClock::elapsed(uint64_t frames) const {
   return round_saturating(static_cast<double>(frames) * 10'000'000.0 / rate_);
 }
 
-std::optional<int64_t> PacketClock::next(uint32_t frames, std::optional<int64_t> estimate,
-                                         bool brk) {
+std::optional<int64_t> PacketClock::next(uint32_t frames, std::optional<int64_t> estimate, bool brk,
+                                         int64_t latest) {
+  // A monitor's server estimate is when the sink will play the frame, which can lie ahead of
+  // its reading.
+  if (estimate) estimate = std::min(*estimate, latest);
   if ((brk || !anchor_) && estimate) {
     anchor_ = *estimate;
     frames_ = 0;
@@ -28,6 +32,12 @@ std::optional<int64_t> PacketClock::next(uint32_t frames, std::optional<int64_t>
       position += smallest_;
       sign_ = 0;
     }
+  }
+  if (position > latest) {
+    // Moved back for good rather than cut back once when stamped: a cut packet ends where the
+    // next one does not start, and the writer fills that gap with silence at every read.
+    *anchor_ -= position - latest;
+    position = latest;
   }
   frames_ += frames;
   return position;

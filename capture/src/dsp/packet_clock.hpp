@@ -25,8 +25,11 @@ class PacketClock {
 
   // The capture time of the next packet's first frame, which then takes `frames` of the sample
   // clock. `estimate`: the server's capture time of that frame, when it has one. `brk`: the data
-  // does not continue the previous packet's. Nothing when there is no anchor yet and no estimate.
-  std::optional<int64_t> next(uint32_t frames, std::optional<int64_t> estimate, bool brk);
+  // does not continue the previous packet's. `latest`: the latest that frame can have been
+  // captured, the packet being in hand; a sample clock beyond it moves back to it. Nothing when
+  // there is no anchor yet and no estimate.
+  std::optional<int64_t> next(uint32_t frames, std::optional<int64_t> estimate, bool brk,
+                              int64_t latest);
 
   // The ticks that `frames` last at the stream's rate.
   int64_t elapsed(uint64_t frames) const;
