@@ -112,6 +112,10 @@ void postpass_task(shell::App& app, const PostpassJob& job, const RunnerDeps& de
 
   if (family) {
     auto store = drafts::DraftsStore::for_app(app);
+    // The flags go in before the draft turns ready too: a draft still processing when the
+    // program dies runs its post-pass again at the next start, one already ready would keep no
+    // flags. Again after, for a draft that advancing creates.
+    drafts::set_quality_flags(store, *family, ran->quality_flags);
     drafts::advance_draft(
         store, *family, ran->output, job.client, drafts::DraftStatus::Ready,
         [](const std::filesystem::path& p) { return postpass::wav_duration_secs(p.string()); });
