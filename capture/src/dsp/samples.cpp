@@ -7,6 +7,12 @@
 
 namespace vantor::capture {
 
+void to_i16_block(std::span<const float> in, int16_t* __restrict out) {
+  const float* __restrict x = in.data();
+  const size_t n = in.size();
+  for (size_t i = 0; i < n; ++i) out[i] = to_i16(x[i]);
+}
+
 float block_rms(std::span<const float> x) {
   if (x.empty()) return 0.0f;
   float sum = 0.0f;
