@@ -252,6 +252,29 @@ TEST(Level, RmsOfABlock) {
   EXPECT_FLOAT_EQ(block_rms(alt), 1.0f);
 }
 
+// The level line prints the sum of squares taken in sample order: a sum in another order differs
+// in the last bits, which a line can show. Samples of very different sizes make the order count.
+TEST(Level, SumsInSampleOrderBitForBit) {
+  uint32_t seed = 99;
+  std::vector<float> x;
+  for (int i = 0; i < 4803; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const float v = static_cast<float>(static_cast<int32_t>(seed)) / 2147483648.0f;
+    x.push_back(i % 7 == 0 ? v : v * 1e-3f);
+  }
+  for (size_t len : {size_t{1}, size_t{3}, size_t{9}, size_t{2400}, x.size()}) {
+    const std::span<const float> block(x.data(), len);
+    float sum = 0.0f;
+    for (float v : block) sum += v * v;
+    const float want = std::sqrt(sum / static_cast<float>(len));
+    const float got = block_rms(block);
+    uint32_t want_bits, got_bits;
+    std::memcpy(&want_bits, &want, 4);
+    std::memcpy(&got_bits, &got, 4);
+    EXPECT_EQ(got_bits, want_bits) << "length " << len;
+  }
+}
+
 struct PlaceCase {
   const char* name;
   PlacementState before;
