@@ -104,53 +104,58 @@ TEST(Downmix, ConvertsEachSampleTypeToOneValuePerFrame) {
 }
 
 // Every sample type and channel count gives, bit for bit, the weighted sum in channel order,
-// appended after what the vector held; -0.0 and NaN samples included.
+// appended after what the vector held; -0.0, NaN and values past full scale included, and
+// lengths that leave a remainder after the vector loops' steps.
 TEST(Downmix, EveryLayoutMatchesTheWeightedSumBitForBit) {
   uint32_t seed = 12345;
   auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
   for (SampleFormat format : {SampleFormat::Float32, SampleFormat::Int16, SampleFormat::Int32}) {
-    for (uint32_t channels : {1u, 2u, 3u, 6u}) {
-      const size_t bps = bytes_per_sample(format);
-      const size_t frames = 257;
-      std::vector<uint8_t> bytes(frames * channels * bps);
-      for (size_t i = 0; i < bytes.size(); i += bps) {
-        uint32_t v = next();
-        if (format == SampleFormat::Float32) {
-          float f = static_cast<float>(static_cast<int32_t>(v)) / 2147483648.0f;
-          if (i % 97 == 0) f = -0.0f;
-          if (i % 89 == 0) f = NAN;
-          std::memcpy(&v, &f, 4);
-        }
-        std::memcpy(&bytes[i], &v, bps);
-      }
-      const auto weights = downmix_weights(static_cast<uint16_t>(channels), 0);
-      std::vector<float> out{7.0f};
-      downmix(bytes, channels, format, weights, out);
-      ASSERT_EQ(out.size(), frames + 1);
-      EXPECT_EQ(out[0], 7.0f);
-      for (size_t f = 0; f < frames; ++f) {
-        float acc = 0.0f;
-        for (uint32_t c = 0; c < channels; ++c) {
-          const uint8_t* p = &bytes[(f * channels + c) * bps];
-          float v;
+    for (uint32_t channels : {1u, 2u, 3u, 6u, 8u}) {
+      for (size_t frames : {size_t{0}, size_t{1}, size_t{3}, size_t{7}, size_t{17}, size_t{257}}) {
+        const size_t bps = bytes_per_sample(format);
+        std::vector<uint8_t> bytes(frames * channels * bps);
+        for (size_t i = 0; i < bytes.size(); i += bps) {
+          uint32_t v = next();
           if (format == SampleFormat::Float32) {
-            std::memcpy(&v, p, 4);
-          } else if (format == SampleFormat::Int16) {
-            int16_t s16;
-            std::memcpy(&s16, p, 2);
-            v = static_cast<float>(s16) * (1.0f / 32768.0f);
-          } else {
-            int32_t s32;
-            std::memcpy(&s32, p, 4);
-            v = static_cast<float>(s32) * (1.0f / 2147483648.0f);
+            float f = static_cast<float>(static_cast<int32_t>(v)) / 2147483648.0f;
+            if (i % 97 == 0) f = -0.0f;
+            if (i % 89 == 0) f = NAN;
+            if (i % 83 == 0) f *= 3.0f;
+            std::memcpy(&v, &f, 4);
+          } else if (i % 97 == 0) {
+            v = format == SampleFormat::Int16 ? 0x8000u : 0x80000000u;  // the most negative
           }
-          acc += v * weights[c];
+          std::memcpy(&bytes[i], &v, bps);
         }
-        uint32_t want, got;
-        std::memcpy(&want, &acc, 4);
-        std::memcpy(&got, &out[f + 1], 4);
-        ASSERT_EQ(got, want) << "format " << static_cast<int>(format) << " channels " << channels
-                             << " frame " << f;
+        const auto weights = downmix_weights(static_cast<uint16_t>(channels), 0);
+        std::vector<float> out{7.0f};
+        downmix(bytes, channels, format, weights, out);
+        ASSERT_EQ(out.size(), frames + 1);
+        EXPECT_EQ(out[0], 7.0f);
+        for (size_t f = 0; f < frames; ++f) {
+          float acc = 0.0f;
+          for (uint32_t c = 0; c < channels; ++c) {
+            const uint8_t* p = &bytes[(f * channels + c) * bps];
+            float v;
+            if (format == SampleFormat::Float32) {
+              std::memcpy(&v, p, 4);
+            } else if (format == SampleFormat::Int16) {
+              int16_t s16;
+              std::memcpy(&s16, p, 2);
+              v = static_cast<float>(s16) * (1.0f / 32768.0f);
+            } else {
+              int32_t s32;
+              std::memcpy(&s32, p, 4);
+              v = static_cast<float>(s32) * (1.0f / 2147483648.0f);
+            }
+            acc += v * weights[c];
+          }
+          uint32_t want, got;
+          std::memcpy(&want, &acc, 4);
+          std::memcpy(&got, &out[f + 1], 4);
+          ASSERT_EQ(got, want) << "format " << static_cast<int>(format) << " channels " << channels
+                               << " frames " << frames << " frame " << f;
+        }
       }
     }
   }
@@ -193,6 +198,43 @@ TEST(SampleConversion, MatchesLibraryRoundingAtEveryHalfStep) {
   }
 }
 
+// The block conversion gives what to_i16 gives for each sample, at every length (the vector
+// loop's remainder included) and for the values where a vector form could part from it: -0.0,
+// NaN, infinities, halves and the clamps.
+TEST(SampleConversion, BlockMatchesEachSampleConverted) {
+  std::vector<float> values = {-0.0f, 0.0f, NAN,   -NAN,     INFINITY,  -INFINITY, 1.0f,
+                               -1.0f, 2.0f, -2.0f, 0.99999f, -1.00001f, 1e30f,     -1e30f};
+  for (int k = -70; k <= 70; ++k) {
+    const float half = static_cast<float>(k) * 0.5f / 32768.0f;
+    values.push_back(half);
+    values.push_back(std::nextafter(half, INFINITY));
+    values.push_back(std::nextafter(half, -INFINITY));
+  }
+  for (float edge : {32767.5f / 32768.0f, -32768.5f / 32768.0f, 32766.5f / 32768.0f}) {
+    values.push_back(edge);
+    values.push_back(std::nextafter(edge, INFINITY));
+    values.push_back(std::nextafter(edge, -INFINITY));
+  }
+  uint32_t seed = 777;
+  for (int i = 0; i < 1000; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    values.push_back(static_cast<float>(static_cast<int32_t>(seed)) / 1e9f);
+  }
+  for (size_t len : {size_t{0}, size_t{1}, size_t{3}, size_t{5}, size_t{8}, size_t{15}, size_t{17},
+                     values.size()}) {
+    for (size_t start : {size_t{0}, size_t{1}}) {
+      if (start + len > values.size()) continue;
+      const std::span<const float> in(values.data() + start, len);
+      std::vector<int16_t> out(len + 1, 0x5A5A);
+      to_i16_block(in, out.data());
+      for (size_t i = 0; i < len; ++i) {
+        ASSERT_EQ(out[i], to_i16(in[i])) << "length " << len << " index " << i << " x " << in[i];
+      }
+      EXPECT_EQ(out[len], 0x5A5A) << "wrote past the block of " << len;
+    }
+  }
+}
+
 TEST(SampleConversion, TicksAndSamples) {
   EXPECT_EQ(samples_to_ticks(480), 100'000);
   EXPECT_EQ(ticks_to_samples(200'001), 960);
@@ -208,6 +250,29 @@ TEST(Level, RmsOfABlock) {
   EXPECT_FLOAT_EQ(block_rms(sq), 0.5f);
   std::vector<float> alt = {1.0f, -1.0f, 1.0f, -1.0f};
   EXPECT_FLOAT_EQ(block_rms(alt), 1.0f);
+}
+
+// The level line prints the sum of squares taken in sample order: a sum in another order differs
+// in the last bits, which a line can show. Samples of very different sizes make the order count.
+TEST(Level, SumsInSampleOrderBitForBit) {
+  uint32_t seed = 99;
+  std::vector<float> x;
+  for (int i = 0; i < 4803; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const float v = static_cast<float>(static_cast<int32_t>(seed)) / 2147483648.0f;
+    x.push_back(i % 7 == 0 ? v : v * 1e-3f);
+  }
+  for (size_t len : {size_t{1}, size_t{3}, size_t{9}, size_t{2400}, x.size()}) {
+    const std::span<const float> block(x.data(), len);
+    float sum = 0.0f;
+    for (float v : block) sum += v * v;
+    const float want = std::sqrt(sum / static_cast<float>(len));
+    const float got = block_rms(block);
+    uint32_t want_bits, got_bits;
+    std::memcpy(&want_bits, &want, 4);
+    std::memcpy(&got_bits, &got, 4);
+    EXPECT_EQ(got_bits, want_bits) << "length " << len;
+  }
 }
 
 struct PlaceCase {

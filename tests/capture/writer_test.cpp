@@ -103,6 +103,16 @@ TEST(TrackWriter, HandsBackTheBuffersItWrote) {
   }
   rig.pace.take_spares(back);
   EXPECT_EQ(back.size(), WriterPace::kMaxSpareBuffers);
+
+  // A taker that still holds spares takes only what brings it to the limit; the rest are freed,
+  // not kept for later.
+  std::vector<std::vector<float>> held(WriterPace::kMaxSpareBuffers - 2);
+  for (int i = 0; i < 5; ++i) rig.pace.give_back(std::vector<float>(480));
+  rig.pace.take_spares(held);
+  EXPECT_EQ(held.size(), WriterPace::kMaxSpareBuffers);
+  std::vector<std::vector<float>> later;
+  rig.pace.take_spares(later);
+  EXPECT_TRUE(later.empty());
 }
 
 TEST(WriterPace, WakesTheWriterOnceThePendingSamplesFillItsRoom) {

@@ -98,6 +98,9 @@ class CaptureLoop {
   // False when the device is lost. The blocks of one wait go to the writer together, and wake it
   // only when its file buffer is full.
   bool drain(AudioSystem& audio) {
+    // Every wake takes what the writer handed back, so returned buffers pile up nowhere and the
+    // writer never has to free one; a buffer is allocated only when more are in flight than ever.
+    pace_->take_spares(spares_);
     const bool kept = drain_packets(audio);
     if (!batch_.empty()) {
       int64_t samples = 0;

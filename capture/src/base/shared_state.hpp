@@ -58,10 +58,13 @@ struct WriterPace {
     std::lock_guard lock(spare_mu_);
     if (spares_.size() < kMaxSpareBuffers) spares_.push_back(std::move(buffer));
   }
-  // Adds every buffer handed back to `into`.
+  // Adds the buffers handed back to `into` until it holds kMaxSpareBuffers; frees the rest, so
+  // the taker keeps no more than that after a burst of short blocks.
   void take_spares(std::vector<std::vector<float>>& into) {
     std::lock_guard lock(spare_mu_);
-    for (auto& b : spares_) into.push_back(std::move(b));
+    for (auto& b : spares_) {
+      if (into.size() < kMaxSpareBuffers) into.push_back(std::move(b));
+    }
     spares_.clear();
   }
   // More blocks than the writer takes at one wake-up, split packets included.

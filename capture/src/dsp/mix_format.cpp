@@ -69,22 +69,32 @@ float sample_at(const uint8_t* p) {
 }
 
 // One loop per sample type and for the common channel counts, with the same sums in the same
-// order as the general loop: it runs for every frame captured.
+// order as the general loop: it runs for every frame captured. Written through a pointer into
+// storage sized beforehand, so the compiler turns the fixed-count loops into vector code.
 template <SampleFormat F, uint32_t C>
-void downmix_frames(const uint8_t* p, size_t frames, uint32_t channels, const float* weights,
-                    std::vector<float>& out) {
+void downmix_frames(const uint8_t* __restrict p, size_t frames, uint32_t channels,
+                    const float* __restrict weights, float* __restrict out) {
   constexpr size_t bps = F == SampleFormat::Int16 ? 2 : 4;
-  const uint32_t n = C != 0 ? C : channels;
-  for (size_t i = 0; i < frames; ++i) {
-    float acc = 0.0f;
-    for (uint32_t c = 0; c < n; ++c, p += bps) acc += sample_at<F>(p) * weights[c];
-    out.push_back(acc);
+  if constexpr (C != 0) {
+    float w[C];
+    for (uint32_t c = 0; c < C; ++c) w[c] = weights[c];
+    for (size_t i = 0; i < frames; ++i) {
+      float acc = 0.0f;
+      for (uint32_t c = 0; c < C; ++c) acc += sample_at<F>(p + (i * C + c) * bps) * w[c];
+      out[i] = acc;
+    }
+  } else {
+    for (size_t i = 0; i < frames; ++i) {
+      float acc = 0.0f;
+      for (uint32_t c = 0; c < channels; ++c, p += bps) acc += sample_at<F>(p) * weights[c];
+      out[i] = acc;
+    }
   }
 }
 
 template <SampleFormat F>
 void downmix_as(const uint8_t* p, size_t frames, uint32_t channels, const float* weights,
-                std::vector<float>& out) {
+                float* out) {
   if (channels == 1) return downmix_frames<F, 1>(p, frames, channels, weights, out);
   if (channels == 2) return downmix_frames<F, 2>(p, frames, channels, weights, out);
   downmix_frames<F, 0>(p, frames, channels, weights, out);
@@ -97,16 +107,18 @@ void downmix(std::span<const uint8_t> data, uint32_t channels, SampleFormat form
   const size_t frame_bytes = static_cast<size_t>(bytes_per_sample(format)) * channels;
   if (frame_bytes == 0) return;
   const size_t frames = data.size() / frame_bytes;
-  out.reserve(out.size() + frames);
+  const size_t at = out.size();
+  out.resize(at + frames);
+  float* dst = out.data() + at;
   switch (format) {
     case SampleFormat::Float32:
-      downmix_as<SampleFormat::Float32>(data.data(), frames, channels, weights.data(), out);
+      downmix_as<SampleFormat::Float32>(data.data(), frames, channels, weights.data(), dst);
       break;
     case SampleFormat::Int16:
-      downmix_as<SampleFormat::Int16>(data.data(), frames, channels, weights.data(), out);
+      downmix_as<SampleFormat::Int16>(data.data(), frames, channels, weights.data(), dst);
       break;
     case SampleFormat::Int32:
-      downmix_as<SampleFormat::Int32>(data.data(), frames, channels, weights.data(), out);
+      downmix_as<SampleFormat::Int32>(data.data(), frames, channels, weights.data(), dst);
       break;
   }
 }

@@ -5,7 +5,42 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vantor::capture {
+
+void to_i16_block(std::span<const float> in, int16_t* out) {
+  const float* x = in.data();
+  const size_t n = in.size();
+  size_t i = 0;
+#if defined(__SSE2__)
+  // to_i16 step for step, four samples at a time: the compiler's own vector form of it needs
+  // four times the instructions. The ends are whole numbers, so the saturating pack only narrows.
+  const __m128 scale = _mm_set1_ps(32768.0f);
+  const __m128 lo = _mm_set1_ps(-32768.0f);
+  const __m128 hi = _mm_set1_ps(32767.0f);
+  const __m128 half = _mm_set1_ps(0.5f);
+  const __m128 neg_half = _mm_set1_ps(-0.5f);
+  const auto convert4 = [&](const float* p) {
+    __m128 y = _mm_mul_ps(_mm_loadu_ps(p), scale);
+    y = _mm_and_ps(y, _mm_cmpeq_ps(y, y));  // NaN gives 0
+    y = _mm_min_ps(_mm_max_ps(y, lo), hi);
+    const __m128i t = _mm_cvttps_epi32(y);
+    const __m128 frac = _mm_sub_ps(y, _mm_cvtepi32_ps(t));
+    // A true comparison is all ones, -1.
+    const __m128i up = _mm_castps_si128(_mm_cmpge_ps(frac, half));
+    const __m128i down = _mm_castps_si128(_mm_cmple_ps(frac, neg_half));
+    return _mm_add_epi32(_mm_sub_epi32(t, up), down);
+  };
+  for (; i + 8 <= n; i += 8) {
+    const __m128i packed = _mm_packs_epi32(convert4(x + i), convert4(x + i + 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), packed);
+  }
+#endif
+  for (; i < n; ++i) out[i] = to_i16(x[i]);
+}
 
 float block_rms(std::span<const float> x) {
   if (x.empty()) return 0.0f;

@@ -24,6 +24,9 @@ inline int16_t to_i16(float x) {
   return static_cast<int16_t>(t + static_cast<int32_t>(frac >= 0.5f) -
                               static_cast<int32_t>(frac <= -0.5f));
 }
+// to_i16 of every sample of `in` into `out` (as many values), several samples at a time.
+void to_i16_block(std::span<const float> in, int16_t* out);
+
 inline float from_i16(int16_t s) {
   return static_cast<float>(s) * (1.0f / 32768.0f);
 }

@@ -1,7 +1,7 @@
 #include "wav/track_writer.hpp"
 
 #include <algorithm>
-#include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,12 +32,10 @@ class TrackWriter {
       zeros -= static_cast<int64_t>(piece);
     }
     const size_t count = b.samples.size() - p.skip;
-    bytes_.resize(count * 2);
-    for (size_t i = 0; i < count; ++i) {
-      int16_t s = to_i16(b.samples[p.skip + i]);
-      std::memcpy(&bytes_[2 * i], &s, 2);
-    }
-    auto st = file_.write(bytes_);
+    if (converted_.size() < count) converted_.resize(count);
+    to_i16_block(std::span<const float>(b.samples).subspan(p.skip), converted_.data());
+    auto st = file_.write(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(converted_.data()), count * 2));
     if (!st.ok()) {
       on_write_error(st.error());
       return;
@@ -87,7 +85,7 @@ class TrackWriter {
   uint32_t consecutive_errors_ = 0;
   int64_t last_rewrite_ = 0;
   std::vector<uint8_t> zeros_;
-  std::vector<uint8_t> bytes_;
+  std::vector<int16_t> converted_;
 };
 
 }  // namespace
