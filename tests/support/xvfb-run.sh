@@ -29,6 +29,10 @@ fi
 export DISPLAY=":$display"
 export GDK_BACKEND=x11
 export NO_AT_BRIDGE=1
+# Without a GPU, WebKit composites through Mesa's software GL (eight llvmpipe threads per page),
+# whose compositor thread now and then dies of a protection fault inside swrast_dri.so: the page
+# is gone and the test waits for it until its time runs out. Pages here are drawn without it.
+export WEBKIT_DISABLE_COMPOSITING_MODE=1
 status=0
 dbus-run-session -- "$@" 2> >(grep -v '^dbus-daemon\[' >&2) || status=$?
 exit $status
